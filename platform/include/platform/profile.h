@@ -1,0 +1,34 @@
+// Windows private-profile (INI) functions with the semantics of GetPrivateProfileString,
+// GetPrivateProfileInt and WritePrivateProfileString: sections and keys without regard to case,
+// the first match wins, values trimmed of surrounding blanks, and one pair of surrounding quotes
+// removed when reading; a missing file, section or key gives the default. On Win32 these call the
+// system functions; on POSIX they implement the same behaviour. Paths as in paths.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Copies the value (or the default) into buffer, cut to size - 1 characters and zero-terminated;
+// returns the number of characters copied (not counting the terminator). size 0 copies nothing.
+uint32_t GetProfileString(const char* section, const char* key, const char* defaultValue,
+                          char* buffer, uint32_t size, const char* file);
+
+// The value as an integer as Windows reads it: leading blanks skipped, an optional sign, decimal
+// digits (or 0x and hex digits) up to the first other character; no digits gives 0; a missing
+// key gives the default.
+uint32_t GetProfileInt(const char* section, const char* key, int32_t defaultValue,
+                       const char* file);
+
+// Sets section/key to value, creating the file, section or key as needed; a null value removes
+// the key, a null key removes the section. The file is written whole (temporary file, rename).
+bool WriteProfileString(const char* section, const char* key, const char* value,
+                        const char* file);
+
+// Convenience for our own code: the value as std::string.
+std::string ProfileString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::string_view file);
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// Named shared memory and named events with Windows semantics, for the data exchanger.
+//
+// Win32: file mappings backed by the paging file and manual-reset events. POSIX: the same visible
+// behaviour: the first opener creates the object (a block zero-filled); the object lives while any
+// holder, in this process or another, has it open and is gone after the last one closes, so a new
+// run never sees an old run's values; a holder that dies is no longer counted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SharedMemory {
+ public:
+  // Opens the named block, or creates it with `size` bytes when none exists. Null on failure.
+  // created() tells which; a created block reads as zeros.
+  static std::unique_ptr<SharedMemory> OpenOrCreate(const std::string& name, std::size_t size);
+  ~SharedMemory();  // unmaps and closes this holder's handle
+
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+
+  void* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool created() const { return created_; }
+  // The system handle of the mapping (Win32: HANDLE; POSIX: an opaque non-null value).
+  void* handle() const { return handle_; }
+
+  struct Impl;
+
+ private:
+  SharedMemory() = default;
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool created_ = false;
+  void* handle_ = nullptr;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A named manual-reset event. Signalled or not; Set and Reset change it for every holder.
+class NamedEvent {
+ public:
+  // Opens the named event, or creates it in the signalled state when none exists. Null on failure.
+  static std::unique_ptr<NamedEvent> OpenOrCreate(const std::string& name);
+  ~NamedEvent();
+
+  NamedEvent(const NamedEvent&) = delete;
+  NamedEvent& operator=(const NamedEvent&) = delete;
+
+  bool IsSignalled() const;  // a zero-timeout wait
+  bool Set();
+  bool Reset();
+  // In one atomic step against every other TryReset of the same event, in any process: when the
+  // event is signalled, reset it and answer true; otherwise answer false. Never waits.
+  bool TryReset();
+
+  struct Impl;
+
+ private:
+  NamedEvent() = default;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
