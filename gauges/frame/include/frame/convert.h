@@ -1,0 +1,35 @@
+// Conversions of doubles to integers. A double that comes from outside the module (exchanger
+// slots, state files, simulator tokens) becomes an integer only through CheckedTrunc: a value
+// that is not finite or outside the integer's range is refused and the caller keeps its own.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace frame {
+
+// Truncates toward zero into `out`; false (out untouched) when the value does not fit.
+template <typename Int>
+bool CheckedTrunc(double value, Int& out) {
+  static_assert(std::is_integral_v<Int>);
+  if (!std::isfinite(value)) return false;
+  const double t = std::trunc(value);
+  // Both bounds are exact powers of two (or zero), so the comparisons are exact.
+  constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+  constexpr double hiExclusive = static_cast<double>(std::numeric_limits<Int>::max() / 2 + 1) * 2.0;
+  if (t < lo || t >= hiExclusive) return false;
+  out = static_cast<Int>(t);
+  return true;
+}
+
+// The simulator's reading of a double as a 32-bit event value or counter: truncated toward zero
+// and taken modulo 2^32 (so -1.0 reads 0xFFFFFFFF). Values beyond +-2^63 or not finite give 0.
+inline uint32_t TruncToWord(double value) {
+  int64_t wide = 0;
+  if (!CheckedTrunc(value, wide)) return 0;
+  return static_cast<uint32_t>(static_cast<uint64_t>(wide));
+}
+
+}  // namespace frame

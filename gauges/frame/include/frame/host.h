@@ -1,0 +1,51 @@
+// Calls into the service tables that the simulator put into the module's import table. Every call
+// reads the table's cell at the time of the call; a table or slot the simulator did not fill makes
+// the call do nothing and answer 0 (or null, or -1 where -1 means "none").
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/panels.h"
+
+// Each module defines and exports its own import table.
+extern "C" sdk::ImportTableRecord ImportTable;
+
+namespace frame::host {
+
+// The table with that id in the import table, or null.
+sdk::ServiceTable Table(uint32_t id);
+
+// Panel services.
+void element_list_query(sdk::ElementHeader* element);
+void element_list_install(sdk::ElementHeader* element, void* resource);
+void element_list_initialize(sdk::ElementHeader* element);
+void element_list_update(sdk::ElementHeader* element);
+void element_list_generate(sdk::ElementHeader* element, uint32_t phase);
+void element_list_plot(sdk::ElementHeader* element);
+void element_list_kill(sdk::ElementHeader* element);
+void initialize_var(sdk::MODULE_VAR* var);
+void trigger_key_event(uint32_t eventId, uint32_t value);
+void register_var_by_name(void* var, uint32_t type, const char* name);
+void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name);
+void lookup_var(sdk::MODULE_VAR* var);
+void unregister_var_by_name(const char* name);
+int32_t check_named_variable(const char* name);
+int32_t register_named_variable(const char* name);
+double get_named_variable_value(int32_t id);
+double get_named_variable_typed_value(int32_t id, int32_t units);
+void set_named_variable_value(int32_t id, double value);
+void set_named_variable_typed_value(int32_t id, double value, int32_t units);
+int32_t panel_window_toggle(uint32_t ident);
+int32_t get_units_enum(const char* unitsName);
+double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index);
+void register_key_event_handler(sdk::KeyEventHandler handler, void* userData);
+void unregister_key_event_handler(sdk::KeyEventHandler handler, void* userData);
+
+// Private tables.
+void HostRegisterCallback(uint32_t kind, sdk::HostCallback callback);
+void HostUnregisterCallback(uint32_t kind, sdk::HostCallback callback);
+uint32_t HostGetOptionState();
+void* HostGetAircraftData();
+void HostGetFlightInfo(void* buffer);
+
+}  // namespace frame::host

@@ -1,0 +1,32 @@
+// The module's frame: entry points, the per-tick driver and its state.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/panels.h"
+
+namespace navcomplex {
+
+inline constexpr double kNoHold = -7777777.7;
+
+extern uint32_t FrameCounter;        // ticks run since module initialisation
+extern uint32_t LastTick18;          // tick counter seen at the previous periodic call
+extern double StateLoadHoldStart;    // simulation seconds at which the current hold began
+extern int32_t StateLoadHoldRequest; // set when a saved state was restored
+extern uint32_t HostFlagAtInit;      // host option state at initialisation
+extern int32_t SauStuElecOnVarId;    // named variable "sau_stu_elec_on"
+extern sdk::MODULE_VAR Tick18Var;    // token 1: the 18 Hz tick counter
+extern sdk::MODULE_VAR SimSecondsVar;  // token 604: simulation time in seconds
+
+// Diagnostic counts of the driver's groups (read by the stand-in's probes).
+extern uint32_t DriverSystemRuns;
+extern uint32_t DriverGaugeRuns;
+extern uint32_t DriverAlwaysRuns;
+
+void VK_FSAPI ModuleInit();
+void VK_FSAPI ModuleDeinit();
+void VK_FSAPI OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+void VK_FSAPI OnFlightSaved(uintptr_t event, uintptr_t data, uintptr_t, uintptr_t);
+void VK_FSAPI OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+
+}  // namespace navcomplex

@@ -1,0 +1,102 @@
+#include "setup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frame/host.h"
+#include "module.h"
+#include "platform/paths.h"
+#include "shared_state.h"
+#include "throttle.h"
+
+namespace navcomplex {
+
+char FsRootDir[kPathSize];
+platform::WindowHandle FsMainWindow = nullptr;
+void* HostStructPtr = nullptr;
+char ConfigPathBuffer[kPathSize];
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.297469361769856;  // 180 / 3.1415, as the simulator uses
+
+void* ReadPointer(const void* base, std::size_t offset) {
+  void* p = nullptr;
+  std::memcpy(&p, static_cast<const char*>(base) + offset, sizeof p);
+  return p;
+}
+
+}  // namespace
+
+void HostStateRefresh() { HostStructPtr = frame::host::HostGetAircraftData(); }
+
+void ModuleSetup() {
+  HostStateRefresh();
+  FsMainWindow = platform::FindWindowByClass("FS98MAIN");
+  FrameCounter = 0;
+
+  // The executable's full path, then everything from the last backslash on is cleared.
+  std::memset(FsRootDir, 0, sizeof FsRootDir);
+  const std::string exe = platform::HostExecutablePath();
+  std::memcpy(FsRootDir, exe.data(), std::min(exe.size(), kPathSize - 1));
+  for (std::size_t i = kPathSize; i-- > 0;) {
+    const char c = FsRootDir[i];
+    FsRootDir[i] = '\0';
+    if (c == '\\') break;
+  }
+
+  frame::host::register_key_event_handler(ThrottleKeyHandler, nullptr);
+
+  NoseWheelSteerAngle = kNotSet;
+  AbsuReplayCmd1 = kNotSet;
+  AbsuReplayCmd2 = kNotSet;
+}
+
+const char* ConfigPath(const char* relative) {
+  std::memset(ConfigPathBuffer, 0, sizeof ConfigPathBuffer);
+  std::string path = std::string(FsRootDir) + (relative != nullptr ? relative : "");
+  path.resize(std::min(path.size(), kPathSize - 1));
+  std::memcpy(ConfigPathBuffer, path.data(), path.size());
+  return ConfigPathBuffer;
+}
+
+bool MakeFreeFileName(char* buffer, const char* extension) {
+  const std::string base(buffer, strnlen(buffer, kPathSize));
+  const std::string ext = extension != nullptr ? extension : "";
+  for (int n = 0; n < 100; ++n) {
+    std::string candidate = n == 0 ? base + ext : base + "_" + std::to_string(n) + ext;
+    candidate.resize(std::min(candidate.size(), kPathSize - 1));
+    if (!platform::PathExists(candidate)) {
+      std::memset(buffer, 0, kPathSize);
+      std::memcpy(buffer, candidate.data(), candidate.size());
+      return true;
+    }
+  }
+  buffer[0] = '\0';
+  return false;
+}
+
+void* HostStructRecord(uint32_t index) {
+  if (HostStructPtr == nullptr) return nullptr;
+  void* block = ReadPointer(HostStructPtr, 0);
+  if (block == nullptr) return nullptr;
+  uint32_t count = 0;
+  std::memcpy(&count, static_cast<const char*>(block) + sdk::kAircraftRecordCountOffset,
+              sizeof count);
+  if (index >= count) return nullptr;
+  void* records = ReadPointer(block, sdk::kAircraftRecordArrayOffset);
+  if (records == nullptr) return nullptr;
+  return static_cast<char*>(records) + static_cast<std::size_t>(index) * sdk::kAircraftRecordSize;
+}
+
+void HostStructSetAngle(double degrees) {
+  if (degrees == kNotSet || HostStructPtr == nullptr) return;
+  void* steering = ReadPointer(HostStructPtr, sdk::kAircraftSteeringRecordOffset);
+  if (steering == nullptr) return;
+  const double radians = degrees / kDegreesPerRadian;
+  std::memcpy(static_cast<char*>(steering) + sdk::kSteeringAngleOffset, &radians, sizeof radians);
+}
+
+}  // namespace navcomplex

@@ -1,0 +1,59 @@
+#include "throttle.h"
+
+#include <algorithm>
+
+#include "frame/host.h"
+
+namespace navcomplex {
+
+double RUD_1_POS = 0.0;
+double RUD_2_POS = 0.0;
+double RUD_3_POS = 0.0;
+
+namespace {
+
+constexpr double kFull = 16383.0;
+constexpr double kReverse = -18.0;
+
+void MoveAll(double delta) {
+  RUD_1_POS += delta;
+  RUD_2_POS += delta;
+  RUD_3_POS += delta;
+}
+
+void SetAll(double value) { RUD_1_POS = RUD_2_POS = RUD_3_POS = value; }
+
+}  // namespace
+
+void VK_FSAPI ThrottleKeyHandler(uint32_t eventId, uint32_t, void*) {
+  switch (eventId) {
+    case 0x1003C: SetAll(kFull); break;       // throttle full
+    case 0x1003E: MoveAll(1638.0); break;     // increase
+    case 0x10040: MoveAll(163.0); break;      // increase small
+    case 0x10042: MoveAll(-1638.0); break;    // decrease
+    case 0x10044: SetAll(0.0); break;         // cut
+    case 0x1044A: MoveAll(-163.0); break;     // decrease small
+    default: break;
+  }
+  // Every event, whatever it is, brings the levers back into their ranges.
+  RUD_1_POS = std::clamp(RUD_1_POS, kReverse, kFull);
+  RUD_2_POS = std::clamp(RUD_2_POS, 0.0, kFull);
+  RUD_3_POS = std::clamp(RUD_3_POS, kReverse, kFull);
+}
+
+void ThrottleKeyHandlerRemove() {
+  frame::host::unregister_key_event_handler(ThrottleKeyHandler, nullptr);
+}
+
+void ThrottleSet(uint32_t eventId, double value) {
+  switch (eventId) {
+    case 0x1011C: RUD_1_POS = value; break;
+    case 0x1011D: RUD_2_POS = value; break;
+    case 0x1011E: RUD_3_POS = value; break;
+    case 0x101AE: RUD_1_POS = -1.0; break;  // engine 1 reverse
+    case 0x101B8: RUD_3_POS = -1.0; break;  // engine 3 reverse
+    default: break;
+  }
+}
+
+}  // namespace navcomplex

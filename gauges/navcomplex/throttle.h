@@ -1,0 +1,21 @@
+// The module's own positions of the three throttle levers, moved by the simulator's throttle
+// key events and set directly by the autothrottle and the joystick input.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/panels.h"
+
+namespace navcomplex {
+
+// Simulator throttle units: 0 idle to 16383 full; levers 1 and 3 reach -18 (reverse range).
+extern double RUD_1_POS;
+extern double RUD_2_POS;
+extern double RUD_3_POS;
+
+void VK_FSAPI ThrottleKeyHandler(uint32_t eventId, uint32_t value, void* userData);
+void ThrottleKeyHandlerRemove();
+// Sets a lever as the key event that the caller sends sets it in the simulator.
+void ThrottleSet(uint32_t eventId, double value);
+
+}  // namespace navcomplex

@@ -1,0 +1,451 @@
+// Our declaration of the simulator's panels interface: the records a gauge module exports and
+// fills (linkage, import table, gauge headers, elements, mouse tables, tooltip arguments) and the
+// service tables the simulator hands it. Pointers have the native width; in the 32-bit Windows
+// build every record has the simulator's layout, checked below.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(_WIN32) && defined(__i386__)
+#define VK_FSAPI __stdcall
+#else
+#define VK_FSAPI
+#endif
+
+// Marks what a module exports: its linkage, its import table and (in the stand-in) probes.
+// Data is defined inside an extern "C" block with VK_EXPORTED; functions use VK_MODULE_EXPORT.
+#if defined(_WIN32)
+#define VK_EXPORTED __declspec(dllexport)
+#else
+#define VK_EXPORTED __attribute__((visibility("default")))
+#endif
+#define VK_MODULE_EXPORT extern "C" VK_EXPORTED
+
+#if defined(__i386__)
+#pragma pack(push, 4)
+#endif
+
+namespace sdk {
+
+struct GaugeHeader;
+struct ElementHeader;
+
+// Token-variable record: 28 bytes in the 32-bit layout.
+struct MODULE_VAR {
+  uint32_t id;
+  void* var_ptr;
+  uint32_t var_type;
+  double var_value;
+  double var_old;
+};
+
+// Type codes passed to register_var_by_name.
+enum VarType : uint32_t {
+  kVarTypeUint32 = 19,
+  kVarTypeInt32 = 20,
+  kVarTypeInt32Flag = 17,
+  kVarTypeFloat64Hydro = 21,
+  kVarTypeFloat64 = 33,
+  kVarTypeBool32 = 34,
+  kVarTypePointer = 38,
+};
+
+struct PixPoint {
+  int32_t x;
+  int32_t y;
+};
+
+// ---- Module linkage and import table -------------------------------------------------------
+
+using ModuleInitFn = void(VK_FSAPI*)();
+
+struct ModuleLinkageHead {
+  uint32_t module_id;
+  ModuleInitFn module_init;
+  ModuleInitFn module_deinit;
+  uint32_t flags;
+  uint32_t priority;
+  uint32_t version;
+};
+
+// The linkage record with its gauge list inline (N headers, then a null entry).
+template <std::size_t N>
+struct ModuleLinkage {
+  ModuleLinkageHead head;
+  GaugeHeader* gauges[N + 1];
+};
+
+inline constexpr std::size_t kLinkageGaugesOffset = offsetof(ModuleLinkage<1>, gauges);
+
+// The gauge list of any linkage record.
+inline GaugeHeader* const* LinkageGauges(const ModuleLinkageHead* linkage) {
+  return reinterpret_cast<GaugeHeader* const*>(reinterpret_cast<const char*>(linkage) +
+                                               kLinkageGaugesOffset);
+}
+
+// A service table is an array of slots; slot n holds the address of a service.
+using ServiceTable = void**;
+
+struct ImportEntry {
+  uint32_t id;
+  ServiceTable table;
+};
+
+// Ids of the tables a module asks for.
+enum TableId : uint32_t {
+  kTablePanels = 0x0F,
+  kTableHostData = 0x02,
+  kTableCallbacks = 0x01,
+  kTableAircraft = 0x19,
+  kTableOption = 0x10,
+  kTableWeather = 0x1C,
+  kTableFlight = 0x2C,
+};
+
+inline constexpr std::size_t kImportEntries = 8;  // seven tables and the closing 0, 0 pair
+
+struct ImportTableRecord {
+  ImportEntry entries[kImportEntries];
+};
+
+// ---- Gauges and elements -------------------------------------------------------------------
+
+using QueryRoutine = void(VK_FSAPI*)();
+using InstallRoutine = void(VK_FSAPI*)(void* resource);
+using InitializeRoutine = void(VK_FSAPI*)();
+using UpdateRoutine = void(VK_FSAPI*)();
+using GenerateRoutine = void(VK_FSAPI*)(uint32_t phase);
+using DrawRoutine = void(VK_FSAPI*)();
+using KillRoutine = void(VK_FSAPI*)();
+
+// Gauge callback: gauge, service id, extra value.
+using GaugeCallback = void(VK_FSAPI*)(GaugeHeader* gauge, int32_t serviceId, uintptr_t extra);
+
+inline constexpr int32_t kServicePreUpdate = 6;
+inline constexpr int32_t kServiceDraw = 10;
+inline constexpr int32_t kServiceConnectToWindow = 14;
+inline constexpr int32_t kServicePanelClose = 17;
+
+struct MouseRect;
+
+// Gauge header: 51 words in the 32-bit layout.
+struct GaugeHeader {
+  uint32_t version;                 // word 0: 0x320
+  const char* name;                 // word 1
+  ElementHeader** elements_list;    // word 2: cell holding the root element's address
+  QueryRoutine query_routine;       // words 3..9: the generic routines
+  InstallRoutine install_routine;
+  InitializeRoutine initialize_routine;
+  UpdateRoutine update_routine;
+  GenerateRoutine generate_routine;
+  DrawRoutine draw_routine;
+  KillRoutine kill_routine;
+  uint32_t reserved10;
+  uint32_t size_x_mm;               // word 11
+  uint32_t reserved12[8];
+  MouseRect* mouse_rect;            // word 20
+  GaugeCallback gauge_callback;     // word 21
+  uint32_t reserved22[29];
+};
+
+inline constexpr uint32_t kGaugeHeaderVersion = 0x320;
+
+enum ElementKind : uint32_t {
+  kElementStatic = 0,
+  kElementNeedle = 1,
+  kElementString = 2,
+  kElementSlider = 3,
+  kElementIcon = 4,
+  kElementMoving = 5,
+  kElementSprite = 6,
+};
+
+// Image flags.
+inline constexpr uint32_t kImageUseTransparency = 0x1;
+inline constexpr uint32_t kImageUseErase = 0x2;
+inline constexpr uint32_t kImageUseBright = 0x4;
+inline constexpr uint32_t kImageOwnBitmap = 0x20;
+inline constexpr uint32_t kImageNoRotation = 0x80;
+inline constexpr uint32_t kImageUseLuminous = 0x4000;
+inline constexpr uint32_t kImageHidden = 0x40000000;
+
+struct FailureRecord {
+  uint32_t failure_code;
+  uint32_t action;
+};
+
+// Element header: 15 words in the 32-bit layout.
+struct ElementHeader {
+  uint32_t kind;                   // word 0
+  uint32_t resource_id;            // word 1
+  PixPoint position;               // words 2, 3
+  PixPoint previous_position;      // words 4, 5
+  PixPoint pivot;                  // words 6, 7
+  GaugeHeader* gauge_header;       // word 8
+  ElementHeader* previous_element; // word 9
+  ElementHeader** child_list;      // word 10: null-terminated, drawn over the parent
+  FailureRecord* failure_list;     // word 11
+  uint32_t image_flags;            // word 12
+  uint32_t aux_flags;              // word 13
+  uint32_t reserved14;             // word 14
+};
+
+// Element value callback: the value that the element shows.
+using ElementCallback = double(VK_FSAPI*)(ElementHeader* element);
+
+struct StaticElement {
+  ElementHeader header;
+};
+
+// Kinds that show one value: the token record comes first, so its value sits at byte 72.
+struct IconElement {
+  ElementHeader header;
+  MODULE_VAR source_var;
+  ElementCallback callback;
+  uint32_t picture_count;
+  PixPoint scroll;
+};
+
+struct NonlinearityEntry {
+  PixPoint point;
+  double value;
+};
+
+struct NeedleElement {
+  ElementHeader header;
+  MODULE_VAR source_var;
+  ElementCallback callback;
+  const NonlinearityEntry* nonlinearity;
+  uint32_t nonlinearity_count;
+  double max_degrees_per_tick;
+};
+
+struct StringElement {
+  ElementHeader header;
+  MODULE_VAR source_var[3];
+  ElementCallback callback;  // writes `text` and returns a double
+  char* text;
+  uint32_t text_size;
+  PixPoint size;
+};
+
+struct SliderElement {
+  ElementHeader header;
+  MODULE_VAR source_var_x;
+  ElementCallback callback_x;
+  double scale_x;
+  MODULE_VAR source_var_y;
+  ElementCallback callback_y;
+  double scale_y;
+};
+
+struct MovingElement {
+  ElementHeader header;
+  MODULE_VAR source_var_x;
+  ElementCallback callback_x;
+  double min_x, max_x;
+  MODULE_VAR source_var_y;
+  ElementCallback callback_y;
+  double min_y, max_y;
+};
+
+struct SpriteElement {
+  ElementHeader header;
+  MODULE_VAR source_var_x;
+  ElementCallback callback_x;
+  double scale_x;
+  MODULE_VAR source_var_y;
+  ElementCallback callback_y;
+  double scale_y;
+  MODULE_VAR source_var_angle;
+  ElementCallback callback_angle;
+  double scale_angle;
+};
+
+inline constexpr std::size_t kTokenValueOffset = offsetof(IconElement, source_var.var_value);
+
+// ---- Mouse tables and tooltips -------------------------------------------------------------
+
+enum MouseRectKind : uint32_t {
+  kMouseEnd = 0,
+  kMouseParent = 1,
+  kMouseChild = 2,
+  kMouseParentEnd = 3,
+  kMouseTooltip = 4,
+};
+
+enum CursorCode : int32_t {
+  kCursorNone = -1,
+  kCursorUpArrow = 1,
+  kCursorDownArrow = 2,
+  kCursorHand = 5,
+};
+
+inline constexpr uint32_t kMouseLeftSingle = 0x20000000;
+inline constexpr uint32_t kMouseRightSingle = 0x80000000;
+inline constexpr uint32_t kMouseDownRepeat = 0x00200000;
+inline constexpr uint32_t kMouseLeftRelease = 0x00020000;
+inline constexpr uint32_t kMouseLeave = 0x00000800;
+inline constexpr uint32_t kMouseWheelUp = 0x4000;
+inline constexpr uint32_t kMouseWheelDown = 0x2000;
+
+// Mouse function: point relative to the area, the event's flags; returns 1.
+using MouseFunction = int32_t(VK_FSAPI*)(PixPoint* relative, uint32_t flags);
+
+struct TooltipArg;
+
+// Mouse-table entry: 11 words in the 32-bit layout.
+struct MouseRect {
+  uint32_t kind;
+  int32_t x, y, width, height;
+  int32_t cursor;
+  uint32_t help_id;
+  uint32_t mouse_flags;
+  uint32_t event_id;  // tooltips: the number of arguments
+  union {
+    MouseFunction mouse_function;
+    const char* tooltip_text;
+  };
+  const TooltipArg* tooltip_args;
+};
+
+using TooltipNumericCallback = double(VK_FSAPI*)(double tokenValue);
+using TooltipTextCallback = const char*(VK_FSAPI*)(double tokenValue);
+
+// Tooltip argument: 18 words (72 bytes) in the 32-bit layout.
+struct TooltipArg {
+  MODULE_VAR source_var;
+  double scale;
+  uint32_t reserved[6];
+  TooltipNumericCallback numeric_callback;  // word 15
+  uint32_t reserved16;
+  TooltipTextCallback text_callback;        // word 17
+};
+
+// ---- Service tables ------------------------------------------------------------------------
+
+// Slots of the panel services table (id 0x0F).
+enum PanelSlot : std::size_t {
+  kSlotElementListQuery = 24,
+  kSlotElementListInstall = 25,
+  kSlotElementListInitialize = 26,
+  kSlotElementListUpdate = 27,
+  kSlotElementListGenerate = 28,
+  kSlotElementListPlot = 29,
+  kSlotElementListKill = 31,
+  kSlotInitializeVar = 34,
+  kSlotTriggerKeyEvent = 36,
+  kSlotRegisterVarByName = 37,
+  kSlotInitializeVarByName = 39,
+  kSlotLookupVar = 40,
+  kSlotUnregisterVarByName = 41,
+  kSlotCheckNamedVariable = 51,
+  kSlotRegisterNamedVariable = 52,
+  kSlotGetNamedVariableValue = 53,
+  kSlotGetNamedVariableTypedValue = 54,
+  kSlotSetNamedVariableValue = 55,
+  kSlotSetNamedVariableTypedValue = 56,
+  kSlotPanelWindowToggle = 62,
+  kSlotGetUnitsEnum = 73,
+  kSlotAircraftVarget = 75,
+  kSlotRegisterKeyEventHandler = 80,
+  kSlotUnregisterKeyEventHandler = 81,
+  kPanelSlotCount = 96,
+};
+
+using ElementListFn = void(VK_FSAPI*)(ElementHeader* element);
+using ElementListInstallFn = void(VK_FSAPI*)(ElementHeader* element, void* resource);
+using ElementListGenerateFn = void(VK_FSAPI*)(ElementHeader* element, uint32_t phase);
+using InitializeVarFn = void(VK_FSAPI*)(MODULE_VAR* var);
+using TriggerKeyEventFn = int32_t(VK_FSAPI*)(uint32_t eventId, uint32_t value);
+using RegisterVarByNameFn = int32_t(VK_FSAPI*)(void* var, uint32_t type, const char* name);
+using InitializeVarByNameFn = void(VK_FSAPI*)(MODULE_VAR* var, const char* name);
+using LookupVarFn = void(VK_FSAPI*)(MODULE_VAR* var);
+using UnregisterVarByNameFn = void(VK_FSAPI*)(const char* name);
+using CheckNamedVariableFn = int32_t(VK_FSAPI*)(const char* name);
+using RegisterNamedVariableFn = int32_t(VK_FSAPI*)(const char* name);
+using GetNamedVariableValueFn = double(VK_FSAPI*)(int32_t id);
+using GetNamedVariableTypedValueFn = double(VK_FSAPI*)(int32_t id, int32_t units);
+using SetNamedVariableValueFn = void(VK_FSAPI*)(int32_t id, double value);
+using SetNamedVariableTypedValueFn = void(VK_FSAPI*)(int32_t id, double value, int32_t units);
+using PanelWindowToggleFn = int32_t(VK_FSAPI*)(uint32_t ident);
+using GetUnitsEnumFn = int32_t(VK_FSAPI*)(const char* unitsName);
+using AircraftVargetFn = double(VK_FSAPI*)(uint32_t simvar, int32_t units, uint32_t index);
+using KeyEventHandler = void(VK_FSAPI*)(uint32_t eventId, uint32_t value, void* userData);
+using RegisterKeyEventHandlerFn = void(VK_FSAPI*)(KeyEventHandler handler, void* userData);
+using UnregisterKeyEventHandlerFn = void(VK_FSAPI*)(KeyEventHandler handler, void* userData);
+
+// Callback table (id 0x01).
+inline constexpr std::size_t kSlotHostRegisterCallback = 273;
+inline constexpr std::size_t kSlotHostUnregisterCallback = 274;
+inline constexpr std::size_t kCallbackSlotCount = 276;
+
+enum CallbackKind : uint32_t {
+  kCallbackPeriodic = 2,
+  kCallbackEvent = 16,
+  kCallbackSecondary = 34,
+};
+
+inline constexpr uint32_t kEventFlightSaved = 38;
+
+using HostCallback = void(VK_FSAPI*)(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d);
+using HostRegisterCallbackFn = void(VK_FSAPI*)(uint32_t kind, HostCallback callback, uintptr_t,
+                                               uintptr_t);
+
+// Option table (id 0x10).
+inline constexpr std::size_t kSlotHostGetOptionState = 20;
+inline constexpr std::size_t kOptionSlotCount = 24;
+using HostGetOptionStateFn = uint32_t(VK_FSAPI*)();
+inline constexpr uint32_t kKeyToggleHostOption = 0x10025;
+
+// Aircraft table (id 0x19).
+inline constexpr std::size_t kSlotHostGetAircraftData = 6;
+inline constexpr std::size_t kSlotHostGetUserAircraft = 28;
+inline constexpr std::size_t kAircraftSlotCount = 32;
+using HostGetAircraftDataFn = void*(VK_FSAPI*)();
+
+// Byte offsets into the simulator's aircraft object and its records.
+inline constexpr std::size_t kAircraftRecordCountOffset = 16746;  // in the block of word 0
+inline constexpr std::size_t kAircraftRecordArrayOffset = 16750;
+inline constexpr std::size_t kAircraftRecordSize = 132;
+inline constexpr std::size_t kAircraftSteeringRecordOffset = 2072;  // word: steering record
+inline constexpr std::size_t kSteeringAngleOffset = 32;             // double, radians
+
+// Flight table (id 0x2C).
+inline constexpr std::size_t kSlotHostGetFlightInfo = 14;
+inline constexpr std::size_t kFlightSlotCount = 16;
+inline constexpr std::size_t kFlightInfoSize = 2592;
+inline constexpr std::size_t kFlightInfoPathOffset = 4;  // also the path's place in event 38's data
+using HostGetFlightInfoFn = void(VK_FSAPI*)(void* buffer);
+
+// Weather table (id 0x1C) and host data table (id 0x02): asked for, their slots are the
+// simulator's.
+inline constexpr std::size_t kWeatherSlotCount = 16;
+inline constexpr std::size_t kHostDataSlotCount = 16;
+
+}  // namespace sdk
+
+#if defined(__i386__)
+#pragma pack(pop)
+#endif
+
+#if defined(__i386__)
+static_assert(sizeof(void*) == 4);
+static_assert(sizeof(sdk::MODULE_VAR) == 28);
+static_assert(sizeof(sdk::GaugeHeader) == 51 * 4);
+static_assert(offsetof(sdk::GaugeHeader, size_x_mm) == 11 * 4);
+static_assert(offsetof(sdk::GaugeHeader, mouse_rect) == 20 * 4);
+static_assert(offsetof(sdk::GaugeHeader, gauge_callback) == 21 * 4);
+static_assert(sizeof(sdk::ElementHeader) == 15 * 4);
+static_assert(offsetof(sdk::ElementHeader, child_list) == 10 * 4);
+static_assert(offsetof(sdk::ElementHeader, image_flags) == 12 * 4);
+static_assert(sizeof(sdk::MouseRect) == 11 * 4);
+static_assert(sizeof(sdk::TooltipArg) == 72);
+static_assert(offsetof(sdk::TooltipArg, numeric_callback) == 15 * 4);
+static_assert(offsetof(sdk::TooltipArg, text_callback) == 17 * 4);
+static_assert(sdk::kTokenValueOffset == 72);
+static_assert(offsetof(sdk::NeedleElement, source_var.var_value) == 72);
+static_assert(offsetof(sdk::ModuleLinkage<1>, gauges) == 6 * 4);
+static_assert(sizeof(sdk::ImportEntry) == 8);
+#endif

@@ -1,0 +1,211 @@
+// The simulator stand-in: loads gauge modules the way the simulator does, hands them its service
+// tables, keeps the simulator's side of every service (tokens, variables, key events, callbacks,
+// the host option, the aircraft object, the current flight) and advances time deterministically.
+//
+// One Host is current per process at a time, because the services the modules call are plain
+// functions without a context argument. Every public function is safe to call from any thread;
+// calls into modules are made without holding the host's lock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/panels.h"
+
+namespace simhost {
+
+struct Module;
+struct OpenGauge;
+
+enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
+
+// A mouse area: the index of a child area in the gauge's mouse table, or a point in the gauge.
+struct AreaRef {
+  bool isPoint = false;
+  int index = 0;
+  int x = 0, y = 0;
+};
+
+struct ElementReading {
+  bool hidden = false;  // the element or one of its parents carries the hidden flag
+  double value = 0.0;
+  std::string text;  // string elements
+};
+
+class Host {
+ public:
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  static Host* Current();
+
+  // Lifecycle messages (modules loaded, variables published, ...); default: none.
+  void SetLog(std::function<void(const std::string&)> log);
+  // Every key event, as "key 0xID VALUE (from)"; default: none.
+  void SetKeyLog(std::function<void(const std::string&)> log);
+
+  // ---- simulator folder --------------------------------------------------------------------
+  // The folder of the simulator's executable. Default: a fresh temporary folder, removed when
+  // the host ends unless kept.
+  bool SetFolder(const std::string& nativePath, std::string* error);
+  const std::string& folder() const { return folder_; }
+  void KeepFolder(bool keep) { keepFolder_ = keep; }
+  // Native path of a path below the folder ("gauges\Vk730m_cfg\x.cfg" or with slashes).
+  std::string PathBelowFolder(std::string_view relative) const;
+  // The executable path the modules see, with backslashes.
+  std::string ExecutablePath() const;
+
+  // ---- modules -----------------------------------------------------------------------------
+  void AddModuleDir(const std::string& dir);
+  // A module by name ("navcomplex": the library of that name in the module folders) or by path.
+  bool LoadModule(const std::string& nameOrPath, std::string* error);
+  bool UnloadModule(const std::string& name, std::string* error);
+  bool IsLoaded(const std::string& name) const;
+  std::vector<std::string> LoadedModules() const;
+  // Things a module left behind at unload (callbacks, handlers, published variables) that the
+  // host had to drop; cumulative.
+  int leftovers() const { return leftovers_; }
+
+  // ---- time --------------------------------------------------------------------------------
+  // One tick: token 1 + 1, simulation time + 1/18 s, clocks advanced; then every periodic
+  // callback, every secondary callback and a frame of every open gauge.
+  void Tick(int count = 1);
+  // Periodic and secondary callbacks without moving time.
+  void Poll(int count = 1);
+  double SimSeconds() const;
+
+  // ---- simulator state ---------------------------------------------------------------------
+  double Token(uint32_t id) const;
+  void SetToken(uint32_t id, double value);
+  double AircraftVar(uint32_t id, uint32_t index) const;
+  void SetAircraftVar(uint32_t id, uint32_t index, double value);
+  bool NamedValue(const std::string& name, double* value) const;
+  void SetNamedValue(const std::string& name, double value);
+  // A variable published by name, read or written with its published type.
+  bool PublishedValue(const std::string& name, double* value) const;
+  bool SetPublishedValue(const std::string& name, double value);
+
+  // A key event as the simulator's own controls send it: applied, logged, broadcast.
+  void SendKey(uint32_t id, uint32_t value);
+  uint64_t KeyCount(uint32_t id) const;
+  bool LastKey(uint32_t id, uint32_t* value) const;
+
+  bool Option() const;
+  void SetOption(bool on);
+
+  // Whether the simulator gives an aircraft object (default yes).
+  void SetAircraftPresent(bool present);
+  double SteeringAngle() const;  // radians, as the aircraft record holds it
+
+  void SetFlightPath(const std::string& path);
+  const std::string& flightPath() const { return flightPath_; }
+  // The simulator saved a flight: event 38 with the path to every event callback.
+  void SaveFlight(const std::string& path);
+
+  // ---- gauges ------------------------------------------------------------------------------
+  bool HasGauge(const std::string& name) const;
+  bool OpenGaugeByName(const std::string& name, std::string* error);
+  bool CloseGaugeByName(const std::string& name, std::string* error);
+  bool ReadElement(const std::string& gauge, int index, ElementReading* out, std::string* error);
+  bool Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
+               std::string* error);
+  bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event,
+             std::string* error);
+
+  // ---- module internals --------------------------------------------------------------------
+  bool Probe(const std::string& module, const std::string& name, double* value,
+             std::string* error);
+  bool SetProbe(const std::string& module, const std::string& name, double value,
+                std::string* error);
+
+  // ---- services (called by modules through the tables) -------------------------------------
+  struct Services;
+
+ private:
+  struct Callback {
+    uint32_t kind;
+    sdk::HostCallback fn;
+    Module* owner;
+  };
+  struct KeyHandler {
+    sdk::KeyEventHandler fn;
+    void* userData;
+    Module* owner;
+  };
+  struct Published {
+    std::string name;
+    void* address;
+    uint32_t type;
+    Module* owner;
+  };
+  struct Named {
+    std::string name;
+    double value;
+  };
+  struct KeyStat {
+    uint64_t count = 0;
+    uint32_t last = 0;
+  };
+
+  Module* FindModule(const std::string& name) const;
+  sdk::GaugeHeader* FindGauge(const std::string& name, Module** owner) const;
+  OpenGauge* FindOpen(const std::string& name);
+  void CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b);
+  void Frame(OpenGauge& gauge);
+  void Log(const std::string& message) const;
+  void Deliver(uint32_t id, uint32_t value, const char* from);
+  void DropLeftovers(Module* module);
+  void BuildAircraft();
+  const Published* FindPublished(const std::string& name) const;
+  int FindNamed(const std::string& name) const;
+  void Enter(Module* m);
+  void Leave(Module* m);
+
+  mutable std::recursive_mutex mutex_;
+  std::function<void(const std::string&)> log_;
+  std::function<void(const std::string&)> keyLog_;
+
+  std::string folder_;
+  bool folderIsTemporary_ = false;
+  bool keepFolder_ = false;
+  std::vector<std::string> moduleDirs_;
+  std::vector<std::unique_ptr<Module>> modules_;
+  std::vector<Module*> activeStack_;  // module being called, innermost last
+  int leftovers_ = 0;
+
+  // Time: ticks moved since the start, and the simulation clock (token 604) as a base plus
+  // ticks since the base was set, so it does not drift.
+  uint64_t totalTicks_ = 0;
+  double timeBase_ = 0.0;
+  uint64_t timeTicks_ = 0;
+
+  std::map<uint32_t, double> tokens_;
+  std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
+  std::vector<Named> named_;
+  std::vector<Published> published_;
+  std::map<std::string, int32_t> units_;
+  std::vector<Callback> callbacks_;
+  std::vector<KeyHandler> keyHandlers_;
+  std::map<uint32_t, KeyStat> keys_;
+  bool option_ = false;
+  std::string flightPath_;
+
+  bool aircraftPresent_ = true;
+  std::vector<unsigned char> aircraft_, aircraftBlock_, aircraftRecords_, steering_;
+
+  std::vector<std::unique_ptr<OpenGauge>> open_;
+
+  // Service tables handed to the modules.
+  std::vector<void*> panels_, callbacksTable_, optionTable_, aircraftTable_, flightTable_,
+      hostDataTable_, weatherTable_;
+};
+
+}  // namespace simhost
