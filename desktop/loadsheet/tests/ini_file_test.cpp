@@ -1,0 +1,100 @@
+#include "ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_util.h"
+
+namespace loadsheet {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+TEST(IniFile, ReadsWithProfileSemantics) {
+  IniFile file = IniFile::FromText(
+      "\xEF\xBB\xBF[Main]\r\n"
+      "  Title =  \"Quoted value\"  \r\n"
+      "title=second is shadowed\r\n"
+      "single='x'\r\n"
+      "half=\"open\r\n"
+      "; comment=not a key of interest\r\n"
+      "number = 12\r\n"
+      "bad = 12x\r\n"
+      "[main]\r\n"
+      "other=in the second section of the same name\r\n");
+  EXPECT_EQ(file.ReadString("MAIN", "TITLE", "d"), "Quoted value");
+  EXPECT_EQ(file.ReadString("main", "single", "d"), "x");
+  EXPECT_EQ(file.ReadString("main", "half", "d"), "\"open");
+  EXPECT_EQ(file.ReadString("main", "other", "d"), "d");
+  EXPECT_EQ(file.ReadString("nothing", "title", "d"), "d");
+  EXPECT_EQ(file.ReadInteger("main", "number", 0), 12);
+  EXPECT_EQ(file.ReadInteger("main", "bad", 7), 7);
+  EXPECT_EQ(file.ReadInteger("main", "missing", -1), -1);
+}
+
+TEST(IniFile, UnchangedDocumentKeepsEveryByte) {
+  const std::string text = "a\r\n\n[s]\rk = v \r\n;c\n\n[t]\r\nx=1";
+  EXPECT_EQ(IniFile::FromText(text).Text(), text);
+}
+
+TEST(IniFile, WriteReplacesOnlyTheValue) {
+  IniFile file = IniFile::FromText("[s]\r\nKey = old ; trailing\r\nnext=1\r\n");
+  file.WriteString("S", "key", "new");
+  EXPECT_EQ(file.Text(), "[s]\r\nKey = new\r\nnext=1\r\n");
+}
+
+TEST(IniFile, NewKeyGoesAfterTheSectionsLastKey) {
+  IniFile file = IniFile::FromText("[s]\na=1\n\n; about t\n[t]\nb=2");
+  file.WriteString("s", "c", "3");
+  file.WriteString("t", "d", "4");
+  file.WriteString("u", "e", "5");
+  EXPECT_EQ(file.Text(), "[s]\na=1\nc=3\n\n; about t\n[t]\nb=2\nd=4\n[u]\ne=5\n");
+}
+
+TEST(IniFile, RemoveKeysTouchesOnlyTheFirstMatchingSection) {
+  IniFile file = IniFile::FromText("[s]\r\nx.1=a\r\nkeep=b\r\nX.2=c\r\n[t]\r\nx.1=d\r\n");
+  int removed =
+      file.RemoveKeys("s", [](std::string_view key) { return key[0] == 'x' || key[0] == 'X'; });
+  EXPECT_EQ(removed, 2);
+  EXPECT_EQ(file.Text(), "[s]\r\nkeep=b\r\n[t]\r\nx.1=d\r\n");
+}
+
+TEST(IniFile, SaveReplacesTheFileWhole) {
+  ScratchDir dir;
+  std::string path = dir / "config.cfg";
+  WriteBytes(path, "[main]\r\nlast_cfg=1\r\n");
+  std::string error;
+  std::optional<IniFile> file = IniFile::Load(path, &error);
+  ASSERT_TRUE(file);
+  file->WriteString("main", "last_cfg", "2");
+  ASSERT_TRUE(file->Save(path, &error)) << error;
+  EXPECT_EQ(ReadBytes(path), "[main]\r\nlast_cfg=2\r\n");
+  EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
+}
+
+TEST(IniFile, FailedSaveLeavesTheOldFile) {
+  ScratchDir dir;
+  std::string path = dir / "Aircraft.cfg";
+  WriteBytes(path, "[main]\r\nx=1\r\n");
+  // The temporary name is taken by a folder, so the new content cannot be written.
+  std::filesystem::create_directory(path + ".~tmp");
+  IniFile file = IniFile::FromText("[main]\r\nx=2\r\n");
+  std::string error;
+  EXPECT_FALSE(file.Save(path, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadBytes(path), "[main]\r\nx=1\r\n");
+}
+
+TEST(IniFile, MissingFileReadsAsEmpty) {
+  ScratchDir dir;
+  std::string error;
+  std::optional<IniFile> file = IniFile::Load(dir / "none.cfg", &error);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->ReadString("main", "title", "d"), "d");
+}
+
+}  // namespace
+}  // namespace loadsheet

@@ -1,0 +1,83 @@
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace loadsheet {
+namespace {
+
+TEST(ParseDecimal, ReadsPointNumbersWhateverTheSeparator) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"-2.5", -2.5}, {"-0.25", -0.25}, {"12", 12.0},  {"7.", 7.0},
+      {"-3.5", -3.5}, {"0", 0.0},       {"+4.4", 4.4}, {"25.5 % MAC", 25.5},
+  };
+  for (const Case& c : cases) {
+    std::optional<double> value = ParseDecimal(c.text);
+    ASSERT_TRUE(value.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+  }
+}
+
+TEST(ParseDecimal, LongFractionsKeepTheirValue) {
+  EXPECT_NEAR(*ParseDecimal("0.123456789012345"), 0.123456789012345, 1e-15);
+}
+
+TEST(ParseDecimal, RejectsTextThatIsNotANumber) {
+  for (const char* text : {"", "abc", "25,5", "1.0.5", "-", ".5", "1e5", "1.-5", "12a", " 5"}) {
+    EXPECT_FALSE(ParseDecimal(text).has_value()) << '"' << text << '"';
+  }
+}
+
+TEST(ParseInt, AcceptsBlanksAndSignsWithinRange) {
+  EXPECT_EQ(ParseInt(" 42 "), 42);
+  EXPECT_EQ(ParseInt("-7"), -7);
+  EXPECT_EQ(ParseInt("+7"), 7);
+  EXPECT_EQ(ParseInt("2147483647"), 2147483647);
+  EXPECT_FALSE(ParseInt("2147483648"));
+  EXPECT_FALSE(ParseInt("4.5"));
+  EXPECT_FALSE(ParseInt(""));
+  EXPECT_FALSE(ParseInt("x1"));
+}
+
+TEST(FormatGeneral, UsesPointAndSignificantDigits) {
+  EXPECT_EQ(FormatGeneral(45.664739884393065, 15), "45.6647398843931");
+  EXPECT_EQ(FormatGeneral(21456.8998, 6), "21456.9");
+  EXPECT_EQ(FormatGeneral(4.4 - 4.325, 6), "0.075");
+  EXPECT_EQ(FormatGeneral(25.0, 15), "25");
+  EXPECT_EQ(FormatGeneral(-0.0, 6), "0");
+  EXPECT_EQ(FormatGeneral(1.5e20, 6, 3), "1.5E020");
+  EXPECT_EQ(FormatGeneral(1e-5, 15), "1E-5");
+  EXPECT_EQ(FormatGeneral(0.0001, 15), "0.0001");
+  EXPECT_EQ(FormatGeneral(std::nan(""), 15), "");
+  EXPECT_EQ(FormatGeneral(INFINITY, 6), "");
+}
+
+TEST(DecodeText, KeepsUtf8AndDecodesWindows1251) {
+  EXPECT_EQ(DecodeText("Pilots"), "Pilots");
+  EXPECT_EQ(DecodeText("\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\xD1\x8B"), "Пилоты");
+  // "Пилоты" and "Ёё№" in windows-1251.
+  EXPECT_EQ(DecodeText("\xCF\xE8\xEB\xEE\xF2\xFB"), "Пилоты");
+  EXPECT_EQ(DecodeText("\xA8\xB8\xB9"), "Ёё№");
+}
+
+TEST(DecodeText, TreatsBrokenUtf8As1251) {
+  EXPECT_FALSE(IsValidUtf8("\xD0"));          // cut short
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_EQ(DecodeText("\xD0"), "Р");
+}
+
+TEST(IsPlainFileName, RefusesPathsAndSpecialNames) {
+  EXPECT_TRUE(IsPlainFileName("English.lng"));
+  for (const char* name : {"", ".", "..", "../x.lng", "a/b", "a\\b", "C:x", "x\ny"}) {
+    EXPECT_FALSE(IsPlainFileName(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace loadsheet
