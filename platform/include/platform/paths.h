@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#undef ReplaceFile  // <windows.h> maps it to the system's ReplaceFileA
+
 namespace platform {
 
 // Full path of the host process's executable with backslash separators, as the simulator

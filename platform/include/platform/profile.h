@@ -9,10 +9,17 @@
 #include <string>
 #include <string_view>
 
+// <windows.h> maps these names to the system's win.ini functions; ours are different functions.
+#undef GetProfileString
+#undef GetProfileInt
+#undef WriteProfileString
+
 namespace platform {
 
 // Copies the value (or the default) into buffer, cut to size - 1 characters and zero-terminated;
 // returns the number of characters copied (not counting the terminator). size 0 copies nothing.
+// As on Windows, a null section lists the section names and a null key the keys of the section,
+// each name zero-terminated and the list ended by one more zero (cut lists answer size - 2).
 uint32_t GetProfileString(const char* section, const char* key, const char* defaultValue,
                           char* buffer, uint32_t size, const char* file);
 
@@ -24,8 +31,7 @@ uint32_t GetProfileInt(const char* section, const char* key, int32_t defaultValu
 
 // Sets section/key to value, creating the file, section or key as needed; a null value removes
 // the key, a null key removes the section. The file is written whole (temporary file, rename).
-bool WriteProfileString(const char* section, const char* key, const char* value,
-                        const char* file);
+bool WriteProfileString(const char* section, const char* key, const char* value, const char* file);
 
 // Convenience for our own code: the value as std::string.
 std::string ProfileString(std::string_view section, std::string_view key,

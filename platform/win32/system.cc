@@ -1,0 +1,54 @@
+// Win32 answers for the host services.
+#include "system.h"
+
+#include <vector>
+
+#include "platform/host_hooks.h"
+#include "windows_api.h"
+
+namespace platform {
+
+const VkHostHooks* HostHooks() {
+  static const VkHostHooks* const hooks = []() -> const VkHostHooks* {
+    FARPROC symbol = ::GetProcAddress(::GetModuleHandleA(nullptr), "VkHostHooksGet");
+    if (symbol == nullptr) return nullptr;
+    auto get = reinterpret_cast<VkHostHooksGetFn>(reinterpret_cast<void*>(symbol));
+    const VkHostHooks* answer = get();
+    // Version 1 is the oldest layout; later versions only add fields.
+    if (answer == nullptr || answer->version < 1) return nullptr;
+    return answer;
+  }();
+  return hooks;
+}
+
+namespace detail {
+
+std::string SystemExecutablePath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (buffer.size() >= 32768) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+uint64_t SystemCounter() {
+  LARGE_INTEGER value;
+  ::QueryPerformanceCounter(&value);
+  return static_cast<uint64_t>(value.QuadPart);
+}
+
+uint64_t SystemCounterFrequency() {
+  LARGE_INTEGER value;
+  ::QueryPerformanceFrequency(&value);
+  return static_cast<uint64_t>(value.QuadPart);
+}
+
+uint32_t SystemTickCountMs() { return ::GetTickCount(); }
+
+void* SystemFindWindow(const char* className) { return ::FindWindowA(className, nullptr); }
+
+}  // namespace detail
+}  // namespace platform
