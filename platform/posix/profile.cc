@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <random>
 
 #include "ini.h"
 #include "platform/paths.h"
@@ -35,10 +38,25 @@ std::string ReadTextOrEmpty(const char* file) {
   return ReadText(ResolvePath(file)).value_or(std::string());
 }
 
+// A new temporary file beside `resolved`, created with the mode a new file gets (0666 less the
+// umask). -1 on failure.
+int CreateTemporary(const std::string& resolved, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temp = resolved + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(random()) + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 bool WriteWhole(const std::string& resolved, const std::string& text) {
-  std::string temp = resolved + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateTemporary(resolved, temp);
   if (fd < 0) return false;
+  // A rewritten file keeps its permissions.
   struct stat info;
   if (::stat(resolved.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
   const char* data = text.data();
@@ -46,6 +64,7 @@ bool WriteWhole(const std::string& resolved, const std::string& text) {
   bool ok = true;
   while (left > 0) {
     ssize_t written = ::write(fd, data, left);
+    if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       ok = false;
       break;

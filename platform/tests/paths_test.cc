@@ -31,7 +31,7 @@ class PathsTest : public ::testing::Test {
 TEST_F(PathsTest, EverySpellingReachesTheSameFile) {
   for (const char* relative :
        {"\\Gauges\\Vk730m_cfg\\vk730_gau.cfg", "\\gauges\\vk730m_cfg\\VK730_GAU.CFG",
-        "\\GAUGES/Vk730M_Cfg\\\\vk730_gau.cfg"}) {
+        "\\GAUGES/Vk730M_Cfg\\vk730_gau.cfg"}) {
     std::string path = Sim() + relative;
     SCOPED_TRACE(path);
     EXPECT_TRUE(FileExists(path));
@@ -58,6 +58,8 @@ TEST_F(PathsTest, ResolveMatchesExistingComponentsAndKeepsTheRestAsWritten) {
   EXPECT_EQ(ResolvePath(Sim() + "\\gauges\\New Folder\\Gauges\\x.INI"),
             base + "/Gauges/New Folder/Gauges/x.INI");
   EXPECT_EQ(ResolvePath(Sim() + "\\gauges\\"), base + "/Gauges/");
+  EXPECT_EQ(ResolvePath(Sim() + "/GAUGES\\\\.\\vk730m_cfg"), base + "/Gauges/./Vk730m_cfg");
+  EXPECT_EQ(ResolvePath("\\"), "/");
 }
 
 TEST_F(PathsTest, ExactSpellingIsPreferredAmongCaseVariants) {

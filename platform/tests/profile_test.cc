@@ -15,6 +15,10 @@
 #include "ini.h"
 #include "test_support.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -309,6 +313,25 @@ TEST_F(ProfileTest, FolderAndFileNamesMatchWithoutRegardToCase) {
   EXPECT_EQ(ReadText(folder_.Join("Vk730m_cfg/vk730_gau.cfg")), "[Sound]\r\nsound=1\r\n");
 #endif
 }
+
+#ifndef _WIN32
+TEST_F(ProfileTest, RewrittenFileKeepsItsPermissionsAndNewFilesFollowTheUmask) {
+  mode_t mask = ::umask(022);
+  std::string fresh = NewFile();
+  ASSERT_TRUE(WriteProfileString("a", "x", "1", fresh.c_str()));
+  struct stat info;
+  ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+
+  std::string existing = NewFile();
+  WriteText(existing, "[a]\n");
+  ::chmod(existing.c_str(), 0600);
+  ASSERT_TRUE(WriteProfileString("a", "x", "1", existing.c_str()));
+  ASSERT_EQ(::stat(existing.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ::umask(mask);
+}
+#endif
 
 TEST_F(ProfileTest, ProfileStringIsNotCut) {
   std::string file = NewFile();

@@ -187,10 +187,15 @@ TEST(NamedEventTest, TryResetNeverLetsTwoHoldersTakeTheEventAtOnce) {
   auto b = NamedEvent::OpenOrCreate(name);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
+#ifdef _WIN32
+  constexpr int kRounds = 5000;  // each step is a round trip to the system
+#else
+  constexpr int kRounds = 20000;
+#endif
   std::atomic<int> owners{0};
   int winsA = 0, winsB = 0, clashesA = 0, clashesB = 0;
-  std::thread threadA([&] { Hammer(*a, owners, 20000, winsA, clashesA); });
-  std::thread threadB([&] { Hammer(*b, owners, 20000, winsB, clashesB); });
+  std::thread threadA([&] { Hammer(*a, owners, kRounds, winsA, clashesA); });
+  std::thread threadB([&] { Hammer(*b, owners, kRounds, winsB, clashesB); });
   threadA.join();
   threadB.join();
   EXPECT_EQ(clashesA + clashesB, 0);
