@@ -4,19 +4,32 @@ if(WIN32)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-  add_library(GTest::gmock ALIAS gmock)
 else()
   find_package(GTest REQUIRED)
 endif()
 
+# Windows builds run their tests under wine. Some machines cannot execute 32-bit programs at all
+# (no 32-bit support in the kernel); there the i686 build still builds every test program and
+# checks the module records' layout at compile time, and the win64 build runs the tests.
+set(VK_RUN_TESTS ON)
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE vk_i386_result
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT vk_i386_result EQUAL 0)
+    message(STATUS "This machine cannot run 32-bit programs: i686 tests are built, not run")
+    set(VK_RUN_TESTS OFF)
+  endif()
+endif()
+
 # vk_add_test(NAME SOURCES... [LIBS ...]): one test program, run by ctest (under wine in the
-# Win32 build, through CMAKE_CROSSCOMPILING_EMULATOR).
+# Windows builds, through CMAKE_CROSSCOMPILING_EMULATOR).
 function(vk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest)
+  if(NOT VK_RUN_TESTS)
+    return()
+  endif()
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name})
   else()
@@ -35,6 +48,12 @@ function(vk_gauge_module name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(WIN32)
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+    # Checked with the cross objdump, which runs on every machine.
+    string(REGEX REPLACE "g\\+\\+(-posix)?$" "objdump" objdump "${CMAKE_CXX_COMPILER}")
+    string(REGEX REPLACE "-objdump-posix$" "-objdump" objdump "${objdump}")
+    add_test(NAME ${name}.exports
+             COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${objdump} -DMODULE=$<TARGET_FILE:${name}>
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CheckModuleExports.cmake)
   else()
     target_compile_options(${name} PRIVATE -fno-gnu-unique)
   endif()

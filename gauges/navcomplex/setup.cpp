@@ -30,6 +30,18 @@ void* ReadPointer(const void* base, std::size_t offset) {
 
 }  // namespace
 
+void FolderOfExecutable(const char* executable, char (&folder)[kPathSize]) {
+  // The executable's full path (at most 260 characters), then every byte from the end down to
+  // the last backslash, that one included, is cleared.
+  std::memset(folder, 0, kPathSize);
+  std::memcpy(folder, executable, strnlen(executable, kPathSize - 1));
+  for (std::size_t i = kPathSize; i-- > 0;) {
+    const char c = folder[i];
+    folder[i] = '\0';
+    if (c == '\\') break;
+  }
+}
+
 void HostStateRefresh() { HostStructPtr = frame::host::HostGetAircraftData(); }
 
 void ModuleSetup() {
@@ -37,15 +49,7 @@ void ModuleSetup() {
   FsMainWindow = platform::FindWindowByClass("FS98MAIN");
   FrameCounter = 0;
 
-  // The executable's full path, then everything from the last backslash on is cleared.
-  std::memset(FsRootDir, 0, sizeof FsRootDir);
-  const std::string exe = platform::HostExecutablePath();
-  std::memcpy(FsRootDir, exe.data(), std::min(exe.size(), kPathSize - 1));
-  for (std::size_t i = kPathSize; i-- > 0;) {
-    const char c = FsRootDir[i];
-    FsRootDir[i] = '\0';
-    if (c == '\\') break;
-  }
+  FolderOfExecutable(platform::HostExecutablePath().c_str(), FsRootDir);
 
   frame::host::register_key_event_handler(ThrottleKeyHandler, nullptr);
 

@@ -18,6 +18,8 @@ extern void* HostStructPtr;                // simulator's object of the user air
 extern char ConfigPathBuffer[kPathSize];   // result of the latest ConfigPath
 
 void ModuleSetup();
+// The folder part of the executable's path, without the trailing backslash.
+void FolderOfExecutable(const char* executable, char (&folder)[kPathSize]);
 void HostStateRefresh();
 // FsRootDir followed by the relative path; valid until the next call.
 const char* ConfigPath(const char* relative);

@@ -1,0 +1,79 @@
+// The scenario language's results: held, failed (with file and line) and script errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "simhost/host.h"
+#include "simhost/scenario.h"
+
+namespace {
+
+struct Outcome {
+  simhost::ScenarioResult result;
+  std::string out, err;
+};
+
+Outcome RunScript(const std::string& text) {
+  simhost::Host host;
+  std::ostringstream out, err;
+  simhost::ScenarioRunner runner(host, out, err);
+  std::istringstream in(text);
+  Outcome o;
+  o.result = runner.Run(in, "test.scn", ".");
+  o.out = out.str();
+  o.err = err.str();
+  return o;
+}
+
+TEST(ScenarioLanguage, HeldExpectationsPass) {
+  auto o = RunScript(
+      "token 7 0x10 # hex\n"
+      "expect token 7 == 16\n"
+      "expect token 7 >= 15.5\n"
+      "expect token 7 != 15 within 0.5\n"
+      "expect token 7 == 16.2 within 0.25\n"
+      "expect named nothing == none\n"
+      "key 0x10042 -1\n"
+      "expect keys 0x10042 == 1\n"
+      "expect lastkey 0x10042 == -1\n"
+      "tick 18\n"
+      "expect time == 1 within 1e-9\n"
+      "expect token 1 == 18\n");
+  EXPECT_EQ(o.result, simhost::kScenarioPassed) << o.err;
+}
+
+TEST(ScenarioLanguage, FailedExpectationNamesFileAndLine) {
+  auto o = RunScript("token 3 1\n\nexpect token 3 == 2\nexpect token 3 == 1\n");
+  EXPECT_EQ(o.result, simhost::kScenarioFailed);
+  EXPECT_NE(o.err.find("test.scn:3: expect failed"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("got 1"), std::string::npos) << o.err;
+}
+
+TEST(ScenarioLanguage, ScriptErrorsStopTheScript) {
+  const char* cases[] = {
+      "frobnicate\n",
+      "token 1\n",
+      "token x 1\n",
+      "tick -1\n",
+      "expect token 1 ~ 3\n",
+      "expect token 1 == abc\n",
+      "load no_such_module\n",
+      "open NoGauge\n",
+      "key 0x10000 0x1FFFFFFFF\n",
+      "print \"unterminated\n",
+  };
+  for (const char* text : cases) {
+    auto o = RunScript(text);
+    EXPECT_EQ(o.result, simhost::kScenarioError) << text;
+    EXPECT_NE(o.err.find("test.scn:1: error"), std::string::npos) << text << o.err;
+  }
+}
+
+TEST(ScenarioLanguage, PrintShowsQueryAndValue) {
+  auto o = RunScript("token 604 2.5\nprint token 604\nprint var missing\n");
+  EXPECT_EQ(o.result, simhost::kScenarioPassed);
+  EXPECT_NE(o.out.find("token 604 = 2.5"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("var missing = none"), std::string::npos) << o.out;
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// A small gauge module for the stand-in's own tests: a lamp, a token-driven icon, a string, two
+// parent areas with tooltips (numeric and text inserts) and mouse areas that record what they
+// were sent.
+#include <cstdio>
+
+#include "frame/gauge_builder.h"
+#include "frame/host.h"
+#include "frame/probe.h"
+
+namespace {
+
+double gLamp = -1.0;
+int32_t gHideSecond = 0;
+uint32_t gLeft = 0, gRight = 0, gRepeat = 0, gRelease = 0, gLeave = 0;
+int32_t gLastX = -1, gLastY = -1;
+uint32_t gPreUpdates = 0, gDraws = 0, gConnects = 0, gCloses = 0;
+uint32_t gInits = 0, gDeinits = 0;
+double gMode = 0.0;
+
+double VK_FSAPI LampCallback(sdk::ElementHeader*) { return gLamp; }
+
+double VK_FSAPI TextCallback(sdk::ElementHeader* e) {
+  auto* s = reinterpret_cast<sdk::StringElement*>(e);
+  std::snprintf(s->text, s->text_size, "%03d", static_cast<int>(s->source_var[0].var_value));
+  return 0.0;
+}
+
+int32_t VK_FSAPI Mouse(sdk::PixPoint* p, uint32_t flags) {
+  if (flags & sdk::kMouseLeftSingle) ++gLeft;
+  if (flags & sdk::kMouseRightSingle) ++gRight;
+  if (flags & sdk::kMouseDownRepeat) ++gRepeat;
+  if (flags & sdk::kMouseLeftRelease) ++gRelease;
+  if (flags & sdk::kMouseLeave) ++gLeave;
+  gLastX = p->x;
+  gLastY = p->y;
+  return 1;
+}
+
+double VK_FSAPI Pressure(double) { return 1013.0; }
+double VK_FSAPI InchesHg(double) { return 29.92; }
+const char* VK_FSAPI ModeText(double) { return gMode != 0.0 ? "ON" : "OFF"; }
+
+sdk::GaugeHeader* Header();
+
+void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
+  switch (service) {
+    case sdk::kServicePreUpdate:
+      ++gPreUpdates;
+      // Element 0 -> first child (the lamp) -> its first child (the token icon).
+      frame::SetHidden(frame::FirstChildChain(g, 2), gHideSecond != 0);
+      break;
+    case sdk::kServiceDraw: ++gDraws; break;
+    case sdk::kServiceConnectToWindow: ++gConnects; break;
+    case sdk::kServicePanelClose: ++gCloses; break;
+    default: break;
+  }
+}
+
+sdk::GaugeHeader* Header() {
+  static frame::Gauge gauge({
+      .name = "TestPanel",
+      .sizeMm = 100,
+      .elements =
+          {
+              {.kind = sdk::kElementStatic, .bitmap = 1},
+              {.kind = sdk::kElementIcon, .bitmap = 2, .parent = 0, .callback = LampCallback,
+               .pictures = 1},
+              {.kind = sdk::kElementIcon, .bitmap = 3, .parent = 1, .token = 100,
+               .pictures = 4},
+              {.kind = sdk::kElementString, .parent = 0, .callback = TextCallback, .token = 101,
+               .textSize = 8},
+          },
+      .mouse =
+          {
+              frame::MouseParent(),
+              frame::MouseTooltip("%1!4d!", {{.numeric = Pressure}}),
+              frame::MouseChild(10, 10, 20, 20, sdk::kCursorHand,
+                                sdk::kMouseLeftSingle | sdk::kMouseRightSingle, Mouse),
+              frame::MouseChild(0, 40, 10, 10, sdk::kCursorUpArrow,
+                                sdk::kMouseLeftSingle | sdk::kMouseDownRepeat |
+                                    sdk::kMouseLeftRelease | sdk::kMouseLeave,
+                                Mouse),
+              frame::MouseParent(50, 0, 50, 50),
+              frame::MouseTooltip("%1!4.1f! MB    %2!2.2f! IN HG",
+                                  {{.numeric = Pressure}, {.numeric = InchesHg}}),
+              frame::MouseChild(60, 10, 10, 10, sdk::kCursorHand, sdk::kMouseLeftSingle, Mouse),
+              frame::MouseParentEnd(),
+              frame::MouseParent(50, 60, 50, 40),
+              frame::MouseTooltip("Mode (%1!s!) 100%%", {{.text = ModeText}}),
+              frame::MouseChild(60, 70, 10, 10, sdk::kCursorHand, sdk::kMouseRightSingle, Mouse),
+              frame::MouseParentEnd(),
+              frame::MouseParentEnd(),
+          },
+      .callback = Callback,
+  });
+  return gauge.header();
+}
+
+void VK_FSAPI Init() { ++gInits; }
+void VK_FSAPI Deinit() { ++gDeinits; }
+
+struct Filler {
+  Filler();
+} gFiller;
+
+}  // namespace
+
+extern "C" {
+VK_EXPORTED sdk::ModuleLinkage<1> Linkage = {{0x13, Init, Deinit, 0, 0, 0x900}, {}};
+VK_EXPORTED sdk::ImportTableRecord ImportTable = {{{sdk::kTablePanels, nullptr}, {0, nullptr}}};
+}
+
+namespace {
+Filler::Filler() {
+  Linkage.gauges[0] = Header();
+  frame::SetGenericRoutineGauge(Linkage.gauges[0]);
+}
+
+using frame::ProbeType;
+const frame::ProbeEntry kProbes[] = {
+    {"Lamp", ProbeType::kDouble, &gLamp},          {"HideSecond", ProbeType::kInt32, &gHideSecond},
+    {"Left", ProbeType::kUint32, &gLeft},          {"Right", ProbeType::kUint32, &gRight},
+    {"Repeat", ProbeType::kUint32, &gRepeat},      {"Release", ProbeType::kUint32, &gRelease},
+    {"Leave", ProbeType::kUint32, &gLeave},        {"LastX", ProbeType::kInt32, &gLastX},
+    {"LastY", ProbeType::kInt32, &gLastY},         {"PreUpdates", ProbeType::kUint32, &gPreUpdates},
+    {"Draws", ProbeType::kUint32, &gDraws},        {"Connects", ProbeType::kUint32, &gConnects},
+    {"Closes", ProbeType::kUint32, &gCloses},      {"Inits", ProbeType::kUint32, &gInits},
+    {"Deinits", ProbeType::kUint32, &gDeinits},    {"Mode", ProbeType::kDouble, &gMode},
+};
+}  // namespace
+
+VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
+  return frame::ProbeAccess(kProbes, sizeof kProbes / sizeof kProbes[0], name, value, write);
+}
