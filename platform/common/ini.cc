@@ -201,20 +201,21 @@ uint32_t GetString(std::string_view text, const char* section, const char* key,
     return CopyList(names, buffer, size);
   }
   if (key == nullptr) {
-    std::vector<std::string_view> names;
+    // The keys of the section; a section that does not exist gives the default, as Windows does.
     SectionRange range = FindSection(lines.raw, section);
     if (range.found) {
+      std::vector<std::string_view> names;
       for (std::size_t i = range.begin + (range.hasHeader ? 1 : 0); i < range.end; ++i) {
         Line line = Classify(lines.raw[i]);
         if (line.kind == Kind::kKey && line.hasValue && !line.name.empty()) {
           names.push_back(line.name);
         }
       }
+      return CopyList(names, buffer, size);
     }
-    return CopyList(names, buffer, size);
+  } else if (std::optional<std::string_view> value = FindValue(lines.raw, section, key)) {
+    return CopyString(*value, buffer, size);
   }
-  std::optional<std::string_view> value = FindValue(lines.raw, section, key);
-  if (value) return CopyString(*value, buffer, size);
   // The default loses its trailing blanks and is otherwise copied as given.
   std::string_view fallback = defaultValue != nullptr ? defaultValue : "";
   while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);

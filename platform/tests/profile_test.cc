@@ -117,9 +117,9 @@ TEST_F(ProfileTest, NullSectionOrKeyListsNames) {
   EXPECT_EQ(std::string(buffer, length + 1), std::string("Alpha\0beta\0\0", 12));
   length = GetProfileString("ALPHA", nullptr, "d", buffer, sizeof buffer, file.c_str());
   EXPECT_EQ(std::string(buffer, length + 1), std::string("k1\0k2\0\0", 7));
+  // A section that does not exist gives the default.
   length = GetProfileString("gamma", nullptr, "d", buffer, sizeof buffer, file.c_str());
-  EXPECT_EQ(length, 0u);
-  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(std::string(buffer, length), "d");
 }
 
 TEST(IniRulesTest, CutListEndsWithTwoZeros) {
