@@ -59,7 +59,8 @@ std::optional<QString> ValidateAngleText(const QString& text, int degreeDigits, 
 
 double R(double x) { return std::nearbyint(x); }
 
-double RoundTenth(double x) { return R(x / 0.1) * 0.1; }
+// Divided by 10 rather than multiplied by 0.1, so the result is the double nearest the tenth.
+double RoundTenth(double x) { return R(x / 0.1) / 10; }
 
 double RoundToTenth(double x) {
   const double whole = std::trunc(x);
@@ -178,6 +179,31 @@ QString FormatPlnElevation(double elevation) {
   const QString whole = dot < 0 ? text : text.left(dot);
   text = whole.rightJustified(6, u'0') + (dot < 0 ? QString() : text.mid(dot));
   return QString(elevation >= 0 ? u'+' : u'-') + text;
+}
+
+}  // namespace plotwise
+
+namespace plotwise {
+
+QString FormatGridNumber(double value, int maxDecimals, int minDecimals, bool zeroInteger,
+                         bool grouped) {
+  if (!std::isfinite(value)) return QString();
+  const double scale = std::pow(10.0, maxDecimals);
+  const double scaled = R(std::fabs(value) * scale);
+  const bool negative = value < 0 && scaled != 0;
+  QString digits = QString::number(scaled, 'f', 0);
+  if (digits.size() <= maxDecimals) digits = digits.rightJustified(maxDecimals + 1, u'0');
+  QString whole = digits.left(digits.size() - maxDecimals);
+  QString fraction = digits.right(maxDecimals);
+  while (fraction.size() > minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
+  if (whole == u"0" && !zeroInteger) whole.clear();
+  if (grouped) {
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u' ');
+  }
+  QString text = whole;
+  if (!fraction.isEmpty()) text += u'.' + fraction;
+  if (text.isEmpty() && zeroInteger) text = QStringLiteral("0");
+  return negative && !text.isEmpty() ? u'-' + text : text;
 }
 
 }  // namespace plotwise

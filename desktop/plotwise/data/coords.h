@@ -23,7 +23,7 @@ class CoordError : public std::runtime_error {
 
 // The processor's rounding: to the nearest integer, halves to the even neighbour.
 double R(double x);
-// A stored value rounded to 0.1: R(x / 0.1) * 0.1.
+// A stored value rounded to 0.1: R(x / 0.1) tenths.
 double RoundTenth(double x);
 // The value written to route files: trunc(x) + R((x - trunc(x)) * 10) / 10.
 double RoundToTenth(double x);
@@ -61,5 +61,16 @@ QString FormatTwoDecimals(double x);
 QString FormatPlnAltitude(int altitude);
 // 433 -> "+000433.00", 12.5 -> "+000012.50".
 QString FormatPlnElevation(double elevation);
+
+}  // namespace plotwise
+
+namespace plotwise {
+
+// A number as the grids show it: digits in groups of three separated by blanks, at most
+// maxDecimals decimals of which minDecimals are always shown; with zeroInteger false an integer
+// part of 0 is left out (".5"), as a "#" picture does. "### ### ### ###.#" is (1, 0, false),
+// "0.0" is (1, 1, true) without grouping.
+QString FormatGridNumber(double value, int maxDecimals, int minDecimals, bool zeroInteger,
+                         bool grouped);
 
 }  // namespace plotwise

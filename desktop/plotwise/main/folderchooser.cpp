@@ -1,0 +1,139 @@
+#include "main/folderchooser.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "main/appstate.h"
+#include "main/paths.h"
+#include "main/prompter.h"
+
+namespace plotwise {
+
+FolderChooser::FolderChooser(AppState& state, Prompter& prompter, FolderTarget target,
+                             QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), target_(target) {
+  setObjectName("F_Shell");
+  resize(420, 460);
+  model_ = new QFileSystemModel(this);
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model_->setRootPath(QString());
+  shell1_ = new QTreeView(this);
+  shell1_->setObjectName("Shell1");
+  shell1_->setModel(model_);
+  for (int column = 1; column < model_->columnCount(); ++column) shell1_->hideColumn(column);
+  shell1_->header()->hide();
+  edit1_ = new QLineEdit(this);
+  edit1_->setObjectName("Edit1");
+  edit1_->setReadOnly(true);
+  bOk_ = new QPushButton(this);
+  bOk_->setObjectName("BOK");
+  bOk_->setDefault(true);
+  bCancel_ = new QPushButton(this);
+  bCancel_->setObjectName("BCancel");
+  bCd_ = new QPushButton(this);
+  bCd_->setObjectName("BCD");
+  bCd_->hide();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bCd_);
+  buttons->addStretch();
+  buttons->addWidget(bOk_);
+  buttons->addWidget(bCancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(shell1_);
+  layout->addWidget(edit1_);
+  layout->addLayout(buttons);
+
+  connect(shell1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { edit1_->setText(model_->filePath(current)); });
+  connect(bOk_, &QPushButton::clicked, this, [this] {
+    if (ConfirmSelection()) accept();
+  });
+  connect(bCancel_, &QPushButton::clicked, this, &FolderChooser::Cancel);
+  connect(this, &QDialog::rejected, this, [this] {
+    if (target_ == FolderTarget::kSimulator) state_.settings.fsPath.clear();
+  });
+
+  LoadLanguage();
+  // Open the tree at the current folder; a folder that does not exist is simply not selected.
+  const QString& fs = state_.settings.fsPath;
+  QString start = fs;
+  if (!fs.isEmpty() && target_ != FolderTarget::kSimulator) start = ResolveBelow(fs, *TargetFolder());
+  if (!start.isEmpty() && QDir(start).exists()) SelectFolder(start);
+}
+
+QString* FolderChooser::TargetFolder() const {
+  Settings& s = state_.settings;
+  switch (target_) {
+    case FolderTarget::kVk730: return &s.naDataPathVk730;
+    case FolderTarget::kRm48: return &s.naDataPathRm48;
+    case FolderTarget::kPz33: return &s.naDataPathPz33;
+    case FolderTarget::kK58: return &s.k58Path;
+    case FolderTarget::kSimulator: break;
+  }
+  return &s.fsPath;
+}
+
+void FolderChooser::LoadLanguage() {
+  const Captions c(state_.Lang());
+  const QString choose = c("ChooseDirDD", "Choose directory:");
+  switch (target_) {
+    case FolderTarget::kVk730:
+      setWindowTitle(choose + u' ' + c("NA", "NA") + u' ' + c.Aircraft("QVVK730B2", "QV VK-730B2"));
+      break;
+    case FolderTarget::kRm48:
+      setWindowTitle(choose + u' ' + c("NA", "NA") + u' ' + c.Aircraft("QVRM48M", "QV RM-48M"));
+      break;
+    case FolderTarget::kPz33:
+      setWindowTitle(choose + u' ' + c("NA", "NA") + u' ' + c.Aircraft("PZ33RV", "PZ-33RV"));
+      break;
+    case FolderTarget::kK58:
+      setWindowTitle(choose + u' ' + c("K58Path", "K-58 Path"));
+      break;
+    case FolderTarget::kSimulator:
+      setWindowTitle(c("ChooseFS9Dir", "Choose FS9 directory"));
+      break;
+  }
+  bOk_->setText(c("OK", "OK"));
+  bCancel_->setText(c("Cancel", "Cancel"));
+  bCd_->setText(c("CreateDir", "Create directory"));
+}
+
+void FolderChooser::SelectFolder(const QString& path) {
+  const QModelIndex index = model_->index(QDir::fromNativeSeparators(path));
+  if (!index.isValid()) return;
+  shell1_->setCurrentIndex(index);
+  shell1_->scrollTo(index);
+  edit1_->setText(model_->filePath(index));
+}
+
+QString FolderChooser::SelectedPath() const { return edit1_->text(); }
+
+bool FolderChooser::ConfirmSelection() {
+  const QString selected = SelectedPath();
+  if (selected.isEmpty()) return false;
+  const QString path = WithTrailingSeparator(QDir::toNativeSeparators(selected));
+  if (target_ == FolderTarget::kSimulator) {
+    state_.settings.fsPath = path;
+    return true;
+  }
+  const auto relative = RelativeToSimulatorFolder(state_.settings.fsPath, path);
+  if (!relative) {
+    prompter_.Error(this, state_.Phrase("FolderOutsideFS",
+                                        "The folder must lie inside the simulator folder:") +
+                              u'\n' + state_.settings.fsPath);
+    return false;
+  }
+  *TargetFolder() = *relative;
+  return true;
+}
+
+void FolderChooser::Cancel() { reject(); }
+
+}  // namespace plotwise

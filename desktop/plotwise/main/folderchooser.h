@@ -1,0 +1,49 @@
+// The folder chooser: a folder tree for picking either one of the export folders (stored
+// relative to the simulator folder) or the simulator folder itself.
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace plotwise {
+
+struct AppState;
+class Prompter;
+
+enum class FolderTarget { kVk730, kRm48, kPz33, kK58, kSimulator };
+
+class FolderChooser : public QDialog {
+  Q_OBJECT
+ public:
+  FolderChooser(AppState& state, Prompter& prompter, FolderTarget target,
+                QWidget* parent = nullptr);
+
+  // Selects a folder in the tree, as a click does.
+  void SelectFolder(const QString& path);
+  QString SelectedPath() const;
+
+  // OK: stores the selected folder for the target; a folder outside the simulator folder is
+  // refused with a message and the chooser stays open. Returns whether it was stored.
+  bool ConfirmSelection();
+
+ private:
+  void LoadLanguage();
+  QString* TargetFolder() const;
+  void Cancel();
+
+  AppState& state_;
+  Prompter& prompter_;
+  FolderTarget target_;
+  QFileSystemModel* model_;
+  QTreeView* shell1_;
+  QLineEdit* edit1_;
+  QPushButton* bOk_;
+  QPushButton* bCancel_;
+  QPushButton* bCd_;
+};
+
+}  // namespace plotwise

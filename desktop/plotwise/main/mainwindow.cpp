@@ -1,0 +1,632 @@
+#include "main/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "data/compact.h"
+#include "data/coords.h"
+#include "data/magvar.h"
+#include "data/statements.h"
+#include "main/aboutbox.h"
+#include "main/appstate.h"
+#include "main/paths.h"
+#include "main/prompter.h"
+#include "main/settings.h"
+#include "main/setupdialog.h"
+#include "main/splash.h"
+
+namespace plotwise {
+
+namespace {
+
+// Columns of QRoutes.
+enum RouteField { kCode, kName, kS, kVilka, kFL, kApV, kApP, kDepId, kDestId, kFCalc };
+// Grid columns, left to right, with their field, width and English title.
+struct GridColumn {
+  RouteField field;
+  int width;
+  const char* key;
+  const char* title;
+};
+constexpr GridColumn kGridColumns[] = {
+    {kName, 250, "Name", "Name"},       {kApV, 80, "DepAP", "Dep. airport"},
+    {kApP, 80, "DestAP", "Dest. airport"}, {kS, 81, "Distance", "Distance"},
+    {kVilka, 58, "Fork", "Fork"},       {kFL, 65, "FL", "FL"},
+};
+constexpr int kSortableColumns = 4;
+
+const QColor kCalculatedColour(0, 64, 0);
+const QColor kNotCalculatedColour(176, 0, 0);
+constexpr int kCalculatedRole = Qt::UserRole + 1;
+
+// Restores the normal cursor when it leaves scope.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { Release(); }
+  void Release() {
+    if (active_) QApplication::restoreOverrideCursor();
+    active_ = false;
+  }
+
+ private:
+  bool active_ = true;
+};
+
+}  // namespace
+
+// The routes as the grid shows them: six columns, numbers in their display formats, and each
+// row's calculated flag for its colour.
+class RoutesProxyModel : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  // The proxy column that shows the field.
+  int ColumnOf(RouteField field) const { return mapFromSource(sourceModel()->index(0, field)).column(); }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QModelIndex source = mapToSource(index);
+    if (role == kCalculatedRole) {
+      return sourceModel()->index(source.row(), kFCalc).data().toInt() != 0;
+    }
+    if (role == Qt::TextAlignmentRole) {
+      const int field = source.column();
+      if (field == kS || field == kVilka || field == kFL) {
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      }
+    }
+    if (role != Qt::DisplayRole) return QSortFilterProxyModel::data(index, role);
+    const QVariant value = sourceModel()->data(source, Qt::DisplayRole);
+    if (value.isNull()) return QString();
+    switch (source.column()) {
+      case kS: return FormatGridNumber(value.toDouble(), 1, 0, false, true);
+      case kVilka: return FormatGridNumber(value.toDouble(), 1, 1, true, false);
+      case kFL: return FormatGridNumber(value.toDouble(), 0, 0, false, true);
+      default: return value;
+    }
+  }
+
+ protected:
+  bool filterAcceptsColumn(int column, const QModelIndex&) const override {
+    for (const GridColumn& c : kGridColumns) {
+      if (c.field == column) return true;
+    }
+    return false;
+  }
+};
+
+namespace {
+
+// Calculated routes in dark green, the others in dark red; a selected row takes that colour as
+// its background with white text.
+class RoutesDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QColor colour =
+        index.data(kCalculatedRole).toBool() ? kCalculatedColour : kNotCalculatedColour;
+    option->palette.setColor(QPalette::Text, colour);
+    option->palette.setColor(QPalette::Highlight, colour);
+    option->palette.setColor(QPalette::HighlightedText, Qt::white);
+  }
+};
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, Prompter& prompter, SplashForm* splash, QWidget* parent)
+    : QMainWindow(parent), state_(state), prompter_(prompter), splash_(splash) {
+  setObjectName("F_Main");
+  setMinimumSize(kDefaultMainWidth, kDefaultMainHeight);
+  resize(kDefaultMainWidth, kDefaultMainHeight);
+  BuildActions();
+  BuildMenus();
+  BuildPanel();
+  setup_ = new SetupDialog(state_, prompter_, [this] { ApplyLanguage(); }, this);
+
+  // Create handler.
+  if (!SettingsFileExists(state_.programDir)) WriteDefaultSettings(state_.programDir);
+  if (splash_) splash_->Step(state_.Phrase("ReadingSettings", "Reading settings..."));
+  MainFormGeometry geometry;
+  state_.settings = ReadSettings(state_.programDir, &geometry);
+  resize(std::max(geometry.width, kDefaultMainWidth), std::max(geometry.height, kDefaultMainHeight));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  if (geometry.windowState == -1) setWindowState(Qt::WindowMinimized);
+  if (geometry.windowState == 1) setWindowState(Qt::WindowMaximized);
+  state_.language = ReadLanguageSetting(state_.programDir);
+  if (splash_) splash_->Step(state_.Phrase("StartInterface", "Start the interface..."));
+  LoadLanguage();
+  UpdateMainActions(QString());
+  UpdateRouteActions();
+}
+
+MainWindow::~MainWindow() {
+  routesModel_->clear();
+  db_.Close();
+}
+
+void MainWindow::BuildActions() {
+  struct Spec {
+    const char* name;
+    QKeySequence shortcut;
+    void (MainWindow::*slot)();
+  };
+  const Spec specs[] = {
+      {"AREdit", QKeySequence(Qt::Key_F4), &MainWindow::EditRoute},
+      {"ARCreate", QKeySequence(Qt::CTRL | Qt::Key_Insert), &MainWindow::CreateRoute},
+      {"ARDel", QKeySequence(Qt::CTRL | Qt::Key_Delete), &MainWindow::DeleteRoute},
+      {"ARImport", QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::ImportPlan},
+      {"AHelp", QKeySequence(Qt::Key_F1), &MainWindow::ShowHelp},
+      {"AAbout", QKeySequence(), &MainWindow::ShowAbout},
+      {"ASettings", QKeySequence(), &MainWindow::ShowSettings},
+  };
+  for (const Spec& spec : specs) {
+    auto* action = new QAction(this);
+    action->setObjectName(spec.name);
+    action->setShortcut(spec.shortcut);
+    connect(action, &QAction::triggered, this, spec.slot);
+    addAction(action);
+  }
+  for (const char* name : {"APoints", "ABeacons", "ACMO"}) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, action] {
+      // Each of these opens its child window in place of the active one.
+      mdi_->closeActiveSubWindow();
+      NotAvailableYet(action);
+    });
+    addAction(action);
+  }
+  auto* close = new QAction(this);
+  close->setObjectName("AClose");
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(close, &QAction::triggered, this, [this] { mdi_->closeActiveSubWindow(); });
+  addAction(close);
+  aQuit_ = new QAction(this);
+  aQuit_->setObjectName("AQuit");
+  aQuit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(aQuit_, &QAction::triggered, this, &QWidget::close);
+  addAction(aQuit_);
+}
+
+QAction* MainWindow::Action(const QString& objectName) const {
+  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void MainWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MMenu");
+  menus_[0] = bar->addMenu(QString());
+  menus_[0]->addAction(Action("AREdit"));
+  menus_[0]->addSeparator();
+  menus_[0]->addActions({Action("ARCreate"), Action("ARDel"), Action("ARImport")});
+  menus_[1] = bar->addMenu(QString());
+  menus_[1]->addAction(Action("ACMO"));
+  menus_[2] = bar->addMenu(QString());
+  menus_[2]->addActions({Action("APoints"), Action("ABeacons")});
+  menus_[3] = bar->addMenu(QString());
+  menus_[3]->addAction(Action("ASettings"));
+  menus_[4] = bar->addMenu(QString());
+  menus_[4]->addAction(Action("AHelp"));
+  menus_[4]->addSeparator();
+  menus_[4]->addAction(Action("AAbout"));
+  menus_[5] = bar->addMenu(QString());
+  menus_[5]->addAction(Action("AClose"));
+  bar->addAction(aQuit_);
+}
+
+void MainWindow::BuildPanel() {
+  stack_ = new QStackedWidget(this);
+  panel1_ = new QWidget(stack_);
+  panel1_->setObjectName("Panel1");
+  mdi_ = new QMdiArea(stack_);
+  stack_->addWidget(panel1_);
+  stack_->addWidget(mdi_);
+  setCentralWidget(stack_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow*) { UpdateMainActions(ActiveChildName()); });
+
+  lRoutes_ = new QLabel(panel1_);
+  lRoutes_->setObjectName("LRoutes");
+  QFont bold = lRoutes_->font();
+  bold.setBold(true);
+  lRoutes_->setFont(bold);
+
+  routesModel_ = new QSqlQueryModel(this);
+  routes_ = new RoutesProxyModel(this);
+  routes_->setSourceModel(routesModel_);
+  routes_->setSortCaseSensitivity(Qt::CaseInsensitive);
+  g1_ = new QTableView(panel1_);
+  g1_->setObjectName("G1");
+  g1_->setModel(routes_);
+  g1_->setItemDelegate(new RoutesDelegate(g1_));
+  g1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  g1_->setTabKeyNavigation(false);
+  g1_->verticalHeader()->setDefaultSectionSize(20);
+  QHeaderView* header = g1_->horizontalHeader();
+  header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+  header->setMinimumHeight(2 * g1_->fontMetrics().height() + 8);
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setHighlightSections(false);
+  connect(header, &QHeaderView::sectionClicked, this,
+          [this](int logical) { SortByColumn(g1_->horizontalHeader()->visualIndex(logical)); });
+  connect(g1_, &QTableView::doubleClicked, this, [this] { Action("AREdit")->trigger(); });
+
+  auto* buttons = new QHBoxLayout;
+  for (const char* name : {"AREdit", "ARCreate", "ARDel", "ARImport"}) {
+    auto* button = new QToolButton(panel1_);
+    button->setDefaultAction(Action(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(96);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  struct Nav {
+    const char* name;
+    Qt::ArrowType arrow;
+    int target;  // -2 first, -1 prior, 1 next, 2 last
+  };
+  for (const Nav& nav : {Nav{"NavFirst", Qt::UpArrow, -2}, Nav{"NavPrior", Qt::LeftArrow, -1},
+                         Nav{"NavNext", Qt::RightArrow, 1}, Nav{"NavLast", Qt::DownArrow, 2}}) {
+    auto* button = new QToolButton(panel1_);
+    button->setObjectName(nav.name);
+    button->setArrowType(nav.arrow);
+    const int target = nav.target;
+    connect(button, &QToolButton::clicked, this, [this, target] {
+      const int current = g1_->currentIndex().isValid() ? g1_->currentIndex().row() : 0;
+      const int last = routes_->rowCount() - 1;
+      SelectRow(target == -2 ? 0 : target == 2 ? last : current + target);
+    });
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  auto* quit = new QToolButton(panel1_);
+  quit->setDefaultAction(aQuit_);
+  quit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  quit->setMinimumWidth(96);
+  buttons->addWidget(quit);
+
+  auto* layout = new QVBoxLayout(panel1_);
+  layout->addWidget(lRoutes_);
+  layout->addWidget(g1_, 1);
+  layout->addLayout(buttons);
+
+  g1_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  g1_->addAction(Action("AREdit"));
+  auto* separator = new QAction(g1_);
+  separator->setSeparator(true);
+  g1_->addAction(separator);
+  g1_->addActions({Action("ARCreate"), Action("ARDel"), Action("ARImport")});
+}
+
+void MainWindow::LoadLanguage() {
+  const Captions c(state_.Lang());
+  QApplication::setApplicationDisplayName(QString());
+  setWindowTitle(u' ' + c("FMainTitle", "Navigational calculator") + QStringLiteral(" - Plotwise ") +
+                 kVersionText);
+  auto caption = [&](const char* action, const char* key, const char* english, bool hint) {
+    QAction* a = Action(action);
+    a->setText(c(key, english));
+    if (hint) a->setToolTip(a->text());
+  };
+  caption("AQuit", "Quit", "Quit", true);
+  caption("AAbout", "About", "About", false);
+  caption("AHelp", "HelpRef", "Help", false);
+  caption("ASettings", "Settings", "Settings", false);
+  caption("ABeacons", "VORDMERSBN", "VORDME/RSBN", false);
+  caption("APoints", "Points", "Points", false);
+  caption("ACMO", "CalculatingMO", "Calculating MO", true);
+  caption("ARCreate", "Create", "Create", true);
+  caption("AREdit", "ViewEdit", "View/edit", true);
+  caption("ARImport", "ImportPln", "Import FS *.pln", true);
+  caption("ARDel", "Delete", "Delete", true);
+  caption("AClose", "Close", "Close", false);
+  g1_->setToolTip(c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  const char* menuKeys[] = {"Route", "MO", "Databases", "Tools", "Help", "Window"};
+  const char* menuDefaults[] = {"&Route", "&MO", "&Databases", "&Tools", "&Help", "&Window"};
+  for (int i = 0; i < 6; ++i) menus_[i]->setTitle(c(menuKeys[i], menuDefaults[i]));
+  lRoutes_->setText(c("Routes", "Routes"));
+  for (int i = 0; i < 6; ++i) {
+    routesModel_->setHeaderData(kGridColumns[i].field, Qt::Horizontal,
+                                c(kGridColumns[i].key, kGridColumns[i].title));
+  }
+  const QString help = state_.language.isEmpty()
+                           ? QStringLiteral("Help\\help_eng.hlp")
+                           : QStringLiteral("Help\\help_") + state_.language.left(3) + ".hlp";
+  const QString helpPath = ResolveBelow(state_.programDir, help);
+  helpFile_ = QFileInfo(helpPath).isFile() ? helpPath : QString();
+}
+
+void MainWindow::ApplyLanguage() {
+  LoadLanguage();
+  setup_->LoadLanguage();
+}
+
+bool MainWindow::ChildOpen() const { return mdi_->activeSubWindow() != nullptr; }
+
+QString MainWindow::ActiveChildName() const {
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  return active != nullptr && active->widget() != nullptr ? active->widget()->objectName()
+                                                          : QString();
+}
+
+void MainWindow::UpdateMainActions(const QString& activeChild) {
+  const bool child = !activeChild.isEmpty();
+  Action("ABeacons")->setEnabled(activeChild != "F_RSBN");
+  Action("APoints")->setEnabled(activeChild != "F_Punkts");
+  Action("ACMO")->setEnabled(activeChild != "F_GOReady");
+  stack_->setCurrentWidget(child ? static_cast<QWidget*>(mdi_) : panel1_);
+  Action("ASettings")->setEnabled(!child);
+  Action("AClose")->setEnabled(child);
+  menus_[0]->menuAction()->setVisible(!child);
+  menus_[3]->menuAction()->setVisible(!child);
+  menus_[5]->menuAction()->setVisible(child);
+  if (!child) {
+    menus_[1]->menuAction()->setVisible(true);
+    menus_[2]->menuAction()->setVisible(true);
+  }
+  if (activeChild == "F_Points") {
+    Action("ACMO")->setEnabled(false);
+    Action("ABeacons")->setEnabled(false);
+    Action("APoints")->setEnabled(false);
+  }
+}
+
+void MainWindow::UpdateRouteActions() {
+  const bool any = db_.IsOpen() && routes_->rowCount() > 0;
+  Action("AREdit")->setEnabled(any);
+  Action("ARDel")->setEnabled(any);
+}
+
+bool MainWindow::Start() {
+  BusyCursor busy;
+  const Language lang = state_.Lang();
+  if (splash_) splash_->Step(lang.Phrase("ConnectingToDB", "Connecting to database..."));
+  const QString dbPath = QDir(state_.programDir).filePath(kDatabaseFileName);
+  if (!QFileInfo(dbPath).isFile()) {
+    busy.Release();
+    prompter_.Error(this, lang.Phrase("DBFileNotFound", "File of database not found") +
+                              QStringLiteral("\n\r") + QDir::toNativeSeparators(dbPath));
+    return false;
+  }
+
+  if (splash_) splash_->Step(lang.Phrase("ReadingMSFS2004", "Reading MSFS2004..."));
+  auto magVarFile = [this] {
+    return state_.settings.fsPath.isEmpty()
+               ? QString()
+               : ResolveBelow(state_.settings.fsPath, kMagVarRelativePath);
+  };
+  if (!QFileInfo(magVarFile()).isFile()) {
+    for (;;) {
+      prompter_.ChooseSimulatorFolder(this, state_);
+      if (state_.settings.fsPath.isEmpty()) return false;
+      const QString file = magVarFile();
+      if (QFileInfo(file).isFile()) {
+        const auto variation = MagVarFromBgl(file, "N57*20.00", "E061*55.00");
+        if (variation && *variation >= -180 && *variation <= 180 && *variation != 0) break;
+        prompter_.Error(this, file + QStringLiteral("\n\r") +
+                                  lang.Phrase("NotMagDecFile",
+                                              "is not a file of the magnetic declensions"));
+      } else {
+        prompter_.Error(this, lang.Phrase("MagDecFileNotFound",
+                                          "The file of the magnetic declensions not found") +
+                                  QStringLiteral("\n\r") + file);
+      }
+    }
+  }
+  MainFormGeometry geometry{width(), height(), 0};
+  if (isMinimized()) geometry.windowState = -1;
+  if (isMaximized()) geometry.windowState = 1;
+  WriteSettings(state_.programDir, state_.settings, geometry);
+
+  if (splash_) splash_->Step(lang.Phrase("ConnectingToDB", "Connecting to database..."));
+  routesModel_->clear();
+  db_.Close();
+
+  if (splash_) splash_->Step(lang.Phrase("CompressionDB", "Compression database..."));
+  CompactDatabase(state_.programDir);  // a failed compaction leaves the database as it was
+  QString error;
+  if (!db_.Open(dbPath, &error)) {
+    busy.Release();
+    prompter_.Error(this, lang.Phrase("ErrorDBFileConnect", "Error of the connection to database file") +
+                              QStringLiteral("\r\n") + error);
+    return false;
+  }
+
+  if (splash_) splash_->Step(lang.Phrase("OpeningRoutes", "Opening routes..."));
+  if (!OpenRoutes(&error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(lang), "Routes", error));
+    return true;
+  }
+  g1_->setFocus();
+  if (splash_) {
+    splash_->hide();
+    splash_->deleteLater();
+  }
+  return true;
+}
+
+bool MainWindow::OpenRoutes(QString* error) {
+  QSqlQuery query(db_.Connection());
+  const bool ok = db_.Exec(query, sql::kQRoutes, {}, error);
+  if (ok) {
+    routesModel_->setQuery(std::move(query));
+    while (routesModel_->canFetchMore()) routesModel_->fetchMore();
+    LoadLanguage();  // the model's titles are reset with its query
+    for (int i = 0; i < 6; ++i) {
+      const int logical = routes_->ColumnOf(kGridColumns[i].field);
+      QHeaderView* header = g1_->horizontalHeader();
+      header->moveSection(header->visualIndex(logical), i);
+      g1_->setColumnWidth(logical, kGridColumns[i].width);
+    }
+    // Keep the sort the user chose (name ascending at first).
+    for (int i = 0; i < kSortableColumns; ++i) {
+      if (sortMarks_[i] != 0) {
+        const int logical = routes_->ColumnOf(kGridColumns[i].field);
+        const Qt::SortOrder order = sortMarks_[i] == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
+        routes_->sort(logical, order);
+        g1_->horizontalHeader()->setSortIndicator(logical, order);
+      }
+    }
+    if (routes_->rowCount() > 0) SelectRow(0);
+  } else {
+    routesModel_->clear();
+  }
+  UpdateRouteActions();
+  return ok;
+}
+
+void MainWindow::SortByColumn(int column) {
+  if (column < 0 || column >= kSortableColumns) return;
+  for (int i = 0; i < kSortableColumns; ++i) {
+    if (i != column) sortMarks_[i] = 0;
+  }
+  sortMarks_[column] = sortMarks_[column] == 1 ? 2 : 1;
+  const qint64 current = CurrentRouteCode();
+  const int logical = routes_->ColumnOf(kGridColumns[column].field);
+  const Qt::SortOrder order = sortMarks_[column] == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
+  routes_->sort(logical, order);
+  g1_->horizontalHeader()->setSortIndicator(logical, order);
+  for (int row = 0; row < routes_->rowCount(); ++row) {
+    if (routesModel_->index(routes_->mapToSource(routes_->index(row, 0)).row(), kCode)
+            .data()
+            .toLongLong() == current) {
+      SelectRow(row);
+      break;
+    }
+  }
+}
+
+void MainWindow::SelectRow(int row) {
+  if (routes_->rowCount() == 0) return;
+  row = std::clamp(row, 0, routes_->rowCount() - 1);
+  const int nameColumn = routes_->ColumnOf(kName);
+  g1_->setCurrentIndex(routes_->index(row, nameColumn));
+  g1_->scrollTo(g1_->currentIndex());
+}
+
+int MainWindow::RouteCount() const { return routes_->rowCount(); }
+
+qint64 MainWindow::CurrentRouteCode() const {
+  const QModelIndex current = g1_->currentIndex();
+  if (!current.isValid()) return -1;
+  const int sourceRow = routes_->mapToSource(current).row();
+  return routesModel_->index(sourceRow, kCode).data().toLongLong();
+}
+
+QString MainWindow::CurrentRouteName() const {
+  const QModelIndex current = g1_->currentIndex();
+  if (!current.isValid()) return {};
+  return routesModel_->index(routes_->mapToSource(current).row(), kName).data().toString();
+}
+
+void MainWindow::NotAvailableYet(QAction* action) {
+  prompter_.Information(this, action->text().remove(u'&') + QStringLiteral(": ") +
+                                  state_.Phrase("NotAvailableYet",
+                                                "not available in this version yet."));
+}
+
+void MainWindow::EditRoute() {
+  if (ChildOpen() || RouteCount() == 0) return;
+  NotAvailableYet(Action("AREdit"));
+}
+
+void MainWindow::CreateRoute() {
+  if (ChildOpen()) return;
+  QSqlQuery airports(db_.Connection());
+  QString error;
+  if (!db_.Exec(airports, sql::kQAirports, {}, &error)) {
+    prompter_.Error(this, DbErrorText(PhraseError(state_.Lang()), QString(), error));
+    return;
+  }
+  if (!airports.next()) {
+    prompter_.Information(this, state_.Phrase("AeroportsAreAbsentInDatabase",
+                                              "Aeroports are absent in database"));
+    return;
+  }
+  NotAvailableYet(Action("ARCreate"));
+}
+
+void MainWindow::DeleteRoute() {
+  if (ChildOpen() || RouteCount() == 0) return;
+  const qint64 code = CurrentRouteCode();
+  if (code < 0) return;
+  const int row = g1_->currentIndex().row();
+  if (!prompter_.Ask(this, state_.Phrase("DeleteRoute", "Delete route") + u' ' + CurrentRouteName() +
+                               QStringLiteral(" ?"))) {
+    return;
+  }
+  BusyCursor busy;
+  QString where, error;
+  const bool ok = plotwise::DeleteRoute(db_, code, &where, &error);
+  // Re-read the routes either way: a failure can leave the points deleted.
+  QString openError;
+  OpenRoutes(&openError);
+  SelectRow(row);
+  busy.Release();
+  if (!ok) prompter_.Error(this, DbErrorText(PhraseErrorRemoving(state_.Lang()), where, error));
+}
+
+void MainWindow::ImportPlan() {
+  if (ChildOpen()) return;
+  NotAvailableYet(Action("ARImport"));
+}
+
+void MainWindow::ShowHelp() {
+  if (!helpFile_.isEmpty() && QFileInfo(helpFile_).isFile()) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
+    return;
+  }
+  prompter_.Warning(this, state_.Phrase("HelpFileNotFound", "Help file not found") + u'\n');
+}
+
+void MainWindow::ShowSettings() { setup_->exec(); }
+
+void MainWindow::ShowAbout() {
+  auto* about = new AboutBox(state_, this);
+  about->exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  BusyCursor busy;
+  mdi_->closeActiveSubWindow();
+  routesModel_->clear();
+  db_.Close();
+  MainFormGeometry geometry{width(), height(), 0};
+  if (isMinimized()) geometry.windowState = -1;
+  if (isMaximized()) geometry.windowState = 1;
+  WriteSettings(state_.programDir, state_.settings, geometry);
+  event->accept();
+}
+
+}  // namespace plotwise

@@ -1,0 +1,398 @@
+// The route calculator's windows on the offscreen platform: start-up on the sample database,
+// the simulator-folder check, the routes list and its actions, the settings dialog, the folder
+// chooser and the about box.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <memory>
+
+#include "data/magvar.h"
+#include "main/aboutbox.h"
+#include "main/appstate.h"
+#include "main/folderchooser.h"
+#include "main/inifile.h"
+#include "main/mainwindow.h"
+#include "main/prompter.h"
+#include "main/settings.h"
+#include "main/setupdialog.h"
+#include "main/splash.h"
+
+using namespace plotwise;
+
+namespace {
+
+// Records the boxes and answers the questions from a script.
+class FakePrompter : public Prompter {
+ public:
+  void Error(QWidget*, const QString& text) override { errors.push_back(text); }
+  void Information(QWidget*, const QString& text) override { infos.push_back(text); }
+  void Warning(QWidget*, const QString& text) override { warnings.push_back(text); }
+  bool Ask(QWidget*, const QString& text) override {
+    questions.push_back(text);
+    return answer;
+  }
+  void ChooseSimulatorFolder(QWidget*, AppState& state) override {
+    ++folderQuestions;
+    state.settings.fsPath = folders.empty() ? QString() : folders.front();
+    if (!folders.empty()) folders.pop_front();
+  }
+
+  QStringList errors, infos, warnings, questions;
+  bool answer = true;
+  std::deque<QString> folders;
+  int folderQuestions = 0;
+};
+
+QByteArray Grid(qint16 valueAtTestPoint) {
+  QByteArray bytes(kMagVarGridOffset + 2 * kMagVarColumns * kMagVarRows, '\0');
+  // The start-up check reads N57*20.00 E061*55.00: column 62, row 147.
+  const qint64 offset = kMagVarGridOffset + 2 * (62 * kMagVarRows + 147);
+  bytes[offset] = static_cast<char>(valueAtTestPoint & 0xFF);
+  bytes[offset + 1] = static_cast<char>((valueAtTestPoint >> 8) & 0xFF);
+  return bytes;
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+  // A simulator folder whose variation grid gives value at the test point.
+  QString SimulatorFolder(const QString& name, qint16 value) {
+    const QString fs = dir_->filePath(name) + "/";
+    Write(fs + "Scenery/BASE/Scenery/magdec.bgl", Grid(value));
+    return fs;
+  }
+  int Count(const MainWindow& w, const QString& statement) {
+    QSqlQuery q(w.Database().Connection());
+    return q.exec(statement) && q.next() ? q.value(0).toInt() : -1;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QDir().mkpath(ProgramDir());
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
+    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void cleanup() {
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  void startsOnTheSampleDatabase() {
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    auto* splash = new SplashForm;
+    QPointer<SplashForm> watch(splash);
+    MainWindow w(state_, *prompter_, splash);
+    QVERIFY(SettingsFileExists(ProgramDir()));  // defaults written on first start
+    w.show();
+    QVERIFY(w.Start());
+    QVERIFY(prompter_->errors.isEmpty());
+    QCOMPARE(prompter_->folderQuestions, 1);  // FSPath empty at first
+    QCOMPARE(splash->Position(), kStartupSteps);
+    QCOMPARE(splash->Status(), QString("Opening routes..."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watch.isNull());  // freed
+    QCOMPARE(w.windowTitle(), QString(" Navigational calculator - Plotwise 5.1.0"));
+    QCOMPARE(w.RouteCount(), 2);
+    QCOMPARE(w.CurrentRouteName(), QString("Moscow - St Petersburg"));
+    QVERIFY(w.Action("AREdit")->isEnabled());
+    QVERIFY(w.Action("ARDel")->isEnabled());
+
+    // Grid columns in order, with their display formats.
+    QTableView* g = w.RoutesGrid();
+    QHeaderView* h = g->horizontalHeader();
+    QStringList titles, cells;
+    for (int visual = 0; visual < 6; ++visual) {
+      const int logical = h->logicalIndex(visual);
+      titles << g->model()->headerData(logical, Qt::Horizontal).toString();
+      cells << g->model()->index(0, logical).data().toString();
+    }
+    QCOMPARE(titles, (QStringList{"Name", "Dep. airport", "Dest. airport", "Distance", "Fork", "FL"}));
+    QCOMPARE(cells, (QStringList{"Moscow - St Petersburg", "UUEE", "ULLI", "599", "-5.1", "8 100"}));
+    QCOMPARE(g->columnWidth(h->logicalIndex(0)), 250);
+    QCOMPARE(h->sortIndicatorSection(), h->logicalIndex(0));
+    QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // The chosen simulator folder is stored.
+    const Settings stored = ReadSettings(ProgramDir());
+    QCOMPARE(stored.fsPath, dir_->filePath("FS9") + "/");
+    QCOMPARE(stored.naDataPathVk730, QString("Gauges\\Vk730m_cfg\\"));
+  }
+
+  void existingVariationFileIsAcceptedWithoutAsking() {
+    WriteDefaultSettings(ProgramDir());
+    Settings s = ReadSettings(ProgramDir());
+    s.fsPath = SimulatorFolder("FS9", 0);  // even a grid of zeros: not read when present
+    WriteSettings(ProgramDir(), s, {});
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    QCOMPARE(prompter_->folderQuestions, 0);
+    QCOMPARE(w.RouteCount(), 2);
+  }
+
+  void missingDatabaseEndsTheProgram() {
+    QFile::remove(ProgramDir() + "/plotwisedb.pwb");
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(!w.Start());
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY(prompter_->errors[0].startsWith("File of database not found\n\r"));
+    QVERIFY(prompter_->errors[0].endsWith("plotwisedb.pwb"));
+  }
+
+  void simulatorFolderIsAskedUntilUsable() {
+    const QString none = dir_->filePath("empty") + "/";
+    QDir().mkpath(none);
+    prompter_->folders = {none, SimulatorFolder("Zero", 0), SimulatorFolder("Good", -1000)};
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    QCOMPARE(prompter_->folderQuestions, 3);
+    QCOMPARE(prompter_->errors.size(), 2);
+    QVERIFY(prompter_->errors[0].startsWith("The file of the magnetic declensions not found\n\r"));
+    QVERIFY(prompter_->errors[1].endsWith("\n\ris not a file of the magnetic declensions"));
+    QCOMPARE(state_.settings.fsPath, dir_->filePath("Good") + "/");
+  }
+
+  void cancellingTheFolderChoiceEndsTheProgram() {
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(!w.Start());
+    QCOMPARE(prompter_->folderQuestions, 1);
+    QVERIFY(!w.Database().IsOpen());
+  }
+
+  void deleteRemovesTheRouteAndItsPoints() {
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    prompter_->answer = false;
+    w.DeleteRoute();
+    QCOMPARE(w.RouteCount(), 2);
+    prompter_->answer = true;
+    w.DeleteRoute();
+    QCOMPARE(prompter_->questions.last(), QString("Delete route Moscow - St Petersburg ?"));
+    QCOMPARE(w.RouteCount(), 1);
+    QCOMPARE(Count(w, "SELECT count(*) FROM Points WHERE Route = 1"), 0);
+    QCOMPARE(Count(w, "SELECT count(*) FROM Points WHERE Route = 2"), 5);
+    QCOMPARE(w.CurrentRouteName(), QString("Moscow - Yekaterinburg"));
+    w.DeleteRoute();
+    QCOMPARE(w.RouteCount(), 0);
+    QVERIFY(!w.Action("AREdit")->isEnabled());
+    QVERIFY(!w.Action("ARDel")->isEnabled());
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  void titleClicksSortTheRoutes() {
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    w.SortByColumn(0);  // name, now descending
+    QCOMPARE(w.RoutesGrid()->model()->index(0, 0).data().toString(), QString("Moscow - Yekaterinburg"));
+    w.SortByColumn(3);  // distance ascending: the uncalculated route (no distance) first
+    QCOMPARE(w.RoutesGrid()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    w.SortByColumn(5);  // FL is not sortable
+    QCOMPARE(w.RoutesGrid()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+  }
+
+  void actionsAndMenusFollowTheActiveChild() {
+    MainWindow w(state_, *prompter_, nullptr);
+    QCOMPARE(w.Action("AREdit")->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(w.Action("ARCreate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    QCOMPARE(w.Action("ARDel")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QCOMPARE(w.Action("ARImport")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QCOMPARE(w.Action("AQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(w.Action("AHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w.Action("AClose")->shortcut(), QKeySequence(Qt::Key_Escape));
+    QStringList menus;
+    for (int i = 0; i < 6; ++i) menus << w.TopMenu(i)->title();
+    QCOMPARE(menus, (QStringList{"&Route", "&MO", "&Databases", "&Tools", "&Help", "&Window"}));
+    QVERIFY(!w.TopMenu(5)->menuAction()->isVisible());
+    QVERIFY(!w.Action("AClose")->isEnabled());
+
+    w.UpdateMainActions("F_Points");
+    QVERIFY(!w.TopMenu(0)->menuAction()->isVisible());
+    QVERIFY(!w.TopMenu(3)->menuAction()->isVisible());
+    QVERIFY(w.TopMenu(5)->menuAction()->isVisible());
+    QVERIFY(!w.Action("ASettings")->isEnabled());
+    QVERIFY(w.Action("AClose")->isEnabled());
+    for (const char* name : {"ACMO", "ABeacons", "APoints"}) QVERIFY(!w.Action(name)->isEnabled());
+    QVERIFY(!w.RoutesPanel()->isVisibleTo(&w));
+
+    w.UpdateMainActions("F_RSBN");
+    QVERIFY(!w.Action("ABeacons")->isEnabled());
+    QVERIFY(w.Action("APoints")->isEnabled());
+
+    w.UpdateMainActions(QString());
+    QVERIFY(w.TopMenu(0)->menuAction()->isVisible());
+    QVERIFY(w.Action("ASettings")->isEnabled());
+    QVERIFY(w.RoutesPanel()->isVisibleTo(&w));
+  }
+
+  void laterActionsSayTheyAreNotAvailable() {
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    for (const char* name : {"AREdit", "ARCreate", "ARImport", "APoints", "ABeacons", "ACMO"}) {
+      prompter_->infos.clear();
+      w.Action(name)->trigger();
+      QCOMPARE(prompter_->infos.size(), 1);
+      QVERIFY2(prompter_->infos[0].contains("not available"), name);
+    }
+    w.Action("AHelp")->trigger();
+    QCOMPARE(prompter_->warnings, QStringList{"Help file not found\n"});
+  }
+
+  void createWithoutAirportsSaysSo() {
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    QSqlQuery q(w.Database().Connection());
+    QVERIFY(q.exec("UPDATE Punkts SET Type = 'Intersection'"));
+    w.CreateRoute();
+    QCOMPARE(prompter_->infos, QStringList{"Aeroports are absent in database"});
+  }
+
+  void languageFileAppliesToTheMainWindow() {
+    // A language file in the Cyrillic Windows code page, lacking most keys.
+    Write(ProgramDir() + "/rus.lng",
+          "[LANGUAGE]\r\nRoutes=\xCC\xE0\xF0\xF8\xF0\xF3\xF2\xFB\r\nQuit=\xC2\xFB\xF5\xEE\xE4\r\n"
+          "Name=\xC8\xEC\xFF\r\n");
+    Write(ProgramDir() + "/Help/help_rus.hlp", "help");
+    WriteDefaultSettings(ProgramDir());
+    WriteLanguageSetting(ProgramDir(), "rus.lng");
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    QCOMPARE(w.findChild<QLabel*>("LRoutes")->text(), QString::fromUtf8("Маршруты"));
+    QCOMPARE(w.Action("AQuit")->text(), QString::fromUtf8("Выход"));
+    QCOMPARE(w.Action("AQuit")->toolTip(), QString::fromUtf8("Выход"));
+    QCOMPARE(w.Action("AAbout")->text(), QString("About"));  // missing key: English
+    QCOMPARE(w.RoutesGrid()->model()->headerData(w.RoutesGrid()->horizontalHeader()->logicalIndex(0),
+                                                 Qt::Horizontal)
+                 .toString(),
+             QString::fromUtf8("Имя"));
+    QVERIFY(w.HelpFile().endsWith("help_rus.hlp"));
+
+    // Back to English through the settings dialog.
+    SetupDialog* setup = w.Setup();
+    setup->Prepare();
+    QVERIFY(setup->AdditionalLanguageChoice()->isChecked());
+    QCOMPARE(setup->LanguageFiles()->currentItem()->text(), QString("rus.lng"));
+    setup->MainLanguageChoice()->setChecked(true);
+    setup->Confirm();
+    QCOMPARE(w.findChild<QLabel*>("LRoutes")->text(), QString("Routes"));
+    QCOMPARE(ReadLanguageSetting(ProgramDir()), QString());
+    QVERIFY(w.HelpFile().isEmpty());  // no Help\help_eng.hlp here
+  }
+
+  void settingsDialogShowsEnglishForAMissingFileAndWritesOnlyChanges() {
+    WriteDefaultSettings(ProgramDir());
+    Write(ProgramDir() + "/ukr.lng", "[LANGUAGE]\nSettings=Nalashtuvannia\n");
+    state_.language = "gone.lng";
+    SetupDialog setup(state_, *prompter_, {});
+    setup.Prepare();
+    QVERIFY(setup.MainLanguageChoice()->isChecked());
+    QVERIFY(setup.LanguageFiles()->isHidden());
+    QCOMPARE(setup.FolderField(0)->text(), state_.settings.naDataPathVk730);
+
+    state_.language = "ukr.lng";
+    WriteLanguageSetting(ProgramDir(), "marker.lng");
+    int applied = 0;
+    SetupDialog again(state_, *prompter_, [&] { ++applied; });
+    again.Prepare();
+    QVERIFY(again.AdditionalLanguageChoice()->isChecked());
+    again.Confirm();  // the same file again: nothing applied, nothing written
+    QCOMPARE(applied, 0);
+    QCOMPARE(ReadLanguageSetting(ProgramDir()), QString("marker.lng"));
+  }
+
+  void folderChooserStoresFoldersBelowTheSimulatorFolder() {
+    const QString fs = SimulatorFolder("FS9", 2549);
+    QDir().mkpath(fs + "Gauges/Data");
+    QDir().mkpath(dir_->filePath("Elsewhere"));
+    state_.settings = ReadSettings(ProgramDir());
+    state_.settings.fsPath = fs;
+    {
+      FolderChooser chooser(state_, *prompter_, FolderTarget::kK58);
+      QCOMPARE(chooser.windowTitle(), QString("Choose directory: K-58 Path"));
+      chooser.SelectFolder(fs + "Gauges/Data");
+      QVERIFY(chooser.ConfirmSelection());
+      QCOMPARE(state_.settings.k58Path, QString("Gauges\\Data\\"));
+    }
+    {
+      FolderChooser chooser(state_, *prompter_, FolderTarget::kVk730);
+      QCOMPARE(chooser.windowTitle(), QString("Choose directory: NA QV VK-730B2"));
+      const QString before = state_.settings.naDataPathVk730;
+      chooser.SelectFolder(dir_->filePath("Elsewhere"));
+      QVERIFY(!chooser.ConfirmSelection());
+      QCOMPARE(prompter_->errors.size(), 1);
+      QCOMPARE(state_.settings.naDataPathVk730, before);
+    }
+    {
+      FolderChooser chooser(state_, *prompter_, FolderTarget::kSimulator);
+      QCOMPARE(chooser.windowTitle(), QString("Choose FS9 directory"));
+      chooser.reject();
+      QVERIFY(state_.settings.fsPath.isEmpty());
+    }
+  }
+
+  void aboutBoxShowsTheVersionAndOpensOnlyWebAndMail() {
+    AboutBox* about = new AboutBox(state_);
+    QCOMPARE(about->windowTitle(), QString("About"));
+    QCOMPARE(about->VersionText(), QString("Version: 5.1.0"));
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/bin/sh", "xterm -e sh"}) {
+      QVERIFY2(!AboutBox::OpenContact(bad), bad);
+    }
+    QPointer<AboutBox> watch(about);
+    about->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watch.isNull());  // frees itself when closed
+  }
+
+  void closingStoresTheGeometry() {
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    {
+      MainWindow w(state_, *prompter_, nullptr);
+      QVERIFY(w.Start());
+      w.show();
+      w.resize(900, 640);
+      w.close();
+    }
+    MainFormGeometry geometry;
+    ReadSettings(ProgramDir(), &geometry);
+    QCOMPARE(geometry.width, 900);
+    QCOMPARE(geometry.height, 640);
+    QCOMPARE(geometry.windowState, 0);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
