@@ -32,7 +32,7 @@ TLoadModel Passengers120() {
   return model;
 }
 
-TEST(AircraftWeights, ReadsEmptyWeightAndCentreOfGravity) {
+TEST(LoadsheetAircraftWeights, ReadsEmptyWeightAndCentreOfGravity) {
   ScratchDir dir;
   struct Case {
     const char* lines;
@@ -58,7 +58,7 @@ TEST(AircraftWeights, ReadsEmptyWeightAndCentreOfGravity) {
   }
 }
 
-TEST(AircraftWeights, ValuesThatAreNotNumbersAreReported) {
+TEST(LoadsheetAircraftWeights, ValuesThatAreNotNumbersAreReported) {
   ScratchDir dir;
   for (const char* lines : {"empty_weight = heavy\r\n", "empty_weight_CG_position = aft, 0, 0\r\n",
                             "empty_weight_CG_position = \r\n", "empty_weight = 99999999999\r\n"}) {
@@ -71,7 +71,7 @@ TEST(AircraftWeights, ValuesThatAreNotNumbersAreReported) {
   EXPECT_FALSE(ReadAircraftWeights(dir / "missing.cfg").weights);
 }
 
-TEST(StationLoad, WeightInPoundsAndPositionInFeet) {
+TEST(LoadsheetStationLoad, WeightInPoundsAndPositionInFeet) {
   EXPECT_EQ(StationLoadValue(Passengers120()), "21456.9,0.075,0,0,Weight");
 
   TLoadModel leadingEdge;
@@ -84,7 +84,7 @@ TEST(StationLoad, WeightInPoundsAndPositionInFeet) {
   EXPECT_EQ(StationLoadValue(withEquipment), "2737.3,4.4,0,0,Weight");
 }
 
-TEST(StationLoad, NoPayloadWritesAZeroStationNotNaN) {
+TEST(LoadsheetStationLoad, NoPayloadWritesAZeroStationNotNaN) {
   TLoadModel model = Passengers120();
   for (TSeatRow& row : model.rows) {
     row.mass = 0;
@@ -93,7 +93,7 @@ TEST(StationLoad, NoPayloadWritesAZeroStationNotNaN) {
   EXPECT_EQ(StationLoadValue(model), "0,0,0,0,Weight");
 }
 
-TEST(WriteAircraftCfg, ReplacesStationsAndKeepsEverythingElse) {
+TEST(LoadsheetWriteAircraftCfg, ReplacesStationsAndKeepsEverythingElse) {
   ScratchDir dir;
   const std::string original = Fixture("aircraft_stations.cfg");
   std::string path = dir / "Aircraft.cfg";
@@ -127,7 +127,7 @@ TEST(WriteAircraftCfg, ReplacesStationsAndKeepsEverythingElse) {
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
-TEST(WriteAircraftCfg, AddsTheStationWhereThereWasNone) {
+TEST(LoadsheetWriteAircraftCfg, AddsTheStationWhereThereWasNone) {
   ScratchDir dir;
   std::string path = dir / "Aircraft.cfg";
   WriteBytes(path, Aircraft("empty_weight = 50000\r\n\r\n[next]\r\nx=1\r\n"));
@@ -142,7 +142,7 @@ TEST(WriteAircraftCfg, AddsTheStationWhereThereWasNone) {
             "[fltsim.0]\ntitle=x\n[WEIGHT_AND_BALANCE]\nstation_load.0=21456.9,0.075,0,0,Weight\n");
 }
 
-TEST(WriteAircraftCfg, UnwritableFileIsReportedAndKept) {
+TEST(LoadsheetWriteAircraftCfg, UnwritableFileIsReportedAndKept) {
   ScratchDir dir;
   const std::string original = Fixture("aircraft_stations.cfg");
   std::string path = dir / "Aircraft.cfg";
@@ -157,7 +157,7 @@ TEST(WriteAircraftCfg, UnwritableFileIsReportedAndKept) {
   EXPECT_FALSE(std::filesystem::exists(dir / "gone.cfg"));
 }
 
-TEST(WriteAircraftCfg, ReadOnlyFileIsReportedAndKept) {
+TEST(LoadsheetWriteAircraftCfg, ReadOnlyFileIsReportedAndKept) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   ScratchDir dir;
   std::string path = dir / "Aircraft.cfg";

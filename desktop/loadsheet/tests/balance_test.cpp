@@ -28,7 +28,7 @@ TLoadModel BalanceModel() {
   return model;
 }
 
-TEST(Balance, CentresOfGravityInPercentMac) {
+TEST(LoadsheetBalance, CentresOfGravityInPercentMac) {
   // Empty weight 50000 kg at 20 % MAC; 30000 kg of fuel, trip fuel 8500 kg, so 21500 kg land.
   BalanceResult result = CalculateBalance(BalanceModel(), 50000, 20.0, 8500);
   ASSERT_TRUE(result.zeroFuelCg && result.takeoffCg && result.landingCg);
@@ -50,7 +50,7 @@ TEST(Balance, CentresOfGravityInPercentMac) {
   EXPECT_EQ(result.foodMass, 150);
 }
 
-TEST(Balance, WithoutFuelTheLandingCgIsTheZeroFuelCg) {
+TEST(LoadsheetBalance, WithoutFuelTheLandingCgIsTheZeroFuelCg) {
   TLoadModel model = BalanceModel();
   for (TLoadItem& tank : model.tanks) tank.mass = 0;
   BalanceResult result = CalculateBalance(model, 50000, 20.0, 8500);
@@ -58,7 +58,7 @@ TEST(Balance, WithoutFuelTheLandingCgIsTheZeroFuelCg) {
   EXPECT_EQ(result.takeoffCg, result.zeroFuelCg);
 }
 
-TEST(Balance, NoMassGivesNoCentreOfGravity) {
+TEST(LoadsheetBalance, NoMassGivesNoCentreOfGravity) {
   TLoadModel empty;
   empty.holds = std::vector<TLoadItem>(7);
   empty.tanks = std::vector<TLoadItem>(6);
@@ -83,7 +83,7 @@ TEST(Balance, NoMassGivesNoCentreOfGravity) {
   EXPECT_FALSE(result.cgWithFuelWithoutPassengers);
 }
 
-TEST(Balance, LandingFuelSplit) {
+TEST(LoadsheetBalance, LandingFuelSplit) {
   struct Case {
     int landingFuel;
     std::array<int, 6> shares;  // tanks 1, 2 left, 3 left, 4, 2 right, 3 right
@@ -112,7 +112,7 @@ TEST(Balance, LandingFuelSplit) {
   }
 }
 
-TEST(Balance, LimitsAndWeights) {
+TEST(LoadsheetBalance, LimitsAndWeights) {
   EXPECT_EQ(LimitTakeoffWeight(25000), 100000);
   EXPECT_EQ(LimitTakeoffWeight(12000), 92000);
 
@@ -133,7 +133,7 @@ TEST(Balance, LimitsAndWeights) {
   EXPECT_EQ(figures.limitLoadWeight, "18000");
 }
 
-TEST(Balance, OverloadText) {
+TEST(LoadsheetBalance, OverloadText) {
   // 88500 - 60000 - 30000 - 670 < 0: the limit shows empty and any load is an overload.
   WeightFigures figures = Recalculate(BalanceModel(), 60000, 20.0, 8500, 30000);
   EXPECT_EQ(figures.limitLoadWeight, "");
@@ -144,7 +144,7 @@ TEST(Balance, OverloadText) {
   EXPECT_EQ(figures.maxLoadWeight, "0");
 }
 
-TEST(Balance, EmptyMacAcceptsADecimalComma) {
+TEST(LoadsheetBalance, EmptyMacAcceptsADecimalComma) {
   EXPECT_EQ(ParseEmptyMac("25,5"), 25.5);
   EXPECT_EQ(ParseEmptyMac("25.5"), 25.5);
   EXPECT_FALSE(ParseEmptyMac("abc"));

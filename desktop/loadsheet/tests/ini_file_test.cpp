@@ -13,7 +13,7 @@ using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
 
-TEST(IniFile, ReadsWithProfileSemantics) {
+TEST(LoadsheetIniFile, ReadsWithProfileSemantics) {
   IniFile file = IniFile::FromText(
       "\xEF\xBB\xBF[Main]\r\n"
       "  Title =  \"Quoted value\"  \r\n"
@@ -35,18 +35,18 @@ TEST(IniFile, ReadsWithProfileSemantics) {
   EXPECT_EQ(file.ReadInteger("main", "missing", -1), -1);
 }
 
-TEST(IniFile, UnchangedDocumentKeepsEveryByte) {
+TEST(LoadsheetIniFile, UnchangedDocumentKeepsEveryByte) {
   const std::string text = "a\r\n\n[s]\rk = v \r\n;c\n\n[t]\r\nx=1";
   EXPECT_EQ(IniFile::FromText(text).Text(), text);
 }
 
-TEST(IniFile, WriteReplacesOnlyTheValue) {
+TEST(LoadsheetIniFile, WriteReplacesOnlyTheValue) {
   IniFile file = IniFile::FromText("[s]\r\nKey = old ; trailing\r\nnext=1\r\n");
   file.WriteString("S", "key", "new");
   EXPECT_EQ(file.Text(), "[s]\r\nKey = new\r\nnext=1\r\n");
 }
 
-TEST(IniFile, NewKeyGoesAfterTheSectionsLastKey) {
+TEST(LoadsheetIniFile, NewKeyGoesAfterTheSectionsLastKey) {
   IniFile file = IniFile::FromText("[s]\na=1\n\n; about t\n[t]\nb=2");
   file.WriteString("s", "c", "3");
   file.WriteString("t", "d", "4");
@@ -54,7 +54,7 @@ TEST(IniFile, NewKeyGoesAfterTheSectionsLastKey) {
   EXPECT_EQ(file.Text(), "[s]\na=1\nc=3\n\n; about t\n[t]\nb=2\nd=4\n[u]\ne=5\n");
 }
 
-TEST(IniFile, RemoveKeysTouchesOnlyTheFirstMatchingSection) {
+TEST(LoadsheetIniFile, RemoveKeysTouchesOnlyTheFirstMatchingSection) {
   IniFile file = IniFile::FromText("[s]\r\nx.1=a\r\nkeep=b\r\nX.2=c\r\n[t]\r\nx.1=d\r\n");
   int removed =
       file.RemoveKeys("s", [](std::string_view key) { return key[0] == 'x' || key[0] == 'X'; });
@@ -62,7 +62,7 @@ TEST(IniFile, RemoveKeysTouchesOnlyTheFirstMatchingSection) {
   EXPECT_EQ(file.Text(), "[s]\r\nkeep=b\r\n[t]\r\nx.1=d\r\n");
 }
 
-TEST(IniFile, SaveReplacesTheFileWhole) {
+TEST(LoadsheetIniFile, SaveReplacesTheFileWhole) {
   ScratchDir dir;
   std::string path = dir / "config.cfg";
   WriteBytes(path, "[main]\r\nlast_cfg=1\r\n");
@@ -75,7 +75,7 @@ TEST(IniFile, SaveReplacesTheFileWhole) {
   EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
 }
 
-TEST(IniFile, FailedSaveLeavesTheOldFile) {
+TEST(LoadsheetIniFile, FailedSaveLeavesTheOldFile) {
   ScratchDir dir;
   std::string path = dir / "Aircraft.cfg";
   WriteBytes(path, "[main]\r\nx=1\r\n");
@@ -88,7 +88,7 @@ TEST(IniFile, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(ReadBytes(path), "[main]\r\nx=1\r\n");
 }
 
-TEST(IniFile, MissingFileReadsAsEmpty) {
+TEST(LoadsheetIniFile, MissingFileReadsAsEmpty) {
   ScratchDir dir;
   std::string error;
   std::optional<IniFile> file = IniFile::Load(dir / "none.cfg", &error);

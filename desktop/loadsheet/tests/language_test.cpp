@@ -11,7 +11,7 @@ namespace {
 using testing::ScratchDir;
 using testing::WriteBytes;
 
-TEST(Language, CaptionsAndHashTexts) {
+TEST(LoadsheetLanguage, CaptionsAndHashTexts) {
   Language language(IniFile::FromText("[lng]\r\ntitle=English\r\n123=Write\r\n150=Seat\r\n"));
   EXPECT_EQ(language.Title(), "English");
   EXPECT_EQ(language.Caption(123), "Write");
@@ -23,7 +23,7 @@ TEST(Language, CaptionsAndHashTexts) {
   EXPECT_EQ(Language().Caption(123), "");
 }
 
-TEST(Language, OpensOnlyPlainFileNamesBelowLng) {
+TEST(LoadsheetLanguage, OpensOnlyPlainFileNamesBelowLng) {
   ScratchDir dir;
   WriteBytes(dir.path() / "lng" / "Russian.lng",
              "[lng]\r\ntitle=Russian\r\n123=\xC7\xE0\xEF\xE8\xF1\xE0\xF2\xFC\r\n");
@@ -34,7 +34,7 @@ TEST(Language, OpensOnlyPlainFileNamesBelowLng) {
   EXPECT_EQ(ReadLanguageTitle((dir.path() / "lng" / "Russian.lng").string()), "Russian");
 }
 
-TEST(Files, ListsByExtensionAndResolvesWithoutCase) {
+TEST(LoadsheetFiles, ListsByExtensionAndResolvesWithoutCase) {
   ScratchDir dir;
   WriteBytes(dir.path() / "cfg" / "b.CFG", "");
   WriteBytes(dir.path() / "cfg" / "A.cfg", "");

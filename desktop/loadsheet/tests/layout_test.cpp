@@ -18,7 +18,7 @@ LayoutResult Read(const std::string& text) {
   return ReadLayout(IniFile::FromText(text), Translate);
 }
 
-TEST(Layout, LoadsSeatsHoldsTanksAndEquipment) {
+TEST(LoadsheetLayout, LoadsSeatsHoldsTanksAndEquipment) {
   LayoutResult result = Read(SmallLayout());
   ASSERT_TRUE(result.layout) << result.error;
   const Layout& layout = *result.layout;
@@ -64,7 +64,7 @@ TEST(Layout, LoadsSeatsHoldsTanksAndEquipment) {
   EXPECT_FALSE(model.equipment[2].checked);
 }
 
-TEST(Layout, ExtraSeatPositionsAreIgnored) {
+TEST(LoadsheetLayout, ExtraSeatPositionsAreIgnored) {
   std::string text = SmallLayout();
   text.replace(text.find("point.0=4,1,120,10,30,60,80"), 27, "point.0=2,1,120,10,30,60,80");
   LayoutResult result = Read(text);
@@ -73,7 +73,7 @@ TEST(Layout, ExtraSeatPositionsAreIgnored) {
   EXPECT_EQ(result.layout->model.rows[0].seats[1].y, 30);
 }
 
-TEST(Layout, MoreHoldsAndTanksThanTheWindowHasAreKept) {
+TEST(LoadsheetLayout, MoreHoldsAndTanksThanTheWindowHasAreKept) {
   std::string text = SmallLayout();
   text.replace(text.find("max_fuel=6"), 10, "max_fuel=7\nfuel_length.6=3.0\nfuel_weight.6=100");
   LayoutResult result = Read(text);
@@ -83,7 +83,7 @@ TEST(Layout, MoreHoldsAndTanksThanTheWindowHasAreKept) {
 
 // Each case breaks one line of the small layout; the layout must be refused with a message
 // that names the key.
-TEST(Layout, MalformedLayoutsAreRefusedWithTheirKey) {
+TEST(LoadsheetLayout, MalformedLayoutsAreRefusedWithTheirKey) {
   struct Case {
     const char* from;
     const char* to;
@@ -120,13 +120,13 @@ TEST(Layout, MalformedLayoutsAreRefusedWithTheirKey) {
   }
 }
 
-TEST(Layout, EmptyFileIsRefusedForMissingHolds) {
+TEST(LoadsheetLayout, EmptyFileIsRefusedForMissingHolds) {
   LayoutResult result = Read("");
   EXPECT_FALSE(result.layout);
   EXPECT_NE(result.error.find("cargo holds"), std::string::npos);
 }
 
-TEST(Layout, TextsIn1251AreDecoded) {
+TEST(LoadsheetLayout, TextsIn1251AreDecoded) {
   LayoutResult result =
       Read("[main]\ntitle=\xD1\xE0\xEB\xEE\xED\n" + HoldsAndTanks() +
            "[eqipment]\nmax_equip=1\nequip.0=\xCF\xE8\xF9\xE0,1.0,100,0,1,30,0\n");
@@ -135,13 +135,13 @@ TEST(Layout, TextsIn1251AreDecoded) {
   EXPECT_EQ(result.layout->model.equipment[0].name, "Пища");
 }
 
-TEST(Layout, MissingFileIsReported) {
+TEST(LoadsheetLayout, MissingFileIsReported) {
   LayoutResult result = ReadLayoutFile("/nonexistent/cfg/none.cfg", Translate);
   EXPECT_FALSE(result.layout);
   EXPECT_NE(result.error.find("none.cfg"), std::string::npos);
 }
 
-TEST(Layout, ShippedLayoutsLoad) {
+TEST(LoadsheetLayout, ShippedLayoutsLoad) {
   for (const char* name : {"Vk730M_164.cfg", "Vk730M_180.cfg"}) {
     LayoutResult result = ReadLayoutFile(std::string(LOADSHEET_DATA) + "/cfg/" + name, Translate);
     EXPECT_TRUE(result.layout) << name << ": " << result.error;

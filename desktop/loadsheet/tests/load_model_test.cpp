@@ -24,7 +24,7 @@ RandomSource Sequence(std::vector<int> values) {
   };
 }
 
-TEST(LoadModel, LeftClickTogglesASeatAndItsRowMass) {
+TEST(LoadsheetLoadModel, LeftClickTogglesASeatAndItsRowMass) {
   TLoadModel model = SmallModel();
   ASSERT_TRUE(model.SeatMouseDown(1, 2, SeatButton::kLeft));
   EXPECT_TRUE(model.rows[1].seats[2].occupied);
@@ -37,7 +37,7 @@ TEST(LoadModel, LeftClickTogglesASeatAndItsRowMass) {
   EXPECT_EQ(model.OccupiedSeats(), 0);
 }
 
-TEST(LoadModel, RightClickFillsOrEmptiesTheRow) {
+TEST(LoadsheetLoadModel, RightClickFillsOrEmptiesTheRow) {
   TLoadModel model = SmallModel();
   model.SeatMouseDown(1, 0, SeatButton::kLeft);
   model.SeatMouseDown(1, 1, SeatButton::kLeft);
@@ -54,7 +54,7 @@ TEST(LoadModel, RightClickFillsOrEmptiesTheRow) {
   EXPECT_EQ(model.OccupiedSeats(), 0);
 }
 
-TEST(LoadModel, IndexesOutsideTheLayoutChangeNothing) {
+TEST(LoadsheetLoadModel, IndexesOutsideTheLayoutChangeNothing) {
   TLoadModel model = SmallModel();
   for (auto [row, seat] : {std::pair{-1, 0}, {2, 0}, {0, 4}, {0, -1}, {1, 6}}) {
     EXPECT_FALSE(model.SeatMouseDown(row, seat, SeatButton::kRight)) << row << "," << seat;
@@ -66,7 +66,7 @@ TEST(LoadModel, IndexesOutsideTheLayoutChangeNothing) {
   EXPECT_EQ(SumPayload(model).commercialLoad, 0);
 }
 
-TEST(LoadModel, QuickFillsUseTheGeneratorSeatBySeat) {
+TEST(LoadsheetLoadModel, QuickFillsUseTheGeneratorSeatBySeat) {
   TLoadModel model = SmallModel();
   model.ApplyQuickFill(QuickFill::kFull, nullptr);
   EXPECT_EQ(model.OccupiedSeats(), 10);
@@ -99,7 +99,7 @@ TEST(LoadModel, QuickFillsUseTheGeneratorSeatBySeat) {
   }
 }
 
-TEST(LoadModel, DisabledEquipmentKeepsItsCheckState) {
+TEST(LoadsheetLoadModel, DisabledEquipmentKeepsItsCheckState) {
   TLoadModel model = SmallModel();
   EXPECT_FALSE(model.SetEquipmentChecked(0, false));
   EXPECT_TRUE(model.equipment[0].checked);
@@ -107,7 +107,7 @@ TEST(LoadModel, DisabledEquipmentKeepsItsCheckState) {
   EXPECT_EQ(SumPayload(model).equipmentMass, 240 + 280 + 150);
 }
 
-TEST(LoadModel, HoldsAndTanksTakeTheirMasses) {
+TEST(LoadsheetLoadModel, HoldsAndTanksTakeTheirMasses) {
   TLoadModel model = SmallModel();
   ASSERT_TRUE(model.SetHoldMass(0, 1000));
   ASSERT_TRUE(model.SetHoldMass(6, 300));

@@ -7,7 +7,7 @@
 namespace loadsheet {
 namespace {
 
-TEST(ParseDecimal, ReadsPointNumbersWhateverTheSeparator) {
+TEST(LoadsheetParseDecimal, ReadsPointNumbersWhateverTheSeparator) {
   struct Case {
     const char* text;
     double value;
@@ -23,17 +23,17 @@ TEST(ParseDecimal, ReadsPointNumbersWhateverTheSeparator) {
   }
 }
 
-TEST(ParseDecimal, LongFractionsKeepTheirValue) {
+TEST(LoadsheetParseDecimal, LongFractionsKeepTheirValue) {
   EXPECT_NEAR(*ParseDecimal("0.123456789012345"), 0.123456789012345, 1e-15);
 }
 
-TEST(ParseDecimal, RejectsTextThatIsNotANumber) {
+TEST(LoadsheetParseDecimal, RejectsTextThatIsNotANumber) {
   for (const char* text : {"", "abc", "25,5", "1.0.5", "-", ".5", "1e5", "1.-5", "12a", " 5"}) {
     EXPECT_FALSE(ParseDecimal(text).has_value()) << '"' << text << '"';
   }
 }
 
-TEST(ParseInt, AcceptsBlanksAndSignsWithinRange) {
+TEST(LoadsheetParseInt, AcceptsBlanksAndSignsWithinRange) {
   EXPECT_EQ(ParseInt(" 42 "), 42);
   EXPECT_EQ(ParseInt("-7"), -7);
   EXPECT_EQ(ParseInt("+7"), 7);
@@ -44,7 +44,7 @@ TEST(ParseInt, AcceptsBlanksAndSignsWithinRange) {
   EXPECT_FALSE(ParseInt("x1"));
 }
 
-TEST(FormatGeneral, UsesPointAndSignificantDigits) {
+TEST(LoadsheetFormatGeneral, UsesPointAndSignificantDigits) {
   EXPECT_EQ(FormatGeneral(45.664739884393065, 15), "45.6647398843931");
   EXPECT_EQ(FormatGeneral(21456.8998, 6), "21456.9");
   EXPECT_EQ(FormatGeneral(4.4 - 4.325, 6), "0.075");
@@ -57,7 +57,7 @@ TEST(FormatGeneral, UsesPointAndSignificantDigits) {
   EXPECT_EQ(FormatGeneral(INFINITY, 6), "");
 }
 
-TEST(DecodeText, KeepsUtf8AndDecodesWindows1251) {
+TEST(LoadsheetDecodeText, KeepsUtf8AndDecodesWindows1251) {
   EXPECT_EQ(DecodeText("Pilots"), "Pilots");
   EXPECT_EQ(DecodeText("\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\xD1\x8B"), "Пилоты");
   // "Пилоты" and "Ёё№" in windows-1251.
@@ -65,14 +65,14 @@ TEST(DecodeText, KeepsUtf8AndDecodesWindows1251) {
   EXPECT_EQ(DecodeText("\xA8\xB8\xB9"), "Ёё№");
 }
 
-TEST(DecodeText, TreatsBrokenUtf8As1251) {
+TEST(LoadsheetDecodeText, TreatsBrokenUtf8As1251) {
   EXPECT_FALSE(IsValidUtf8("\xD0"));          // cut short
   EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
   EXPECT_EQ(DecodeText("\xD0"), "Р");
 }
 
-TEST(IsPlainFileName, RefusesPathsAndSpecialNames) {
+TEST(LoadsheetIsPlainFileName, RefusesPathsAndSpecialNames) {
   EXPECT_TRUE(IsPlainFileName("English.lng"));
   for (const char* name : {"", ".", "..", "../x.lng", "a/b", "a\\b", "C:x", "x\ny"}) {
     EXPECT_FALSE(IsPlainFileName(name)) << name;
