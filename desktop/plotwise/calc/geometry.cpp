@@ -33,8 +33,8 @@ double InitialCourse(double lat1, double lon1, double lat2, double lon2) {
   double delta = LongitudeDifference(lon1, lon2);
   if (delta == 0) delta = kZeroLongitudeDifference;
   const double sinDelta = std::sin(delta);
-  const double d = std::tan(lat2) * std::cos(lat1) / sinDelta -
-                   std::sin(lat1) * std::cos(delta) / sinDelta;
+  const double d =
+      std::tan(lat2) * std::cos(lat1) / sinDelta - std::sin(lat1) * std::cos(delta) / sinDelta;
   // arctan(1 / D) for D = 0 is 90 degrees; its sign does not matter after the quadrant choice.
   double l = d == 0 ? 90.0 : std::atan(1 / d) * kDegreesPerRadian;
   if (!std::isfinite(l)) return 0;
@@ -46,9 +46,9 @@ double InitialCourse(double lat1, double lon1, double lat2, double lon2) {
 
 double ConvergenceAngle(double lat1, double lon1, double lat2, double lon2) {
   if (lat1 == lat2 && lon1 == lon2) return 0;
-  const double e = std::fabs(std::fabs(InitialCourse(lat1, lon1, lat2, lon2) -
-                                       InitialCourse(lat2, lon2, lat1, lon1)) -
-                             180);
+  const double e = std::fabs(
+      std::fabs(InitialCourse(lat1, lon1, lat2, lon2) - InitialCourse(lat2, lon2, lat1, lon1)) -
+      180);
   return LongitudeDifference(lon1, lon2) <= 0 ? -e : e;
 }
 

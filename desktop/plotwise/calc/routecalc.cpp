@@ -121,7 +121,9 @@ CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 r
       const bool stored = db.InTransaction(
           [&](QString* failure) {
             QSqlQuery update(db.Connection());
-            auto beaconValue = [&](double x) { return beacon ? QVariant(RoundTenth(x)) : NullDouble(); };
+            auto beaconValue = [&](double x) {
+              return beacon ? QVariant(RoundTenth(x)) : NullDouble();
+            };
             if (!db.Exec(update,
                          "UPDATE Points SET IPU = :ipu, MPU = :mpu, S = :s, Sp = :sp, "
                          "P_V = :pv, P_P = :pp, OZMPU_V = :ozv, OZMPU_P = :ozp, Sm = :sm, "
@@ -172,12 +174,11 @@ CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 r
     }
     if (!db.InTransaction(
             [&](QString* failure) {
-              return db.Exec("UPDATE Routes SET S = :s, Vilka = :fork, FCalc = 1 "
-                             "WHERE Code = :route",
-                             {{":s", RoundTenth(flown)},
-                              {":fork", RoundTenth(fork)},
-                              {":route", route}},
-                             failure);
+              return db.Exec(
+                  "UPDATE Routes SET S = :s, Vilka = :fork, FCalc = 1 "
+                  "WHERE Code = :route",
+                  {{":s", RoundTenth(flown)}, {":fork", RoundTenth(fork)}, {":route", route}},
+                  failure);
             },
             &message)) {
       outcome.error = DbErrorText(PhraseErrorSavingRecord(language), "Routes", message);
@@ -186,8 +187,8 @@ CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 r
     if (!db.InTransaction(
             [&](QString* failure) {
               for (int i = 0; i + 2 < static_cast<int>(rows.size()); ++i) {
-                const int lur = TurnAnticipationKm(RoundTenth(legs[i].ozmpuV),
-                                                   RoundTenth(legs[i + 1].ozmpuP));
+                const int lur =
+                    TurnAnticipationKm(RoundTenth(legs[i].ozmpuV), RoundTenth(legs[i + 1].ozmpuP));
                 if (!db.Exec("UPDATE Points SET LUR = :lur WHERE Code = :code",
                              {{":lur", lur}, {":code", rows[i].pointCode}}, failure)) {
                   return false;
@@ -245,14 +246,15 @@ bool RunwayReadyForOffsets(const RouteDb& db, const Language& language, qint64 r
   return q.value(0).toInt() == 1;
 }
 
-RunwayOffsetsResult RunwayBeaconOffsets(const RouteDb& db, const Language& language,
-                                        qint64 runway, qint64 beacon, QString* error) {
+RunwayOffsetsResult RunwayBeaconOffsets(const RouteDb& db, const Language& language, qint64 runway,
+                                        qint64 beacon, QString* error) {
   QString message;
   QSqlQuery rq(db.Connection());
   QSqlQuery bq(db.Connection());
   if (!db.Exec(rq, "SELECT TLat, TLon, TMCourse, TMS FROM Runways WHERE Code = :runway",
                {{":runway", runway}}, &message) ||
-      !db.Exec(bq, "SELECT RSBN.Code, RSBN.LAT, RSBN.LON, RSBN.Angle FROM RSBN "
+      !db.Exec(bq,
+               "SELECT RSBN.Code, RSBN.LAT, RSBN.LON, RSBN.Angle FROM RSBN "
                "WHERE RSBN.Code = :beacon",
                {{":beacon", beacon}}, &message)) {
     if (error != nullptr) *error = DbErrorText(PhraseErrorQueryOpen(language), "RSBN", message);
@@ -271,8 +273,7 @@ RunwayOffsetsResult RunwayBeaconOffsets(const RouteDb& db, const Language& langu
     return RunwayOffsetsResult::kSaveFailed;
   }
   if (!db.Exec("UPDATE Runways SET IZPU_P = :izpu, Sm_P = :sm, Zm_P = :zm WHERE Code = :runway",
-               {{":izpu", o.izpu}, {":sm", o.sm}, {":zm", o.zm}, {":runway", runway}},
-               &message)) {
+               {{":izpu", o.izpu}, {":sm", o.sm}, {":zm", o.zm}, {":runway", runway}}, &message)) {
     if (error != nullptr) *error = DbErrorText(PhraseErrorSavingRecord(language), "QAP", message);
     return RunwayOffsetsResult::kSaveFailed;
   }

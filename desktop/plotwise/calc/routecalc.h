@@ -32,13 +32,13 @@ struct RoutePointInput {
 
 // The values of one leg from point A to point B, unrounded.
 struct LegValues {
-  double s = 0;        // length in km
-  double ipu = 0;      // true course at A
-  double mpu = 0;      // magnetic course at A
-  double pv = 0;       // fork from the departure point to A
-  double pp = 0;       // pv less the route's fork
-  double ozmpuV = 0;   // track angle referred to the departure meridian, rounded to 0.1
-  double ozmpuP = 0;   // track angle referred to the destination meridian, rounded to 0.1
+  double s = 0;       // length in km
+  double ipu = 0;     // true course at A
+  double mpu = 0;     // magnetic course at A
+  double pv = 0;      // fork from the departure point to A
+  double pp = 0;      // pv less the route's fork
+  double ozmpuV = 0;  // track angle referred to the departure meridian, rounded to 0.1
+  double ozmpuP = 0;  // track angle referred to the destination meridian, rounded to 0.1
   // With a correction beacon M:
   double sm = 0;   // along-track coordinate of M relative to B, km
   double zm = 0;   // cross-track coordinate of M relative to B, km
@@ -76,7 +76,7 @@ bool RunwayReadyForOffsets(const RouteDb& db, const Language& language, qint64 r
 
 enum class RunwayOffsetsResult { kBeaconNotFound, kStored, kSaveFailed };
 // Computes the offsets of the runway from the beacon and stores them in its row.
-RunwayOffsetsResult RunwayBeaconOffsets(const RouteDb& db, const Language& language,
-                                        qint64 runway, qint64 beacon, QString* error);
+RunwayOffsetsResult RunwayBeaconOffsets(const RouteDb& db, const Language& language, qint64 runway,
+                                        qint64 beacon, QString* error);
 
 }  // namespace plotwise

@@ -61,7 +61,8 @@ bool CompactDatabase(const QString& folder, QString* error) {
   const QDir dir(folder);
   const QString source = dir.filePath(kDatabaseFileName);
   const QString target = dir.filePath(kCompactTargetName);
-  if (!QFileInfo(source).isFile()) return Fail(error, QStringLiteral("No database: %1").arg(source));
+  if (!QFileInfo(source).isFile())
+    return Fail(error, QStringLiteral("No database: %1").arg(source));
   if (QFileInfo::exists(target) && !QFile::remove(target)) {
     return Fail(error, QStringLiteral("Cannot delete %1").arg(target));
   }

@@ -169,8 +169,8 @@ QString FormatTwoDecimals(double x) {
 
 QString FormatPlnAltitude(int altitude) {
   const qint64 magnitude = std::llabs(static_cast<qint64>(altitude));
-  return QString(altitude < 0 ? u'-' : u'+') +
-         QString::number(magnitude).rightJustified(6, u'0') + QStringLiteral(".00");
+  return QString(altitude < 0 ? u'-' : u'+') + QString::number(magnitude).rightJustified(6, u'0') +
+         QStringLiteral(".00");
 }
 
 QString FormatPlnElevation(double elevation) {

@@ -36,8 +36,7 @@ std::optional<MagVarCell> MagVarCellFor(const QString& latitude, const QString& 
   MagVarCell cell;
   cell.column = lonHemisphere == u'E' ? lonDegrees : (360 - lonDegrees) % 360;
   cell.row = latHemisphere == u'S' ? 90 - latDegrees : latDegrees + 90;
-  if (cell.column < 0 || cell.column >= kMagVarColumns || cell.row < 0 ||
-      cell.row >= kMagVarRows) {
+  if (cell.column < 0 || cell.column >= kMagVarColumns || cell.row < 0 || cell.row >= kMagVarRows) {
     return std::nullopt;
   }
   return cell;

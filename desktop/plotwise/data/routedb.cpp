@@ -176,9 +176,7 @@ RouteDb::~RouteDb() {
 
 QSqlDatabase RouteDb::Connection() const { return QSqlDatabase::database(name_, false); }
 
-bool RouteDb::IsOpen() const {
-  return QSqlDatabase::contains(name_) && Connection().isOpen();
-}
+bool RouteDb::IsOpen() const { return QSqlDatabase::contains(name_) && Connection().isOpen(); }
 
 void RouteDb::Close() {
   if (QSqlDatabase::contains(name_)) {
@@ -193,8 +191,8 @@ bool RouteDb::Open(const QString& path, QString* error) {
     if (error != nullptr) *error = QStringLiteral("File not found: %1").arg(path);
     return false;
   }
-  QSqlDatabase db = QSqlDatabase::contains(name_) ? Connection()
-                                                  : QSqlDatabase::addDatabase("QSQLITE", name_);
+  QSqlDatabase db =
+      QSqlDatabase::contains(name_) ? Connection() : QSqlDatabase::addDatabase("QSQLITE", name_);
   db.setDatabaseName(path);
   if (!db.open()) {
     if (error != nullptr) *error = db.lastError().text();
@@ -218,8 +216,8 @@ bool RouteDb::Create(const QString& path, QString* error) {
     return false;
   }
   Close();
-  QSqlDatabase db = QSqlDatabase::contains(name_) ? Connection()
-                                                  : QSqlDatabase::addDatabase("QSQLITE", name_);
+  QSqlDatabase db =
+      QSqlDatabase::contains(name_) ? Connection() : QSqlDatabase::addDatabase("QSQLITE", name_);
   db.setDatabaseName(path);
   if (!db.open()) {
     if (error != nullptr) *error = db.lastError().text();
@@ -247,8 +245,7 @@ bool RouteDb::Exec(const QString& statement, Bindings bindings, QString* error) 
   return Exec(query, statement, bindings, error);
 }
 
-bool RouteDb::InTransaction(const std::function<bool(QString* error)>& body,
-                            QString* error) const {
+bool RouteDb::InTransaction(const std::function<bool(QString* error)>& body, QString* error) const {
   QSqlDatabase db = Connection();
   if (!db.transaction()) {
     if (error != nullptr) *error = db.lastError().text();

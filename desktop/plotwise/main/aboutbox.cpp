@@ -43,7 +43,8 @@ AboutBox::AboutBox(const AppState& state, QWidget* parent) : QDialog(parent) {
   credit->setWordWrap(true);
   auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(kHomePage), this);
   auto* mail = new QLabel(
-      QStringLiteral("<a href=\"%1\">%2</a>").arg(kMailAddress, QString(kMailAddress).mid(7)), this);
+      QStringLiteral("<a href=\"%1\">%2</a>").arg(kMailAddress, QString(kMailAddress).mid(7)),
+      this);
   for (QLabel* contact : {web, mail}) {
     contact->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(contact, &QLabel::linkActivated, this, [](const QString& link) { OpenContact(link); });

@@ -64,18 +64,24 @@ FolderChooser::FolderChooser(AppState& state, Prompter& prompter, FolderTarget t
   // Open the tree at the current folder; a folder that does not exist is simply not selected.
   const QString& fs = state_.settings.fsPath;
   QString start = fs;
-  if (!fs.isEmpty() && target_ != FolderTarget::kSimulator) start = ResolveBelow(fs, *TargetFolder());
+  if (!fs.isEmpty() && target_ != FolderTarget::kSimulator)
+    start = ResolveBelow(fs, *TargetFolder());
   if (!start.isEmpty() && QDir(start).exists()) SelectFolder(start);
 }
 
 QString* FolderChooser::TargetFolder() const {
   Settings& s = state_.settings;
   switch (target_) {
-    case FolderTarget::kVk730: return &s.naDataPathVk730;
-    case FolderTarget::kRm48: return &s.naDataPathRm48;
-    case FolderTarget::kPz33: return &s.naDataPathPz33;
-    case FolderTarget::kK58: return &s.k58Path;
-    case FolderTarget::kSimulator: break;
+    case FolderTarget::kVk730:
+      return &s.naDataPathVk730;
+    case FolderTarget::kRm48:
+      return &s.naDataPathRm48;
+    case FolderTarget::kPz33:
+      return &s.naDataPathPz33;
+    case FolderTarget::kK58:
+      return &s.k58Path;
+    case FolderTarget::kSimulator:
+      break;
   }
   return &s.fsPath;
 }
@@ -125,9 +131,9 @@ bool FolderChooser::ConfirmSelection() {
   }
   const auto relative = RelativeToSimulatorFolder(state_.settings.fsPath, path);
   if (!relative) {
-    prompter_.Error(this, state_.Phrase("FolderOutsideFS",
-                                        "The folder must lie inside the simulator folder:") +
-                              u'\n' + state_.settings.fsPath);
+    prompter_.Error(
+        this, state_.Phrase("FolderOutsideFS", "The folder must lie inside the simulator folder:") +
+                  u'\n' + state_.settings.fsPath);
     return false;
   }
   *TargetFolder() = *relative;

@@ -68,8 +68,7 @@ int IniFile::FindKey(int header, const QString& key) const {
   const int end = SectionEnd(header);
   for (int i = header + 1; i < end; ++i) {
     QString name;
-    if (SplitKeyValue(lines_[i], &name, nullptr) &&
-        name.compare(key, Qt::CaseInsensitive) == 0) {
+    if (SplitKeyValue(lines_[i], &name, nullptr) && name.compare(key, Qt::CaseInsensitive) == 0) {
       return i;
     }
   }

@@ -52,9 +52,9 @@ struct GridColumn {
   const char* title;
 };
 constexpr GridColumn kGridColumns[] = {
-    {kName, 250, "Name", "Name"},       {kApV, 80, "DepAP", "Dep. airport"},
+    {kName, 250, "Name", "Name"},          {kApV, 80, "DepAP", "Dep. airport"},
     {kApP, 80, "DestAP", "Dest. airport"}, {kS, 81, "Distance", "Distance"},
-    {kVilka, 58, "Fork", "Fork"},       {kFL, 65, "FL", "FL"},
+    {kVilka, 58, "Fork", "Fork"},          {kFL, 65, "FL", "FL"},
 };
 constexpr int kSortableColumns = 4;
 
@@ -85,7 +85,9 @@ class RoutesProxyModel : public QSortFilterProxyModel {
   using QSortFilterProxyModel::QSortFilterProxyModel;
 
   // The proxy column that shows the field.
-  int ColumnOf(RouteField field) const { return mapFromSource(sourceModel()->index(0, field)).column(); }
+  int ColumnOf(RouteField field) const {
+    return mapFromSource(sourceModel()->index(0, field)).column();
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
     const QModelIndex source = mapToSource(index);
@@ -102,10 +104,14 @@ class RoutesProxyModel : public QSortFilterProxyModel {
     const QVariant value = sourceModel()->data(source, Qt::DisplayRole);
     if (value.isNull()) return QString();
     switch (source.column()) {
-      case kS: return FormatGridNumber(value.toDouble(), 1, 0, false, true);
-      case kVilka: return FormatGridNumber(value.toDouble(), 1, 1, true, false);
-      case kFL: return FormatGridNumber(value.toDouble(), 0, 0, false, true);
-      default: return value;
+      case kS:
+        return FormatGridNumber(value.toDouble(), 1, 0, false, true);
+      case kVilka:
+        return FormatGridNumber(value.toDouble(), 1, 1, true, false);
+      case kFL:
+        return FormatGridNumber(value.toDouble(), 0, 0, false, true);
+      default:
+        return value;
     }
   }
 
@@ -147,14 +153,16 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, SplashForm* splash, 
   BuildActions();
   BuildMenus();
   BuildPanel();
-  setup_ = new SetupDialog(state_, prompter_, [this] { ApplyLanguage(); }, this);
+  setup_ = new SetupDialog(
+      state_, prompter_, [this] { ApplyLanguage(); }, this);
 
   // Create handler.
   if (!SettingsFileExists(state_.programDir)) WriteDefaultSettings(state_.programDir);
   if (splash_) splash_->Step(state_.Phrase("ReadingSettings", "Reading settings..."));
   MainFormGeometry geometry;
   state_.settings = ReadSettings(state_.programDir, &geometry);
-  resize(std::max(geometry.width, kDefaultMainWidth), std::max(geometry.height, kDefaultMainHeight));
+  resize(std::max(geometry.width, kDefaultMainWidth),
+         std::max(geometry.height, kDefaultMainHeight));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -332,8 +340,8 @@ void MainWindow::BuildPanel() {
 void MainWindow::LoadLanguage() {
   const Captions c(state_.Lang());
   QApplication::setApplicationDisplayName(QString());
-  setWindowTitle(u' ' + c("FMainTitle", "Navigational calculator") + QStringLiteral(" - Plotwise ") +
-                 kVersionText);
+  setWindowTitle(u' ' + c("FMainTitle", "Navigational calculator") +
+                 QStringLiteral(" - Plotwise ") + kVersionText);
   auto caption = [&](const char* action, const char* key, const char* english, bool hint) {
     QAction* a = Action(action);
     a->setText(c(key, english));
@@ -351,7 +359,8 @@ void MainWindow::LoadLanguage() {
   caption("ARImport", "ImportPln", "Import FS *.pln", true);
   caption("ARDel", "Delete", "Delete", true);
   caption("AClose", "Close", "Close", false);
-  g1_->setToolTip(c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  g1_->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
   const char* menuKeys[] = {"Route", "MO", "Databases", "Tools", "Help", "Window"};
   const char* menuDefaults[] = {"&Route", "&MO", "&Databases", "&Tools", "&Help", "&Window"};
   for (int i = 0; i < 6; ++i) menus_[i]->setTitle(c(menuKeys[i], menuDefaults[i]));
@@ -434,9 +443,9 @@ bool MainWindow::Start() {
       if (QFileInfo(file).isFile()) {
         const auto variation = MagVarFromBgl(file, "N57*20.00", "E061*55.00");
         if (variation && *variation >= -180 && *variation <= 180 && *variation != 0) break;
-        prompter_.Error(this, file + QStringLiteral("\n\r") +
-                                  lang.Phrase("NotMagDecFile",
-                                              "is not a file of the magnetic declensions"));
+        prompter_.Error(
+            this, file + QStringLiteral("\n\r") +
+                      lang.Phrase("NotMagDecFile", "is not a file of the magnetic declensions"));
       } else {
         prompter_.Error(this, lang.Phrase("MagDecFileNotFound",
                                           "The file of the magnetic declensions not found") +
@@ -458,8 +467,9 @@ bool MainWindow::Start() {
   QString error;
   if (!db_.Open(dbPath, &error)) {
     busy.Release();
-    prompter_.Error(this, lang.Phrase("ErrorDBFileConnect", "Error of the connection to database file") +
-                              QStringLiteral("\r\n") + error);
+    prompter_.Error(this,
+                    lang.Phrase("ErrorDBFileConnect", "Error of the connection to database file") +
+                        QStringLiteral("\r\n") + error);
     return false;
   }
 
@@ -551,9 +561,9 @@ QString MainWindow::CurrentRouteName() const {
 }
 
 void MainWindow::NotAvailableYet(QAction* action) {
-  prompter_.Information(this, action->text().remove(u'&') + QStringLiteral(": ") +
-                                  state_.Phrase("NotAvailableYet",
-                                                "not available in this version yet."));
+  prompter_.Information(this,
+                        action->text().remove(u'&') + QStringLiteral(": ") +
+                            state_.Phrase("NotAvailableYet", "not available in this version yet."));
 }
 
 void MainWindow::EditRoute() {
@@ -570,8 +580,8 @@ void MainWindow::CreateRoute() {
     return;
   }
   if (!airports.next()) {
-    prompter_.Information(this, state_.Phrase("AeroportsAreAbsentInDatabase",
-                                              "Aeroports are absent in database"));
+    prompter_.Information(
+        this, state_.Phrase("AeroportsAreAbsentInDatabase", "Aeroports are absent in database"));
     return;
   }
   NotAvailableYet(Action("ARCreate"));
@@ -582,8 +592,8 @@ void MainWindow::DeleteRoute() {
   const qint64 code = CurrentRouteCode();
   if (code < 0) return;
   const int row = g1_->currentIndex().row();
-  if (!prompter_.Ask(this, state_.Phrase("DeleteRoute", "Delete route") + u' ' + CurrentRouteName() +
-                               QStringLiteral(" ?"))) {
+  if (!prompter_.Ask(this, state_.Phrase("DeleteRoute", "Delete route") + u' ' +
+                               CurrentRouteName() + QStringLiteral(" ?"))) {
     return;
   }
   BusyCursor busy;

@@ -28,13 +28,13 @@ QString WithTrailingSeparator(const QString& folder) {
 
 QString ResolveBelow(const QString& base, const QString& relative) {
   QString current = QDir::fromNativeSeparators(base);
-  const QStringList parts =
-      QString(relative).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+  const QStringList parts = QString(relative).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
   for (const QString& part : parts) {
     QDir dir(current);
     QString name = part;
     if (!dir.exists(part)) {
-      const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+      const QStringList entries =
+          dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
       for (const QString& entry : entries) {
         if (entry.compare(part, Qt::CaseInsensitive) == 0) {
           name = entry;

@@ -70,8 +70,7 @@ Settings ReadSettings(const QString& programDir, MainFormGeometry* geometry) {
     geometry->width = ini.IntValue(kMainForm, "Width", kDefaultMainWidth);
     geometry->height = ini.IntValue(kMainForm, "Height", kDefaultMainHeight);
     const int state = ini.IntValue(kMainForm, "WindowState", 0);
-    geometry->windowState =
-        (state >= -1 && state <= 1) ? std::optional<int>(state) : std::nullopt;
+    geometry->windowState = (state >= -1 && state <= 1) ? std::optional<int>(state) : std::nullopt;
   }
   return s;
 }

@@ -23,8 +23,8 @@ inline constexpr int kDefaultMainWidth = 780;
 inline constexpr int kDefaultMainHeight = 580;
 
 struct Settings {
-  QString fsPath;    // simulator folder, with a trailing separator
-  QString plnPath;   // folder last used for flight plans
+  QString fsPath;   // simulator folder, with a trailing separator
+  QString plnPath;  // folder last used for flight plans
   QString naDataPathVk730;
   QString naDataPathRm48;
   QString naDataPathPz33;

@@ -23,7 +23,10 @@ namespace plotwise {
 
 SetupDialog::SetupDialog(AppState& state, Prompter& prompter, std::function<void()> applyLanguage,
                          QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), applyLanguage_(std::move(applyLanguage)) {
+    : QDialog(parent),
+      state_(state),
+      prompter_(prompter),
+      applyLanguage_(std::move(applyLanguage)) {
   setObjectName("F_Setup");
   resize(440, 320);
   pages_ = new QTabWidget(this);
@@ -53,7 +56,8 @@ SetupDialog::SetupDialog(AppState& state, Prompter& prompter, std::function<void
     folders_[i]->setReadOnly(true);
     auto* browse = new QPushButton("...", naFrame_);
     browse->setFixedWidth(32);
-    connect(browse, &QPushButton::clicked, this, [this, i, targets] { ChooseFolder(targets[i], i); });
+    connect(browse, &QPushButton::clicked, this,
+            [this, i, targets] { ChooseFolder(targets[i], i); });
     grid->addWidget(folderLabels_[i], i * 2, 0, 1, 2);
     grid->addWidget(folders_[i], i * 2 + 1, 0);
     grid->addWidget(browse, i * 2 + 1, 1);

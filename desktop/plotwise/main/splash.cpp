@@ -25,8 +25,12 @@ QPixmap SplashPicture(const QSize& size) {
   p.drawArc(box, 35 * 16, 110 * 16);
   p.setBrush(QColor(255, 255, 255));
   p.setPen(Qt::NoPen);
-  p.drawEllipse(QPointF(box.center().x() + box.width() / 2 * 0.819, box.top() + box.height() / 2 * 0.426), 6, 6);
-  p.drawEllipse(QPointF(box.center().x() - box.width() / 2 * 0.819, box.top() + box.height() / 2 * 0.426), 6, 6);
+  p.drawEllipse(
+      QPointF(box.center().x() + box.width() / 2 * 0.819, box.top() + box.height() / 2 * 0.426), 6,
+      6);
+  p.drawEllipse(
+      QPointF(box.center().x() - box.width() / 2 * 0.819, box.top() + box.height() / 2 * 0.426), 6,
+      6);
   p.setPen(QColor(255, 255, 255));
   QFont font = p.font();
   font.setPointSize(26);

@@ -73,7 +73,9 @@ TEST(IniFileTest, SaveFailureLeavesOldFile) {
 }
 
 TEST(TextCodecTest, DecodesUtf8OrWindows1251) {
-  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF" "Маршрут"), QString::fromUtf8("Маршрут"));
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF"
+                           "Маршрут"),
+            QString::fromUtf8("Маршрут"));
   // "Маршрут" in windows-1251 is not valid UTF-8.
   EXPECT_EQ(DecodeTextFile("\xCC\xE0\xF0\xF8\xF0\xF3\xF2"), QString::fromUtf8("Маршрут"));
   EXPECT_EQ(DecodeWindows1251("\xA8\xB8\xB9\x88\x98"), QString::fromUtf8("Ёё№€\uFFFD"));
@@ -86,10 +88,11 @@ class LanguageTest : public ::testing::Test {
 };
 
 TEST_F(LanguageTest, MissingPhraseFallsBackForThatPhraseOnly) {
-  ASSERT_TRUE(WriteFile(dir_.filePath("rus.lng"),
-                        "[PHRASES]\r\n"
-                        "ReadingSettings=\xD7\xF2\xE5\xED\xE8\xE5 \xED\xE0\xF1\xF2\xF0\xEE\xE5\xEA...\r\n"
-                        "[LANGUAGE]\r\nquit=\xC2\xFB\xF5\xEE\xE4\r\n"));
+  ASSERT_TRUE(
+      WriteFile(dir_.filePath("rus.lng"),
+                "[PHRASES]\r\n"
+                "ReadingSettings=\xD7\xF2\xE5\xED\xE8\xE5 \xED\xE0\xF1\xF2\xF0\xEE\xE5\xEA...\r\n"
+                "[LANGUAGE]\r\nquit=\xC2\xFB\xF5\xEE\xE4\r\n"));
   const Language language(dir_.path(), "rus.lng");
   EXPECT_EQ(language.Phrase("ReadingSettings", "Reading settings..."),
             QString::fromUtf8("Чтение настроек..."));

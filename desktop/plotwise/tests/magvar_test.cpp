@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 
 #include "data/coords.h"
-
 #include "test_support.h"
 
 namespace plotwise {
@@ -24,7 +23,7 @@ TEST(MagVarTest, CellAddressing) {
       {"N57*20.00", "E061*55.00", 62, 147},
       {"S00*00.00", "E000*00.00", 0, 90},
       {"N00*00.00", "E000*00.00", 0, 90},
-      {"N00*00.00", "W000*20.00", 0, 90},    // under half a degree west is column 0
+      {"N00*00.00", "W000*20.00", 0, 90},  // under half a degree west is column 0
       {"N00*00.00", "E180*00.00", 180, 90},
       {"N00*00.00", "W180*00.00", 180, 90},
       {"N00*00.00", "W001*00.00", 359, 90},
@@ -55,7 +54,8 @@ TEST(MagVarTest, ReadsTheGridFile) {
   ASSERT_TRUE(WriteFile(path, MagVarGrid(CellCode)));
   // Column 62, row 147: 6200 + 147 - 18000 = -11653 units of 360/65536 degrees = -64.01.
   EXPECT_DOUBLE_EQ(*MagVarFromBgl(path, "N57*20.00", "E061*55.00"), -64.0);
-  EXPECT_DOUBLE_EQ(*MagVarFromBgl(path, "S90*00.00", "E000*00.00"), RoundTenth(-18000 * 360.0 / 65536));
+  EXPECT_DOUBLE_EQ(*MagVarFromBgl(path, "S90*00.00", "E000*00.00"),
+                   RoundTenth(-18000 * 360.0 / 65536));
   EXPECT_DOUBLE_EQ(*MagVarFromBgl(path, "N90*00.00", "W001*00.00"),
                    RoundTenth(CellCode(359, 180) * 360.0 / 65536));
 }

@@ -1,6 +1,8 @@
 // The route calculator's windows on the offscreen platform: start-up on the sample database,
 // the simulator-folder check, the routes list and its actions, the settings dialog, the folder
 // chooser and the about box.
+#include "main/mainwindow.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -22,7 +24,6 @@
 #include "main/appstate.h"
 #include "main/folderchooser.h"
 #include "main/inifile.h"
-#include "main/mainwindow.h"
 #include "main/prompter.h"
 #include "main/settings.h"
 #include "main/setupdialog.h"
@@ -137,8 +138,10 @@ class MainWindowTest : public QObject {
       titles << g->model()->headerData(logical, Qt::Horizontal).toString();
       cells << g->model()->index(0, logical).data().toString();
     }
-    QCOMPARE(titles, (QStringList{"Name", "Dep. airport", "Dest. airport", "Distance", "Fork", "FL"}));
-    QCOMPARE(cells, (QStringList{"Moscow - St Petersburg", "UUEE", "ULLI", "599", "-5.1", "8 100"}));
+    QCOMPARE(titles,
+             (QStringList{"Name", "Dep. airport", "Dest. airport", "Distance", "Fork", "FL"}));
+    QCOMPARE(cells,
+             (QStringList{"Moscow - St Petersburg", "UUEE", "ULLI", "599", "-5.1", "8 100"}));
     QCOMPARE(g->columnWidth(h->logicalIndex(0)), 250);
     QCOMPARE(h->sortIndicatorSection(), h->logicalIndex(0));
     QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
@@ -215,7 +218,8 @@ class MainWindowTest : public QObject {
     MainWindow w(state_, *prompter_, nullptr);
     QVERIFY(w.Start());
     w.SortByColumn(0);  // name, now descending
-    QCOMPARE(w.RoutesGrid()->model()->index(0, 0).data().toString(), QString("Moscow - Yekaterinburg"));
+    QCOMPARE(w.RoutesGrid()->model()->index(0, 0).data().toString(),
+             QString("Moscow - Yekaterinburg"));
     w.SortByColumn(3);  // distance ascending: the uncalculated route (no distance) first
     QCOMPARE(w.RoutesGrid()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     w.SortByColumn(5);  // FL is not sortable
@@ -295,8 +299,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Action("AQuit")->text(), QString::fromUtf8("Выход"));
     QCOMPARE(w.Action("AQuit")->toolTip(), QString::fromUtf8("Выход"));
     QCOMPARE(w.Action("AAbout")->text(), QString("About"));  // missing key: English
-    QCOMPARE(w.RoutesGrid()->model()->headerData(w.RoutesGrid()->horizontalHeader()->logicalIndex(0),
-                                                 Qt::Horizontal)
+    QCOMPARE(w.RoutesGrid()
+                 ->model()
+                 ->headerData(w.RoutesGrid()->horizontalHeader()->logicalIndex(0), Qt::Horizontal)
                  .toString(),
              QString::fromUtf8("Имя"));
     QVERIFY(w.HelpFile().endsWith("help_rus.hlp"));
@@ -368,7 +373,8 @@ class MainWindowTest : public QObject {
     AboutBox* about = new AboutBox(state_);
     QCOMPARE(about->windowTitle(), QString("About"));
     QCOMPARE(about->VersionText(), QString("Version: 5.1.0"));
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/bin/sh", "xterm -e sh"}) {
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "/bin/sh", "xterm -e sh"}) {
       QVERIFY2(!AboutBox::OpenContact(bad), bad);
     }
     QPointer<AboutBox> watch(about);

@@ -51,11 +51,16 @@ TEST(GridNumberTest, DisplayFormats) {
     const char* text;
   };
   const Case cases[] = {
-      {599.0, 1, 0, false, true, "599"},       {1234.56, 1, 0, false, true, "1 234.6"},
-      {1234567.25, 1, 0, false, true, "1 234 567.2"}, {0.5, 1, 0, false, true, ".5"},
-      {0.0, 1, 0, false, true, ""},            {-5.1, 1, 1, true, false, "-5.1"},
-      {0.0, 1, 1, true, false, "0.0"},         {12.0, 1, 1, true, false, "12.0"},
-      {-0.04, 1, 1, true, false, "0.0"},       {10100, 0, 0, false, true, "10 100"},
+      {599.0, 1, 0, false, true, "599"},
+      {1234.56, 1, 0, false, true, "1 234.6"},
+      {1234567.25, 1, 0, false, true, "1 234 567.2"},
+      {0.5, 1, 0, false, true, ".5"},
+      {0.0, 1, 0, false, true, ""},
+      {-5.1, 1, 1, true, false, "-5.1"},
+      {0.0, 1, 1, true, false, "0.0"},
+      {12.0, 1, 1, true, false, "12.0"},
+      {-0.04, 1, 1, true, false, "0.0"},
+      {10100, 0, 0, false, true, "10 100"},
       {100, 0, 0, false, true, "100"},
   };
   for (const Case& c : cases) {

@@ -45,8 +45,8 @@ class RouteCalcTest : public testing::DbFixture {
     const qint64 route = AddRouteRow("test");
     for (size_t i = 0; i < points.size(); ++i) {
       const qint64 punkt = AddPunkt(points[i].id, points[i].lat, points[i].lon, points[i].ms);
-      pointCodes_.push_back(
-          AddPoint(route, static_cast<int>(i + 1), punkt, i < beacons.size() ? beacons[i] : QVariant()));
+      pointCodes_.push_back(AddPoint(route, static_cast<int>(i + 1), punkt,
+                                     i < beacons.size() ? beacons[i] : QVariant()));
     }
     return route;
   }
@@ -84,8 +84,9 @@ TEST_F(RouteCalcTest, LegsMatchIndependentGreatCircleValues) {
   const qint64 beacon = AddBeacon("M", kBeacon.lat, kBeacon.lon, kBeaconAngle);
   const qint64 route = MakeRoute(kRoute, {QVariant(), beacon});
   std::vector<std::pair<int, int>> steps;
-  const CalcOutcome outcome =
-      CalculateRoute(db_, english_, route, [&](int done, int total) { steps.push_back({done, total}); });
+  const CalcOutcome outcome = CalculateRoute(db_, english_, route, [&](int done, int total) {
+    steps.push_back({done, total});
+  });
   ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
   EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
 
@@ -140,8 +141,8 @@ TEST_F(RouteCalcTest, LegsMatchIndependentGreatCircleValues) {
   }
   const QSqlRecord last = PointRow(kRoute.size() - 1);
   EXPECT_NEAR(last.value("Sp").toDouble(), flown, kTenth);
-  for (const char* column : {"S", "IPU", "MPU", "P_V", "P_P", "OZMPU_V", "OZMPU_P", "Sm", "Dm",
-                             "LUR"}) {
+  for (const char* column :
+       {"S", "IPU", "MPU", "P_V", "P_P", "OZMPU_V", "OZMPU_P", "Sm", "Dm", "LUR"}) {
     EXPECT_TRUE(last.value(column).isNull()) << column;
   }
   const QSqlRecord r = RouteRow(route);
@@ -179,19 +180,21 @@ TEST_F(RouteCalcTest, SameMeridianFigures) {
 }
 
 TEST_F(RouteCalcTest, WestboundLegAndBeaconWithoutAngle) {
-  const qint64 beacon = AddBeacon("M", "N55*30.00", "E033*00.00", QVariant(QMetaType(QMetaType::Double)));
-  const qint64 route = MakeRoute({{"A", "N55*00.00", "E037*00.00", 10},
-                                  {"B", "N55*30.00", "E030*00.00", 9}},
-                                 {beacon});
+  const qint64 beacon =
+      AddBeacon("M", "N55*30.00", "E033*00.00", QVariant(QMetaType(QMetaType::Double)));
+  const qint64 route = MakeRoute(
+      {{"A", "N55*00.00", "E037*00.00", 10}, {"B", "N55*30.00", "E030*00.00", 9}}, {beacon});
   ASSERT_TRUE(CalculateRoute(db_, english_, route).ok);
   const QSqlRecord row = PointRow(0);
   EXPECT_GT(row.value("IPU").toDouble(), 180);
   EXPECT_LT(row.value("IPU").toDouble(), 360);
   // Without an orientation angle the map angle is the convergence plus the true course.
-  const double ca = ConvergenceAngle(CoordTextToRadians("N55*00.00"), CoordTextToRadians("E037*00.00"),
-                                     CoordTextToRadians("N55*30.00"), CoordTextToRadians("E033*00.00"));
-  const double ipu = InitialCourse(CoordTextToRadians("N55*00.00"), CoordTextToRadians("E037*00.00"),
-                                   CoordTextToRadians("N55*30.00"), CoordTextToRadians("E030*00.00"));
+  const double ca =
+      ConvergenceAngle(CoordTextToRadians("N55*00.00"), CoordTextToRadians("E037*00.00"),
+                       CoordTextToRadians("N55*30.00"), CoordTextToRadians("E033*00.00"));
+  const double ipu =
+      InitialCourse(CoordTextToRadians("N55*00.00"), CoordTextToRadians("E037*00.00"),
+                    CoordTextToRadians("N55*30.00"), CoordTextToRadians("E030*00.00"));
   EXPECT_DOUBLE_EQ(row.value("UKm").toDouble(), RoundTenth(ca + ipu));
 }
 
@@ -233,9 +236,9 @@ TEST_F(RunwayOffsetsTest, OffsetsAgainstIndependentValues) {
                                 7.0};
   const RunwayOffsets o = ComputeRunwayOffsets(threshold, 245, 11, beacon);
   EXPECT_DOUBLE_EQ(o.izpu, 256);
-  const auto inv = OracleInverse(threshold.lat / kRadiansPerDegree, threshold.lon / kRadiansPerDegree,
-                                 beacon.position.lat / kRadiansPerDegree,
-                                 beacon.position.lon / kRadiansPerDegree);
+  const auto inv = OracleInverse(
+      threshold.lat / kRadiansPerDegree, threshold.lon / kRadiansPerDegree,
+      beacon.position.lat / kRadiansPerDegree, beacon.position.lon / kRadiansPerDegree);
   const double r = (inv.course1 - 7.0 - 256) * kRadiansPerDegree;
   EXPECT_NEAR(o.sm, inv.km * std::cos(r), kTenth);
   EXPECT_NEAR(o.zm, inv.km * std::sin(r), kTenth);
@@ -257,14 +260,15 @@ TEST_F(RunwayOffsetsTest, StoresOffsetsInTheRunwayRow) {
   const qint64 beacon = AddBeacon("M", "N55*59.50", "E037*24.50", 7.0);
   const qint64 ap = AddPunkt("UUEE", "N55*58.40", "E037*24.90", 11, "Airport");
   Insert("UPDATE Punkts SET RSBN = :b WHERE Code = :c", {{":b", beacon}, {":c", ap}});
-  const qint64 runway =
-      Insert("INSERT INTO Runways (AP, Runway, FT, TLat, TLon, TMCourse, TMS) "
-             "VALUES (:ap, '24L', 1, 'N55*58.90', 'E037*26.00', 245, 11)",
-             {{":ap", ap}});
+  const qint64 runway = Insert(
+      "INSERT INTO Runways (AP, Runway, FT, TLat, TLon, TMCourse, TMS) "
+      "VALUES (:ap, '24L', 1, 'N55*58.90', 'E037*26.00', 245, 11)",
+      {{":ap", ap}});
   const Language english;
   QString error;
   EXPECT_TRUE(RunwayReadyForOffsets(db_, english, runway, &error));
-  EXPECT_EQ(RunwayBeaconOffsets(db_, english, runway, beacon, &error), RunwayOffsetsResult::kStored);
+  EXPECT_EQ(RunwayBeaconOffsets(db_, english, runway, beacon, &error),
+            RunwayOffsetsResult::kStored);
   const RunwayOffsets expected = ComputeRunwayOffsets(
       {CoordTextToRadians("N55*58.90"), CoordTextToRadians("E037*26.00")}, 245, 11,
       {{CoordTextToRadians("N55*59.50"), CoordTextToRadians("E037*24.50")}, 7.0});

@@ -13,8 +13,8 @@ using RouteDbTest = testing::DbFixture;
 
 TEST_F(RouteDbTest, SchemaHasTheEightTables) {
   const QStringList tables = db_.Connection().tables();
-  for (const char* name : {"Routes", "Points", "Punkts", "RSBN", "Runways", "GOPunkts", "GOCalc",
-                           "RSBNSelect"}) {
+  for (const char* name :
+       {"Routes", "Points", "Punkts", "RSBN", "Runways", "GOPunkts", "GOCalc", "RSBNSelect"}) {
     EXPECT_TRUE(tables.contains(name)) << name;
   }
 }
@@ -23,9 +23,10 @@ TEST_F(RouteDbTest, EveryDataSetStatementRuns) {
   const qint64 ap = AddPunkt("UUEE", "N55*58.40", "E037*24.90", 11, "Airport");
   const qint64 beacon = AddBeacon("SHR", "N55*58.00", "E037*25.00", 5);
   Insert("UPDATE Punkts SET RSBN = :b WHERE Code = :c", {{":b", beacon}, {":c", ap}});
-  Insert("INSERT INTO Runways (AP, Runway, FT, TLat, TLon, TMCourse, TMS) "
-         "VALUES (:ap, '06L', 1, 'N55*57.90', 'E037*23.00', 65, 11)",
-         {{":ap", ap}});
+  Insert(
+      "INSERT INTO Runways (AP, Runway, FT, TLat, TLon, TMCourse, TMS) "
+      "VALUES (:ap, '06L', 1, 'N55*57.90', 'E037*23.00', 65, 11)",
+      {{":ap", ap}});
   Insert("INSERT INTO RSBNSelect (RSBN, L) VALUES (:b, 12.5)", {{":b", beacon}});
   const qint64 route = AddRouteRow("R");
   AddPoint(route, 1, ap, beacon);

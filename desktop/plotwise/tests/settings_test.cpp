@@ -51,7 +51,7 @@ TEST_F(SettingsTest, ReadsWithoutRegardToCaseAndFixesFolders) {
   MainFormGeometry geometry;
   const Settings s = ReadSettings(Dir(), &geometry);
   EXPECT_EQ(s.fsPath, "C:\\FS9\\");
-  EXPECT_EQ(s.naDataPathVk730, "Gauges\\Vk730m_cfg\\");  // backslash appended
+  EXPECT_EQ(s.naDataPathVk730, "Gauges\\Vk730m_cfg\\");   // backslash appended
   EXPECT_EQ(s.naDataPathRm48, "Gauges\\NVU_Calc_Dat\\");  // empty takes the default
   EXPECT_EQ(s.naDataPathPz33, "Aircraft\\Pz-33RV\\Utils\\RoutePlanner\\Data\\");  // missing
   EXPECT_EQ(s.k58Path, "\\Gauges\\k58_cfg\\");  // empty reads with a leading backslash

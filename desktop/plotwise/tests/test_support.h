@@ -58,17 +58,18 @@ class DbFixture : public ::testing::Test {
 
   qint64 AddPunkt(const QString& id, const QString& lat, const QString& lon, double ms,
                   const QString& type = "Intersection") {
-    return Insert("INSERT INTO Punkts (ID, Name, Type, LAT, LON, MS) "
-                  "VALUES (:id, :id, :type, :lat, :lon, :ms)",
-                  {{":id", id}, {":type", type}, {":lat", lat}, {":lon", lon}, {":ms", ms}});
+    return Insert(
+        "INSERT INTO Punkts (ID, Name, Type, LAT, LON, MS) "
+        "VALUES (:id, :id, :type, :lat, :lon, :ms)",
+        {{":id", id}, {":type", type}, {":lat", lat}, {":lon", lon}, {":ms", ms}});
   }
 
-  qint64 AddBeacon(const QString& id, const QString& lat, const QString& lon,
-                   const QVariant& angle, bool vor = false) {
-    return Insert("INSERT INTO RSBN (ID, Name, LAT, LON, Angle, FVOR, Channel) "
-                  "VALUES (:id, :id, :lat, :lon, :angle, :fvor, '35')",
-                  {{":id", id}, {":lat", lat}, {":lon", lon}, {":angle", angle},
-                   {":fvor", vor ? 1 : 0}});
+  qint64 AddBeacon(const QString& id, const QString& lat, const QString& lon, const QVariant& angle,
+                   bool vor = false) {
+    return Insert(
+        "INSERT INTO RSBN (ID, Name, LAT, LON, Angle, FVOR, Channel) "
+        "VALUES (:id, :id, :lat, :lon, :angle, :fvor, '35')",
+        {{":id", id}, {":lat", lat}, {":lon", lon}, {":angle", angle}, {":fvor", vor ? 1 : 0}});
   }
 
   qint64 AddRouteRow(const QString& name) {
@@ -79,12 +80,13 @@ class DbFixture : public ::testing::Test {
   }
 
   qint64 AddPoint(qint64 route, int number, qint64 punkt, const QVariant& beacon = QVariant()) {
-    return Insert("INSERT INTO Points (Route, Number, Punkt, RSBN) "
-                  "VALUES (:route, :number, :punkt, :rsbn)",
-                  {{":route", route},
-                   {":number", number},
-                   {":punkt", punkt},
-                   {":rsbn", beacon.isValid() ? beacon : QVariant(QMetaType(QMetaType::Int))}});
+    return Insert(
+        "INSERT INTO Points (Route, Number, Punkt, RSBN) "
+        "VALUES (:route, :number, :punkt, :rsbn)",
+        {{":route", route},
+         {":number", number},
+         {":punkt", punkt},
+         {":rsbn", beacon.isValid() ? beacon : QVariant(QMetaType(QMetaType::Int))}});
   }
 
   QVariant Value(const QString& statement, Bindings bindings = {}) {
