@@ -93,7 +93,7 @@ void ReadRows(Reader& reader, TLoadModel& model) {
     TSeatRow row;
     row.seatCount = reader.Int(fields[0], where, 0, kMaxSeatsPerRow);
     row.business = reader.Int(fields[1], where, INT32_MIN, INT32_MAX) != 0;
-    int x = reader.Int(fields[2], where, INT32_MIN, INT32_MAX);
+    int x = reader.Int(fields[2], where, -kMaxSeatCoordinate, kMaxSeatCoordinate);
     if (reader.Failed()) return;
     if (fields.size() - 3 < static_cast<size_t>(row.seatCount)) {
       reader.Fail(where, std::to_string(row.seatCount) + " seats but " +
@@ -102,7 +102,8 @@ void ReadRows(Reader& reader, TLoadModel& model) {
     }
     // Positions beyond the seat count are ignored.
     for (int s = 0; s < row.seatCount; ++s) {
-      row.seats.push_back({x, reader.Int(fields[3 + s], where, INT32_MIN, INT32_MAX), false});
+      row.seats.push_back(
+          {x, reader.Int(fields[3 + s], where, -kMaxSeatCoordinate, kMaxSeatCoordinate), false});
     }
     std::string armKey = "row." + std::to_string(n);
     std::optional<std::string> arm = reader.Required("point", armKey);

@@ -22,7 +22,8 @@ constexpr int kRequiredTanks = 6;
 constexpr int kMaxLayoutMass = 1000000;  // kg, per hold, tank or equipment item
 constexpr int kMaxSeatsPerRow = 100;
 constexpr int kMaxPeoplePerItem = 1000;
-constexpr double kMaxArm = 1000.0;  // m
+constexpr double kMaxArm = 1000.0;          // m
+constexpr int kMaxSeatCoordinate = 100000;  // pixels, either way
 
 struct Layout {
   std::string title;      // as in the file (may be a "#" text)

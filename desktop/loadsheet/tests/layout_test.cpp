@@ -98,6 +98,8 @@ TEST(LoadsheetLayout, MalformedLayoutsAreRefusedWithTheirKey) {
       {"point.0=4,1,120,10,30,60,80", "point.0=x,1,120,10,30,60,80", "point.0"},
       {"point.0=4,1,120,10,30,60,80", "point.0=-1,1,120", "point.0"},
       {"point.0=4,1,120,10,30,60,80", "point.0=1000000,1,120", "point.0"},
+      {"point.0=4,1,120,10,30,60,80", "point.0=4,1,120,10,30,60,2147483647", "point.0"},
+      {"point.0=4,1,120,10,30,60,80", "point.0=4,1,-2147483648,10,30,60,80", "point.0"},
       {"max_point=2", "max_point=-3", "max_point"},
       {"max_cargo=7", "max_cargo=6", "max_cargo"},
       {"max_fuel=6", "max_fuel=4", "max_fuel"},

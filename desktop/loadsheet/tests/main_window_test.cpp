@@ -176,6 +176,18 @@ class WindowTest : public QObject {
     QCOMPARE(Text(window.get(), "edtCurrentLoadWeight"), QString("0"));
   }
 
+  void cabinSurvivesReactivation() {
+    auto window = Start();
+    QVERIFY(window);
+    window->SelectLayout(1);
+    ClickSeat(window.get(), "_2_0", Qt::LeftButton);
+    window->hide();  // as when a modal window closes and the main window shows again
+    window->show();
+    QCOMPARE(window->Model().numberSeat, 180);
+    QCOMPARE(window->Model().OccupiedSeats(), 1);
+    QCOMPARE(Text(window.get(), "edtCurrentLoadWeight"), QString("81"));
+  }
+
   void cargoOverloadAndCentreOfGravity() {
     auto window = Start();
     QVERIFY(window);
