@@ -1,0 +1,93 @@
+#include "frame/exchanger.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/shared_memory.h"
+
+namespace frame {
+namespace {
+
+// A slot is accessed as one aligned 8-byte word; the block is mapped at a page boundary, so
+// every slot is aligned.
+using SlotWord = std::atomic_ref<uint64_t>;
+static_assert(SlotWord::is_always_lock_free, "slot accesses must be single 8-byte operations");
+static_assert(sizeof(double) == sizeof(uint64_t));
+static_assert(xchg::kSlotCount * sizeof(double) <= kExchangerBlockSize);
+
+bool SlotInRange(int slot) { return slot >= 0 && slot < xchg::kSlotCount; }
+
+}  // namespace
+
+std::string SharedObjectName(std::string_view systemName) {
+  std::string name(systemName);
+  const char* tag = std::getenv(kStandInSessionVariable);
+  if (tag != nullptr && *tag != '\0') name += std::string("@") + tag;
+  return name;
+}
+
+std::string ExchangerBlockName() { return SharedObjectName(kExchangerBlockName); }
+
+std::string ExchangerEventName(int slot) {
+  return SharedObjectName(kExchangerEventPrefix + std::to_string(slot));
+}
+
+DataExchanger::DataExchanger() = default;
+
+DataExchanger::~DataExchanger() { Close(); }
+
+void DataExchanger::Open() {
+  Close();  // a second Open starts afresh instead of losing the first one's handles
+  events_.resize(xchg::kSlotCount);
+  for (int slot = 0; slot < xchg::kSlotCount; ++slot) {
+    events_[static_cast<std::size_t>(slot)] =
+        platform::NamedEvent::OpenOrCreate(ExchangerEventName(slot));
+  }
+  // A block this call creates reads as zeros from its first moment, so it is not filled again
+  // here: another module may already have opened it and written a slot.
+  block_ = platform::SharedMemory::OpenOrCreate(ExchangerBlockName(), kExchangerBlockSize);
+  if (block_ == nullptr) return;
+  view_ = static_cast<unsigned char*>(block_->data());
+  if (view_ == nullptr || reinterpret_cast<uintptr_t>(view_) % SlotWord::required_alignment != 0) {
+    view_ = nullptr;
+    return;
+  }
+  active_ = true;
+}
+
+void DataExchanger::Close() {
+  active_ = false;
+  view_ = nullptr;
+  block_.reset();
+  events_.clear();
+}
+
+bool DataExchanger::WriteSlot(int slot, double value) {
+  if (!active_ || !SlotInRange(slot)) return false;
+  platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
+  if (guard == nullptr || !guard->TryReset()) return false;
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  SlotWord(*reinterpret_cast<uint64_t*>(view_ + 8 * slot)).store(bits);
+  guard->Set();
+  return true;
+}
+
+double DataExchanger::ReadSlot(int slot) {
+  if (!active_ || !SlotInRange(slot)) return kExchangerBusy;
+  platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
+  if (guard == nullptr || !guard->TryReset()) return kExchangerBusy;
+  const uint64_t bits = SlotWord(*reinterpret_cast<uint64_t*>(view_ + 8 * slot)).load();
+  guard->Set();
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void* DataExchanger::MappingHandle() const {
+  return block_ != nullptr ? block_->handle() : nullptr;
+}
+
+}  // namespace frame

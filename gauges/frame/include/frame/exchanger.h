@@ -1,0 +1,69 @@
+// The data exchanger: the shared block through which the gauge modules hand one another plain
+// numbers. 116 double slots in the named block "$$$VK730MDATAEXCHANGER$$$" (944 bytes, slot n at
+// byte 8n), each guarded by the named manual-reset event "$$$VK730MSECUREEVENT_<n>", signalled
+// while the slot is free. Each module holds its own DataExchanger with its own handles; the first
+// opener creates the block zero-filled, and the block lives while any holder keeps it open.
+//
+// An access never waits: taking the guard is one atomic test-and-reset, and a slot whose guard is
+// already taken is busy: the write is dropped (false) and the read answers -1.0. The slot itself
+// is one 8-byte atomic load or store, so no reader sees half of a value, on i686 as well.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/exchanger_slots.h"
+
+namespace platform {
+class SharedMemory;
+class NamedEvent;
+}  // namespace platform
+
+namespace frame {
+
+inline constexpr char kExchangerBlockName[] = "$$$VK730MDATAEXCHANGER$$$";
+inline constexpr char kExchangerEventPrefix[] = "$$$VK730MSECUREEVENT_";
+inline constexpr std::size_t kExchangerBlockSize = 944;
+inline constexpr double kExchangerBusy = -1.0;  // what a refused read answers
+
+// The stand-in runs several simulations side by side (tests in parallel); it sets this variable
+// for its process so that each run has exchanger objects of its own. The simulator sets nothing,
+// and the names are then exactly the system's.
+inline constexpr char kStandInSessionVariable[] = "VK730M_STANDIN_SESSION";
+
+// The name of a shared object as this process opens it: the system's name, followed by "@" and
+// the stand-in's session tag when one is set.
+std::string SharedObjectName(std::string_view systemName);
+std::string ExchangerBlockName();
+std::string ExchangerEventName(int slot);
+
+class DataExchanger {
+ public:
+  DataExchanger();
+  ~DataExchanger();  // closes what is still open
+  DataExchanger(const DataExchanger&) = delete;
+  DataExchanger& operator=(const DataExchanger&) = delete;
+
+  // Opens or creates the 116 events and the block and maps it; active on success. An event that
+  // can be neither opened nor created leaves its slot refused for the object's life.
+  void Open();
+  // Unmaps the block and closes every handle; inactive afterwards.
+  void Close();
+  // True when stored; false when inactive, the slot is outside 0..115 or busy.
+  bool WriteSlot(int slot, double value);
+  // The slot's value; -1.0 when inactive, the slot is outside 0..115 or busy.
+  double ReadSlot(int slot);
+  // The block's system handle, null when none.
+  void* MappingHandle() const;
+
+ private:
+  std::vector<std::unique_ptr<platform::NamedEvent>> events_;  // one per slot; null: refused
+  std::unique_ptr<platform::SharedMemory> block_;
+  unsigned char* view_ = nullptr;
+  bool active_ = false;
+};
+
+}  // namespace frame

@@ -1,0 +1,106 @@
+// The save/load service that keeps the state of every gauge module with the simulator's saved
+// flights. The navigation-complex module owns it and publishes its operation table under the
+// name "PtrToISaveLoadS" (type 38, the published address being the table itself); the other
+// modules bind the name, register a save and a load listener, and withdraw them when they are
+// unloaded. Every operation and listener is called on the simulator's thread with the stdcall
+// convention of the panels interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/convert.h"
+#include "sdk/panels.h"
+
+namespace frame {
+
+struct ISaveLoadS;
+
+// A listener gets the table's address; its result is ignored (the modules' listeners return 0).
+using SaveLoadListener = int32_t(VK_FSAPI*)(ISaveLoadS* service);
+
+// The published table. The first six slots are the operations every module uses; the two after
+// them withdraw listeners, so a module that is unloaded is never called again.
+struct ISaveLoadS {
+  // Appends a listener to the save list (duplicates allowed).
+  void(VK_FSAPI* AddSaveListener)(SaveLoadListener listener);
+  // Stores a value under a name for the save in progress; a later value of the name replaces it.
+  void(VK_FSAPI* SetValue)(const char* name, double value);
+  // Asks every save listener for its values and, when the path is not null or empty, writes
+  // them all to that file.
+  void(VK_FSAPI* Save)(const char* path);
+  // Appends a listener to the load list (duplicates allowed).
+  void(VK_FSAPI* AddLoadListener)(SaveLoadListener listener);
+  // Reads the file and calls every load listener; when the file does not open, none is called.
+  void(VK_FSAPI* Load)(const char* path);
+  // The value the load in progress read under exactly that name, or kSaveValueMissing.
+  double(VK_FSAPI* GetValue)(const char* name);
+  // Remove every registration of the listener from the save or the load list.
+  void(VK_FSAPI* RemoveSaveListener)(SaveLoadListener listener);
+  void(VK_FSAPI* RemoveLoadListener)(SaveLoadListener listener);
+};
+
+static_assert(sizeof(ISaveLoadS) == 8 * sizeof(void*));
+static_assert(offsetof(ISaveLoadS, GetValue) == 5 * sizeof(void*));
+static_assert(offsetof(ISaveLoadS, RemoveLoadListener) == 7 * sizeof(void*));
+
+inline constexpr char kSaveLoadServiceName[] = "PtrToISaveLoadS";
+// What GetValue answers for a name the file did not hold; a reader then keeps its own value.
+inline constexpr double kSaveValueMissing = -73737373737373.0;
+// Appended to the saved flight's path to name the state file beside it.
+inline constexpr char kStateFileSuffix[] = ".qv730msave";
+
+// For load listeners: takes the value the file held under the name into `out`. A name the file
+// did not hold leaves `out` as it was; so does, for an integer, a value that is not finite or
+// outside the integer's range (the one checked conversion of outside doubles).
+inline bool LoadSavedValue(ISaveLoadS* service, const char* name, double& out) {
+  const double value = service->GetValue(name);
+  if (value == kSaveValueMissing) return false;
+  out = value;
+  return true;
+}
+
+template <typename Int>
+bool LoadSavedValue(ISaveLoadS* service, const char* name, Int& out) {
+  const double value = service->GetValue(name);
+  return value != kSaveValueMissing && CheckedTrunc(value, out);
+}
+
+// ---- owner side (the navigation-complex module) ------------------------------------------------
+
+// Makes the service active with empty listener lists and publishes the table.
+void SaveLoadServicePublish();
+// Empties the lists, withdraws the name and makes every operation do nothing.
+void SaveLoadServiceWithdraw();
+// The table the owner publishes (its operations do nothing while the service is inactive).
+ISaveLoadS* SaveLoadServiceTable();
+
+// ---- client side (every other module) ----------------------------------------------------------
+
+// A module's binding to the service: the table found by name, and the listeners it registered.
+class SaveLoadClient {
+ public:
+  // Looks the table up by name while it is not yet bound.
+  void Bind();
+  // Registers the save and load listeners once, when the table is bound and still published.
+  // Later calls do nothing.
+  void Register(SaveLoadListener save, SaveLoadListener load);
+  // Withdraws the registered listeners from the service, when the service that took them is
+  // still published. Called at module deinitialisation.
+  void Remove();
+  // The schedule the modules' periodic callbacks share: calls 1 to 3 bind, the first call from
+  // 4 on registers (once).
+  void Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load);
+
+  ISaveLoadS* table() const { return table_; }
+  bool registered() const { return registeredWith_ != nullptr; }
+
+ private:
+  ISaveLoadS* table_ = nullptr;
+  ISaveLoadS* registeredWith_ = nullptr;
+  SaveLoadListener save_ = nullptr;
+  SaveLoadListener load_ = nullptr;
+  bool registerTried_ = false;
+};
+
+}  // namespace frame

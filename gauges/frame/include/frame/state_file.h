@@ -1,0 +1,30 @@
+// The state file of the save/load service: 40-byte records back to back, no header. Each
+// record is a name of at most 30 characters, zero bytes to byte 32 (so bytes 30 and 31 are
+// always 0), then the value as a little-endian IEEE-754 double.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace frame {
+
+inline constexpr std::size_t kStateRecordSize = 40;
+inline constexpr std::size_t kStateNameChars = 30;
+inline constexpr std::size_t kStateValueOffset = 32;
+
+using StateValues = std::map<std::string, double>;  // ordered by the names' bytes
+
+// Writes one record per entry in name order, names cut to 30 characters. The records go to a
+// temporary file beside `path`, which replaces the old file only when every record was
+// written; on any failure the old file stays as it was and the answer is false.
+bool WriteStateFile(const std::string& path, const StateValues& values);
+
+// Reads every complete record into `values` (a later record of a name replaces an earlier one;
+// a final partial record is dropped). False when the file does not open.
+bool ReadStateFile(const std::string& path, StateValues& values);
+
+// The temporary file a save writes before it replaces `path`.
+std::string StateFileTempName(const std::string& path);
+
+}  // namespace frame

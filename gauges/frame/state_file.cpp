@@ -1,0 +1,63 @@
+#include "frame/state_file.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/paths.h"
+
+namespace frame {
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "state files hold little-endian doubles, stored as the machine holds them");
+
+using Record = std::array<unsigned char, kStateRecordSize>;
+
+}  // namespace
+
+std::string StateFileTempName(const std::string& path) { return path + ".tmp"; }
+
+bool WriteStateFile(const std::string& path, const StateValues& values) {
+  if (path.empty()) return false;
+  const std::string temp = StateFileTempName(path);
+  std::FILE* file = platform::OpenFile(temp, "wb");
+  if (file == nullptr) return false;
+  bool ok = true;
+  for (const auto& [name, value] : values) {
+    Record record{};
+    std::memcpy(record.data(), name.data(), std::min(name.size(), kStateNameChars));
+    std::memcpy(record.data() + kStateValueOffset, &value, sizeof value);
+    if (std::fwrite(record.data(), 1, record.size(), file) != record.size()) {
+      ok = false;
+      break;
+    }
+  }
+  if (std::fflush(file) != 0 || std::ferror(file) != 0) ok = false;
+  if (std::fclose(file) != 0) ok = false;
+  if (ok) ok = platform::ReplaceFile(temp, path);
+  if (!ok) platform::RemoveFile(temp);
+  return ok;
+}
+
+bool ReadStateFile(const std::string& path, StateValues& values) {
+  // A folder of that name is no state file (POSIX would open it for reading).
+  if (path.empty() || !platform::FileExists(path)) return false;
+  std::FILE* file = platform::OpenFile(path, "rb");
+  if (file == nullptr) return false;
+  Record record;
+  while (std::fread(record.data(), 1, record.size(), file) == record.size()) {
+    // The name runs to its first zero byte, or over the whole field when there is none.
+    const char* name = reinterpret_cast<const char*>(record.data());
+    const std::size_t length = strnlen(name, kStateValueOffset);
+    double value;
+    std::memcpy(&value, record.data() + kStateValueOffset, sizeof value);
+    values[std::string(name, length)] = value;
+  }
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace frame

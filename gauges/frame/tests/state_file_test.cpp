@@ -1,0 +1,147 @@
+// The state file of the save/load service: its 40-byte records, their order, what a damaged file
+// yields, and saves that fail without touching the file they would replace.
+#include "frame/state_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "test_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace frame {
+namespace {
+
+// One record as the file holds it: name bytes (zero-padded to 32), then the double.
+std::string Record(const std::string& nameField, double value) {
+  std::string record(kStateRecordSize, '\0');
+  std::memcpy(record.data(), nameField.data(), std::min<std::size_t>(nameField.size(), 32));
+  std::memcpy(record.data() + kStateValueOffset, &value, sizeof value);
+  return record;
+}
+
+TEST(StateFile, RecordsStandInNameOrderWithNamesCutToThirtyCharacters) {
+  test::TempFolder folder;
+  const std::string path = folder.File("flight.flt.qv730msave");
+  const std::string longName = "SORB_a_key_that_is_longer_than_thirty";
+  ASSERT_TRUE(WriteStateFile(path, {{"b", 2.0}, {longName, 3.0}, {"B", 4.0}, {"a", 1.0}}));
+
+  const std::string bytes = test::ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 4 * kStateRecordSize);
+  EXPECT_EQ(bytes.substr(0, 40), Record("B", 4.0));  // byte order: upper case first
+  EXPECT_EQ(bytes.substr(40, 40), Record("SORB_a_key_that_is_longer_than", 3.0));
+  EXPECT_EQ(bytes[40 + 30], '\0');
+  EXPECT_EQ(bytes[40 + 31], '\0');
+  EXPECT_EQ(bytes.substr(80, 40), Record("a", 1.0));
+  EXPECT_EQ(bytes.substr(120, 40), Record("b", 2.0));
+}
+
+TEST(StateFile, NamesThatAgreeInTheirFirstThirtyCharactersLoadAsTheGreaterOne) {
+  test::TempFolder folder;
+  const std::string path = folder.File("state");
+  const std::string stem(30, 'k');
+  ASSERT_TRUE(WriteStateFile(path, {{stem + "_b", 2.0}, {stem + "_a", 1.0}}));
+  EXPECT_EQ(test::ReadBytes(path).size(), 2 * kStateRecordSize);
+  StateValues values;
+  ASSERT_TRUE(ReadStateFile(path, values));
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[stem], 2.0);
+}
+
+TEST(StateFile, ReadingKeepsTheCompleteRecordsOfShortOrDamagedFiles) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    StateValues expected;
+  };
+  const std::string full32(32, 'n');
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"100 bytes: two records, the last 20 bytes dropped",
+       Record("one", 1.0) + Record("two", 2.0) + std::string(20, 'x'),
+       {{"one", 1.0}, {"two", 2.0}}},
+      {"one byte short of a record", Record("one", 1.0).substr(0, 39), {}},
+      {"a name filling the field without a zero", Record(full32, 5.0), {{full32, 5.0}}},
+      {"bytes after the name's zero are ignored",
+       Record(std::string("ab\0cd", 5), 6.0),
+       {{"ab", 6.0}}},
+      {"a later record of a name replaces an earlier one",
+       Record("dup", 1.0) + Record("dup", 7.0),
+       {{"dup", 7.0}}},
+      {"an empty name", Record("", 8.0), {{"", 8.0}}},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    const std::string path = folder.File("state");
+    test::WriteBytes(path, c.bytes);
+    StateValues values;
+    EXPECT_TRUE(ReadStateFile(path, values)) << c.what;
+    EXPECT_EQ(values, c.expected) << c.what;
+  }
+}
+
+TEST(StateFile, ValuesComeBackBitForBit) {
+  test::TempFolder folder;
+  const std::string path = folder.File("state");
+  ASSERT_TRUE(WriteStateFile(path, {{"nan", std::nan("")}, {"neg", -0.0}, {"big", 1e300}}));
+  StateValues values;
+  ASSERT_TRUE(ReadStateFile(path, values));
+  EXPECT_TRUE(std::isnan(values["nan"]));
+  EXPECT_TRUE(std::signbit(values["neg"]));
+  EXPECT_EQ(values["big"], 1e300);
+}
+
+TEST(StateFile, AFileThatIsMissingOrAFolderDoesNotOpen) {
+  test::TempFolder folder;
+  StateValues values;
+  EXPECT_FALSE(ReadStateFile(folder.File("missing"), values));
+  fs::create_directory(folder.File("folder"));
+  EXPECT_FALSE(ReadStateFile(folder.File("folder"), values));
+  EXPECT_FALSE(ReadStateFile("", values));
+  EXPECT_TRUE(values.empty());
+}
+
+TEST(StateFile, ASaveReplacesTheWholeFile) {
+  test::TempFolder folder;
+  const std::string path = folder.File("state");
+  ASSERT_TRUE(WriteStateFile(path, {{"a", 1.0}, {"b", 2.0}, {"c", 3.0}}));
+  ASSERT_TRUE(WriteStateFile(path, {{"z", 9.0}}));
+  EXPECT_EQ(test::ReadBytes(path), Record("z", 9.0));
+  ASSERT_TRUE(WriteStateFile(path, {}));
+  EXPECT_EQ(test::ReadBytes(path), "");
+  EXPECT_FALSE(fs::exists(StateFileTempName(path)));
+}
+
+TEST(StateFile, AFailedSaveLeavesThePreviousFileWhole) {
+  test::TempFolder folder;
+  const std::string path = folder.File("flight.flt.qv730msave");
+  ASSERT_TRUE(WriteStateFile(path, {{"kept", 1.0}}));
+  const std::string before = test::ReadBytes(path);
+
+  // The temporary file cannot be made: a folder has its name.
+  fs::create_directory(StateFileTempName(path));
+  EXPECT_FALSE(WriteStateFile(path, {{"lost", 2.0}}));
+  EXPECT_EQ(test::ReadBytes(path), before);
+  EXPECT_TRUE(fs::is_directory(StateFileTempName(path)));
+
+  // A folder that does not exist, and no name at all.
+  EXPECT_FALSE(WriteStateFile(folder.File("no-such-folder/state"), {{"x", 1.0}}));
+  EXPECT_FALSE(WriteStateFile("", {{"x", 1.0}}));
+}
+
+TEST(StateFile, ASaveThatCannotReplaceTheOldFileLeavesNoTemporaryFile) {
+  test::TempFolder folder;
+  // The target is a folder with something in it: the rename over it fails.
+  const std::string path = folder.File("target");
+  fs::create_directories(fs::path(path) / "inside");
+  EXPECT_FALSE(WriteStateFile(path, {{"x", 1.0}}));
+  EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
+  EXPECT_FALSE(fs::exists(StateFileTempName(path)));
+}
+
+}  // namespace
+}  // namespace frame
