@@ -4,14 +4,23 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "frame/convert.h"
+#include "frame/exchanger.h"
 #include "frame/probe.h"
 #include "loader.h"
 #include "platform/host_hooks.h"
+#include "platform/shared_memory.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +78,19 @@ void Flatten(sdk::ElementHeader* e, std::vector<std::pair<sdk::ElementHeader*, b
   out.emplace_back(e, hidden);
   if (e->child_list == nullptr) return;
   for (sdk::ElementHeader** c = e->child_list; *c != nullptr; ++c) Flatten(*c, out, hidden);
+}
+
+// Gives this process's exchanger objects a session tag of their own, unless the environment
+// names one already; the modules read it when they open the exchanger.
+void SetExchangerSession() {
+  if (std::getenv(frame::kStandInSessionVariable) != nullptr) return;
+#if defined(_WIN32)
+  const std::string tag = "simhost-" + std::to_string(::_getpid());
+  ::_putenv_s(frame::kStandInSessionVariable, tag.c_str());
+#else
+  const std::string tag = "simhost-" + std::to_string(::getpid());
+  ::setenv(frame::kStandInSessionVariable, tag.c_str(), 0);
+#endif
 }
 
 // ---- host hooks for the platform layer ---------------------------------------------------------
@@ -315,6 +337,7 @@ Host::Host() {
   (void)keep;
   gCurrent = this;
   gTotalTicksForHooks = 0;
+  SetExchangerSession();
   moduleDirs_.push_back(ExecutableFolder());
 
   panels_.assign(sdk::kPanelSlotCount, nullptr);
@@ -379,6 +402,8 @@ Host::Host() {
 Host::~Host() {
   std::vector<std::string> names = LoadedModules();
   for (auto it = names.rbegin(); it != names.rend(); ++it) UnloadModule(*it, nullptr);
+  for (auto& [slot, guard] : busySlots_) guard->Set();
+  busySlots_.clear();
   if (folderIsTemporary_ && !keepFolder_) {
     std::error_code ec;
     fs::remove_all(folder_, ec);
@@ -873,6 +898,62 @@ void Host::SaveFlight(const std::string& path) {
                          0);
   std::memcpy(data.data() + sdk::kFlightInfoPathOffset, path.data(), path.size());
   CallCallbacks(sdk::kCallbackEvent, sdk::kEventFlightSaved, reinterpret_cast<uintptr_t>(data.data()));
+}
+
+// ---- data exchanger ---------------------------------------------------------------------------
+
+namespace {
+
+// True when some module holds the exchanger's block. Asking opens it for a moment; a block that
+// this creates is nobody's, and goes again at once.
+bool ExchangerHeld() {
+  auto block =
+      platform::SharedMemory::OpenOrCreate(frame::ExchangerBlockName(), frame::kExchangerBlockSize);
+  return block != nullptr && !block->created();
+}
+
+}  // namespace
+
+bool Host::ReadSlot(int slot, double* value) {
+  if (!ExchangerHeld()) return false;
+  frame::DataExchanger exchanger;
+  exchanger.Open();
+  *value = exchanger.ReadSlot(slot);
+  return true;
+}
+
+bool Host::WriteSlot(int slot, double value, bool* stored) {
+  if (!ExchangerHeld()) return false;
+  frame::DataExchanger exchanger;
+  exchanger.Open();
+  *stored = exchanger.WriteSlot(slot, value);
+  Log("slot " + std::to_string(slot) + (*stored ? " written" : " refused the write"));
+  return true;
+}
+
+bool Host::SetSlotBusy(int slot, bool busy, std::string* error) {
+  if (slot < 0 || slot >= frame::xchg::kSlotCount) {
+    if (error) *error = "no exchanger slot " + std::to_string(slot);
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  auto it = busySlots_.find(slot);
+  if (!busy) {
+    if (it != busySlots_.end()) {
+      it->second->Set();
+      busySlots_.erase(it);
+    }
+    return true;
+  }
+  if (it != busySlots_.end()) return true;
+  auto guard = platform::NamedEvent::OpenOrCreate(frame::ExchangerEventName(slot));
+  if (guard == nullptr) {
+    if (error) *error = "cannot open the guard of exchanger slot " + std::to_string(slot);
+    return false;
+  }
+  guard->Reset();
+  busySlots_[slot] = std::move(guard);
+  return true;
 }
 
 // ---- gauges -----------------------------------------------------------------------------------

@@ -94,6 +94,13 @@ uint32_t KeyValue(const std::string& w) {
   return static_cast<uint32_t>(v);
 }
 
+// An exchanger slot number; numbers outside 0..115 are kept, so a script can show their refusal.
+int SlotNumber(const std::string& w) {
+  int n = 0;
+  if (!frame::CheckedTrunc(Number(w), n) || Number(w) != n) throw ScriptError("not a slot: " + w);
+  return n;
+}
+
 AreaRef Area(const std::string& w) {
   AreaRef a;
   const auto comma = w.find(',');
@@ -144,7 +151,7 @@ Answer NumberAnswer(double v) {
 // How many words a query takes after its name.
 int QueryArity(const std::string& q) {
   if (q == "token" || q == "named" || q == "var" || q == "keys" || q == "lastkey" ||
-      q == "gauge") {
+      q == "gauge" || q == "slot") {
     return 1;
   }
   if (q == "element" || q == "tooltip" || q == "probe" || q == "text") return 2;
@@ -169,6 +176,11 @@ Answer Query(Host& host, const std::vector<std::string>& w, std::size_t at) {
     return NumberAnswer(static_cast<int32_t>(v));
   }
   if (q == "gauge") return NumberAnswer(host.HasGauge(w[at + 1]) ? 1.0 : 0.0);
+  if (q == "slot") {
+    double v = 0.0;
+    if (!host.ReadSlot(SlotNumber(w[at + 1]), &v)) return Answer{};
+    return NumberAnswer(v);
+  }
   if (q == "element" || q == "text") {
     ElementReading r;
     if (!host.ReadElement(w[at + 1], Count(w[at + 2]), &r, &error)) throw ScriptError(error);
@@ -327,6 +339,15 @@ ScenarioResult ScenarioRunner::Run(std::istream& in, const std::string& name,
           throw ScriptError("unknown mouse event: " + w[3]);
         }
         if (!host_.Click(w[1], Area(w[2]), e, &error)) throw ScriptError(error);
+      } else if (c == "slot") {
+        Need(w, 3, "slot N VALUE");
+        bool stored = false;
+        if (!host_.WriteSlot(SlotNumber(w[1]), Number(w[2]), &stored)) {
+          throw ScriptError("no module holds the data exchanger");
+        }
+      } else if (c == "busy") {
+        Need(w, 3, "busy N on|off");
+        if (!host_.SetSlotBusy(SlotNumber(w[1]), OnOff(w[2]), &error)) throw ScriptError(error);
       } else if (c == "probe") {
         Need(w, 4, "probe MODULE NAME VALUE");
         if (!host_.SetProbe(w[1], w[2], Number(w[3]), &error)) throw ScriptError(error);

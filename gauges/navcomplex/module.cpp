@@ -5,7 +5,9 @@
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/save_load.h"
 #include "gauge_list.h"
+#include "panel_state.h"
 #include "setup.h"
 #include "shared_state.h"
 #include "throttle.h"
@@ -40,6 +42,7 @@ uint32_t HostFlagAtInit = 0;
 int32_t SauStuElecOnVarId = -1;
 sdk::MODULE_VAR Tick18Var = {1, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR SimSecondsVar = {604, nullptr, 0, 0.0, 0.0};
+frame::DataExchanger Exchanger;
 uint32_t DriverSystemRuns = 0;
 uint32_t DriverGaugeRuns = 0;
 uint32_t DriverAlwaysRuns = 0;
@@ -68,7 +71,7 @@ TickFn SystemGroup[12] = {};
 TickFn GaugeGroup[68] = {};
 
 // Run on every tick, held or not: sounds, cockpit variables, panel-state schedule.
-TickFn AlwaysGroup[3] = {};
+TickFn AlwaysGroup[3] = {nullptr, nullptr, PanelStateSchedule};
 
 void RunGroup(TickFn* group, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -102,10 +105,15 @@ void VK_FSAPI ModuleInit() {
     SauStuElecOnVarId = frame::host::register_named_variable("sau_stu_elec_on");
   }
 
-  // Then, in order: data exchanger, joystick input, cockpit variables, sounds, air-data
-  // variables, navigation computer, short-range navigation, autopilot, heading system, recorder,
-  // altimeter, radio altimeters, landing-light variables, route-file names, the save/load
-  // service and the panel-state flags.
+  // The exchanger opens before the cockpit variables, sounds and models that use it.
+  Exchanger.Open();
+
+  // Then, in order: joystick input, cockpit variables, sounds, air-data variables, navigation
+  // computer, short-range navigation, autopilot, heading system, recorder, altimeter, radio
+  // altimeters, landing-light variables, route-file names.
+
+  frame::SaveLoadServicePublish();
+  PanelStateInitFlags();
 
   frame::host::HostRegisterCallback(sdk::kCallbackPeriodic, OnSimTick);
   frame::host::HostRegisterCallback(sdk::kCallbackEvent, OnFlightSaved);
@@ -117,8 +125,10 @@ void VK_FSAPI ModuleDeinit() {
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, OnSimTick);
   frame::host::HostUnregisterCallback(sdk::kCallbackEvent, OnFlightSaved);
   frame::host::HostUnregisterCallback(sdk::kCallbackSecondary, OnSecondaryCallback);
-  // Then sounds, cockpit variables, the data exchanger, air-data and heading variables, the
-  // recorder and the save/load service are released.
+  // Sounds and cockpit variables are released here, before the exchanger they write closes.
+  Exchanger.Close();
+  // Then air-data and heading variables and the recorder.
+  frame::SaveLoadServiceWithdraw();
   ThrottleKeyHandlerRemove();
 
   // The host option goes back on when it was on at initialisation and is off now.
@@ -161,7 +171,7 @@ void VK_FSAPI OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
 
 void VK_FSAPI OnFlightSaved(uintptr_t event, uintptr_t data, uintptr_t, uintptr_t) {
   if (event != sdk::kEventFlightSaved || data == 0) return;
-  // The panel state of all modules is saved beside the flight here.
+  PanelStateSaveToFile(reinterpret_cast<const void*>(data));
 }
 
 void VK_FSAPI OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
@@ -204,6 +214,8 @@ const frame::ProbeEntry kProbes[] = {
     {"AbsuReplayCmd2", ProbeType::kDouble, &AbsuReplayCmd2},
     {"SORB_stab_pos_zad", ProbeType::kDouble, &SORB_stab_pos_zad},
     {"ABSU_BUST_KRY", ProbeType::kInt32, &ABSU_BUST_KRY},
+    {"PanelStateListenersRegistered", ProbeType::kInt32, &PanelStateListenersRegistered},
+    {"PanelStateLoadDone", ProbeType::kInt32, &PanelStateLoadDone},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "frame/exchanger.h"
 #include "sdk/panels.h"
 
 namespace navcomplex {
@@ -17,6 +18,7 @@ extern uint32_t HostFlagAtInit;      // host option state at initialisation
 extern int32_t SauStuElecOnVarId;    // named variable "sau_stu_elec_on"
 extern sdk::MODULE_VAR Tick18Var;    // token 1: the 18 Hz tick counter
 extern sdk::MODULE_VAR SimSecondsVar;  // token 604: simulation time in seconds
+extern frame::DataExchanger Exchanger;  // open from module initialisation to deinitialisation
 
 // Diagnostic counts of the driver's groups (read by the stand-in's probes).
 extern uint32_t DriverSystemRuns;

@@ -61,6 +61,10 @@ TEST(ScenarioLanguage, ScriptErrorsStopTheScript) {
       "open NoGauge\n",
       "key 0x10000 0x1FFFFFFFF\n",
       "print \"unterminated\n",
+      "slot 5 1\n",  // no module holds the exchanger
+      "print slot 2.5\n",
+      "busy 116 on\n",
+      "busy 3 sideways\n",
   };
   for (const char* text : cases) {
     auto o = RunScript(text);

@@ -18,6 +18,10 @@
 
 #include "sdk/panels.h"
 
+namespace platform {
+class NamedEvent;
+}  // namespace platform
+
 namespace simhost {
 
 struct Module;
@@ -109,6 +113,21 @@ class Host {
   const std::string& flightPath() const { return flightPath_; }
   // The simulator saved a flight: event 38 with the path to every event callback.
   void SaveFlight(const std::string& path);
+
+  // ---- data exchanger ----------------------------------------------------------------------
+  // The stand-in reaches the exchanger as one more module would, with handles of its own that it
+  // holds only for the call, so the block still lives exactly as long as the modules hold it.
+  // Each host process has exchanger objects of its own (a session tag, unless the environment
+  // names one), so stand-ins running side by side do not share slots.
+  // False when no module holds the exchanger; else *value is what a module reads now: the
+  // slot's value, or -1.0 while the slot is busy or outside 0..115.
+  bool ReadSlot(int slot, double* value);
+  // False when no module holds the exchanger; else writes as a module would, *stored telling
+  // whether the write was taken (not while the slot is busy or outside 0..115).
+  bool WriteSlot(int slot, double value, bool* stored);
+  // Holds the slot's guard reset, so every access finds the slot busy, or lets it go. Only the
+  // guard is held, not the block.
+  bool SetSlotBusy(int slot, bool busy, std::string* error);
 
   // ---- gauges ------------------------------------------------------------------------------
   bool HasGauge(const std::string& name) const;
@@ -202,6 +221,8 @@ class Host {
   std::vector<unsigned char> aircraft_, aircraftBlock_, aircraftRecords_, steering_;
 
   std::vector<std::unique_ptr<OpenGauge>> open_;
+
+  std::map<int, std::unique_ptr<platform::NamedEvent>> busySlots_;  // guards held reset
 
   // Service tables handed to the modules.
   std::vector<void*> panels_, callbacksTable_, optionTable_, aircraftTable_, flightTable_,
