@@ -970,6 +970,14 @@ sdk::GaugeHeader* Host::FindGauge(const std::string& name, Module** owner) const
   return nullptr;
 }
 
+sdk::GaugeHeader* Host::LookUpGauge(const std::string& name, Module** owner,
+                                    std::string* error) const {
+  std::lock_guard lock(mutex_);
+  sdk::GaugeHeader* header = FindGauge(name, owner);
+  if (header == nullptr && error != nullptr) *error = "no loaded module has a gauge " + name;
+  return header;
+}
+
 bool Host::HasGauge(const std::string& name) const {
   std::lock_guard lock(mutex_);
   return FindGauge(name, nullptr) != nullptr;
@@ -1100,16 +1108,9 @@ void Host::Frame(OpenGauge& g) {
 
 bool Host::ReadElement(const std::string& gauge, int index, ElementReading* out,
                        std::string* error) {
-  sdk::GaugeHeader* header = nullptr;
   Module* owner = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    header = FindGauge(gauge, &owner);
-  }
-  if (header == nullptr) {
-    if (error) *error = "no loaded module has a gauge " + gauge;
-    return false;
-  }
+  sdk::GaugeHeader* header = LookUpGauge(gauge, &owner, error);
+  if (header == nullptr) return false;
   std::vector<std::pair<sdk::ElementHeader*, bool>> elements;
   if (header->elements_list != nullptr) Flatten(*header->elements_list, elements, false);
   if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) {
@@ -1240,16 +1241,9 @@ std::string FormatTooltip(const sdk::MouseRect& t) {
 
 bool Host::Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
                    std::string* error) {
-  sdk::GaugeHeader* header = nullptr;
   Module* owner = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    header = FindGauge(gauge, &owner);
-  }
-  if (header == nullptr) {
-    if (error) *error = "no loaded module has a gauge " + gauge;
-    return false;
-  }
+  sdk::GaugeHeader* header = LookUpGauge(gauge, &owner, error);
+  if (header == nullptr) return false;
   AreaHit hit = FindArea(header->mouse_rect, area);
   if (hit.tooltip == nullptr) {
     if (error) *error = "no tooltip at that area of " + gauge;
@@ -1263,16 +1257,9 @@ bool Host::Tooltip(const std::string& gauge, const AreaRef& area, std::string* t
 
 bool Host::Click(const std::string& gauge, const AreaRef& area, MouseEvent event,
                  std::string* error) {
-  sdk::GaugeHeader* header = nullptr;
   Module* owner = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    header = FindGauge(gauge, &owner);
-  }
-  if (header == nullptr) {
-    if (error) *error = "no loaded module has a gauge " + gauge;
-    return false;
-  }
+  sdk::GaugeHeader* header = LookUpGauge(gauge, &owner, error);
+  if (header == nullptr) return false;
   AreaHit hit = FindArea(header->mouse_rect, area);
   if (hit.child == nullptr) {
     if (error) *error = "no such mouse area on " + gauge;
@@ -1302,8 +1289,8 @@ bool Host::Click(const std::string& gauge, const AreaRef& area, MouseEvent event
 
 // ---- probes -------------------------------------------------------------------------------------
 
-bool Host::Probe(const std::string& module, const std::string& name, double* value,
-                 std::string* error) {
+bool Host::CallProbe(const std::string& module, const std::string& name, double* value,
+                     int32_t write, std::string* error) {
   Module* m = nullptr;
   {
     std::lock_guard lock(mutex_);
@@ -1313,29 +1300,21 @@ bool Host::Probe(const std::string& module, const std::string& name, double* val
     if (error) *error = "module " + module + " is not loaded or has no probes";
     return false;
   }
-  if (m->probe(name.c_str(), value, 0) == 0) {
+  if (m->probe(name.c_str(), value, write) == 0) {
     if (error) *error = module + " has no value " + name;
     return false;
   }
   return true;
 }
 
+bool Host::Probe(const std::string& module, const std::string& name, double* value,
+                 std::string* error) {
+  return CallProbe(module, name, value, 0, error);
+}
+
 bool Host::SetProbe(const std::string& module, const std::string& name, double value,
                     std::string* error) {
-  Module* m = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    m = FindModule(module);
-  }
-  if (m == nullptr || m->probe == nullptr) {
-    if (error) *error = "module " + module + " is not loaded or has no probes";
-    return false;
-  }
-  if (m->probe(name.c_str(), &value, 1) == 0) {
-    if (error) *error = module + " has no value " + name;
-    return false;
-  }
-  return true;
+  return CallProbe(module, name, &value, 1, error);
 }
 
 }  // namespace simhost

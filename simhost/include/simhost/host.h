@@ -176,6 +176,10 @@ class Host {
 
   Module* FindModule(const std::string& name) const;
   sdk::GaugeHeader* FindGauge(const std::string& name, Module** owner) const;
+  // FindGauge under the lock, with a message when there is no such gauge.
+  sdk::GaugeHeader* LookUpGauge(const std::string& name, Module** owner, std::string* error) const;
+  bool CallProbe(const std::string& module, const std::string& name, double* value, int32_t write,
+                 std::string* error);
   OpenGauge* FindOpen(const std::string& name);
   void CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b);
   void Frame(OpenGauge& gauge);
