@@ -307,7 +307,7 @@ extern "C"
 #else
     __attribute__((visibility("default")))
 #endif
-    const VkHostHooks* VkHostHooksGet();
+        const VkHostHooks* VkHostHooksGet();
 
 namespace {
 // The current host's timeline, read by the clock hooks without taking the host's lock. One tick
@@ -320,8 +320,8 @@ uint32_t TickMsFromTimeline() {
 }
 
 const VkHostHooks kHooks = {
-    kVkHostHooksVersion, HookExecutablePath, CounterFromTimeline, HookFrequency,
-    TickMsFromTimeline,  HookFindWindow,
+    kVkHostHooksVersion, HookExecutablePath, CounterFromTimeline,
+    HookFrequency,       TickMsFromTimeline, HookFindWindow,
 };
 }  // namespace
 
@@ -449,7 +449,8 @@ bool Host::SetFolder(const std::string& nativePath, std::string* error) {
   std::lock_guard lock(mutex_);
   if (folderIsTemporary_ && !keepFolder_) fs::remove_all(folder_, ec);
   folder_ = fs::absolute(nativePath, ec).lexically_normal().string();
-  while (folder_.size() > 1 && (folder_.back() == '/' || folder_.back() == '\\')) folder_.pop_back();
+  while (folder_.size() > 1 && (folder_.back() == '/' || folder_.back() == '\\'))
+    folder_.pop_back();
   folderIsTemporary_ = false;
   return true;
 }
@@ -508,8 +509,8 @@ void Host::Leave(Module* m) {
 bool Host::LoadModule(const std::string& nameOrPath, std::string* error) {
   std::string path;
   std::string name = nameOrPath;
-  const bool isPath = nameOrPath.find('/') != std::string::npos ||
-                      nameOrPath.find('\\') != std::string::npos;
+  const bool isPath =
+      nameOrPath.find('/') != std::string::npos || nameOrPath.find('\\') != std::string::npos;
   std::error_code ec;
   if (isPath) {
     path = nameOrPath;
@@ -550,14 +551,29 @@ bool Host::LoadModule(const std::string& nameOrPath, std::string* error) {
     if (e.id == 0 && e.table == nullptr) break;
     std::vector<void*>* table = nullptr;
     switch (e.id) {
-      case sdk::kTablePanels: table = &panels_; break;
-      case sdk::kTableCallbacks: table = &callbacksTable_; break;
-      case sdk::kTableOption: table = &optionTable_; break;
-      case sdk::kTableAircraft: table = &aircraftTable_; break;
-      case sdk::kTableFlight: table = &flightTable_; break;
-      case sdk::kTableHostData: table = &hostDataTable_; break;
-      case sdk::kTableWeather: table = &weatherTable_; break;
-      default: break;
+      case sdk::kTablePanels:
+        table = &panels_;
+        break;
+      case sdk::kTableCallbacks:
+        table = &callbacksTable_;
+        break;
+      case sdk::kTableOption:
+        table = &optionTable_;
+        break;
+      case sdk::kTableAircraft:
+        table = &aircraftTable_;
+        break;
+      case sdk::kTableFlight:
+        table = &flightTable_;
+        break;
+      case sdk::kTableHostData:
+        table = &hostDataTable_;
+        break;
+      case sdk::kTableWeather:
+        table = &weatherTable_;
+        break;
+      default:
+        break;
     }
     e.table = table != nullptr ? table->data() : nullptr;
   }
@@ -635,8 +651,8 @@ bool Host::UnloadModule(const std::string& name, std::string* error) {
   CloseLibrary(m->library);
   Log(m->name + ": unloaded");
   std::lock_guard lock(mutex_);
-  modules_.erase(std::find_if(modules_.begin(), modules_.end(),
-                              [&](const auto& p) { return p.get() == m; }));
+  modules_.erase(
+      std::find_if(modules_.begin(), modules_.end(), [&](const auto& p) { return p.get() == m; }));
   return true;
 }
 
@@ -827,8 +843,9 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
     KeyStat& s = keys_[id];
     ++s.count;
     s.last = value;
-    if (keyLog_) keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) +
-                         " (" + from + ")");
+    if (keyLog_)
+      keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) + " (" + from +
+              ")");
     // The simulator's own effect of the events it knows.
     if (id == sdk::kKeyToggleHostOption) option_ = !option_;
     handlers = keyHandlers_;
@@ -836,10 +853,9 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
   for (const KeyHandler& k : handlers) {
     {
       std::lock_guard lock(mutex_);
-      const bool still = std::any_of(keyHandlers_.begin(), keyHandlers_.end(),
-                                     [&](const KeyHandler& x) {
-                                       return x.fn == k.fn && x.userData == k.userData;
-                                     });
+      const bool still = std::any_of(
+          keyHandlers_.begin(), keyHandlers_.end(),
+          [&](const KeyHandler& x) { return x.fn == k.fn && x.userData == k.userData; });
       if (!still) continue;
     }
     Enter(k.owner);
@@ -893,11 +909,11 @@ void Host::SetFlightPath(const std::string& path) {
 
 void Host::SaveFlight(const std::string& path) {
   // The event's data: the saved flight's path, zero-terminated, at byte 4.
-  std::vector<char> data(std::max<std::size_t>(sdk::kFlightInfoSize,
-                                               sdk::kFlightInfoPathOffset + path.size() + 1),
-                         0);
+  std::vector<char> data(
+      std::max<std::size_t>(sdk::kFlightInfoSize, sdk::kFlightInfoPathOffset + path.size() + 1), 0);
   std::memcpy(data.data() + sdk::kFlightInfoPathOffset, path.data(), path.size());
-  CallCallbacks(sdk::kCallbackEvent, sdk::kEventFlightSaved, reinterpret_cast<uintptr_t>(data.data()));
+  CallCallbacks(sdk::kCallbackEvent, sdk::kEventFlightSaved,
+                reinterpret_cast<uintptr_t>(data.data()));
 }
 
 // ---- data exchanger ---------------------------------------------------------------------------
@@ -1212,9 +1228,9 @@ std::string FormatTooltip(const sdk::MouseRect& t) {
     std::string piece;
     if (t.tooltip_args != nullptr && static_cast<uint32_t>(n) <= t.event_id) {
       const sdk::TooltipArg& a = t.tooltip_args[n - 1];
-      const double value =
-          a.numeric_callback != nullptr ? a.numeric_callback(a.source_var.var_value)
-                                        : a.source_var.var_value * a.scale;
+      const double value = a.numeric_callback != nullptr
+                               ? a.numeric_callback(a.source_var.var_value)
+                               : a.source_var.var_value * a.scale;
       char buffer[256];
       if (conversion == 's') {
         const char* s = a.text_callback != nullptr ? a.text_callback(value) : "";
@@ -1267,11 +1283,21 @@ bool Host::Click(const std::string& gauge, const AreaRef& area, MouseEvent event
   }
   uint32_t flag = 0;
   switch (event) {
-    case MouseEvent::kLeft: flag = sdk::kMouseLeftSingle; break;
-    case MouseEvent::kRight: flag = sdk::kMouseRightSingle; break;
-    case MouseEvent::kRepeat: flag = sdk::kMouseDownRepeat; break;
-    case MouseEvent::kRelease: flag = sdk::kMouseLeftRelease; break;
-    case MouseEvent::kLeave: flag = sdk::kMouseLeave; break;
+    case MouseEvent::kLeft:
+      flag = sdk::kMouseLeftSingle;
+      break;
+    case MouseEvent::kRight:
+      flag = sdk::kMouseRightSingle;
+      break;
+    case MouseEvent::kRepeat:
+      flag = sdk::kMouseDownRepeat;
+      break;
+    case MouseEvent::kRelease:
+      flag = sdk::kMouseLeftRelease;
+      break;
+    case MouseEvent::kLeave:
+      flag = sdk::kMouseLeave;
+      break;
   }
   // An area hears only the events its flags ask for.
   if ((hit.child->mouse_flags & flag) == 0 || hit.child->mouse_function == nullptr) return true;

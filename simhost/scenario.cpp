@@ -132,10 +132,14 @@ struct Answer {
 
   std::string Show() const {
     switch (kind) {
-      case kNumber: return Format(number);
-      case kText: return "\"" + text + "\"";
-      case kHidden: return "hidden";
-      case kNone: return "none";
+      case kNumber:
+        return Format(number);
+      case kText:
+        return "\"" + text + "\"";
+      case kHidden:
+        return "hidden";
+      case kNone:
+        return "none";
     }
     return {};
   }
@@ -150,8 +154,8 @@ Answer NumberAnswer(double v) {
 
 // How many words a query takes after its name.
 int QueryArity(const std::string& q) {
-  if (q == "token" || q == "named" || q == "var" || q == "keys" || q == "lastkey" ||
-      q == "gauge" || q == "slot") {
+  if (q == "token" || q == "named" || q == "var" || q == "keys" || q == "lastkey" || q == "gauge" ||
+      q == "slot") {
     return 1;
   }
   if (q == "element" || q == "tooltip" || q == "probe" || q == "text") return 2;
@@ -165,8 +169,8 @@ Answer Query(Host& host, const std::vector<std::string>& w, std::size_t at) {
   if (q == "token") return NumberAnswer(host.Token(Id(w[at + 1])));
   if (q == "named" || q == "var") {
     double v = 0.0;
-    const bool found = q == "named" ? host.NamedValue(w[at + 1], &v)
-                                    : host.PublishedValue(w[at + 1], &v);
+    const bool found =
+        q == "named" ? host.NamedValue(w[at + 1], &v) : host.PublishedValue(w[at + 1], &v);
     return found ? NumberAnswer(v) : Answer{};
   }
   if (q == "keys") return NumberAnswer(static_cast<double>(host.KeyCount(Id(w[at + 1]))));

@@ -15,10 +15,14 @@ sdk::ElementHeader* FirstElement() {
 }
 
 void VK_FSAPI GenericQuery() { host::element_list_query(FirstElement()); }
-void VK_FSAPI GenericInstall(void* resource) { host::element_list_install(FirstElement(), resource); }
+void VK_FSAPI GenericInstall(void* resource) {
+  host::element_list_install(FirstElement(), resource);
+}
 void VK_FSAPI GenericInitialize() { host::element_list_initialize(FirstElement()); }
 void VK_FSAPI GenericUpdate() { host::element_list_update(FirstElement()); }
-void VK_FSAPI GenericGenerate(uint32_t phase) { host::element_list_generate(FirstElement(), phase); }
+void VK_FSAPI GenericGenerate(uint32_t phase) {
+  host::element_list_generate(FirstElement(), phase);
+}
 void VK_FSAPI GenericDraw() { host::element_list_plot(FirstElement()); }
 void VK_FSAPI GenericKill() { host::element_list_kill(FirstElement()); }
 

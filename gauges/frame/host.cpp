@@ -25,25 +25,33 @@ sdk::ServiceTable Table(uint32_t id) {
   return nullptr;
 }
 
-#define VK_CALL_VOID(type, slot, ...)             \
+#define VK_CALL_VOID(type, slot, ...) \
   if (auto fn = Panel<sdk::type>(sdk::slot)) fn(__VA_ARGS__)
-#define VK_CALL_VALUE(type, slot, none, ...)      \
+#define VK_CALL_VALUE(type, slot, none, ...)                         \
   if (auto fn = Panel<sdk::type>(sdk::slot)) return fn(__VA_ARGS__); \
   return none
 
-void element_list_query(sdk::ElementHeader* e) { VK_CALL_VOID(ElementListFn, kSlotElementListQuery, e); }
+void element_list_query(sdk::ElementHeader* e) {
+  VK_CALL_VOID(ElementListFn, kSlotElementListQuery, e);
+}
 void element_list_install(sdk::ElementHeader* e, void* r) {
   VK_CALL_VOID(ElementListInstallFn, kSlotElementListInstall, e, r);
 }
 void element_list_initialize(sdk::ElementHeader* e) {
   VK_CALL_VOID(ElementListFn, kSlotElementListInitialize, e);
 }
-void element_list_update(sdk::ElementHeader* e) { VK_CALL_VOID(ElementListFn, kSlotElementListUpdate, e); }
+void element_list_update(sdk::ElementHeader* e) {
+  VK_CALL_VOID(ElementListFn, kSlotElementListUpdate, e);
+}
 void element_list_generate(sdk::ElementHeader* e, uint32_t phase) {
   VK_CALL_VOID(ElementListGenerateFn, kSlotElementListGenerate, e, phase);
 }
-void element_list_plot(sdk::ElementHeader* e) { VK_CALL_VOID(ElementListFn, kSlotElementListPlot, e); }
-void element_list_kill(sdk::ElementHeader* e) { VK_CALL_VOID(ElementListFn, kSlotElementListKill, e); }
+void element_list_plot(sdk::ElementHeader* e) {
+  VK_CALL_VOID(ElementListFn, kSlotElementListPlot, e);
+}
+void element_list_kill(sdk::ElementHeader* e) {
+  VK_CALL_VOID(ElementListFn, kSlotElementListKill, e);
+}
 void initialize_var(sdk::MODULE_VAR* v) { VK_CALL_VOID(InitializeVarFn, kSlotInitializeVar, v); }
 void trigger_key_event(uint32_t id, uint32_t value) {
   VK_CALL_VOID(TriggerKeyEventFn, kSlotTriggerKeyEvent, id, value);
@@ -96,8 +104,8 @@ void unregister_key_event_handler(sdk::KeyEventHandler handler, void* userData) 
 #undef VK_CALL_VALUE
 
 void HostRegisterCallback(uint32_t kind, sdk::HostCallback callback) {
-  if (auto fn = Slot<sdk::HostRegisterCallbackFn>(sdk::kTableCallbacks,
-                                                  sdk::kSlotHostRegisterCallback)) {
+  if (auto fn =
+          Slot<sdk::HostRegisterCallbackFn>(sdk::kTableCallbacks, sdk::kSlotHostRegisterCallback)) {
     fn(kind, callback, 0, 0);
   }
 }
@@ -117,8 +125,8 @@ uint32_t HostGetOptionState() {
 }
 
 void* HostGetAircraftData() {
-  if (auto fn = Slot<sdk::HostGetAircraftDataFn>(sdk::kTableAircraft,
-                                                 sdk::kSlotHostGetAircraftData)) {
+  if (auto fn =
+          Slot<sdk::HostGetAircraftDataFn>(sdk::kTableAircraft, sdk::kSlotHostGetAircraftData)) {
     return fn();
   }
   return nullptr;

@@ -10,14 +10,14 @@ namespace navcomplex {
 
 inline constexpr double kNoHold = -7777777.7;
 
-extern uint32_t FrameCounter;        // ticks run since module initialisation
-extern uint32_t LastTick18;          // tick counter seen at the previous periodic call
-extern double StateLoadHoldStart;    // simulation seconds at which the current hold began
-extern int32_t StateLoadHoldRequest; // set when a saved state was restored
-extern uint32_t HostFlagAtInit;      // host option state at initialisation
-extern int32_t SauStuElecOnVarId;    // named variable "sau_stu_elec_on"
-extern sdk::MODULE_VAR Tick18Var;    // token 1: the 18 Hz tick counter
-extern sdk::MODULE_VAR SimSecondsVar;  // token 604: simulation time in seconds
+extern uint32_t FrameCounter;           // ticks run since module initialisation
+extern uint32_t LastTick18;             // tick counter seen at the previous periodic call
+extern double StateLoadHoldStart;       // simulation seconds at which the current hold began
+extern int32_t StateLoadHoldRequest;    // set when a saved state was restored
+extern uint32_t HostFlagAtInit;         // host option state at initialisation
+extern int32_t SauStuElecOnVarId;       // named variable "sau_stu_elec_on"
+extern sdk::MODULE_VAR Tick18Var;       // token 1: the 18 Hz tick counter
+extern sdk::MODULE_VAR SimSecondsVar;   // token 604: simulation time in seconds
 extern frame::DataExchanger Exchanger;  // open from module initialisation to deinitialisation
 
 // Diagnostic counts of the driver's groups (read by the stand-in's probes).

@@ -12,10 +12,10 @@ namespace navcomplex {
 inline constexpr std::size_t kPathSize = 260;
 inline constexpr double kNotSet = 73737373.0;  // a command the autopilot has not stored yet
 
-extern char FsRootDir[kPathSize];          // simulator folder, no trailing backslash
+extern char FsRootDir[kPathSize];            // simulator folder, no trailing backslash
 extern platform::WindowHandle FsMainWindow;  // window of class "FS98MAIN", or null
-extern void* HostStructPtr;                // simulator's object of the user aircraft
-extern char ConfigPathBuffer[kPathSize];   // result of the latest ConfigPath
+extern void* HostStructPtr;                  // simulator's object of the user aircraft
+extern char ConfigPathBuffer[kPathSize];     // result of the latest ConfigPath
 
 void ModuleSetup();
 // The folder part of the executable's path, without the trailing backslash.

@@ -27,13 +27,26 @@ void SetAll(double value) { RUD_1_POS = RUD_2_POS = RUD_3_POS = value; }
 
 void VK_FSAPI ThrottleKeyHandler(uint32_t eventId, uint32_t, void*) {
   switch (eventId) {
-    case 0x1003C: SetAll(kFull); break;       // throttle full
-    case 0x1003E: MoveAll(1638.0); break;     // increase
-    case 0x10040: MoveAll(163.0); break;      // increase small
-    case 0x10042: MoveAll(-1638.0); break;    // decrease
-    case 0x10044: SetAll(0.0); break;         // cut
-    case 0x1044A: MoveAll(-163.0); break;     // decrease small
-    default: break;
+    case 0x1003C:
+      SetAll(kFull);
+      break;  // throttle full
+    case 0x1003E:
+      MoveAll(1638.0);
+      break;  // increase
+    case 0x10040:
+      MoveAll(163.0);
+      break;  // increase small
+    case 0x10042:
+      MoveAll(-1638.0);
+      break;  // decrease
+    case 0x10044:
+      SetAll(0.0);
+      break;  // cut
+    case 0x1044A:
+      MoveAll(-163.0);
+      break;  // decrease small
+    default:
+      break;
   }
   // Every event, whatever it is, brings the levers back into their ranges.
   RUD_1_POS = std::clamp(RUD_1_POS, kReverse, kFull);
@@ -47,12 +60,23 @@ void ThrottleKeyHandlerRemove() {
 
 void ThrottleSet(uint32_t eventId, double value) {
   switch (eventId) {
-    case 0x1011C: RUD_1_POS = value; break;
-    case 0x1011D: RUD_2_POS = value; break;
-    case 0x1011E: RUD_3_POS = value; break;
-    case 0x101AE: RUD_1_POS = -1.0; break;  // engine 1 reverse
-    case 0x101B8: RUD_3_POS = -1.0; break;  // engine 3 reverse
-    default: break;
+    case 0x1011C:
+      RUD_1_POS = value;
+      break;
+    case 0x1011D:
+      RUD_2_POS = value;
+      break;
+    case 0x1011E:
+      RUD_3_POS = value;
+      break;
+    case 0x101AE:
+      RUD_1_POS = -1.0;
+      break;  // engine 1 reverse
+    case 0x101B8:
+      RUD_3_POS = -1.0;
+      break;  // engine 3 reverse
+    default:
+      break;
   }
 }
 

@@ -49,10 +49,17 @@ void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
       // Element 0 -> first child (the lamp) -> its first child (the token icon).
       frame::SetHidden(frame::FirstChildChain(g, 2), gHideSecond != 0);
       break;
-    case sdk::kServiceDraw: ++gDraws; break;
-    case sdk::kServiceConnectToWindow: ++gConnects; break;
-    case sdk::kServicePanelClose: ++gCloses; break;
-    default: break;
+    case sdk::kServiceDraw:
+      ++gDraws;
+      break;
+    case sdk::kServiceConnectToWindow:
+      ++gConnects;
+      break;
+    case sdk::kServicePanelClose:
+      ++gCloses;
+      break;
+    default:
+      break;
   }
 }
 
@@ -63,11 +70,16 @@ sdk::GaugeHeader* Header() {
       .elements =
           {
               {.kind = sdk::kElementStatic, .bitmap = 1},
-              {.kind = sdk::kElementIcon, .bitmap = 2, .parent = 0, .callback = LampCallback,
+              {.kind = sdk::kElementIcon,
+               .bitmap = 2,
+               .parent = 0,
+               .callback = LampCallback,
                .pictures = 1},
-              {.kind = sdk::kElementIcon, .bitmap = 3, .parent = 1, .token = 100,
-               .pictures = 4},
-              {.kind = sdk::kElementString, .parent = 0, .callback = TextCallback, .token = 101,
+              {.kind = sdk::kElementIcon, .bitmap = 3, .parent = 1, .token = 100, .pictures = 4},
+              {.kind = sdk::kElementString,
+               .parent = 0,
+               .callback = TextCallback,
+               .token = 101,
                .textSize = 8},
           },
       .mouse =
@@ -118,14 +130,14 @@ Filler::Filler() {
 
 using frame::ProbeType;
 const frame::ProbeEntry kProbes[] = {
-    {"Lamp", ProbeType::kDouble, &gLamp},          {"HideSecond", ProbeType::kInt32, &gHideSecond},
-    {"Left", ProbeType::kUint32, &gLeft},          {"Right", ProbeType::kUint32, &gRight},
-    {"Repeat", ProbeType::kUint32, &gRepeat},      {"Release", ProbeType::kUint32, &gRelease},
-    {"Leave", ProbeType::kUint32, &gLeave},        {"LastX", ProbeType::kInt32, &gLastX},
-    {"LastY", ProbeType::kInt32, &gLastY},         {"PreUpdates", ProbeType::kUint32, &gPreUpdates},
-    {"Draws", ProbeType::kUint32, &gDraws},        {"Connects", ProbeType::kUint32, &gConnects},
-    {"Closes", ProbeType::kUint32, &gCloses},      {"Inits", ProbeType::kUint32, &gInits},
-    {"Deinits", ProbeType::kUint32, &gDeinits},    {"Mode", ProbeType::kDouble, &gMode},
+    {"Lamp", ProbeType::kDouble, &gLamp},       {"HideSecond", ProbeType::kInt32, &gHideSecond},
+    {"Left", ProbeType::kUint32, &gLeft},       {"Right", ProbeType::kUint32, &gRight},
+    {"Repeat", ProbeType::kUint32, &gRepeat},   {"Release", ProbeType::kUint32, &gRelease},
+    {"Leave", ProbeType::kUint32, &gLeave},     {"LastX", ProbeType::kInt32, &gLastX},
+    {"LastY", ProbeType::kInt32, &gLastY},      {"PreUpdates", ProbeType::kUint32, &gPreUpdates},
+    {"Draws", ProbeType::kUint32, &gDraws},     {"Connects", ProbeType::kUint32, &gConnects},
+    {"Closes", ProbeType::kUint32, &gCloses},   {"Inits", ProbeType::kUint32, &gInits},
+    {"Deinits", ProbeType::kUint32, &gDeinits}, {"Mode", ProbeType::kDouble, &gMode},
 };
 }  // namespace
 

@@ -77,7 +77,8 @@ TEST(MakeFreeFileName, TakesTheFirstNameThatDoesNotExist) {
   fs::create_directory(dir / "msrp1_1.txt");  // a folder of that name counts as taken
   EXPECT_EQ(freeName(), "msrp1_2.txt");
   for (int n = 2; n < 100; ++n) {
-    std::FILE* g = std::fopen((dir / ("msrp1_" + std::to_string(n) + ".txt")).string().c_str(), "w");
+    std::FILE* g =
+        std::fopen((dir / ("msrp1_" + std::to_string(n) + ".txt")).string().c_str(), "w");
     ASSERT_NE(g, nullptr);
     std::fclose(g);
   }
@@ -89,7 +90,8 @@ TEST(MakeFreeFileName, TakesTheFirstNameThatDoesNotExist) {
 // array; word at 2072 -> steering record.
 struct FakeAircraft {
   std::vector<unsigned char> object = std::vector<unsigned char>(4096, 0);
-  std::vector<unsigned char> block = std::vector<unsigned char>(sdk::kAircraftRecordArrayOffset + 16, 0);
+  std::vector<unsigned char> block =
+      std::vector<unsigned char>(sdk::kAircraftRecordArrayOffset + 16, 0);
   std::vector<unsigned char> records = std::vector<unsigned char>(sdk::kAircraftRecordSize * 3, 0);
   std::vector<unsigned char> steering = std::vector<unsigned char>(64, 0);
 

@@ -136,12 +136,10 @@ class Host {
   bool ReadElement(const std::string& gauge, int index, ElementReading* out, std::string* error);
   bool Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
                std::string* error);
-  bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event,
-             std::string* error);
+  bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event, std::string* error);
 
   // ---- module internals --------------------------------------------------------------------
-  bool Probe(const std::string& module, const std::string& name, double* value,
-             std::string* error);
+  bool Probe(const std::string& module, const std::string& name, double* value, std::string* error);
   bool SetProbe(const std::string& module, const std::string& name, double value,
                 std::string* error);
 

@@ -24,8 +24,8 @@ struct ElementDef {
   uint32_t token = 0;     // token whose value the element shows when it has no callback
   uint32_t pictures = 0;  // icons: number of images
   std::vector<sdk::NonlinearityEntry> nonlinearity{};  // needles
-  double maxDegreesPerTick = 0.0;                    // needles
-  uint32_t textSize = 0;                             // strings: text buffer size
+  double maxDegreesPerTick = 0.0;                      // needles
+  uint32_t textSize = 0;                               // strings: text buffer size
   bool failure = false;  // needles that stop on the simulator's failure code 7
 };
 

@@ -131,10 +131,10 @@ struct MouseRect;
 
 // Gauge header: 51 words in the 32-bit layout.
 struct GaugeHeader {
-  uint32_t version;                 // word 0: 0x320
-  const char* name;                 // word 1
-  ElementHeader** elements_list;    // word 2: cell holding the root element's address
-  QueryRoutine query_routine;       // words 3..9: the generic routines
+  uint32_t version;               // word 0: 0x320
+  const char* name;               // word 1
+  ElementHeader** elements_list;  // word 2: cell holding the root element's address
+  QueryRoutine query_routine;     // words 3..9: the generic routines
   InstallRoutine install_routine;
   InitializeRoutine initialize_routine;
   UpdateRoutine update_routine;
@@ -142,10 +142,10 @@ struct GaugeHeader {
   DrawRoutine draw_routine;
   KillRoutine kill_routine;
   uint32_t reserved10;
-  uint32_t size_x_mm;               // word 11
+  uint32_t size_x_mm;  // word 11
   uint32_t reserved12[8];
-  MouseRect* mouse_rect;            // word 20
-  GaugeCallback gauge_callback;     // word 21
+  MouseRect* mouse_rect;         // word 20
+  GaugeCallback gauge_callback;  // word 21
   uint32_t reserved22[29];
 };
 
@@ -177,18 +177,18 @@ struct FailureRecord {
 
 // Element header: 15 words in the 32-bit layout.
 struct ElementHeader {
-  uint32_t kind;                   // word 0
-  uint32_t resource_id;            // word 1
-  PixPoint position;               // words 2, 3
-  PixPoint previous_position;      // words 4, 5
-  PixPoint pivot;                  // words 6, 7
-  GaugeHeader* gauge_header;       // word 8
-  ElementHeader* previous_element; // word 9
-  ElementHeader** child_list;      // word 10: null-terminated, drawn over the parent
-  FailureRecord* failure_list;     // word 11
-  uint32_t image_flags;            // word 12
-  uint32_t aux_flags;              // word 13
-  uint32_t reserved14;             // word 14
+  uint32_t kind;                    // word 0
+  uint32_t resource_id;             // word 1
+  PixPoint position;                // words 2, 3
+  PixPoint previous_position;       // words 4, 5
+  PixPoint pivot;                   // words 6, 7
+  GaugeHeader* gauge_header;        // word 8
+  ElementHeader* previous_element;  // word 9
+  ElementHeader** child_list;       // word 10: null-terminated, drawn over the parent
+  FailureRecord* failure_list;      // word 11
+  uint32_t image_flags;             // word 12
+  uint32_t aux_flags;               // word 13
+  uint32_t reserved14;              // word 14
 };
 
 // Element value callback: the value that the element shows.
@@ -320,7 +320,7 @@ struct TooltipArg {
   uint32_t reserved[6];
   TooltipNumericCallback numeric_callback;  // word 15
   uint32_t reserved16;
-  TooltipTextCallback text_callback;        // word 17
+  TooltipTextCallback text_callback;  // word 17
 };
 
 // ---- Service tables ------------------------------------------------------------------------
