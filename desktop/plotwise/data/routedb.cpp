@@ -191,13 +191,8 @@ bool RouteDb::Open(const QString& path, QString* error) {
     if (error != nullptr) *error = QStringLiteral("File not found: %1").arg(path);
     return false;
   }
-  QSqlDatabase db =
-      QSqlDatabase::contains(name_) ? Connection() : QSqlDatabase::addDatabase("QSQLITE", name_);
-  db.setDatabaseName(path);
-  if (!db.open()) {
-    if (error != nullptr) *error = db.lastError().text();
-    return false;
-  }
+  if (!OpenConnection(path, error)) return false;
+  QSqlDatabase db = Connection();
   // A file that is not a database only shows itself on the first read.
   QSqlQuery probe(db);
   if (!probe.exec("SELECT count(*) FROM sqlite_master")) {
@@ -216,6 +211,11 @@ bool RouteDb::Create(const QString& path, QString* error) {
     return false;
   }
   Close();
+  if (!OpenConnection(path, error)) return false;
+  return RunScript(kSchema, error);
+}
+
+bool RouteDb::OpenConnection(const QString& path, QString* error) {
   QSqlDatabase db =
       QSqlDatabase::contains(name_) ? Connection() : QSqlDatabase::addDatabase("QSQLITE", name_);
   db.setDatabaseName(path);
@@ -223,7 +223,7 @@ bool RouteDb::Create(const QString& path, QString* error) {
     if (error != nullptr) *error = db.lastError().text();
     return false;
   }
-  return RunScript(kSchema, error);
+  return true;
 }
 
 bool RouteDb::Exec(QSqlQuery& query, const QString& statement, Bindings bindings,

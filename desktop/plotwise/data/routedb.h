@@ -64,6 +64,8 @@ class RouteDb {
   qint64 LastInsertCode() const;
 
  private:
+  // Points the connection at the file and opens it.
+  bool OpenConnection(const QString& path, QString* error);
   QString name_;
 };
 
