@@ -10,6 +10,18 @@
 
 namespace platform {
 
+const VkHostHooks* HostHooks() {
+  static const VkHostHooks* const hooks = []() -> const VkHostHooks* {
+    VkHostHooksGetFn get = detail::FindHostHooksGetter();
+    if (get == nullptr) return nullptr;
+    const VkHostHooks* answer = get();
+    // Version 1 is the oldest layout; later versions only add fields.
+    if (answer == nullptr || answer->version < 1) return nullptr;
+    return answer;
+  }();
+  return hooks;
+}
+
 std::string HostExecutablePath() {
   const VkHostHooks* hooks = HostHooks();
   if (hooks != nullptr && hooks->executable_path != nullptr) {

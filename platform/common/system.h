@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host_hooks.h"
+
 namespace platform::detail {
+
+// The host executable's VkHostHooksGet, or null when it exports none.
+VkHostHooksGetFn FindHostHooksGetter();
 
 std::string SystemExecutablePath();  // backslash separators; empty when unknown
 uint64_t SystemCounter();

@@ -13,20 +13,11 @@
 
 namespace platform {
 
-const VkHostHooks* HostHooks() {
-  static const VkHostHooks* const hooks = []() -> const VkHostHooks* {
-    void* symbol = dlsym(RTLD_DEFAULT, "VkHostHooksGet");
-    if (symbol == nullptr) return nullptr;
-    auto get = reinterpret_cast<VkHostHooksGetFn>(symbol);
-    const VkHostHooks* answer = get();
-    // Version 1 is the oldest layout; later versions only add fields.
-    if (answer == nullptr || answer->version < 1) return nullptr;
-    return answer;
-  }();
-  return hooks;
-}
-
 namespace detail {
+
+VkHostHooksGetFn FindHostHooksGetter() {
+  return reinterpret_cast<VkHostHooksGetFn>(dlsym(RTLD_DEFAULT, "VkHostHooksGet"));
+}
 
 std::string SystemExecutablePath() {
   std::vector<char> buffer(4096);

@@ -8,20 +8,12 @@
 
 namespace platform {
 
-const VkHostHooks* HostHooks() {
-  static const VkHostHooks* const hooks = []() -> const VkHostHooks* {
-    FARPROC symbol = ::GetProcAddress(::GetModuleHandleA(nullptr), "VkHostHooksGet");
-    if (symbol == nullptr) return nullptr;
-    auto get = reinterpret_cast<VkHostHooksGetFn>(reinterpret_cast<void*>(symbol));
-    const VkHostHooks* answer = get();
-    // Version 1 is the oldest layout; later versions only add fields.
-    if (answer == nullptr || answer->version < 1) return nullptr;
-    return answer;
-  }();
-  return hooks;
-}
-
 namespace detail {
+
+VkHostHooksGetFn FindHostHooksGetter() {
+  FARPROC symbol = ::GetProcAddress(::GetModuleHandleA(nullptr), "VkHostHooksGet");
+  return reinterpret_cast<VkHostHooksGetFn>(reinterpret_cast<void*>(symbol));
+}
 
 std::string SystemExecutablePath() {
   std::vector<char> buffer(MAX_PATH);
