@@ -38,6 +38,15 @@ function(vk_add_test name)
   endif()
 endfunction()
 
+# Code that goes into a gauge module: hidden symbols, and with gcc no GNU unique symbols, so that
+# unloading a module really unloads it (clang makes none).
+function(vk_module_code target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  endif()
+endfunction()
+
 # Gauge modules: a shared library natively, a DLL with no runtime dependency on Win32. Only the
 # symbols marked for export leave the module; no GNU unique symbols, so unloading really unloads.
 function(vk_gauge_module name)
@@ -54,7 +63,6 @@ function(vk_gauge_module name)
     add_test(NAME ${name}.exports
              COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${objdump} -DMODULE=$<TARGET_FILE:${name}>
                      -P ${PROJECT_SOURCE_DIR}/cmake/CheckModuleExports.cmake)
-  else()
-    target_compile_options(${name} PRIVATE -fno-gnu-unique)
   endif()
+  vk_module_code(${name})
 endfunction()
