@@ -1,13 +1,25 @@
 #include "frame/gauge_builder.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "frame/host.h"
+#include "frame/probe.h"
 
 namespace frame {
 namespace {
 
 sdk::GaugeHeader* gFirstGauge = nullptr;
+
+// How many faults the gauge tables of this module had when the library loaded.
+uint32_t GaugeTableErrorCount = 0;
+VK_PROBE(GaugeTableErrorCount);
+
+std::vector<std::string>& Errors() {
+  static std::vector<std::string> errors;
+  return errors;
+}
 
 sdk::ElementHeader* FirstElement() {
   if (gFirstGauge == nullptr || gFirstGauge->elements_list == nullptr) return nullptr;
@@ -35,6 +47,12 @@ sdk::MODULE_VAR TokenVar(uint32_t token) {
 }  // namespace
 
 void SetGenericRoutineGauge(sdk::GaugeHeader* first) { gFirstGauge = first; }
+
+void ReportGaugeTableError(std::string message) {
+  Errors().push_back(std::move(message));
+  ++GaugeTableErrorCount;
+}
+const std::vector<std::string>& GaugeTableErrors() { return Errors(); }
 
 MouseDef MouseParent(int32_t x, int32_t y, int32_t w, int32_t h) {
   MouseDef m;
@@ -142,10 +160,16 @@ Gauge::Gauge(GaugeDef def) : name_(def.name) {
     }
     elements_.push_back(std::move(storage));
   }
-  // Child lists: in definition order under each parent, each closed by a null entry.
+  // Child lists: in definition order under each parent, each closed by a null entry. A parent
+  // must come before its child; an element without one is refused (left out of the tree, with
+  // what hangs below it) and named in the module's gauge-table errors.
   for (std::size_t i = 1; i < n; ++i) {
-    int p = def.elements[i].parent;
-    if (p < 0 || static_cast<std::size_t>(p) >= i) p = 0;
+    const int p = def.elements[i].parent;
+    if (p < 0 || static_cast<std::size_t>(p) >= i) {
+      ReportGaugeTableError(name_ + ": element " + std::to_string(i) + " has no valid parent (" +
+                            std::to_string(p) + ")");
+      continue;
+    }
     childLists_[static_cast<std::size_t>(p)].push_back(element(i));
   }
   for (std::size_t i = 0; i < n; ++i) {

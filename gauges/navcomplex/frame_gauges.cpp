@@ -1,5 +1,6 @@
 // The two plain picture gauges of the module.
 #include "frame/gauge_builder.h"
+#include "frame/shield.h"
 #include "gauge_list.h"
 
 namespace navcomplex {
@@ -9,7 +10,7 @@ namespace {
 constexpr uint32_t kBmpPkpSmooth = 0x1000;
 constexpr uint32_t kBmpAzsAvarLight = 0x1001;
 
-void VK_FSAPI PkpSmoothCallback(sdk::GaugeHeader*, int32_t, uintptr_t) {}
+void PkpSmoothCallback(sdk::GaugeHeader*, int32_t, uintptr_t) {}
 
 }  // namespace
 
@@ -19,7 +20,7 @@ sdk::GaugeHeader* PkpSmoothGauge() {
       .sizeMm = 150,
       .elements = {{.kind = sdk::kElementStatic, .bitmap = kBmpPkpSmooth}},
       .hasMouseTable = false,
-      .callback = PkpSmoothCallback,
+      .callback = frame::Shielded<PkpSmoothCallback>,
   });
   return gauge.header();
 }

@@ -6,6 +6,7 @@
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/save_load.h"
+#include "frame/shield.h"
 #include "gauge_list.h"
 #include "panel_state.h"
 #include "setup.h"
@@ -17,7 +18,7 @@ using namespace navcomplex;
 extern "C" {
 
 VK_EXPORTED sdk::ModuleLinkage<kGaugeList.size()> Linkage = {
-    {0x13, ModuleInit, ModuleDeinit, 0, 0, 0x900}, {}};
+    {0x13, frame::Shielded<ModuleInit>, frame::Shielded<ModuleDeinit>, 0, 0, 0x900}, {}};
 
 VK_EXPORTED sdk::ImportTableRecord ImportTable = {{
     {sdk::kTablePanels, nullptr},
@@ -35,21 +36,28 @@ VK_EXPORTED sdk::ImportTableRecord ImportTable = {{
 namespace navcomplex {
 
 uint32_t FrameCounter = 0;
+VK_PROBE(FrameCounter);
 uint32_t LastTick18 = 0;
+VK_PROBE(LastTick18);
 double StateLoadHoldStart = kNoHold;
+VK_PROBE(StateLoadHoldStart);
 int32_t StateLoadHoldRequest = 0;
+VK_PROBE(StateLoadHoldRequest);
 uint32_t HostFlagAtInit = 0;
+VK_PROBE(HostFlagAtInit);
 int32_t SauStuElecOnVarId = -1;
+VK_PROBE(SauStuElecOnVarId);
 sdk::MODULE_VAR Tick18Var = {1, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR SimSecondsVar = {604, nullptr, 0, 0.0, 0.0};
 frame::DataExchanger Exchanger;
 uint32_t DriverSystemRuns = 0;
+VK_PROBE(DriverSystemRuns);
 uint32_t DriverGaugeRuns = 0;
+VK_PROBE(DriverGaugeRuns);
 uint32_t DriverAlwaysRuns = 0;
+VK_PROBE(DriverAlwaysRuns);
 
 namespace {
-
-using TickFn = void (*)();
 
 // The gauge records are complete when the library has loaded, before the simulator reads them.
 struct LinkageFiller {
@@ -63,30 +71,29 @@ struct LinkageFiller {
 // The system group, in this order: joystick input, Doppler, air data, navigation computer,
 // short-range navigation, autopilot, heading system (its first step sets the bus power that
 // every later function of the tick reads), direction finders, VOR/ILS receivers and DME,
-// recorder, instrument power feed, navigation-computer data and route files. Systems join at
-// their place as they are built; an empty place is skipped.
-TickFn SystemGroup[12] = {};
+// recorder, instrument power feed, navigation-computer data and route files. Each system's
+// update joins its place, one a line, as the system is built.
+void RunSystemGroup() {}
 
-// The gauge group: the 68 gauge-side update functions in their fixed order.
-TickFn GaugeGroup[68] = {};
+// The gauge group: the gauge-side update functions in their fixed order, after every system of
+// the tick has run, so a gauge shows this tick's values.
+void RunGaugeGroup() {}
 
-// Run on every tick, held or not: sounds, cockpit variables, panel-state schedule.
-TickFn AlwaysGroup[3] = {nullptr, nullptr, PanelStateSchedule};
+// Run on every tick, held or not: sounds, cockpit variables, then the panel-state schedule
+// (it registers the save/load listeners and loads the flight's state at its ticks).
+void RunAlwaysGroup() { PanelStateSchedule(); }
 
-void RunGroup(TickFn* group, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (group[i] != nullptr) group[i]();
-  }
-}
-
-template <std::size_t N>
-void RunGroup(TickFn (&group)[N]) {
-  RunGroup(group, N);
+// A restored state holds the models for one second of simulation time from the tick that took
+// it; a time before that start (another flight loaded) ends the hold.
+bool Held(double now) {
+  if (StateLoadHoldStart == kNoHold) return false;
+  const double sinceStart = now - StateLoadHoldStart;
+  return sinceStart >= 0.0 && sinceStart < 1.0;
 }
 
 }  // namespace
 
-void VK_FSAPI ModuleInit() {
+void ModuleInit() {
   ModuleSetup();
   // Game-controller devices open here.
   HostFlagAtInit = frame::host::HostGetOptionState();
@@ -115,16 +122,16 @@ void VK_FSAPI ModuleInit() {
   frame::SaveLoadServicePublish();
   PanelStateInitFlags();
 
-  frame::host::HostRegisterCallback(sdk::kCallbackPeriodic, OnSimTick);
-  frame::host::HostRegisterCallback(sdk::kCallbackEvent, OnFlightSaved);
-  frame::host::HostRegisterCallback(sdk::kCallbackSecondary, OnSecondaryCallback);
+  frame::host::HostRegisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
+  frame::host::HostRegisterCallback(sdk::kCallbackEvent, frame::Shielded<OnFlightSaved>);
+  frame::host::HostRegisterCallback(sdk::kCallbackSecondary, frame::Shielded<OnSecondaryCallback>);
 }
 
-void VK_FSAPI ModuleDeinit() {
+void ModuleDeinit() {
   // Game-controller devices are released first.
-  frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, OnSimTick);
-  frame::host::HostUnregisterCallback(sdk::kCallbackEvent, OnFlightSaved);
-  frame::host::HostUnregisterCallback(sdk::kCallbackSecondary, OnSecondaryCallback);
+  frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
+  frame::host::HostUnregisterCallback(sdk::kCallbackEvent, frame::Shielded<OnFlightSaved>);
+  frame::host::HostUnregisterCallback(sdk::kCallbackSecondary, frame::Shielded<OnSecondaryCallback>);
   // Sounds and cockpit variables are released here, before the exchanger they write closes.
   Exchanger.Close();
   // Then air-data and heading variables and the recorder.
@@ -137,7 +144,7 @@ void VK_FSAPI ModuleDeinit() {
   }
 }
 
-void VK_FSAPI OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+void OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
   frame::host::lookup_var(&Tick18Var);
   // The tick value: token 1 truncated toward zero, as an unsigned 32-bit number. A value that
   // cannot be read as one runs nothing and leaves the last tick as it was.
@@ -154,14 +161,13 @@ void VK_FSAPI OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
       StateLoadHoldStart = now;
       StateLoadHoldRequest = 0;
     }
-    const bool held = StateLoadHoldStart != kNoHold && now - StateLoadHoldStart < 1.0;
-    if (!held) {
-      RunGroup(SystemGroup);
+    if (!Held(now)) {
+      RunSystemGroup();
       ++DriverSystemRuns;
-      RunGroup(GaugeGroup);
+      RunGaugeGroup();
       ++DriverGaugeRuns;
     }
-    RunGroup(AlwaysGroup);
+    RunAlwaysGroup();
     ++DriverAlwaysRuns;
   }
   // Followed on every call, so a counter that moves backwards is tracked down and its next
@@ -169,12 +175,12 @@ void VK_FSAPI OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
   LastTick18 = tick;
 }
 
-void VK_FSAPI OnFlightSaved(uintptr_t event, uintptr_t data, uintptr_t, uintptr_t) {
+void OnFlightSaved(uintptr_t event, uintptr_t data, uintptr_t, uintptr_t) {
   if (event != sdk::kEventFlightSaved || data == 0) return;
   PanelStateSaveToFile(reinterpret_cast<const void*>(data));
 }
 
-void VK_FSAPI OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+void OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
   HostStructSetAngle(NoseWheelSteerAngle);
   if (AbsuReplayCmd1 != kNotSet) {
     frame::host::trigger_key_event(0x1009E, frame::TruncToWord(AbsuReplayCmd1));  // elevator
@@ -190,36 +196,11 @@ void VK_FSAPI OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
 
 }  // namespace navcomplex
 
-// ---- probes for the stand-in -------------------------------------------------------------------
-
-namespace {
-
-using frame::ProbeType;
-
-const frame::ProbeEntry kProbes[] = {
-    {"FrameCounter", ProbeType::kUint32, &FrameCounter},
-    {"LastTick18", ProbeType::kUint32, &LastTick18},
-    {"StateLoadHoldStart", ProbeType::kDouble, &StateLoadHoldStart},
-    {"StateLoadHoldRequest", ProbeType::kInt32, &StateLoadHoldRequest},
-    {"HostFlagAtInit", ProbeType::kUint32, &HostFlagAtInit},
-    {"SauStuElecOnVarId", ProbeType::kInt32, &SauStuElecOnVarId},
-    {"DriverSystemRuns", ProbeType::kUint32, &DriverSystemRuns},
-    {"DriverGaugeRuns", ProbeType::kUint32, &DriverGaugeRuns},
-    {"DriverAlwaysRuns", ProbeType::kUint32, &DriverAlwaysRuns},
-    {"RUD_1_POS", ProbeType::kDouble, &RUD_1_POS},
-    {"RUD_2_POS", ProbeType::kDouble, &RUD_2_POS},
-    {"RUD_3_POS", ProbeType::kDouble, &RUD_3_POS},
-    {"NoseWheelSteerAngle", ProbeType::kDouble, &NoseWheelSteerAngle},
-    {"AbsuReplayCmd1", ProbeType::kDouble, &AbsuReplayCmd1},
-    {"AbsuReplayCmd2", ProbeType::kDouble, &AbsuReplayCmd2},
-    {"SORB_stab_pos_zad", ProbeType::kDouble, &SORB_stab_pos_zad},
-    {"ABSU_BUST_KRY", ProbeType::kInt32, &ABSU_BUST_KRY},
-    {"PanelStateListenersRegistered", ProbeType::kInt32, &PanelStateListenersRegistered},
-    {"PanelStateLoadDone", ProbeType::kInt32, &PanelStateLoadDone},
-};
-
-}  // namespace
-
+// Every module exports its probes, the shipped one too; the simulator never calls it.
 VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
-  return frame::ProbeAccess(kProbes, sizeof kProbes / sizeof kProbes[0], name, value, write);
+  try {
+    return frame::ProbeAccess(name, value, write);
+  } catch (...) {
+    return 0;
+  }
 }

@@ -25,10 +25,11 @@ extern uint32_t DriverSystemRuns;
 extern uint32_t DriverGaugeRuns;
 extern uint32_t DriverAlwaysRuns;
 
-void VK_FSAPI ModuleInit();
-void VK_FSAPI ModuleDeinit();
-void VK_FSAPI OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
-void VK_FSAPI OnFlightSaved(uintptr_t event, uintptr_t data, uintptr_t, uintptr_t);
-void VK_FSAPI OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+// Plain functions: the simulator reaches them only through frame::Shielded.
+void ModuleInit();
+void ModuleDeinit();
+void OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+void OnFlightSaved(uintptr_t event, uintptr_t data, uintptr_t, uintptr_t);
+void OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
 
 }  // namespace navcomplex

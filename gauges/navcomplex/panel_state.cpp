@@ -6,13 +6,17 @@
 #include <cstring>
 
 #include "frame/host.h"
+#include "frame/probe.h"
+#include "frame/shield.h"
 #include "module.h"
 #include "setup.h"
 
 namespace navcomplex {
 
 int32_t PanelStateListenersRegistered = 0;
+VK_PROBE(PanelStateListenersRegistered);
 int32_t PanelStateLoadDone = 0;
+VK_PROBE(PanelStateLoadDone);
 
 namespace {
 
@@ -43,8 +47,8 @@ void PanelStateInitFlags() {
 void PanelStateSchedule() {
   frame::ISaveLoadS* service = frame::SaveLoadServiceTable();
   if (FrameCounter > 4 && PanelStateListenersRegistered == 0) {
-    service->AddSaveListener(PanelStateSave);
-    service->AddLoadListener(PanelStateLoad);
+    service->AddSaveListener(frame::Shielded<PanelStateSave>);
+    service->AddLoadListener(frame::Shielded<PanelStateLoad>);
     PanelStateListenersRegistered = 1;
   }
   if (FrameCounter > 6 && PanelStateLoadDone == 0) {
@@ -70,12 +74,12 @@ void PanelStateSaveToFile(const void* eventData) {
   frame::SaveLoadServiceTable()->Save(file.c_str());
 }
 
-int32_t VK_FSAPI PanelStateSave(frame::ISaveLoadS*) {
+int32_t PanelStateSave(frame::ISaveLoadS*) {
   // The panel keys of the module's systems are stored here as the systems join.
   return 0;
 }
 
-int32_t VK_FSAPI PanelStateLoad(frame::ISaveLoadS*) {
+int32_t PanelStateLoad(frame::ISaveLoadS*) {
   // The panel keys of the module's systems are taken back here as the systems join. A restored
   // state holds the models for one second, so they start from it rather than from one tick of
   // stale inputs.

@@ -28,7 +28,8 @@ void PanelStateLoadAtStart();
 // The data record of the simulator's flight-saved event: the saved flight's path at byte 4.
 void PanelStateSaveToFile(const void* eventData);
 
-int32_t VK_FSAPI PanelStateSave(frame::ISaveLoadS* service);
-int32_t VK_FSAPI PanelStateLoad(frame::ISaveLoadS* service);
+// The listeners, registered as frame::Shielded<PanelStateSave> and <PanelStateLoad>.
+int32_t PanelStateSave(frame::ISaveLoadS* service);
+int32_t PanelStateLoad(frame::ISaveLoadS* service);
 
 }  // namespace navcomplex

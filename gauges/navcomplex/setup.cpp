@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/host.h"
+#include "frame/shield.h"
 #include "module.h"
 #include "platform/paths.h"
 #include "shared_state.h"
@@ -51,7 +52,7 @@ void ModuleSetup() {
 
   FolderOfExecutable(platform::HostExecutablePath().c_str(), FsRootDir);
 
-  frame::host::register_key_event_handler(ThrottleKeyHandler, nullptr);
+  frame::host::register_key_event_handler(frame::Shielded<ThrottleKeyHandler>, nullptr);
 
   NoseWheelSteerAngle = kNotSet;
   AbsuReplayCmd1 = kNotSet;

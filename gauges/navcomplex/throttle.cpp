@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "frame/host.h"
+#include "frame/probe.h"
+#include "frame/shield.h"
 
 namespace navcomplex {
 
 double RUD_1_POS = 0.0;
+VK_PROBE(RUD_1_POS);
 double RUD_2_POS = 0.0;
+VK_PROBE(RUD_2_POS);
 double RUD_3_POS = 0.0;
+VK_PROBE(RUD_3_POS);
 
 namespace {
 
@@ -25,7 +30,7 @@ void SetAll(double value) { RUD_1_POS = RUD_2_POS = RUD_3_POS = value; }
 
 }  // namespace
 
-void VK_FSAPI ThrottleKeyHandler(uint32_t eventId, uint32_t, void*) {
+void ThrottleKeyHandler(uint32_t eventId, uint32_t, void*) {
   switch (eventId) {
     case 0x1003C:
       SetAll(kFull);
@@ -55,7 +60,7 @@ void VK_FSAPI ThrottleKeyHandler(uint32_t eventId, uint32_t, void*) {
 }
 
 void ThrottleKeyHandlerRemove() {
-  frame::host::unregister_key_event_handler(ThrottleKeyHandler, nullptr);
+  frame::host::unregister_key_event_handler(frame::Shielded<ThrottleKeyHandler>, nullptr);
 }
 
 void ThrottleSet(uint32_t eventId, double value) {

@@ -13,7 +13,8 @@ extern double RUD_1_POS;
 extern double RUD_2_POS;
 extern double RUD_3_POS;
 
-void VK_FSAPI ThrottleKeyHandler(uint32_t eventId, uint32_t value, void* userData);
+// Registered with the simulator as frame::Shielded<ThrottleKeyHandler>.
+void ThrottleKeyHandler(uint32_t eventId, uint32_t value, void* userData);
 void ThrottleKeyHandlerRemove();
 // Sets a lever as the key event that the caller sends sets it in the simulator.
 void ThrottleSet(uint32_t eventId, double value);

@@ -128,19 +128,24 @@ Filler::Filler() {
   frame::SetGenericRoutineGauge(Linkage.gauges[0]);
 }
 
-using frame::ProbeType;
-const frame::ProbeEntry kProbes[] = {
-    {"Lamp", ProbeType::kDouble, &gLamp},       {"HideSecond", ProbeType::kInt32, &gHideSecond},
-    {"Left", ProbeType::kUint32, &gLeft},       {"Right", ProbeType::kUint32, &gRight},
-    {"Repeat", ProbeType::kUint32, &gRepeat},   {"Release", ProbeType::kUint32, &gRelease},
-    {"Leave", ProbeType::kUint32, &gLeave},     {"LastX", ProbeType::kInt32, &gLastX},
-    {"LastY", ProbeType::kInt32, &gLastY},      {"PreUpdates", ProbeType::kUint32, &gPreUpdates},
-    {"Draws", ProbeType::kUint32, &gDraws},     {"Connects", ProbeType::kUint32, &gConnects},
-    {"Closes", ProbeType::kUint32, &gCloses},   {"Inits", ProbeType::kUint32, &gInits},
-    {"Deinits", ProbeType::kUint32, &gDeinits}, {"Mode", ProbeType::kDouble, &gMode},
-};
+VK_PROBE_NAMED("Lamp", gLamp);
+VK_PROBE_NAMED("HideSecond", gHideSecond);
+VK_PROBE_NAMED("Left", gLeft);
+VK_PROBE_NAMED("Right", gRight);
+VK_PROBE_NAMED("Repeat", gRepeat);
+VK_PROBE_NAMED("Release", gRelease);
+VK_PROBE_NAMED("Leave", gLeave);
+VK_PROBE_NAMED("LastX", gLastX);
+VK_PROBE_NAMED("LastY", gLastY);
+VK_PROBE_NAMED("PreUpdates", gPreUpdates);
+VK_PROBE_NAMED("Draws", gDraws);
+VK_PROBE_NAMED("Connects", gConnects);
+VK_PROBE_NAMED("Closes", gCloses);
+VK_PROBE_NAMED("Inits", gInits);
+VK_PROBE_NAMED("Deinits", gDeinits);
+VK_PROBE_NAMED("Mode", gMode);
 }  // namespace
 
 VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
-  return frame::ProbeAccess(kProbes, sizeof kProbes / sizeof kProbes[0], name, value, write);
+  return frame::ProbeAccess(name, value, write);
 }

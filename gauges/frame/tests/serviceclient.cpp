@@ -78,22 +78,19 @@ VK_EXPORTED sdk::ImportTableRecord ImportTable = {
 }
 
 namespace {
-using frame::ProbeType;
-const frame::ProbeEntry kProbes[] = {
-    {"Calls", ProbeType::kUint32, &gCalls},
-    {"ReadSlot", ProbeType::kInt32, &gReadSlot},
-    {"ReadValue", ProbeType::kDouble, &gReadValue},
-    {"WriteSlot", ProbeType::kInt32, &gWriteSlot},
-    {"WriteValue", ProbeType::kDouble, &gWriteValue},
-    {"WriteOk", ProbeType::kInt32, &gWriteOk},
-    {"Value", ProbeType::kDouble, &gValue},
-    {"Count", ProbeType::kInt32, &gCount},
-    {"LongValue", ProbeType::kDouble, &gLongValue},
-    {"SaveCalls", ProbeType::kUint32, &gSaveCalls},
-    {"LoadCalls", ProbeType::kUint32, &gLoadCalls},
-};
+VK_PROBE_NAMED("Calls", gCalls);
+VK_PROBE_NAMED("ReadSlot", gReadSlot);
+VK_PROBE_NAMED("ReadValue", gReadValue);
+VK_PROBE_NAMED("WriteSlot", gWriteSlot);
+VK_PROBE_NAMED("WriteValue", gWriteValue);
+VK_PROBE_NAMED("WriteOk", gWriteOk);
+VK_PROBE_NAMED("Value", gValue);
+VK_PROBE_NAMED("Count", gCount);
+VK_PROBE_NAMED("LongValue", gLongValue);
+VK_PROBE_NAMED("SaveCalls", gSaveCalls);
+VK_PROBE_NAMED("LoadCalls", gLoadCalls);
 }  // namespace
 
 VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
-  return frame::ProbeAccess(kProbes, sizeof kProbes / sizeof kProbes[0], name, value, write);
+  return frame::ProbeAccess(name, value, write);
 }

@@ -19,7 +19,7 @@ struct ElementDef {
   int32_t x = 0, y = 0;
   int32_t pivotX = 0, pivotY = 0;
   uint32_t flags = sdk::kImageUseTransparency | sdk::kImageUseErase;
-  int parent = -1;  // index of the parent in the gauge's element list; -1 for the root
+  int parent = 0;  // index of an earlier element of the gauge: its parent (unused for the root)
   sdk::ElementCallback callback = nullptr;
   uint32_t token = 0;     // token whose value the element shows when it has no callback
   uint32_t pictures = 0;  // icons: number of images
@@ -110,6 +110,11 @@ inline void SetHidden(sdk::ElementHeader* element, bool hidden) {
     element->image_flags &= ~sdk::kImageHidden;
   }
 }
+
+// Faults the builder found in the module's gauge tables (an element without a valid parent), one
+// line each; the gauge-table check reads them through the probe "GaugeTableErrorCount".
+void ReportGaugeTableError(std::string message);
+const std::vector<std::string>& GaugeTableErrors();
 
 // The element reached from the gauge's root by following the first child `depth` times.
 sdk::ElementHeader* FirstChildChain(sdk::GaugeHeader* gauge, int depth);
