@@ -131,7 +131,8 @@ void ModuleDeinit() {
   // Game-controller devices are released first.
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
   frame::host::HostUnregisterCallback(sdk::kCallbackEvent, frame::Shielded<OnFlightSaved>);
-  frame::host::HostUnregisterCallback(sdk::kCallbackSecondary, frame::Shielded<OnSecondaryCallback>);
+  frame::host::HostUnregisterCallback(sdk::kCallbackSecondary,
+                                      frame::Shielded<OnSecondaryCallback>);
   // Sounds and cockpit variables are released here, before the exchanger they write closes.
   Exchanger.Close();
   // Then air-data and heading variables and the recorder.

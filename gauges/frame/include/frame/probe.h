@@ -20,15 +20,29 @@
 
 namespace frame {
 
-enum class ProbeType { kDouble, kFloat, kInt8, kUint8, kInt16, kUint16, kInt32, kUint32, kInt64,
-                       kUint64, kBool };
+enum class ProbeType {
+  kDouble,
+  kFloat,
+  kInt8,
+  kUint8,
+  kInt16,
+  kUint16,
+  kInt32,
+  kUint32,
+  kInt64,
+  kUint64,
+  kBool
+};
 
 template <typename T>
 constexpr ProbeType ProbeTypeOf() {
   using U = std::remove_cv_t<T>;
-  if constexpr (std::is_same_v<U, double>) return ProbeType::kDouble;
-  else if constexpr (std::is_same_v<U, float>) return ProbeType::kFloat;
-  else if constexpr (std::is_same_v<U, bool>) return ProbeType::kBool;
+  if constexpr (std::is_same_v<U, double>)
+    return ProbeType::kDouble;
+  else if constexpr (std::is_same_v<U, float>)
+    return ProbeType::kFloat;
+  else if constexpr (std::is_same_v<U, bool>)
+    return ProbeType::kBool;
   else if constexpr (std::is_integral_v<U> && sizeof(U) == 1)
     return std::is_signed_v<U> ? ProbeType::kInt8 : ProbeType::kUint8;
   else if constexpr (std::is_integral_v<U> && sizeof(U) == 2)
@@ -79,7 +93,7 @@ struct ProbeRegistration {
  private:
   template <typename A>
   static void AddExtents(std::vector<std::size_t>& out) {
-    if constexpr (std::rank_v<A> > 0) {
+    if constexpr (std::rank_v < A >> 0) {
       out.push_back(std::extent_v<A>);
       AddExtents<std::remove_extent_t<A>>(out);
     }
@@ -91,13 +105,13 @@ struct ProbeRegistration {
 #define VK_PROBE_CONCAT_INNER(a, b) a##b
 #define VK_PROBE_CONCAT(a, b) VK_PROBE_CONCAT_INNER(a, b)
 // Registers a global under its own name; written beside the global's definition.
-#define VK_PROBE(variable)                                                                    \
+#define VK_PROBE(variable)                                                                      \
   [[maybe_unused]] static const ::frame::ProbeRegistration<decltype(variable)> VK_PROBE_CONCAT( \
       vkProbe_, __LINE__)(#variable, variable)
 
 // Registers a global under a name of the caller's choosing; for the stand-in's test modules,
 // whose probe names are what their scenarios read. Systems use VK_PROBE.
-#define VK_PROBE_NAMED(name, variable)                                                        \
+#define VK_PROBE_NAMED(name, variable)                                                          \
   [[maybe_unused]] static const ::frame::ProbeRegistration<decltype(variable)> VK_PROBE_CONCAT( \
       vkProbe_, __LINE__)(name, variable)
 
