@@ -23,11 +23,21 @@ endif()
 
 # vk_add_test(NAME SOURCES... [LIBS ...]): one test program, run by ctest (under wine in the
 # Windows builds, through CMAKE_CROSSCOMPILING_EMULATOR).
+# A test program that cannot run in this build (i686 where 32-bit programs do not execute; under
+# ThreadSanitizer, a program without threads of its own) is defined but built only on demand.
 function(vk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  set(runs ${VK_RUN_TESTS})
+  if(VK_TSAN AND NOT name IN_LIST VK_THREADED_TESTS)
+    set(runs OFF)
+  endif()
+  if(runs)
+    add_executable(${name} ${ARG_SOURCES})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest)
-  if(NOT VK_RUN_TESTS)
+  if(NOT runs)
     return()
   endif()
   if(WIN32)

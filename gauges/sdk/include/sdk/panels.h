@@ -13,7 +13,8 @@
 #define VK_FSAPI
 #endif
 
-// Marks what a module exports: its linkage, its import table and (in the stand-in) probes.
+// Marks what a module exports: its linkage, its import table and its probes (VkProbe, exported
+// by the shipped modules too, though only the stand-in calls it).
 // Data is defined inside an extern "C" block with VK_EXPORTED; functions use VK_MODULE_EXPORT.
 #if defined(_WIN32)
 #define VK_EXPORTED __declspec(dllexport)
