@@ -11,7 +11,9 @@
 
 #include "test_support.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -202,6 +204,73 @@ TEST(NamedEventTest, TryResetNeverLetsTwoHoldersTakeTheEventAtOnce) {
   EXPECT_GT(winsA + winsB, 0);
   EXPECT_TRUE(a->IsSignalled());
 }
+
+#ifdef _WIN32
+// The other modules of the cockpit reach the same events with plain Win32 calls: they create them
+// manual-reset and signalled, test with a zero-timeout wait, reset, and set again.
+TEST(NamedEventWin32Test, SharesManualResetEventsWithPlainWin32Holders) {
+  const std::string name = UniqueName("VK730MSECUREEVENT_7");
+  auto mine = NamedEvent::OpenOrCreate(name);
+  ASSERT_NE(mine, nullptr);
+  HANDLE theirs = ::OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, name.c_str());
+  ASSERT_NE(theirs, nullptr);
+  // Manual reset: a zero-timeout wait looks without taking.
+  EXPECT_EQ(::WaitForSingleObject(theirs, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(::WaitForSingleObject(theirs, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(mine->TryReset());
+  EXPECT_EQ(::WaitForSingleObject(theirs, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_FALSE(mine->TryReset());
+  ::SetEvent(theirs);
+  EXPECT_TRUE(mine->TryReset());
+  mine->Set();
+  ::ResetEvent(theirs);  // they hold the slot
+  EXPECT_FALSE(mine->TryReset());
+  ::SetEvent(theirs);
+  ::CloseHandle(theirs);
+
+  // An event they created first is taken the same way.
+  const std::string other = UniqueName("VK730MSECUREEVENT_8");
+  HANDLE created = ::CreateEventA(nullptr, TRUE, TRUE, other.c_str());
+  ASSERT_NE(created, nullptr);
+  auto opened = NamedEvent::OpenOrCreate(other);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->TryReset());
+  EXPECT_EQ(::WaitForSingleObject(created, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_FALSE(opened->TryReset());
+  ::CloseHandle(created);
+}
+
+// An accessor never waits, so one that stalls while it holds something cannot hold up another:
+// here a thread keeps a mutex named after the event (as a lock around the test and the reset
+// would be named) while TryReset takes the signalled event.
+TEST(NamedEventWin32Test, TryResetTakesNoLockAnotherHolderCouldKeep) {
+  const std::string name = UniqueName("Stalled");
+  auto event = NamedEvent::OpenOrCreate(name);
+  ASSERT_NE(event, nullptr);
+  HANDLE taken = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(taken, nullptr);
+  ASSERT_NE(release, nullptr);
+  const std::string lockName = name + "#guard";
+  std::thread stalled([&] {
+    HANDLE lock = ::CreateMutexA(nullptr, FALSE, lockName.c_str());
+    if (lock != nullptr) ::WaitForSingleObject(lock, INFINITE);
+    ::SetEvent(taken);
+    ::WaitForSingleObject(release, INFINITE);
+    if (lock != nullptr) {
+      ::ReleaseMutex(lock);
+      ::CloseHandle(lock);
+    }
+  });
+  ::WaitForSingleObject(taken, INFINITE);
+  EXPECT_TRUE(event->TryReset());
+  EXPECT_FALSE(event->IsSignalled());
+  ::SetEvent(release);
+  stalled.join();
+  ::CloseHandle(taken);
+  ::CloseHandle(release);
+}
+#endif
 
 #ifndef _WIN32
 // Cross-process behaviour: a forked child opens the same names. The child reports through its

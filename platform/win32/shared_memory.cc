@@ -46,20 +46,34 @@ SharedMemory::~SharedMemory() {
   if (impl_ && impl_->mapping != nullptr) ::CloseHandle(impl_->mapping);
 }
 
-// TryReset must test and reset in one step against every other TryReset, in any process; a
-// manual-reset event has no such operation, so the two steps run under a named mutex derived from
-// the event's name. The mutex is taken with a short bounded wait rather than a zero one: another
-// TryReset holds it only for two system calls, and answering false at once while it does would
-// report "not signalled" for an event that may well be signalled. A holder that died inside
-// leaves the mutex abandoned, which the next taker owns normally. Only after the bound, which a
-// live holder never reaches, does TryReset give up and answer false.
+// TryReset must test and reset in one step against every other accessor, in any process, and
+// never wait. The events stay manual-reset (the other modules create and open them so), which
+// have no such operation in the documented interface; the native NtResetEvent has it: it resets
+// the event and reports the state it had before, in one call on the event object. It is looked
+// up at run time in ntdll.dll, so the module imports nothing beyond Win32. A system without it
+// (the 9x line) gets the zero-timeout test followed by the reset, the protocol the other modules
+// themselves follow.
 namespace {
-constexpr DWORD kGuardWaitMs = 100;
+
+using NtResetEventFn = LONG(NTAPI*)(HANDLE event, LONG* previousState);
+
+NtResetEventFn FindNtResetEvent() {
+  HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  if (ntdll == nullptr) return nullptr;
+  return reinterpret_cast<NtResetEventFn>(
+      reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtResetEvent")));
+}
+
+// Looked up once; ntdll stays loaded for the life of every process.
+NtResetEventFn TheNtResetEvent() {
+  static const NtResetEventFn fn = FindNtResetEvent();
+  return fn;
+}
+
 }  // namespace
 
 struct NamedEvent::Impl {
   HANDLE event = nullptr;
-  HANDLE guard = nullptr;
 };
 
 std::unique_ptr<NamedEvent> NamedEvent::OpenOrCreate(const std::string& name) {
@@ -68,24 +82,14 @@ std::unique_ptr<NamedEvent> NamedEvent::OpenOrCreate(const std::string& name) {
     event = ::CreateEventA(nullptr, TRUE, TRUE, name.c_str());  // manual reset, signalled
     if (event == nullptr) return nullptr;
   }
-  std::string guardName = name + "#guard";
-  HANDLE guard = ::OpenMutexA(MUTEX_MODIFY_STATE | SYNCHRONIZE, FALSE, guardName.c_str());
-  if (guard == nullptr) guard = ::CreateMutexA(nullptr, FALSE, guardName.c_str());
-  if (guard == nullptr) {
-    ::CloseHandle(event);
-    return nullptr;
-  }
   std::unique_ptr<NamedEvent> result(new NamedEvent());
   result->impl_ = std::make_unique<Impl>();
   result->impl_->event = event;
-  result->impl_->guard = guard;
   return result;
 }
 
 NamedEvent::~NamedEvent() {
-  if (!impl_) return;
-  ::CloseHandle(impl_->guard);
-  ::CloseHandle(impl_->event);
+  if (impl_) ::CloseHandle(impl_->event);
 }
 
 bool NamedEvent::IsSignalled() const {
@@ -97,12 +101,12 @@ bool NamedEvent::Set() { return ::SetEvent(impl_->event) != 0; }
 bool NamedEvent::Reset() { return ::ResetEvent(impl_->event) != 0; }
 
 bool NamedEvent::TryReset() {
-  DWORD taken = ::WaitForSingleObject(impl_->guard, kGuardWaitMs);
-  if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED) return false;
-  bool reset = false;
-  if (::WaitForSingleObject(impl_->event, 0) == WAIT_OBJECT_0) reset = ::ResetEvent(impl_->event);
-  ::ReleaseMutex(impl_->guard);
-  return reset;
+  if (NtResetEventFn resetEvent = TheNtResetEvent()) {
+    LONG previous = 0;
+    return resetEvent(impl_->event, &previous) >= 0 && previous != 0;
+  }
+  if (::WaitForSingleObject(impl_->event, 0) != WAIT_OBJECT_0) return false;
+  return ::ResetEvent(impl_->event) != 0;
 }
 
 }  // namespace platform

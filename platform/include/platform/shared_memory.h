@@ -54,8 +54,8 @@ class NamedEvent {
   bool Set();
   bool Reset();
   // In one atomic step against every other TryReset of the same event, in any process: when the
-  // event is signalled, reset it and answer true; otherwise answer false. Never waits for the
-  // event (Win32 may wait briefly for another TryReset in progress to finish).
+  // event is signalled, reset it and answer true; otherwise answer false. Never waits, neither
+  // for the event nor for a lock.
   bool TryReset();
 
   struct Impl;
