@@ -44,6 +44,10 @@ class Reader {
   int Count(std::string_view section, const std::string& key) {
     int value = file_.ReadInteger(section, key, 0);
     if (value < 0) Fail("[" + std::string(section) + "] " + key, "negative count");
+    if (value > kMaxLayoutItems) {
+      Fail("[" + std::string(section) + "] " + key,
+           "more than " + std::to_string(kMaxLayoutItems) + " entries");
+    }
     return value;
   }
 

@@ -24,6 +24,9 @@ constexpr int kMaxSeatsPerRow = 100;
 constexpr int kMaxPeoplePerItem = 1000;
 constexpr double kMaxArm = 1000.0;          // m
 constexpr int kMaxSeatCoordinate = 100000;  // pixels, either way
+// Seat rows, holds, tanks or equipment items in one list: with the mass bound, even the int sums
+// of the balance (the pilots' mass, for one) stay in range.
+constexpr int kMaxLayoutItems = 1000;
 
 struct Layout {
   std::string title;      // as in the file (may be a "#" text)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "balance.h"
 #include "layout_text.h"
 
 namespace loadsheet {
@@ -119,6 +120,50 @@ TEST(LoadsheetLayout, MalformedLayoutsAreRefusedWithTheirKey) {
     LayoutResult result = Read(text);
     EXPECT_FALSE(result.layout) << c.to;
     EXPECT_NE(result.error.find(c.key), std::string::npos) << c.to << " -> " << result.error;
+  }
+}
+
+// Every list of the small layout grown to the item limit loads, one entry more is refused. At the
+// limit, the heaviest crew list (every item checked pilots of the greatest mass) still sums within
+// the balance's integers (2200 such items would overflow the pilots' mass).
+TEST(LoadsheetLayout, ListsBeyondTheItemLimitAreRefused) {
+  struct Case {
+    const char* countLine;  // in the small layout
+    const char* key;
+    int first;  // the first index the small layout does not have
+    std::string (*entry)(const std::string& n);
+  };
+  const Case cases[] = {
+      {"max_point=2", "max_point", 2,
+       [](const std::string& n) { return "point." + n + "=1,0,1,1\nrow." + n + "=0\n"; }},
+      {"max_cargo=7", "max_cargo", 7,
+       [](const std::string& n) { return "cargo_length." + n + "=0\ncargo_weight." + n + "=1\n"; }},
+      {"max_fuel=6", "max_fuel", 6,
+       [](const std::string& n) { return "fuel_length." + n + "=0\nfuel_weight." + n + "=1\n"; }},
+      {"max_equip=3", "max_equip", 3,
+       [](const std::string& n) { return "equip." + n + "=Crew,0,1000000,1,1,10,0\n"; }},
+  };
+  for (const Case& c : cases) {
+    for (int count : {kMaxLayoutItems, kMaxLayoutItems + 1}) {
+      std::string list = std::string(c.key) + "=" + std::to_string(count) + "\n";
+      for (int n = c.first; n < count; ++n) list += c.entry(std::to_string(n));
+      std::string text = SmallLayout();
+      text.replace(text.find(c.countLine), std::string(c.countLine).size() + 1, list);
+      LayoutResult result = Read(text);
+      if (count > kMaxLayoutItems) {
+        EXPECT_FALSE(result.layout) << c.key;
+        EXPECT_NE(result.error.find(c.key), std::string::npos) << result.error;
+        continue;
+      }
+      ASSERT_TRUE(result.layout) << c.key << ": " << result.error;
+      TLoadModel& model = result.layout->model;
+      if (model.equipment.size() < static_cast<size_t>(kMaxLayoutItems)) continue;
+      int64_t pilots = 0;
+      for (const TEquipmentItem& item : model.equipment) {
+        if (item.checked && item.type == kPilots) pilots += item.mass;
+      }
+      EXPECT_EQ(CalculateBalance(model, 45000, 20.0, 0).pilotsMass, pilots);
+    }
   }
 }
 
