@@ -191,35 +191,28 @@ TEST_F(ExchangerTest, ThreadsWithObjectsOfTheirOwnNeverSeeHalfAValue) {
   writer.Open();
   reader.Open();
   ASSERT_TRUE(writer.WriteSlot(71, Whole(0)));
-  constexpr int kRounds = 20000;
-  std::atomic<bool> done{false};
-  int stored = 0, refused = 0;
+  // The writer stores every one of its values: a refused write is tried again after letting the
+  // reader go on, since a reader interrupted while it holds the slot's guard refuses every write
+  // until it runs again. The reader reads from the writer's start to its end.
+  constexpr uint32_t kValues = 20000;
+  auto value = [](uint32_t i) { return Whole(i * 0x9E3779B1u); };  // every byte changes
+  std::atomic<bool> reading{false}, done{false};
   std::thread writing([&] {
-    for (uint32_t i = 1; i <= kRounds; ++i) {
-      // Values from both halves of the range, so every byte changes.
-      if (writer.WriteSlot(71, Whole(i * 0x9E3779B1u))) {
-        ++stored;
-      } else {
-        ++refused;
-      }
+    while (!reading.load()) std::this_thread::yield();
+    for (uint32_t i = 1; i <= kValues; ++i) {
+      while (!writer.WriteSlot(71, value(i))) std::this_thread::yield();
     }
     done = true;
   });
-  int reads = 0, busy = 0, torn = 0;
-  while (!done || reads == 0) {
+  int torn = 0;
+  reading = true;
+  while (!done.load()) {
     const double v = reader.ReadSlot(71);
-    ++reads;
-    if (Bits(v) == Bits(kExchangerBusy)) {
-      ++busy;
-    } else if (!IsWhole(v)) {
-      ++torn;
-    }
+    if (Bits(v) != Bits(kExchangerBusy) && !IsWhole(v)) ++torn;
   }
   writing.join();
   EXPECT_EQ(torn, 0);
-  EXPECT_EQ(stored + refused, kRounds);
-  EXPECT_GT(stored, 0);
-  EXPECT_TRUE(IsWhole(reader.ReadSlot(71)));
+  EXPECT_EQ(Bits(reader.ReadSlot(71)), Bits(value(kValues)));
 }
 
 #ifndef _WIN32
