@@ -13,7 +13,7 @@
 #include <optional>
 #include <random>
 
-#include "ini.h"
+#include "platform/ini.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -116,9 +116,7 @@ std::string ProfileString(std::string_view section, std::string_view key,
   std::string text = ReadText(ResolvePath(file)).value_or(std::string());
   std::optional<std::string> value = ini::GetValue(text, section, key);
   if (value) return *value;
-  std::string fallback(defaultValue);
-  while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
-  return fallback;
+  return std::string(ini::DefaultAsRead(defaultValue));
 }
 
 }  // namespace platform
