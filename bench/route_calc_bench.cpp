@@ -94,7 +94,7 @@ qint64 StoreRoute(const plotwise::RouteDb& db) {
          {":lat", bench::CoordText(p.latDegrees, true)},
          {":lon", bench::CoordText(p.lonDegrees, false)},
          {":ms", p.variation}});
-    QVariant beacon(QMetaType(QMetaType::Int));
+    QVariant beacon{QMetaType(QMetaType::Int)};
     if (const auto b = bench::LegBeacon(i)) {
       beacon = insert(
           "INSERT INTO RSBN (ID, Name, LAT, LON, Angle, FVOR) "
