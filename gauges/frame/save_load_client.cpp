@@ -17,16 +17,20 @@ void SaveLoadClient::Bind() {
   if (table_ == nullptr) table_ = PublishedTable();
 }
 
+// The table's operations belong to another module; nothing they might throw goes further.
 void SaveLoadClient::Register(SaveLoadListener save, SaveLoadListener load) {
   if (registerTried_) return;
   registerTried_ = true;
   // The owner may have been unloaded since the table was bound; its old address is not called.
   if (table_ == nullptr || PublishedTable() != table_) return;
-  table_->AddSaveListener(save);
-  table_->AddLoadListener(load);
   save_ = save;
   load_ = load;
   registeredWith_ = table_;
+  try {
+    table_->AddSaveListener(save);
+    table_->AddLoadListener(load);
+  } catch (...) {
+  }
 }
 
 void SaveLoadClient::Remove() {
@@ -34,8 +38,11 @@ void SaveLoadClient::Remove() {
   registeredWith_ = nullptr;
   // A service that was withdrawn has emptied its lists already, and its table may be gone.
   if (table == nullptr || PublishedTable() != table) return;
-  table->RemoveSaveListener(save_);
-  table->RemoveLoadListener(load_);
+  try {
+    table->RemoveSaveListener(save_);
+    table->RemoveLoadListener(load_);
+  } catch (...) {
+  }
 }
 
 void SaveLoadClient::Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load) {

@@ -13,6 +13,8 @@ namespace frame {
 namespace {
 
 bool gActive = false;
+bool gSaving = false;   // a save is asking its listeners
+bool gLoading = false;  // a load is calling its listeners
 std::vector<SaveLoadListener> gSaveListeners;
 std::vector<SaveLoadListener> gLoadListeners;
 StateValues gSaveValues;  // filled during a save only
@@ -20,13 +22,17 @@ StateValues gLoadValues;  // filled during a load only
 extern ISaveLoadS gTable;
 
 // Calls each listener of a snapshot of the list in registration order. A listener that another
-// one removed in the meantime is skipped, so a withdrawn listener is never called.
+// one removed in the meantime is skipped, so a withdrawn listener is never called. A listener
+// that throws has failed alone: the others are still called.
 void CallListeners(const std::vector<SaveLoadListener>& list) {
   const std::vector<SaveLoadListener> snapshot = list;
   for (SaveLoadListener listener : snapshot) {
     if (listener == nullptr) continue;
     if (std::find(list.begin(), list.end(), listener) == list.end()) continue;
-    listener(&gTable);
+    try {
+      listener(&gTable);
+    } catch (...) {
+    }
   }
 }
 
@@ -34,44 +40,74 @@ void RemoveAll(std::vector<SaveLoadListener>& list, SaveLoadListener listener) {
   list.erase(std::remove(list.begin(), list.end(), listener), list.end());
 }
 
-void VK_FSAPI AddSaveListener(SaveLoadListener listener) {
-  if (gActive) gSaveListeners.push_back(listener);
+// The operations are called by other modules: nothing thrown leaves them. An operation that
+// fails (memory exhausted) does what it had done so far and answers as for nothing found.
+
+void VK_FSAPI AddSaveListener(SaveLoadListener listener) noexcept {
+  try {
+    if (gActive) gSaveListeners.push_back(listener);
+  } catch (...) {
+  }
 }
 
-void VK_FSAPI SetValue(const char* name, double value) {
-  if (gActive && name != nullptr) gSaveValues[name] = value;
+void VK_FSAPI SetValue(const char* name, double value) noexcept {
+  try {
+    if (gActive && gSaving && name != nullptr) gSaveValues[name] = value;
+  } catch (...) {
+  }
 }
 
-void VK_FSAPI Save(const char* path) {
-  if (!gActive) return;
+// A save asked for by a save listener would empty the values of the save in progress and write
+// its own file first; it is refused, and the save in progress writes the file.
+void VK_FSAPI Save(const char* path) noexcept {
+  if (!gActive || gSaving) return;
+  gSaving = true;
+  try {
+    gSaveValues.clear();
+    CallListeners(gSaveListeners);
+    if (gActive && path != nullptr && *path != '\0') WriteStateFile(path, gSaveValues);
+  } catch (...) {
+  }
   gSaveValues.clear();
-  CallListeners(gSaveListeners);
-  if (gActive && path != nullptr && *path != '\0') WriteStateFile(path, gSaveValues);
-  gSaveValues.clear();
+  gSaving = false;
 }
 
-void VK_FSAPI AddLoadListener(SaveLoadListener listener) {
-  if (gActive) gLoadListeners.push_back(listener);
+void VK_FSAPI AddLoadListener(SaveLoadListener listener) noexcept {
+  try {
+    if (gActive) gLoadListeners.push_back(listener);
+  } catch (...) {
+  }
 }
 
-void VK_FSAPI Load(const char* path) {
-  if (!gActive) return;
+// Likewise a load asked for by a load listener would take away the values the later listeners
+// of the load in progress read; it is refused.
+void VK_FSAPI Load(const char* path) noexcept {
+  if (!gActive || gLoading) return;
+  gLoading = true;
+  try {
+    gLoadValues.clear();
+    if (path != nullptr && ReadStateFile(path, gLoadValues)) CallListeners(gLoadListeners);
+  } catch (...) {
+  }
   gLoadValues.clear();
-  if (path != nullptr && ReadStateFile(path, gLoadValues)) CallListeners(gLoadListeners);
-  gLoadValues.clear();
+  gLoading = false;
 }
 
-double VK_FSAPI GetValue(const char* name) {
-  if (!gActive || name == nullptr) return kSaveValueMissing;
-  auto it = gLoadValues.find(name);
-  return it != gLoadValues.end() ? it->second : kSaveValueMissing;
+double VK_FSAPI GetValue(const char* name) noexcept {
+  try {
+    if (!gActive || name == nullptr) return kSaveValueMissing;
+    auto it = gLoadValues.find(name);
+    return it != gLoadValues.end() ? it->second : kSaveValueMissing;
+  } catch (...) {
+    return kSaveValueMissing;
+  }
 }
 
-void VK_FSAPI RemoveSaveListener(SaveLoadListener listener) {
+void VK_FSAPI RemoveSaveListener(SaveLoadListener listener) noexcept {
   if (gActive) RemoveAll(gSaveListeners, listener);
 }
 
-void VK_FSAPI RemoveLoadListener(SaveLoadListener listener) {
+void VK_FSAPI RemoveLoadListener(SaveLoadListener listener) noexcept {
   if (gActive) RemoveAll(gLoadListeners, listener);
 }
 
@@ -80,10 +116,18 @@ void VK_FSAPI RemoveLoadListener(SaveLoadListener listener) {
 ISaveLoadS gTable = {AddSaveListener,    SetValue,          Save, AddLoadListener, Load, GetValue,
                      RemoveSaveListener, RemoveLoadListener};
 
+// The table published under the service's name now, or null.
+void* PublishedTable() {
+  sdk::MODULE_VAR var = {};
+  host::initialize_var_by_name(&var, kSaveLoadServiceName);
+  return var.var_ptr;
+}
+
 }  // namespace
 
 void SaveLoadServicePublish() {
   gActive = false;
+  gSaving = gLoading = false;
   gTable = {AddSaveListener,    SetValue,          Save, AddLoadListener, Load, GetValue,
             RemoveSaveListener, RemoveLoadListener};
   gSaveListeners.clear();
@@ -96,7 +140,9 @@ void SaveLoadServiceWithdraw() {
   if (gActive) {
     gSaveListeners.clear();
     gLoadListeners.clear();
-    host::unregister_var_by_name(kSaveLoadServiceName);
+    // The name may stand for another owner's table by now (a second copy of the module
+    // published it later); that one stays published for the clients registered with it.
+    if (PublishedTable() == &gTable) host::unregister_var_by_name(kSaveLoadServiceName);
   }
   gSaveValues.clear();
   gLoadValues.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -18,10 +19,15 @@ using Record = std::array<unsigned char, kStateRecordSize>;
 
 }  // namespace
 
-std::string StateFileTempName(const std::string& path) { return path + ".tmp"; }
+std::string StateFileTempName(const std::string& path) {
+  std::string temp = path;
+  if (!temp.empty()) temp.back() = temp.back() == '~' ? '_' : '~';
+  return temp;
+}
 
 bool WriteStateFile(const std::string& path, const StateValues& values) {
-  if (path.empty()) return false;
+  // A path that ends in a separator names no file.
+  if (path.empty() || path.back() == '/' || path.back() == '\\') return false;
   const std::string temp = StateFileTempName(path);
   std::FILE* file = platform::OpenFile(temp, "wb");
   if (file == nullptr) return false;
@@ -35,7 +41,7 @@ bool WriteStateFile(const std::string& path, const StateValues& values) {
       break;
     }
   }
-  if (std::fflush(file) != 0 || std::ferror(file) != 0) ok = false;
+  if (!platform::FlushFile(file) || std::ferror(file) != 0) ok = false;
   if (std::fclose(file) != 0) ok = false;
   if (ok) ok = platform::ReplaceFile(temp, path);
   if (!ok) platform::RemoveFile(temp);
@@ -47,14 +53,28 @@ bool ReadStateFile(const std::string& path, StateValues& values) {
   if (path.empty() || !platform::FileExists(path)) return false;
   std::FILE* file = platform::OpenFile(path, "rb");
   if (file == nullptr) return false;
+  // A file whose size cannot be told is refused with the oversized ones.
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size < 0 || static_cast<unsigned long>(size) > kStateFileMaxBytes ||
+      std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return false;
+  }
   Record record;
-  while (std::fread(record.data(), 1, record.size(), file) == record.size()) {
+  // Bounded also when the file grows while it is read.
+  for (std::size_t count = 0; count < kStateFileMaxRecords; ++count) {
+    if (std::fread(record.data(), 1, record.size(), file) != record.size()) break;
     // The name runs to its first zero byte, or over the whole field when there is none.
     const char* name = reinterpret_cast<const char*>(record.data());
     const std::size_t length = strnlen(name, kStateValueOffset);
     double value;
     std::memcpy(&value, record.data() + kStateValueOffset, sizeof value);
-    values[std::string(name, length)] = value;
+    if (std::isfinite(value)) {
+      values[std::string(name, length)] = value;
+    } else {
+      values.erase(std::string(name, length));
+    }
   }
   std::fclose(file);
   return true;

@@ -94,6 +94,15 @@ std::FILE* OpenFile(std::string_view path, const char* mode) {
   return std::fopen(ResolvePath(path).c_str(), mode);
 }
 
+bool FlushFile(std::FILE* file) {
+  if (file == nullptr || std::fflush(file) != 0) return false;
+  int result;
+  do {
+    result = ::fsync(::fileno(file));
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
 bool ReplaceFile(std::string_view from, std::string_view to) {
   return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
 }

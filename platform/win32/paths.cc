@@ -1,6 +1,10 @@
 // Paths on Win32: the system already matches without regard to case and takes both separators.
 #include "platform/paths.h"
 
+#include <io.h>
+
+#include <cstdio>
+
 #include "windows_api.h"
 
 namespace platform {
@@ -27,6 +31,10 @@ bool PathExists(std::string_view path) { return Attributes(path) != INVALID_FILE
 std::FILE* OpenFile(std::string_view path, const char* mode) {
   if (mode == nullptr) return nullptr;
   return std::fopen(std::string(path).c_str(), mode);
+}
+
+bool FlushFile(std::FILE* file) {
+  return file != nullptr && std::fflush(file) == 0 && ::_commit(::_fileno(file)) == 0;
 }
 
 bool ReplaceFile(std::string_view from, std::string_view to) {

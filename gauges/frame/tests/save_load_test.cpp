@@ -1,316 +1,353 @@
-// The save/load service through its published table, and the client side's binding,
-// registration and withdrawal, with a panels table that keeps published variables by name.
+// The save/load service through the stand-in: the navigation complex owns and publishes it, the
+// serviceclient test module binds it, registers its listeners and calls its table as any module
+// may (serviceclient.h), and the simulator saves and opens flights.
 #include "frame/save_load.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <iterator>
-#include <map>
+#include <limits>
+#include <optional>
+#include <random>
 #include <string>
-#include <vector>
 
-#include "frame/host.h"
 #include "frame/state_file.h"
-#include "test_folder.h"
-
-// The import table that frame::host calls through; the fixture puts its panels table here.
-extern "C" {
-sdk::ImportTableRecord ImportTable = {};
-}
+#include "serviceclient.h"
+#include "testbed.h"
 
 namespace frame {
 namespace {
 
-struct PublishedVar {
-  void* address;
-  uint32_t type;
+namespace fs = std::filesystem;
+using namespace serviceclient;
+
+constexpr char kOwner[] = "navcomplex";
+constexpr char kClient[] = "serviceclient";
+
+// The owner and the client loaded afresh; the simulator has the flight "leg.flt" of the
+// simulator folder open.
+class SaveLoadTestBase : public testbed::ModuleTest {
+ protected:
+  SaveLoadTestBase() : ModuleTest({kOwner, kClient}) {}
+
+  void SetUp() override {
+    ModuleTest::SetUp();
+    SetFlight("leg.flt");
+  }
+
+  double Client(const std::string& probe, testbed::Where where = testbed::Where::current()) {
+    return Probe(kClient, probe, where);
+  }
+  // The client makes one call of the service's table at its next periodic call.
+  void Do(Action action) {
+    SetProbe(kClient, "Action", action);
+    Tick();
+  }
+  std::string StateFile(const std::string& flight = "leg.flt") const {
+    return FlightPath(flight) + kStateFileSuffix;
+  }
+  StateValues Saved(const std::string& flight = "leg.flt") const {
+    StateValues values;
+    ReadStateFile(StateFile(flight), values);
+    return values;
+  }
 };
-std::map<std::string, PublishedVar> gPublished;
-std::vector<std::string> gCalls;  // what the listeners saw, in order
 
-void VK_FSAPI RegisterVarByName(void* var, uint32_t type, const char* name) {
-  gPublished[name] = {var, type};
-}
-void VK_FSAPI InitializeVarByName(sdk::MODULE_VAR* var, const char* name) {
-  auto it = gPublished.find(name);
-  var->var_ptr = it != gPublished.end() ? it->second.address : nullptr;
-}
-void VK_FSAPI UnregisterVarByName(const char* name) { gPublished.erase(name); }
-
-class SaveLoadTest : public ::testing::Test {
+// The client's own listeners stay unregistered, so only the listeners a test adds are called.
+// Seven ticks: the owner has made its start-up load (the flight has no state file yet) and
+// registered its own listeners, which keep nothing yet.
+class SaveLoadService : public SaveLoadTestBase {
  protected:
   void SetUp() override {
-    panels_.assign(sdk::kPanelSlotCount, nullptr);
-    panels_[sdk::kSlotRegisterVarByName] = reinterpret_cast<void*>(&RegisterVarByName);
-    panels_[sdk::kSlotInitializeVarByName] = reinterpret_cast<void*>(&InitializeVarByName);
-    panels_[sdk::kSlotUnregisterVarByName] = reinterpret_cast<void*>(&UnregisterVarByName);
-    ImportTable = {};
-    ImportTable.entries[0] = {sdk::kTablePanels, panels_.data()};
-    gPublished.clear();
-    gCalls.clear();
-    SaveLoadServicePublish();
-    service_ = SaveLoadServiceTable();
+    SaveLoadTestBase::SetUp();
+    if (HasFatalFailure()) return;
+    SetProbe(kClient, "AutoRegister", 0);
+    Tick(7);
+    ASSERT_EQ(Client("Bound"), 1.0);
   }
-  void TearDown() override {
-    SaveLoadServiceWithdraw();
-    ImportTable = {};
-  }
-
-  std::vector<void*> panels_;
-  ISaveLoadS* service_ = nullptr;
-  test::TempFolder folder_;
 };
 
-// Listeners that record their calls; the save listeners store values named after themselves.
-int32_t VK_FSAPI SaveA(ISaveLoadS* s) {
-  gCalls.push_back("saveA");
-  s->SetValue("A_value", 1.5);
-  s->SetValue("shared", 1.0);
-  return 0;
-}
-int32_t VK_FSAPI SaveB(ISaveLoadS* s) {
-  gCalls.push_back("saveB");
-  s->SetValue("B_value", -2.0);
-  s->SetValue("shared", 2.0);  // replaces A's value of the same name
-  return 0;
-}
-int32_t VK_FSAPI LoadA(ISaveLoadS* s) {
-  gCalls.push_back("loadA " + std::to_string(s->GetValue("A_value")));
-  return 0;
-}
-int32_t VK_FSAPI LoadB(ISaveLoadS* s) {
-  gCalls.push_back("loadB " + std::to_string(s->GetValue("shared")));
-  return 0;
-}
-int32_t VK_FSAPI SaveRemovingB(ISaveLoadS* s) {
-  gCalls.push_back("saveRemovingB");
-  s->RemoveSaveListener(SaveB);
-  return 0;
+// The client as the other modules are: bound during its first three calls, listeners registered
+// at its fourth.
+class SaveLoadClient : public SaveLoadTestBase {};
+
+TEST_F(SaveLoadService, ItsOwnerPublishesTheTableItselfWhileLoaded) {
+  EXPECT_TRUE(Published(kSaveLoadServiceName).has_value());
+  EXPECT_EQ(Client("PublishedType"), sdk::kVarTypePointer);
+  // The client reaches the operations through the published address itself.
+  Do(kAddSaveA);
+  Do(kSave);
+  EXPECT_EQ(Client("CallLog"), 1.0);
+  Unload(kOwner);
+  EXPECT_FALSE(Published(kSaveLoadServiceName).has_value());
+  Tick();
+  EXPECT_EQ(Client("PublishedType"), 0.0);
 }
 
-StateValues ReadBack(const std::string& path) {
-  StateValues values;
-  ReadStateFile(path, values);
-  return values;
+TEST_F(SaveLoadService, ASaveAsksEveryListenerInOrderAndWritesOneFile) {
+  Do(kAddSaveA);
+  Do(kAddSaveNull);  // skipped
+  Do(kAddSaveB);
+  Do(kAddSaveA);  // registered twice: called twice
+  Do(kSave);
+  EXPECT_EQ(Client("CallLog"), 121.0);
+  // The last value of a name wins: SaveA ran again after SaveB.
+  EXPECT_EQ(Saved(), (StateValues{{"A_value", 1.5}, {"B_value", -2.0}, {"shared", 1.0}}));
+  EXPECT_FALSE(FileExists(StateFileTempName(StateFile())));
 }
 
-TEST_F(SaveLoadTest, PublishingPutsTheTableItselfUnderItsName) {
-  ASSERT_EQ(gPublished.count(kSaveLoadServiceName), 1u);
-  EXPECT_EQ(gPublished[kSaveLoadServiceName].address, service_);
-  EXPECT_EQ(gPublished[kSaveLoadServiceName].type, sdk::kVarTypePointer);
-  SaveLoadServiceWithdraw();
-  EXPECT_EQ(gPublished.count(kSaveLoadServiceName), 0u);
+TEST_F(SaveLoadService, ASaveWithoutAPathCallsTheListenersAndWritesNothing) {
+  Do(kAddSaveA);
+  Do(kSaveEmptyPath);
+  Do(kSaveNullPath);
+  EXPECT_EQ(Client("CallLog"), 11.0);
+  EXPECT_TRUE(FolderEntries().empty());
 }
 
-TEST_F(SaveLoadTest, ASaveAsksEveryListenerInOrderAndWritesOneFile) {
-  service_->AddSaveListener(SaveA);
-  service_->AddSaveListener(nullptr);  // skipped
-  service_->AddSaveListener(SaveB);
-  service_->AddSaveListener(SaveA);  // registered twice: called twice
-  const std::string path = folder_.File("flight.flt.qv730msave");
-  service_->Save(path.c_str());
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"saveA", "saveB", "saveA"}));
-  // The last SetValue of a name wins: SaveA ran again after SaveB.
-  EXPECT_EQ(ReadBack(path), (StateValues{{"A_value", 1.5}, {"B_value", -2.0}, {"shared", 1.0}}));
+TEST_F(SaveLoadService, ValuesSetOutsideASaveAreDiscarded) {
+  Do(kSetValueOutside);
+  Do(kAddSaveB);
+  Do(kSave);
+  EXPECT_EQ(Saved(), (StateValues{{"B_value", -2.0}, {"shared", 2.0}}));
+  Do(kSave);  // and values of one save do not reach the next
+  EXPECT_EQ(Saved().size(), 2u);
 }
 
-TEST_F(SaveLoadTest, ASaveWithoutAPathCallsTheListenersAndWritesNothing) {
-  service_->AddSaveListener(SaveA);
-  service_->Save("");
-  service_->Save(nullptr);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"saveA", "saveA"}));
-  EXPECT_TRUE(std::filesystem::is_empty(folder_.File("")));
-}
+TEST_F(SaveLoadService, ALoadCallsItsListenersAfterReadingAndOnlyWhenTheFileOpens) {
+  for (Action a : {kAddSaveA, kAddSaveB, kAddLoadA, kAddLoadB, kSave}) Do(a);
+  SetProbe(kClient, "CallLog", 0);
 
-TEST_F(SaveLoadTest, ValuesSetOutsideASaveAreDiscarded) {
-  service_->SetValue("stray", 5.0);
-  service_->AddSaveListener(SaveB);
-  const std::string path = folder_.File("state");
-  service_->Save(path.c_str());
-  EXPECT_EQ(ReadBack(path), (StateValues{{"B_value", -2.0}, {"shared", 2.0}}));
-  service_->Save(path.c_str());  // and values of one save do not reach the next
-  EXPECT_EQ(ReadBack(path).size(), 2u);
-}
+  SetFlight("missing.flt");
+  Do(kLoad);
+  Do(kLoadNullPath);
+  EXPECT_EQ(Client("CallLog"), 0.0);
 
-TEST_F(SaveLoadTest, ALoadCallsItsListenersAfterReadingAndOnlyWhenTheFileOpens) {
-  service_->AddSaveListener(SaveA);
-  service_->AddSaveListener(SaveB);
-  service_->AddLoadListener(LoadA);
-  service_->AddLoadListener(LoadB);
-  const std::string path = folder_.File("state");
-  service_->Save(path.c_str());
-  gCalls.clear();
-
-  service_->Load(folder_.File("missing").c_str());
-  service_->Load(nullptr);
-  EXPECT_TRUE(gCalls.empty());
-
-  service_->Load(path.c_str());
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"loadA " + std::to_string(1.5),
-                                              "loadB " + std::to_string(2.0)}));
+  SetFlight("leg.flt");
+  Do(kLoad);
+  EXPECT_EQ(Client("CallLog"), 45.0);
+  EXPECT_EQ(Client("LoadedA"), 1.5);
+  EXPECT_EQ(Client("LoadedShared"), 2.0);
   // Values exist only while the listeners run.
-  EXPECT_EQ(service_->GetValue("A_value"), kSaveValueMissing);
+  Do(kGetValueOutside);
+  EXPECT_EQ(Client("OutsideValue"), kSaveValueMissing);
 }
 
-double gFullName, gCutName, gAbsent, gNullName;
-int32_t VK_FSAPI SaveLongName(ISaveLoadS* s) {
-  s->SetValue("K_a_name_of_more_than_thirty_characters", 4.0);
-  return 0;
-}
-int32_t VK_FSAPI LoadNames(ISaveLoadS* s) {
-  gFullName = s->GetValue("K_a_name_of_more_than_thirty_characters");
-  gCutName = s->GetValue("K_a_name_of_more_than_thirty_c");
-  gAbsent = s->GetValue("K_absent");
-  gNullName = s->GetValue(nullptr);
-  return 0;
-}
-
-TEST_F(SaveLoadTest, GetValueAnswersMissingForNamesTheFileDoesNotHold) {
-  service_->AddSaveListener(SaveLongName);
-  service_->AddLoadListener(LoadNames);
-  const std::string path = folder_.File("state");
-  service_->Save(path.c_str());
-  service_->Load(path.c_str());
-  EXPECT_EQ(gFullName, kSaveValueMissing);
-  EXPECT_EQ(gCutName, 4.0);
-  EXPECT_EQ(gAbsent, kSaveValueMissing);
-  EXPECT_EQ(gNullName, kSaveValueMissing);
-}
-
-// Variables that a load listener takes back, starting at 5 each time.
-int32_t gInt[5];
-uint32_t gWord;
-double gDouble[2];
-int32_t VK_FSAPI LoadChecked(ISaveLoadS* s) {
-  const char* names[] = {"truncated", "negative", "huge", "nan", "absent"};
-  for (int i = 0; i < 5; ++i) LoadSavedValue(s, names[i], gInt[i]);
-  LoadSavedValue(s, "negative", gWord);
-  LoadSavedValue(s, "nan", gDouble[0]);
-  LoadSavedValue(s, "absent", gDouble[1]);
-  return 0;
-}
-
-TEST_F(SaveLoadTest, LoadedIntegersTakeOnlyValuesThatFitThem) {
-  const std::string path = folder_.File("state");
-  ASSERT_TRUE(WriteStateFile(
-      path, {{"truncated", 7.9}, {"negative", -2.5}, {"huge", 1e20}, {"nan", std::nan("")}}));
-  std::fill(std::begin(gInt), std::end(gInt), 5);
-  gWord = 5;
-  gDouble[0] = gDouble[1] = 5.0;
-  service_->AddLoadListener(LoadChecked);
-  service_->Load(path.c_str());
-  EXPECT_EQ(gInt[0], 7);  // truncated toward zero
-  EXPECT_EQ(gInt[1], -2);
-  EXPECT_EQ(gInt[2], 5);                // out of range: kept
-  EXPECT_EQ(gInt[3], 5);                // not finite: kept
-  EXPECT_EQ(gInt[4], 5);                // absent: kept
-  EXPECT_EQ(gWord, 5u);                 // negative for an unsigned variable: kept
-  EXPECT_TRUE(std::isnan(gDouble[0]));  // a double takes what the file held
-  EXPECT_EQ(gDouble[1], 5.0);
-}
-
-TEST_F(SaveLoadTest, ARemovedListenerIsNeverCalledAgain) {
-  service_->AddSaveListener(SaveA);
-  service_->AddSaveListener(SaveB);
-  service_->AddSaveListener(SaveB);
-  service_->AddLoadListener(LoadA);
-  service_->RemoveSaveListener(SaveB);  // every registration of it
-  service_->RemoveLoadListener(LoadA);
-  service_->RemoveLoadListener(LoadB);  // never registered: nothing happens
-  const std::string path = folder_.File("state");
-  service_->Save(path.c_str());
-  service_->Load(path.c_str());
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"saveA"}));
+TEST_F(SaveLoadService, ARemovedListenerIsNeverCalledAgain) {
+  for (Action a : {kAddSaveA, kAddSaveB, kAddSaveB, kAddLoadA}) Do(a);
+  Do(kRemoveSaveB);  // every registration of it
+  Do(kRemoveLoadA);
+  Do(kRemoveLoadB);  // never registered: nothing happens
+  Do(kSave);
+  Do(kLoad);
+  EXPECT_EQ(Client("CallLog"), 1.0);
 
   // Removed by an earlier listener of the same save: not called in that save either.
-  gCalls.clear();
-  service_->AddSaveListener(SaveRemovingB);
-  service_->AddSaveListener(SaveB);
-  service_->Save("");
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"saveA", "saveRemovingB"}));
+  SetProbe(kClient, "CallLog", 0);
+  Do(kAddSaveRemovingB);
+  Do(kAddSaveB);
+  Do(kSaveEmptyPath);
+  EXPECT_EQ(Client("CallLog"), 13.0);
 }
 
-TEST_F(SaveLoadTest, AfterWithdrawalEveryOperationDoesNothing) {
-  service_->AddSaveListener(SaveA);
-  service_->AddLoadListener(LoadA);
-  const std::string path = folder_.File("state");
-  service_->Save(path.c_str());
-  gCalls.clear();
-  SaveLoadServiceWithdraw();
-
-  service_->AddSaveListener(SaveB);
-  service_->Save(folder_.File("after").c_str());
-  service_->Load(path.c_str());
-  service_->RemoveSaveListener(SaveA);
-  EXPECT_TRUE(gCalls.empty());
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("after")));
-  EXPECT_EQ(service_->GetValue("A_value"), kSaveValueMissing);
-
-  // Published again, the lists start empty.
-  SaveLoadServicePublish();
-  service_->Save(path.c_str());
-  EXPECT_TRUE(gCalls.empty());
-  EXPECT_TRUE(ReadBack(path).empty());
+TEST_F(SaveLoadService, AnOwnerLoadedAgainStartsWithEmptyLists) {
+  Do(kAddSaveA);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("CallLog"), 1.0);
+  Unload(kOwner);
+  Load(kOwner);
+  Tick(7);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("CallLog"), 1.0);
+  EXPECT_TRUE(Saved().empty());
 }
 
-TEST_F(SaveLoadTest, AClientBindsDuringItsFirstCallsAndRegistersOnceFromItsFourth) {
-  SaveLoadClient client;
-  SaveLoadServiceWithdraw();
-  client.Schedule(1, SaveA, LoadA);  // not published yet
-  EXPECT_EQ(client.table(), nullptr);
-  SaveLoadServicePublish();
-  client.Schedule(2, SaveA, LoadA);
-  EXPECT_EQ(client.table(), service_);
-  client.Schedule(3, SaveA, LoadA);
-  EXPECT_FALSE(client.registered());
-  for (uint32_t call = 4; call <= 6; ++call) client.Schedule(call, SaveA, LoadA);
-  EXPECT_TRUE(client.registered());
-  service_->Save("");
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"saveA"}));  // registered once
-
-  client.Remove();
-  EXPECT_FALSE(client.registered());
-  gCalls.clear();
-  service_->Save("");
-  EXPECT_TRUE(gCalls.empty());
+// Each case: what the file holds under the client's three names (nothing when absent), and what
+// its integer, unsigned and double variables hold after a load that started them at 5.
+TEST_F(SaveLoadService, LoadedValuesTakeOnlyWhatFitsTheirVariables) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::optional<double> saved;
+    double count, word, value;
+  } cases[] = {
+      {"a fraction, cut toward zero", 7.9, 7, 7, 7.9},
+      {"negative: not for the unsigned", -2.5, -2, 5, -2.5},
+      {"the largest 32-bit integer", 2147483647.0, 2147483647.0, 2147483647.0, 2147483647.0},
+      {"just above it", 2147483648.0, 5, 2147483648.0, 2147483648.0},
+      {"the largest unsigned", 4294967295.0, 5, 4294967295.0, 4294967295.0},
+      {"just above that", 4294967296.0, 5, 5, 4294967296.0},
+      {"huge", 1e20, 5, 5, 1e20},
+      {"not a number", std::nan(""), 5, 5, 5},
+      {"infinite", kInf, 5, 5, 5},
+      {"minus infinite", -kInf, 5, 5, 5},
+      {"absent", std::nullopt, 5, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StateValues file = {{"other", 1.0}};
+    if (c.saved) {
+      for (const char* name : {"CLIENT_count", "CLIENT_word", "CLIENT_value"})
+        file[name] = *c.saved;
+    }
+    ASSERT_TRUE(WriteStateFile(StateFile(), file));
+    for (const char* probe : {"Count", "Word", "Value"}) SetProbe(kClient, probe, 5);
+    SetProbe(kClient, "AutoRegister", 1);  // the client's own load listener
+    Tick();
+    Do(kLoad);
+    EXPECT_EQ(Client("Count"), c.count);
+    EXPECT_EQ(Client("Word"), c.word);
+    EXPECT_EQ(Client("Value"), c.value);
+  }
 }
 
-TEST_F(SaveLoadTest, AClientThatFoundNoServiceByItsThirdCallNeverRegisters) {
-  SaveLoadClient client;
-  SaveLoadServiceWithdraw();
-  for (uint32_t call = 1; call <= 3; ++call) client.Schedule(call, SaveA, LoadA);
-  SaveLoadServicePublish();
-  for (uint32_t call = 4; call <= 10; ++call) client.Schedule(call, SaveA, LoadA);
-  EXPECT_FALSE(client.registered());
-  service_->Save("");
-  EXPECT_TRUE(gCalls.empty());
+TEST_F(SaveLoadService, AStateFileOverTheLimitIsNotLoaded) {
+  Do(kAddLoadA);
+  std::string bytes(kStateFileMaxBytes + 1, '\0');
+  bytes.replace(0, 7, "A_value");
+  WriteFile(StateFile(), bytes);
+  Do(kLoad);
+  EXPECT_EQ(Client("CallLog"), 0.0);
+  bytes.pop_back();  // at the limit it is read
+  WriteFile(StateFile(), bytes);
+  Do(kLoad);
+  EXPECT_EQ(Client("CallLog"), 4.0);
+  EXPECT_EQ(Client("LoadedA"), 0.0);
 }
 
-TEST_F(SaveLoadTest, AClientDoesNotCallAServiceThatWasWithdrawn) {
-  // Withdrawn between binding and registration: nothing is registered.
-  SaveLoadClient late;
-  late.Bind();
-  SaveLoadServiceWithdraw();
-  late.Register(SaveA, LoadA);
-  EXPECT_FALSE(late.registered());
+TEST_F(SaveLoadClient, BindsDuringItsFirstCallsAndRegistersOnceFromItsFourth) {
+  Unload(kClient);
+  Unload(kOwner);
+  Load(kClient);
+  Tick();  // call 1: no service published yet
+  EXPECT_EQ(Client("Bound"), 0.0);
+  Load(kOwner);
+  Tick();  // call 2
+  EXPECT_EQ(Client("Bound"), 1.0);
+  Tick();
+  EXPECT_EQ(Client("Registered"), 0.0);
+  Tick(3);  // calls 4 to 6
+  EXPECT_EQ(Client("Registered"), 1.0);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 1.0);  // registered once
 
-  // Withdrawn after registration (its owner unloaded): removal leaves the old table alone.
-  SaveLoadServicePublish();
-  SaveLoadClient client;
-  client.Bind();
-  client.Register(SaveA, LoadA);
-  ASSERT_TRUE(client.registered());
-  ISaveLoadS saved = *service_;
-  *service_ = {};  // an owner that is gone: any call through the table would crash
-  gPublished.erase(kSaveLoadServiceName);
-  client.Remove();
-  EXPECT_FALSE(client.registered());
-  *service_ = saved;
+  // Unloaded, the client has withdrawn its listeners: a save calls only what is loaded.
+  Unload(kClient);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Saved().count("CLIENT_value"), 0u);
+}
+
+TEST_F(SaveLoadClient, AClientThatFoundNoServiceByItsThirdCallNeverRegisters) {
+  Unload(kClient);
+  Unload(kOwner);
+  Load(kClient);
+  Tick(3);
+  Load(kOwner);
+  Tick(7);
+  EXPECT_EQ(Client("Bound"), 0.0);
+  EXPECT_EQ(Client("Registered"), 0.0);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 0.0);
+}
+
+TEST_F(SaveLoadClient, NeverCallsAServiceWhoseOwnerWasUnloaded) {
+  // Unloaded between binding and registration: nothing is registered (a call would reach a
+  // library that is gone).
+  Tick(2);
+  ASSERT_EQ(Client("Bound"), 1.0);
+  Unload(kOwner);
+  Tick(3);
+  EXPECT_EQ(Client("Registered"), 0.0);
+
+  // Unloaded after registration: the client's withdrawal at its own unload leaves it alone.
+  Load(kOwner);
+  Unload(kClient);
+  Load(kClient);
+  Tick(4);
+  ASSERT_EQ(Client("Registered"), 1.0);
+  Unload(kOwner);
+  Unload(kClient);
+}
+
+TEST_F(SaveLoadClient, KeepsItsValuesWithTheFlightUnderNamesCutToThirtyCharacters) {
+  Tick(6);
+  SetProbe(kClient, "Value", 42.5);
+  SetProbe(kClient, "LongValue", -3.25);
+  SaveFlight("leg.flt");
+  SetProbe(kClient, "Value", 1);
+  SetProbe(kClient, "LongValue", 1);
+  Tick();  // the owner's seventh: the start-up load of the flight's state
+  EXPECT_EQ(Client("LoadCalls"), 1.0);
+  EXPECT_EQ(Client("Value"), 42.5);
+  EXPECT_EQ(Client("LongValue"), -3.25);  // read under the name as the file holds it
+  // GetValue answers "missing" for every name the file does not hold as asked.
+  EXPECT_EQ(Client("LongFullValue"), kSaveValueMissing);
+  EXPECT_EQ(Client("AbsentValue"), kSaveValueMissing);
+  EXPECT_EQ(Client("NullNameValue"), kSaveValueMissing);
+}
+
+TEST_F(SaveLoadClient, ASaveStartedByASaveListenerIsRefusedAndTheSaveGoesOn) {
+  Tick(6);
+  SetProbe(kClient, "Value", 42.5);
+  SetProbe(kClient, "NestedSave", 1);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 1.0);
+  EXPECT_EQ(Saved()["CLIENT_value"], 42.5);
+}
+
+TEST_F(SaveLoadClient, AListenerThatThrowsDoesNotStopTheSave) {
+  Tick(6);
+  Do(kAddSaveA);  // after the client's own listener
+  SetProbe(kClient, "Value", 42.5);
+  SetProbe(kClient, "ThrowInSave", 1);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 1.0);
+  EXPECT_EQ(Client("CallLog"), 1.0);
+  const StateValues saved = Saved();
+  EXPECT_EQ(saved.count("A_value"), 1u);
+  EXPECT_EQ(saved.count("CLIENT_value"), 1u);  // stored before it threw
+}
+
+// A second copy of the owner published the name over the first; the first one, unloaded, leaves
+// the name to the second, so the client registered with the second withdraws its listeners
+// there when it goes, and a later save never calls it.
+TEST_F(SaveLoadClient, AnOwnerWithdrawsTheNameOnlyWhileItStandsForItsOwnTable) {
+  Unload(kClient);
+  LoadCopy(kOwner, "navcomplex_copy");
+  Load(kClient);
+  Tick(7);
+  ASSERT_EQ(Client("Registered"), 1.0);
+  Unload(kOwner);
+  EXPECT_TRUE(Published(kSaveLoadServiceName).has_value());
+  Unload(kClient);
+  SaveFlight("leg.flt");
+  EXPECT_TRUE(FileExists(StateFile()));
+  EXPECT_EQ(Saved().count("CLIENT_value"), 0u);
+}
+
+// The state file of a flight whose path is as long as the module takes (the state file's path
+// 259 characters) is written whole: its temporary file fits wherever the state file does. The
+// flight lies in the system's temporary folder, whose path is short on POSIX, so the state file's
+// name is near the 255 characters a name may have there.
+TEST_F(SaveLoadClient, TheStateFileOfTheLongestFlightPathIsSaved) {
+  constexpr std::size_t kLongestStateFile = 259;
+  const fs::path folder = fs::temp_directory_path();
+  const std::string prefix = (folder / "vk").string() + std::to_string(std::random_device()());
+  const std::size_t tail = std::string(kStateFileSuffix).size() + 4;  // and ".flt"
+  if (prefix.size() + tail >= kLongestStateFile) GTEST_SKIP() << "temporary folder too deep";
+  const std::string flight =
+      prefix + std::string(kLongestStateFile - tail - prefix.size(), 'f') + ".flt";
+  ASSERT_EQ(StateFile(flight).size(), kLongestStateFile);
+  Tick(6);
+  SetProbe(kClient, "Value", 42.5);
+  SaveFlight(flight);
+  const StateValues saved = Saved(flight);
+  std::error_code ec;
+  const bool tempLeft = fs::exists(StateFileTempName(StateFile(flight)), ec);
+  fs::remove(StateFile(flight), ec);
+  fs::remove(StateFileTempName(StateFile(flight)), ec);
+  EXPECT_EQ(saved.count("CLIENT_value"), 1u);
+  EXPECT_FALSE(tempLeft);
 }
 
 }  // namespace

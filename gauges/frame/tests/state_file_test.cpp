@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "test_folder.h"
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace frame {
 namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // One record as the file holds it: name bytes (zero-padded to 32), then the double.
 std::string Record(const std::string& nameField, double value) {
@@ -73,6 +76,13 @@ TEST(StateFile, ReadingKeepsTheCompleteRecordsOfShortOrDamagedFiles) {
        Record("dup", 1.0) + Record("dup", 7.0),
        {{"dup", 7.0}}},
       {"an empty name", Record("", 8.0), {{"", 8.0}}},
+      {"a value that is not finite is left out",
+       Record("nan", std::nan("")) + Record("inf", kInfinity) + Record("ninf", -kInfinity) +
+           Record("kept", 1.0),
+       {{"kept", 1.0}}},
+      {"a later record that is not finite takes the name's value away",
+       Record("dup", 1.0) + Record("dup", std::nan("")),
+       {}},
   };
   test::TempFolder folder;
   for (const Case& c : cases) {
@@ -84,15 +94,47 @@ TEST(StateFile, ReadingKeepsTheCompleteRecordsOfShortOrDamagedFiles) {
   }
 }
 
-TEST(StateFile, ValuesComeBackBitForBit) {
+TEST(StateFile, FiniteValuesComeBackBitForBit) {
   test::TempFolder folder;
   const std::string path = folder.File("state");
-  ASSERT_TRUE(WriteStateFile(path, {{"nan", std::nan("")}, {"neg", -0.0}, {"big", 1e300}}));
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  ASSERT_TRUE(
+      WriteStateFile(path, {{"nan", std::nan("")}, {"neg", -0.0}, {"big", 1e300}, {"tiny", tiny}}));
   StateValues values;
   ASSERT_TRUE(ReadStateFile(path, values));
-  EXPECT_TRUE(std::isnan(values["nan"]));
+  EXPECT_EQ(values.count("nan"), 0u);  // written as it was, never restored
   EXPECT_TRUE(std::signbit(values["neg"]));
   EXPECT_EQ(values["big"], 1e300);
+  EXPECT_EQ(values["tiny"], tiny);
+}
+
+TEST(StateFile, AFileLargerThanTheLimitIsRefusedLikeAMissingOne) {
+  test::TempFolder folder;
+  const std::string path = folder.File("state");
+  // The limit itself: every record is read.
+  std::string bytes;
+  for (std::size_t i = 0; i < kStateFileMaxRecords; ++i) bytes += Record(std::to_string(i), 1.0);
+  bytes.resize(kStateFileMaxBytes, '\0');
+  test::WriteBytes(path, bytes);
+  StateValues values;
+  ASSERT_TRUE(ReadStateFile(path, values));
+  EXPECT_EQ(values.size(), kStateFileMaxRecords);
+  // One byte more: refused, and nothing is taken.
+  test::WriteBytes(path, bytes + "x");
+  StateValues refused = {{"mine", 2.0}};
+  EXPECT_FALSE(ReadStateFile(path, refused));
+  EXPECT_EQ(refused, (StateValues{{"mine", 2.0}}));
+}
+
+TEST(StateFile, TheTemporaryFileIsASiblingNoLongerThanTheStateFile) {
+  struct Case {
+    std::string path, temp;
+  } cases[] = {
+      {"C:\\Flights\\leg1.flt.qv730msave", "C:\\Flights\\leg1.flt.qv730msav~"},
+      {"/flights/state~", "/flights/state_"},
+      {"a", "~"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StateFileTempName(c.path), c.temp) << c.path;
 }
 
 TEST(StateFile, AFileThatIsMissingOrAFolderDoesNotOpen) {
@@ -128,9 +170,12 @@ TEST(StateFile, AFailedSaveLeavesThePreviousFileWhole) {
   EXPECT_EQ(test::ReadBytes(path), before);
   EXPECT_TRUE(fs::is_directory(StateFileTempName(path)));
 
-  // A folder that does not exist, and no name at all.
+  // A folder that does not exist, a path naming a folder, and no name at all.
   EXPECT_FALSE(WriteStateFile(folder.File("no-such-folder/state"), {{"x", 1.0}}));
+  EXPECT_FALSE(WriteStateFile(folder.File("flights") + "/", {{"x", 1.0}}));
+  EXPECT_FALSE(WriteStateFile(folder.File("flights") + "\\", {{"x", 1.0}}));
   EXPECT_FALSE(WriteStateFile("", {{"x", 1.0}}));
+  EXPECT_FALSE(fs::exists(folder.File("flights~")));
 }
 
 TEST(StateFile, ASaveThatCannotReplaceTheOldFileLeavesNoTemporaryFile) {

@@ -32,6 +32,11 @@ bool PathExists(std::string_view path);    // a file or a folder
 // fopen of the resolved path (binary modes as given).
 std::FILE* OpenFile(std::string_view path, const char* mode);
 
+// Writes what the stream holds and then what the system holds of the file to the disk (fflush,
+// then fsync or _commit), so a rename that follows never replaces a file by one the disk lacks.
+// False when either step fails.
+bool FlushFile(std::FILE* file);
+
 // Renames `from` over `to`, replacing it in one step where the system allows.
 bool ReplaceFile(std::string_view from, std::string_view to);
 bool RemoveFile(std::string_view path);

@@ -3,7 +3,8 @@
 // name "PtrToISaveLoadS" (type 38, the published address being the table itself); the other
 // modules bind the name, register a save and a load listener, and withdraw them when they are
 // unloaded. Every operation and listener is called on the simulator's thread with the stdcall
-// convention of the panels interface.
+// convention of the panels interface. No operation lets an exception out, and a listener that
+// throws does not stop the others.
 #pragma once
 
 #include <cstddef>
@@ -24,14 +25,16 @@ using SaveLoadListener = int32_t(VK_FSAPI*)(ISaveLoadS* service);
 struct ISaveLoadS {
   // Appends a listener to the save list (duplicates allowed).
   void(VK_FSAPI* AddSaveListener)(SaveLoadListener listener);
-  // Stores a value under a name for the save in progress; a later value of the name replaces it.
+  // Stores a value under a name for the save in progress (outside a save it is dropped); a later
+  // value of the name replaces it.
   void(VK_FSAPI* SetValue)(const char* name, double value);
   // Asks every save listener for its values and, when the path is not null or empty, writes
-  // them all to that file.
+  // them all to that file. A save asked for during a save (by a listener) does nothing.
   void(VK_FSAPI* Save)(const char* path);
   // Appends a listener to the load list (duplicates allowed).
   void(VK_FSAPI* AddLoadListener)(SaveLoadListener listener);
-  // Reads the file and calls every load listener; when the file does not open, none is called.
+  // Reads the file and calls every load listener; when the file does not open (or is refused,
+  // see ReadStateFile), none is called. A load asked for during a load does nothing.
   void(VK_FSAPI* Load)(const char* path);
   // The value the load in progress read under exactly that name, or kSaveValueMissing.
   double(VK_FSAPI* GetValue)(const char* name);
@@ -70,7 +73,8 @@ bool LoadSavedValue(ISaveLoadS* service, const char* name, Int& out) {
 
 // Makes the service active with empty listener lists and publishes the table.
 void SaveLoadServicePublish();
-// Empties the lists, withdraws the name and makes every operation do nothing.
+// Empties the lists, withdraws the name while it still stands for this table, and makes every
+// operation do nothing.
 void SaveLoadServiceWithdraw();
 // The table the owner publishes (its operations do nothing while the service is inactive).
 ISaveLoadS* SaveLoadServiceTable();

@@ -12,19 +12,28 @@ namespace frame {
 inline constexpr std::size_t kStateRecordSize = 40;
 inline constexpr std::size_t kStateNameChars = 30;
 inline constexpr std::size_t kStateValueOffset = 32;
+// The largest state file a load reads: 26214 records, far more than every module of the cockpit
+// saves together. A larger one is refused as if it were missing, so a damaged or foreign file
+// neither stalls the simulator's start nor fills its memory.
+inline constexpr std::size_t kStateFileMaxBytes = 1 << 20;
+inline constexpr std::size_t kStateFileMaxRecords = kStateFileMaxBytes / kStateRecordSize;
 
 using StateValues = std::map<std::string, double>;  // ordered by the names' bytes
 
 // Writes one record per entry in name order, names cut to 30 characters. The records go to a
-// temporary file beside `path`, which replaces the old file only when every record was
-// written; on any failure the old file stays as it was and the answer is false.
+// temporary file beside `path`, flushed to the disk, which replaces the old file only when every
+// record was written; on any failure the old file stays as it was and the answer is false.
 bool WriteStateFile(const std::string& path, const StateValues& values);
 
 // Reads every complete record into `values` (a later record of a name replaces an earlier one;
-// a final partial record is dropped). False when the file does not open.
+// a final partial record is dropped). A value that is not finite is no value: its name is left
+// out, so a reader keeps its own. False when the file does not open or is larger than
+// kStateFileMaxBytes; at most kStateFileMaxRecords records are read.
 bool ReadStateFile(const std::string& path, StateValues& values);
 
-// The temporary file a save writes before it replaces `path`.
+// The temporary file a save writes before it replaces `path`: in the same folder, its name as
+// long as the state file's (the last character changed), so it fits wherever the state file's
+// name does.
 std::string StateFileTempName(const std::string& path);
 
 }  // namespace frame
