@@ -7,69 +7,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ini.h"
 #include "text.h"
 
 namespace loadsheet {
 
-namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// The line as the parser sees it: a byte-order mark at the start of the file is not part of it.
-std::string_view Content(std::string_view text, bool first) {
-  if (first && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
-  return text;
-}
-
-// "[name]" with leading blanks allowed; the name is trimmed. Text after "]" is ignored.
-std::optional<std::string_view> SectionName(std::string_view line) {
-  line = TrimBlanks(line);
-  if (line.empty() || line.front() != '[') return std::nullopt;
-  line.remove_prefix(1);
-  size_t close = line.find(']');
-  if (close != std::string_view::npos) line = line.substr(0, close);
-  return TrimBlanks(line);
-}
-
-struct KeyValue {
-  std::string_view key;
-  std::string_view value;
-  size_t valueStart;  // offset of the value text in the line (after "=" and blanks)
-};
-
-std::optional<KeyValue> SplitKey(std::string_view line) {
-  size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  std::string_view key = TrimBlanks(line.substr(0, equals));
-  size_t start = equals + 1;
-  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
-  return KeyValue{key, TrimBlanks(line.substr(equals + 1)), start};
-}
-
-std::string Unquote(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return std::string(value);
-}
-
-}  // namespace
+namespace ini = platform::ini;
 
 IniFile IniFile::FromText(std::string_view bytes) {
   IniFile file;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      file.lines_.push_back({std::string(bytes.substr(pos)), ""});
-      break;
-    }
-    size_t eolLength =
-        (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
-    file.lines_.push_back(
-        {std::string(bytes.substr(pos, end - pos)), std::string(bytes.substr(end, eolLength))});
-    pos = end + eolLength;
+  std::string_view body = ini::SkipByteOrderMark(bytes);
+  file.byteOrderMark_ = bytes.substr(0, bytes.size() - body.size());
+  for (const ini::TextLine& line : ini::SplitLines(body)) {
+    file.lines_.push_back({std::string(line.text), std::string(line.end)});
   }
   return file;
 }
@@ -91,31 +41,18 @@ std::optional<IniFile> IniFile::Load(const std::string& path, std::string* error
   return FromText(bytes.str());
 }
 
-std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) const {
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    std::optional<std::string_view> name = SectionName(Content(lines_[i].text, i == 0));
-    if (!name || !EqualsNoCase(*name, section)) continue;
-    size_t end = i + 1;
-    while (end < lines_.size() && !SectionName(lines_[end].text)) ++end;
-    return Range{i, end};
-  }
-  return std::nullopt;
-}
-
-std::optional<size_t> IniFile::FindKey(const Range& range, std::string_view key) const {
-  for (size_t i = range.header + 1; i < range.end; ++i) {
-    std::optional<KeyValue> kv = SplitKey(lines_[i].text);
-    if (kv && EqualsNoCase(kv->key, key)) return i;
-  }
-  return std::nullopt;
+std::vector<std::string_view> IniFile::Texts() const {
+  std::vector<std::string_view> texts;
+  texts.reserve(lines_.size());
+  for (const Line& line : lines_) texts.emplace_back(line.text);
+  return texts;
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
-  std::optional<Range> range = FindSection(section);
-  if (!range) return std::nullopt;
-  std::optional<size_t> line = FindKey(*range, key);
-  if (!line) return std::nullopt;
-  return Unquote(SplitKey(lines_[*line].text)->value);
+  std::vector<std::string_view> texts = Texts();
+  std::optional<std::string_view> value = ini::FindValue(texts, section, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -124,27 +61,28 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return value ? *value : std::string(defaultValue);
 }
 
-int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
-                             int32_t defaultValue) const {
+int32_t IniFile::ReadStrictInt(std::string_view section, std::string_view key,
+                               int32_t defaultValue) const {
   std::optional<std::string> value = Find(section, key);
   if (!value) return defaultValue;
   return ParseInt(*value).value_or(defaultValue);
 }
 
 bool IniFile::HasSection(std::string_view section) const {
-  return FindSection(section).has_value();
+  ini::Section range = ini::FindSection(Texts(), section);
+  return range.found && (range.hasHeader || range.begin < range.end);
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
+  std::vector<std::string_view> texts = Texts();
   std::vector<std::string> keys;
-  std::optional<Range> range = FindSection(section);
-  if (!range) return keys;
-  for (size_t i = range->header + 1; i < range->end; ++i) {
-    if (std::optional<KeyValue> kv = SplitKey(lines_[i].text)) keys.emplace_back(kv->key);
+  for (std::string_view name : ini::KeyNames(texts, ini::FindSection(texts, section))) {
+    keys.emplace_back(name);
   }
   return keys;
 }
 
+// The rule of ini::NewLineEnd: the first line end of the text, CRLF when it has none.
 std::string IniFile::DefaultEol() const {
   for (const Line& line : lines_) {
     if (!line.eol.empty()) return line.eol;
@@ -153,48 +91,56 @@ std::string IniFile::DefaultEol() const {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  std::optional<Range> range = FindSection(section);
+  while (!value.empty() && ini::IsBlank(value.front())) value.remove_prefix(1);
+  std::vector<std::string_view> texts = Texts();
+  ini::Section range = ini::FindSection(texts, section);
   std::string eol = DefaultEol();
-  if (!range) {
+  if (!range.found) {
     if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol;
-    lines_.push_back({"[" + std::string(section) + "]", eol});
-    lines_.push_back({std::string(key) + "=" + std::string(value), eol});
+    lines_.push_back({"[" + std::string(ini::Trim(section)) + "]", eol});
+    lines_.push_back({std::string(ini::Trim(key)) + "=" + std::string(value), eol});
     return;
   }
-  if (std::optional<size_t> index = FindKey(*range, key)) {
+  if (std::optional<size_t> index = ini::FindKey(texts, range, key)) {
     Line& line = lines_[*index];
-    line.text = line.text.substr(0, SplitKey(line.text)->valueStart) + std::string(value);
+    ini::Line parsed = ini::ParseLine(line.text);
+    if (parsed.hasValue) {
+      line.text = line.text.substr(0, parsed.valueBegin) + std::string(value);
+    } else {
+      line.text = std::string(parsed.name) + "=" + std::string(value);
+    }
     return;
   }
-  size_t after = range->header;
-  for (size_t i = range->header + 1; i < range->end; ++i) {
-    if (SplitKey(lines_[i].text)) after = i;
-  }
-  Line added{std::string(key) + "=" + std::string(value), eol};
-  if (lines_[after].eol.empty()) {
+  size_t at = ini::NewKeyLine(texts, range);
+  Line added{std::string(ini::Trim(key)) + "=" + std::string(value), eol};
+  if (at == lines_.size() && !lines_.empty() && lines_.back().eol.empty()) {
     // The section ends the file without a final newline: keep it that way.
-    lines_[after].eol = eol;
+    lines_.back().eol = eol;
     added.eol.clear();
   }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after + 1), added);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
 }
 
 int IniFile::RemoveKeys(std::string_view section,
                         const std::function<bool(std::string_view)>& matches) {
-  std::optional<Range> range = FindSection(section);
-  if (!range) return 0;
-  int removed = 0;
-  for (size_t i = range->end; i-- > range->header + 1;) {
-    std::optional<KeyValue> kv = SplitKey(lines_[i].text);
-    if (!kv || !matches(kv->key)) continue;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
-    ++removed;
+  std::vector<std::string_view> texts = Texts();
+  ini::Section range = ini::FindSection(texts, section);
+  if (!range.found) return 0;
+  std::vector<size_t> doomed;
+  for (size_t i = range.begin; i < range.end; ++i) {
+    ini::Line line = ini::ParseLine(texts[i]);
+    if (line.kind == ini::LineKind::kKey && line.hasValue && matches(line.name)) {
+      doomed.push_back(i);
+    }
   }
-  return removed;
+  for (auto i = doomed.rbegin(); i != doomed.rend(); ++i) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*i));
+  }
+  return static_cast<int>(doomed.size());
 }
 
 std::string IniFile::Text() const {
-  std::string text;
+  std::string text = byteOrderMark_;
   for (const Line& line : lines_) {
     text += line.text;
     text += line.eol;

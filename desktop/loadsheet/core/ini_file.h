@@ -1,10 +1,9 @@
-// INI files with the semantics of the Windows profile functions, kept line by line so that an
-// edit changes only the lines it touches: every other byte (comments, blank lines, order, line
-// endings, a missing final newline) is written back as it was read.
-//
-// Reading: section and key names compare without regard to ASCII case; the first matching
-// section and, within it, the first matching key win; values are trimmed of blanks and one pair
-// of surrounding quotes (" or ') is removed; a missing file, section or key gives the default.
+// INI files read and written with the platform's INI rules (platform/ini.h: which line is a
+// header, a key or a comment, which section and key a name finds, what a value reads as, where a
+// new key goes), kept line by line so that an edit changes only the bytes it must: every other
+// byte (comments, blank lines, order, line ends, a byte-order mark, a missing final line end) is
+// written back as it was read, and a changed value keeps the spacing before it. The user's
+// aircraft file is edited this way. A missing file, section or key gives the default.
 #pragma once
 
 #include <cstdint>
@@ -28,16 +27,19 @@ class IniFile {
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
-  // The class library's integer read: a value that is not a whole number gives the default.
-  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+  // The class library's integer read, stricter than the profile functions' on purpose: the value
+  // must be a whole number in the 32-bit range (blanks around it and a sign allowed, see
+  // ParseInt in text.h); anything else, an empty value included, gives the default.
+  int32_t ReadStrictInt(std::string_view section, std::string_view key, int32_t defaultValue) const;
+  // A section with a header of that name; the nameless one when it has lines.
   bool HasSection(std::string_view section) const;
-  // The key names of the first matching section, in file order.
+  // The key names of the first matching section, in file order, as a key list gives them.
   std::vector<std::string> Keys(std::string_view section) const;
 
-  // Sets the first matching key of the first matching section. A new key goes after the last
-  // key of the section; a new section goes at the end of the file.
+  // Sets the first matching key of the first matching section: only the value's bytes change. A
+  // new key goes where the rules put it, a new section at the end of the file.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  // Removes every key of the first matching section for which `matches` is true.
+  // Removes every key line (with "=") of the first matching section for which `matches` is true.
   // Returns the number of lines removed.
   int RemoveKeys(std::string_view section, const std::function<bool(std::string_view)>& matches);
 
@@ -54,15 +56,12 @@ class IniFile {
     std::string text;  // without the line ending
     std::string eol;   // "\r\n", "\n", "\r" or "" (last line without one)
   };
-  struct Range {
-    size_t header;  // index of the section's header line
-    size_t end;     // one past its last line
-  };
 
-  std::optional<Range> FindSection(std::string_view section) const;
-  std::optional<size_t> FindKey(const Range& range, std::string_view key) const;
+  // The lines' text, as the rules take them.
+  std::vector<std::string_view> Texts() const;
   std::string DefaultEol() const;
 
+  std::string byteOrderMark_;  // as read, or empty
   std::vector<Line> lines_;
 };
 

@@ -42,7 +42,7 @@ class Reader {
   }
 
   int Count(std::string_view section, const std::string& key) {
-    int value = file_.ReadInteger(section, key, 0);
+    int value = file_.ReadStrictInt(section, key, 0);
     if (value < 0) Fail("[" + std::string(section) + "] " + key, "negative count");
     if (value > kMaxLayoutItems) {
       Fail("[" + std::string(section) + "] " + key,
@@ -127,7 +127,7 @@ void ReadItems(Reader& reader, std::string_view section, const std::string& coun
     TLoadItem item;
     item.arm = reader.Arm(*arm, "[" + std::string(section) + "] " + armKey);
     std::string capacityKey = prefix + "_weight." + std::to_string(n);
-    item.capacity = reader.file().ReadInteger(section, capacityKey, 0);
+    item.capacity = reader.file().ReadStrictInt(section, capacityKey, 0);
     if (item.capacity < 0 || item.capacity > kMaxLayoutMass) {
       reader.Fail("[" + std::string(section) + "] " + capacityKey, "capacity out of range");
     }
@@ -170,7 +170,7 @@ LayoutResult ReadLayout(const IniFile& file, const TranslateFn& translate) {
   Layout layout;
   layout.title = ReadLayoutTitle(file);
   layout.imagePath = DecodeText(file.ReadString("main", "path_img_file", ""));
-  layout.model.numberSeat = file.ReadInteger("main", "number_seat", 0);
+  layout.model.numberSeat = file.ReadStrictInt("main", "number_seat", 0);
   ReadRows(reader, layout.model);
   ReadItems(reader, "cargo", "max_cargo", "cargo", layout.model.holds);
   ReadItems(reader, "fuel", "max_fuel", "fuel", layout.model.tanks);

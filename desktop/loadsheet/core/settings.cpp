@@ -13,9 +13,9 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
   if (file) file_ = std::move(*file);
 }
 
-int Settings::ShowScheme() const { return file_.ReadInteger(kMain, "show_scheme", 1); }
+int Settings::ShowScheme() const { return file_.ReadStrictInt(kMain, "show_scheme", 1); }
 std::string Settings::AircraftCfg() const { return file_.ReadString(kMain, "aircraft_cfg", ""); }
-int Settings::LastCfg() const { return file_.ReadInteger(kMain, "last_cfg", 0); }
+int Settings::LastCfg() const { return file_.ReadStrictInt(kMain, "last_cfg", 0); }
 std::string Settings::LngFile() const { return file_.ReadString(kMain, "lng_file", ""); }
 
 bool Settings::SetShowScheme(int value, std::string* error) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ini_cases.h"
 #include "test_util.h"
 
 namespace loadsheet {
@@ -30,14 +31,23 @@ TEST(LoadsheetIniFile, ReadsWithProfileSemantics) {
   EXPECT_EQ(file.ReadString("main", "half", "d"), "\"open");
   EXPECT_EQ(file.ReadString("main", "other", "d"), "d");
   EXPECT_EQ(file.ReadString("nothing", "title", "d"), "d");
-  EXPECT_EQ(file.ReadInteger("main", "number", 0), 12);
-  EXPECT_EQ(file.ReadInteger("main", "bad", 7), 7);
-  EXPECT_EQ(file.ReadInteger("main", "missing", -1), -1);
+  EXPECT_EQ(file.ReadStrictInt("main", "number", 0), 12);
+  EXPECT_EQ(file.ReadStrictInt("main", "bad", 7), 7);
+  EXPECT_EQ(file.ReadStrictInt("main", "missing", -1), -1);
 }
 
 TEST(LoadsheetIniFile, UnchangedDocumentKeepsEveryByte) {
   const std::string text = "a\r\n\n[s]\rk = v \r\n;c\n\n[t]\r\nx=1";
   EXPECT_EQ(IniFile::FromText(text).Text(), text);
+}
+
+TEST(LoadsheetIniFile, UnchangedDocumentWithByteOrderMarkKeepsEveryByte) {
+  const std::string text = "\xEF\xBB\xBFtop=1\r\n[s]\r\nk=1";
+  IniFile file = IniFile::FromText(text);
+  EXPECT_EQ(file.ReadString("", "top", "d"), "1");
+  EXPECT_EQ(file.Text(), text);
+  file.WriteString("", "top", "2");
+  EXPECT_EQ(file.Text(), "\xEF\xBB\xBFtop=2\r\n[s]\r\nk=1");
 }
 
 TEST(LoadsheetIniFile, WriteReplacesOnlyTheValue) {
@@ -94,6 +104,43 @@ TEST(LoadsheetIniFile, MissingFileReadsAsEmpty) {
   std::optional<IniFile> file = IniFile::Load(dir / "none.cfg", &error);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->ReadString("main", "title", "d"), "d");
+}
+
+// The shared INI case table (platform/tests/cases/ini_cases.h).
+TEST(LoadsheetIniFile, ReadsAsTheProfileFunctions) {
+  for (const ini_cases::ReadCase& c : ini_cases::kReadCases) {
+    if (!ini_cases::ReadsOneValue(c)) continue;
+    SCOPED_TRACE(c.what);
+    IniFile file = IniFile::FromText(ini_cases::TextOf(c));
+    EXPECT_EQ(file.ReadString(c.section, c.key, c.defaultValue), c.expected.substr(0, c.length));
+  }
+}
+
+// Integers are read strictly here, by design: a layout value such as "12x" is no number.
+TEST(LoadsheetIniFile, ReadsIntegersStrictly) {
+  for (const ini_cases::IntCase& c : ini_cases::kIntCases) {
+    if (c.section == nullptr || c.key == nullptr) continue;
+    SCOPED_TRACE(c.what);
+    IniFile file = IniFile::FromText(ini_cases::TextOf(c));
+    EXPECT_EQ(file.ReadStrictInt(c.section, c.key, c.defaultValue),
+              c.strict.value_or(c.defaultValue));
+  }
+}
+
+TEST(LoadsheetIniFile, WritesAsTheProfileFunctions) {
+  for (const ini_cases::WriteCase& c : ini_cases::kWriteCases) {
+    if (!ini_cases::OnlySetsValues(c)) continue;
+    SCOPED_TRACE(c.what);
+    IniFile file = IniFile::FromText(c.before != nullptr ? c.before : "");
+    for (const ini_cases::WriteStep& step : c.steps) {
+      file.WriteString(step.section, step.key, step.value);
+    }
+    EXPECT_EQ(file.Text(), c.afterLineStore != nullptr ? c.afterLineStore : c.after);
+    for (const ini_cases::Lookup& lookup : c.lookups) {
+      EXPECT_EQ(file.ReadString(lookup.section, lookup.key, "-"), lookup.expected)
+          << lookup.section << "/" << lookup.key;
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-// INI files with the Windows profile semantics: sections and keys matched without regard to case,
-// the first matching section and the first matching key win, values trimmed of blanks with one
-// pair of surrounding quotes removed, and a missing file, section or key giving the default.
-// A file is read whole on Load and written whole on Save (temporary file, then rename), keeping
-// every line that was not changed.
+// The program's INI files (settings, language files) read and written with the platform's INI
+// rules (platform/ini.h), the rules of the Windows profile functions. This class only adapts
+// text: a file that is valid UTF-8 is kept byte for byte (a byte-order mark included), an older
+// windows-1251 file is taken as its UTF-8 text; names and values go in and out as QString.
+// A file is read whole on Load and written whole on Save (temporary file, then rename).
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <string>
 
 namespace plotwise {
 
@@ -17,32 +17,23 @@ class IniFile {
   // Reads the file; a missing or unreadable file gives an empty one (every read gives defaults).
   static IniFile Load(const QString& path);
 
+  // The value as the rules read it; the default when the key is missing or has no "=".
   QString Value(const QString& section, const QString& key, const QString& defaultValue) const;
-  // The value read as the Windows profile functions read integers: leading blanks, an optional
-  // sign, then decimal digits up to the first other character (none gives 0); missing gives the
-  // default.
+  // The value as the profile functions read integers (see ini::GetInt): an empty value, like a
+  // missing one, gives the default.
   int IntValue(const QString& section, const QString& key, int defaultValue) const;
   bool HasKey(const QString& section, const QString& key) const;
 
-  // Sets the first matching key of the first matching section, or appends the key (and the
-  // section) when missing.
+  // Sets the key as WritePrivateProfileString does (see ini::Write): every other byte stays, new
+  // lines take the file's own line ends.
   void SetValue(const QString& section, const QString& key, const QString& value);
 
-  // Writes the whole file as UTF-8 with CRLF line ends through a temporary file renamed over the
-  // old one. On failure returns false and fills error when given.
+  // Writes the text as UTF-8 through a temporary file renamed over the old one. On failure
+  // returns false and fills error when given.
   bool Save(const QString& path, QString* error = nullptr) const;
 
-  const QStringList& Lines() const { return lines_; }
-
  private:
-  // Index of the first line of the first matching section header, or -1.
-  int FindSection(const QString& section) const;
-  // Index of the key's line inside the section starting after header, or -1.
-  int FindKey(int header, const QString& key) const;
-  // One past the last line that belongs to the section starting after header.
-  int SectionEnd(int header) const;
-
-  QStringList lines_;
+  std::string text_;  // UTF-8
 };
 
 }  // namespace plotwise

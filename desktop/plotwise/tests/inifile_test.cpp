@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "ini_cases.h"
 #include "main/language.h"
 #include "main/textcodec.h"
 #include "test_support.h"
@@ -47,7 +48,8 @@ TEST(IniFileTest, MissingFileGivesDefaults) {
   EXPECT_EQ(ini.IntValue("A", "B", 7), 7);
 }
 
-TEST(IniFileTest, WriteKeepsOtherLinesAndKeySpelling) {
+// The settings file keeps its own line ends: an LF file stays LF.
+TEST(IniFileTest, WriteKeepsOtherLinesLineEndsAndKeySpelling) {
   QTemporaryDir dir;
   const QString path = dir.filePath("a.ini");
   ASSERT_TRUE(WriteFile(path, "[SETUP]\nLanguage=rus.lng\nFsPath=old\n\n[MAINFORM]\nWidth=1\n"));
@@ -59,8 +61,80 @@ TEST(IniFileTest, WriteKeepsOtherLinesAndKeySpelling) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(),
-            "[SETUP]\r\nLanguage=rus.lng\r\nFsPath=new\r\nPLNPath=pln\r\n\r\n"
-            "[MAINFORM]\r\nWidth=1\r\n\r\n[Extra]\r\nKey=v\r\n");
+            "[SETUP]\nLanguage=rus.lng\nFsPath=new\nPLNPath=pln\n\n"
+            "[MAINFORM]\nWidth=1\n[Extra]\nKey=v\n");
+}
+
+TEST(IniFileTest, Windows1251FileIsReadAndSavedAsUtf8) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.ini");
+  ASSERT_TRUE(WriteFile(path, "[LANGUAGE]\r\nquit=\xC2\xFB\xF5\xEE\xE4\r\n"));
+  IniFile ini = IniFile::Load(path);
+  EXPECT_EQ(ini.Value("language", "QUIT", "d"), QString::fromUtf8("Выход"));
+  ini.SetValue("LANGUAGE", "about", QString::fromUtf8("О программе"));
+  ASSERT_TRUE(ini.Save(path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(),
+            QString::fromUtf8("[LANGUAGE]\r\nquit=Выход\r\nabout=О программе\r\n").toUtf8());
+}
+
+// The shared INI case table (platform/tests/cases/ini_cases.h), through files on disk.
+class IniFileCaseTest : public ::testing::Test {
+ protected:
+  QString NewFile() { return dir_.filePath(QString("case%1.ini").arg(count_++)); }
+
+  QTemporaryDir dir_;
+  int count_ = 0;
+};
+
+TEST_F(IniFileCaseTest, ReadsAsTheProfileFunctions) {
+  for (const ini_cases::ReadCase& c : ini_cases::kReadCases) {
+    if (!ini_cases::ReadsOneValue(c)) continue;
+    SCOPED_TRACE(c.what);
+    const QString path = NewFile();
+    if (c.text != nullptr) {
+      ASSERT_TRUE(WriteFile(path, c.text));
+    }
+    const IniFile ini = IniFile::Load(path);
+    EXPECT_EQ(ini.Value(c.section, c.key, c.defaultValue).toUtf8().toStdString(),
+              c.expected.substr(0, c.length));
+  }
+}
+
+TEST_F(IniFileCaseTest, ReadsIntegersAsTheProfileFunctions) {
+  for (const ini_cases::IntCase& c : ini_cases::kIntCases) {
+    if (c.section == nullptr || c.key == nullptr) continue;
+    SCOPED_TRACE(c.what);
+    const QString path = NewFile();
+    ASSERT_TRUE(WriteFile(path, QByteArray::fromStdString(ini_cases::TextOf(c))));
+    EXPECT_EQ(IniFile::Load(path).IntValue(c.section, c.key, c.defaultValue),
+              static_cast<int>(c.expected));
+  }
+}
+
+TEST_F(IniFileCaseTest, WritesAsTheProfileFunctions) {
+  for (const ini_cases::WriteCase& c : ini_cases::kWriteCases) {
+    if (!ini_cases::OnlySetsValues(c)) continue;
+    SCOPED_TRACE(c.what);
+    const QString path = NewFile();
+    if (c.before != nullptr) {
+      ASSERT_TRUE(WriteFile(path, c.before));
+    }
+    for (const ini_cases::WriteStep& step : c.steps) {
+      IniFile ini = IniFile::Load(path);
+      ini.SetValue(step.section, step.key, step.value);
+      ASSERT_TRUE(ini.Save(path));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), c.after);
+    const IniFile ini = IniFile::Load(path);
+    for (const ini_cases::Lookup& lookup : c.lookups) {
+      EXPECT_EQ(ini.Value(lookup.section, lookup.key, "-").toStdString(), lookup.expected)
+          << lookup.section << "/" << lookup.key;
+    }
+  }
 }
 
 TEST(IniFileTest, SaveFailureLeavesOldFile) {

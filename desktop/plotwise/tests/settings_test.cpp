@@ -61,6 +61,16 @@ TEST_F(SettingsTest, ReadsWithoutRegardToCaseAndFixesFolders) {
   EXPECT_EQ(geometry.windowState, 1);
 }
 
+// An empty size, as a hand-edited file may have it, opens the window at its default size.
+TEST_F(SettingsTest, EmptyWindowSizeTakesTheDefault) {
+  ASSERT_TRUE(WriteFile(Ini(), "[MAINFORM]\r\nWidth=\r\nHeight=  \r\nWindowState=\r\n"));
+  MainFormGeometry geometry;
+  ReadSettings(Dir(), &geometry);
+  EXPECT_EQ(geometry.width, kDefaultMainWidth);
+  EXPECT_EQ(geometry.height, kDefaultMainHeight);
+  EXPECT_EQ(geometry.windowState, 0);
+}
+
 TEST_F(SettingsTest, WindowStateOutsideRangeIsIgnored) {
   ASSERT_TRUE(WriteFile(Ini(), "[MAINFORM]\nWindowState=2\n"));
   MainFormGeometry geometry;
