@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/host.h"
+#include "frame/probe.h"
 #include "frame/shield.h"
 #include "module.h"
 #include "platform/paths.h"
@@ -15,6 +16,7 @@
 namespace navcomplex {
 
 char FsRootDir[kPathSize];
+VK_PROBE(FsRootDir);
 platform::WindowHandle FsMainWindow = nullptr;
 void* HostStructPtr = nullptr;
 char ConfigPathBuffer[kPathSize];

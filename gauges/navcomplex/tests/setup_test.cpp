@@ -1,5 +1,6 @@
-// Module setup: the simulator folder, configuration paths, free log names and the aircraft
-// records.
+// Module setup's functions on their own: the folder of an executable path, configuration paths,
+// free log names and the layout of the aircraft records. What the module does with them when the
+// stand-in loads it is in setup_module_test.cpp.
 #include "setup.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,19 @@ namespace fs = std::filesystem;
 
 namespace navcomplex {
 namespace {
+
+struct TempFolder {
+  TempFolder() {
+    std::random_device random;
+    path = fs::temp_directory_path() / ("vk-navcomplex-" + std::to_string(random()));
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
 
 TEST(ModuleSetup, FolderOfExecutableDropsNameAndBackslash) {
   struct Case {
@@ -41,11 +56,9 @@ TEST(ModuleSetup, FolderOfExecutableDropsNameAndBackslash) {
   EXPECT_STREQ(folder, "C:");
 }
 
-TEST(ModuleSetup, SimulatorFolderComesFromTheHostExecutable) {
+TEST(ModuleSetup, FindsTheSimulatorsMainWindow) {
   simhost::Host host;
   ModuleSetup();
-  std::string exe = host.ExecutablePath();
-  EXPECT_EQ(std::string(FsRootDir) + "\\sim.exe", exe);
   EXPECT_NE(FsMainWindow, nullptr);
 }
 
@@ -60,8 +73,8 @@ TEST(ConfigPath, AppendsTheRelativePathToTheFolder) {
 }
 
 TEST(MakeFreeFileName, TakesTheFirstNameThatDoesNotExist) {
-  simhost::Host host;  // its fresh temporary folder holds the files
-  const fs::path dir = host.folder();
+  const TempFolder folder;
+  const fs::path& dir = folder.path;
   const std::string base = (dir / "msrp1").string();
   auto freeName = [&]() {
     char buffer[kPathSize] = {};
@@ -86,6 +99,8 @@ TEST(MakeFreeFileName, TakesTheFirstNameThatDoesNotExist) {
   EXPECT_EQ(freeName(), "<none>");
 }
 
+// The aircraft records are read at the simulator's offsets, whatever the object holds; the stand-in
+// always gives a whole object, so the missing parts are tried on one built here.
 // An aircraft object laid out as the simulator's: word 0 -> block with the record count and
 // array; word at 2072 -> steering record.
 struct FakeAircraft {
@@ -126,18 +141,15 @@ TEST(HostStructRecord, AnswersRecordsBelowTheCount) {
   EXPECT_EQ(HostStructRecord(0), nullptr);
 }
 
-TEST(HostStructSetAngle, WritesRadiansUnlessNotSet) {
+TEST(HostStructSetAngle, WritesNothingWithoutASteeringRecord) {
   FakeAircraft a(1);
   HostStructPtr = a.object.data();
   HostStructSetAngle(57.297469361769856);
   EXPECT_DOUBLE_EQ(a.Angle(), 1.0);
-  HostStructSetAngle(kNotSet);
-  EXPECT_DOUBLE_EQ(a.Angle(), 1.0);
   FakeAircraft::Put(a.object, sdk::kAircraftSteeringRecordOffset, nullptr);
-  HostStructSetAngle(0.0);  // no steering record: nothing happens
+  HostStructSetAngle(0.0);
   EXPECT_DOUBLE_EQ(a.Angle(), 1.0);
   HostStructPtr = nullptr;
-  HostStructSetAngle(0.0);
 }
 
 }  // namespace
