@@ -13,6 +13,7 @@
 // is a single compare-exchange across processes.
 #include "platform/shared_memory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -65,6 +66,33 @@ std::string ShmName(char kind, const std::string& name) {
   }
   return Prefix() + kind + "-" + escaped;
 }
+
+// The Windows object name back from the escaped part of a shared-memory name; false for a name
+// that was cut and hashed (it cannot be given back) or is not one of ours.
+bool UnescapeName(const std::string& escaped, std::string* name) {
+  name->clear();
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    const char c = escaped[i];
+    if (c != '%') {
+      if (c == '~') return false;  // only a cut name has a bare '~'
+      *name += c;
+      continue;
+    }
+    if (i + 2 >= escaped.size()) return false;
+    int value = 0;
+    for (std::size_t j = i + 1; j <= i + 2; ++j) {
+      const char h = escaped[j];
+      const int digit = h >= '0' && h <= '9' ? h - '0' : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+      if (digit < 0) return false;
+      value = value * 16 + digit;
+    }
+    *name += static_cast<char>(value);
+    i += 2;
+  }
+  return true;
+}
+
+char KindLetter(SharedObjectKind kind) { return kind == SharedObjectKind::kMemory ? 'm' : 'e'; }
 
 int Flock(int fd, int operation) {
   int result;
@@ -170,6 +198,40 @@ void CloseHolder(Holder& holder) {
 }
 
 }  // namespace
+
+std::vector<std::string> ListSharedObjects(SharedObjectKind kind) {
+  std::vector<std::string> names;
+#if defined(__linux__)
+  // Linux keeps POSIX shared-memory objects as the files of /dev/shm, named without the '/'.
+  const std::string prefix = Prefix().substr(1) + KindLetter(kind) + "-";
+  DIR* dir = ::opendir("/dev/shm");
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string file = entry->d_name;
+    std::string name;
+    if (file.compare(0, prefix.size(), prefix) == 0 &&
+        UnescapeName(file.substr(prefix.size()), &name)) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(dir);
+#else
+  (void)kind;
+#endif
+  return names;
+}
+
+bool RemoveUnheldSharedObject(SharedObjectKind kind, const std::string& name) {
+  const std::string shmName = ShmName(KindLetter(kind), name);
+  // Under the creation lock, as an opener would find it: a holder keeps a shared lock on it.
+  CreationLock lock;
+  if (!lock.held()) return false;
+  const int fd = ::shm_open(shmName.c_str(), O_RDWR | O_CLOEXEC, kObjectMode);
+  if (fd < 0) return false;
+  const bool removed = Flock(fd, LOCK_EX | LOCK_NB) == 0 && ::shm_unlink(shmName.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
 
 struct SharedMemory::Impl {
   Holder holder;

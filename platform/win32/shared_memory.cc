@@ -109,4 +109,9 @@ bool NamedEvent::TryReset() {
   return ::ResetEvent(impl_->event) != 0;
 }
 
+// Named objects go with their last handle: nothing is left behind to find or remove.
+std::vector<std::string> ListSharedObjects(SharedObjectKind) { return {}; }
+
+bool RemoveUnheldSharedObject(SharedObjectKind, const std::string&) { return false; }
+
 }  // namespace platform

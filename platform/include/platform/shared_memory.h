@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -64,5 +65,17 @@ class NamedEvent {
   NamedEvent() = default;
   std::unique_ptr<Impl> impl_;
 };
+
+// What a process that died leaves behind. On POSIX a named object nobody holds stays in the
+// system until an opener of its name finds it unheld; these find such objects and remove them by
+// name. Win32 named objects go with their last handle, so none are listed and none removed there.
+enum class SharedObjectKind { kMemory, kEvent };
+
+// The names, as OpenOrCreate was given them, of this user's named objects of that kind that
+// exist now, held or not.
+std::vector<std::string> ListSharedObjects(SharedObjectKind kind);
+// Removes the named object when no holder has it open; one that a holder has open stays, shared
+// as before. True when it removed one.
+bool RemoveUnheldSharedObject(SharedObjectKind kind, const std::string& name);
 
 }  // namespace platform
