@@ -6,6 +6,7 @@
 
 #include "simhost/host.h"
 #include "simhost/scenario.h"
+#include "simhost/scenario_language.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ void Usage(std::ostream& out) {
          "  -k      keep the temporary simulator folder\n"
          "  -q      do not print module lifecycle messages\n"
          "  -v      print every key event\n"
-         "exit status: 0 every expect held, 1 an expect failed, 2 a script error\n";
+         "exit status: 0 every expect held, 1 an expect failed, 2 a script error\n"
+      << simhost::LanguageHelp();
 }
 
 }  // namespace

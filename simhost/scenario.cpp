@@ -1,233 +1,47 @@
+// The scenario language's tables of commands and queries with their handlers, and the runner.
 #include "simhost/scenario.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
-#include <vector>
 
-#include "frame/convert.h"
+#include "simhost/scenario_language.h"
 
 namespace fs = std::filesystem;
 
 namespace simhost {
+
+// What a running command works on.
+struct ScriptContext {
+  Host& host;
+  std::ostream& out;
+  std::ostream& err;
+  const std::string& scriptName;
+  const std::string& baseDir;
+  int lineNo;
+  int& held;
+  int& failed;
+
+  // A file the script names: relative names are relative to the script's folder.
+  fs::path Local(const std::string& w) const {
+    fs::path p(w);
+    return p.is_absolute() ? p : fs::path(baseDir) / p;
+  }
+};
+
 namespace {
 
 struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Splits a line into words; double quotes group words, '#' outside quotes starts a comment.
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false, quoted = false;
-  for (char c : line) {
-    if (quoted) {
-      if (c == '"') {
-        quoted = false;
-      } else {
-        word += c;
-      }
-      continue;
-    }
-    if (c == '#' && !inWord) break;
-    if (c == '"') {
-      quoted = true;
-      inWord = true;
-    } else if (c == ' ' || c == '\t' || c == '\r') {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (quoted) throw ScriptError("unterminated quote");
-  if (inWord) words.push_back(word);
-  return words;
+void Check(bool ok, const std::string& error) {
+  if (!ok) throw ScriptError(error);
 }
 
-double Number(const std::string& w) {
-  const char* s = w.c_str();
-  char* end = nullptr;
-  double v;
-  const bool negative = *s == '-';
-  const char* digits = negative || *s == '+' ? s + 1 : s;
-  if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-    errno = 0;
-    unsigned long long u = std::strtoull(digits + 2, &end, 16);
-    if (errno != 0 || end == digits + 2) end = nullptr;
-    v = negative ? -static_cast<double>(u) : static_cast<double>(u);
-  } else {
-    v = std::strtod(s, &end);
-  }
-  if (end == nullptr || *end != '\0' || w.empty() || !std::isfinite(v)) {
-    throw ScriptError("not a number: " + w);
-  }
-  return v;
-}
-
-uint32_t Id(const std::string& w) {
-  uint32_t id = 0;
-  if (!frame::CheckedTrunc(Number(w), id)) throw ScriptError("not an id: " + w);
-  return id;
-}
-
-int Count(const std::string& w) {
-  int n = 0;
-  if (!frame::CheckedTrunc(Number(w), n) || n < 0) throw ScriptError("not a count: " + w);
-  return n;
-}
-
-// A key event's value as the simulator takes it: a 32-bit word, negative values wrapped.
-uint32_t KeyValue(const std::string& w) {
-  int64_t v = 0;
-  if (!frame::CheckedTrunc(Number(w), v) || v < INT32_MIN || v > UINT32_MAX) {
-    throw ScriptError("not a 32-bit value: " + w);
-  }
-  return static_cast<uint32_t>(v);
-}
-
-// An exchanger slot number; numbers outside 0..115 are kept, so a script can show their refusal.
-int SlotNumber(const std::string& w) {
-  int n = 0;
-  if (!frame::CheckedTrunc(Number(w), n) || Number(w) != n) throw ScriptError("not a slot: " + w);
-  return n;
-}
-
-AreaRef Area(const std::string& w) {
-  AreaRef a;
-  const auto comma = w.find(',');
-  if (comma == std::string::npos) {
-    a.index = Count(w);
-    return a;
-  }
-  a.isPoint = true;
-  int x = 0, y = 0;
-  if (!frame::CheckedTrunc(Number(w.substr(0, comma)), x) ||
-      !frame::CheckedTrunc(Number(w.substr(comma + 1)), y)) {
-    throw ScriptError("not a point: " + w);
-  }
-  a.x = x, a.y = y;
-  return a;
-}
-
-std::string Format(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.10g", v);
-  return b;
-}
-
-// A query's answer: a number, a text, "hidden", or "none" (nothing there).
-struct Answer {
-  enum Kind { kNumber, kText, kHidden, kNone } kind = kNone;
-  double number = 0.0;
-  std::string text;
-
-  std::string Show() const {
-    switch (kind) {
-      case kNumber:
-        return Format(number);
-      case kText:
-        return "\"" + text + "\"";
-      case kHidden:
-        return "hidden";
-      case kNone:
-        return "none";
-    }
-    return {};
-  }
-};
-
-Answer NumberAnswer(double v) {
-  Answer a;
-  a.kind = Answer::kNumber;
-  a.number = v;
-  return a;
-}
-
-// How many words a query takes after its name.
-int QueryArity(const std::string& q) {
-  if (q == "token" || q == "named" || q == "var" || q == "keys" || q == "lastkey" || q == "gauge" ||
-      q == "slot") {
-    return 1;
-  }
-  if (q == "element" || q == "tooltip" || q == "probe" || q == "text") return 2;
-  if (q == "option" || q == "steering" || q == "time" || q == "leftovers") return 0;
-  throw ScriptError("unknown query: " + q);
-}
-
-Answer Query(Host& host, const std::vector<std::string>& w, std::size_t at) {
-  const std::string& q = w[at];
-  std::string error;
-  if (q == "token") return NumberAnswer(host.Token(Id(w[at + 1])));
-  if (q == "named" || q == "var") {
-    double v = 0.0;
-    const bool found =
-        q == "named" ? host.NamedValue(w[at + 1], &v) : host.PublishedValue(w[at + 1], &v);
-    return found ? NumberAnswer(v) : Answer{};
-  }
-  if (q == "keys") return NumberAnswer(static_cast<double>(host.KeyCount(Id(w[at + 1]))));
-  if (q == "lastkey") {
-    uint32_t v = 0;
-    if (!host.LastKey(Id(w[at + 1]), &v)) return Answer{};
-    return NumberAnswer(static_cast<int32_t>(v));
-  }
-  if (q == "gauge") return NumberAnswer(host.HasGauge(w[at + 1]) ? 1.0 : 0.0);
-  if (q == "slot") {
-    double v = 0.0;
-    if (!host.ReadSlot(SlotNumber(w[at + 1]), &v)) return Answer{};
-    return NumberAnswer(v);
-  }
-  if (q == "element" || q == "text") {
-    ElementReading r;
-    if (!host.ReadElement(w[at + 1], Count(w[at + 2]), &r, &error)) throw ScriptError(error);
-    if (r.hidden) {
-      Answer a;
-      a.kind = Answer::kHidden;
-      return a;
-    }
-    if (q == "text") {
-      Answer a;
-      a.kind = Answer::kText;
-      a.text = r.text;
-      return a;
-    }
-    return NumberAnswer(r.value);
-  }
-  if (q == "tooltip") {
-    Answer a;
-    a.kind = Answer::kText;
-    if (!host.Tooltip(w[at + 1], Area(w[at + 2]), &a.text, &error)) throw ScriptError(error);
-    return a;
-  }
-  if (q == "probe") {
-    double v = 0.0;
-    if (!host.Probe(w[at + 1], w[at + 2], &v, &error)) throw ScriptError(error);
-    return NumberAnswer(v);
-  }
-  if (q == "option") return NumberAnswer(host.Option() ? 1.0 : 0.0);
-  if (q == "steering") return NumberAnswer(host.SteeringAngle());
-  if (q == "time") return NumberAnswer(host.SimSeconds());
-  if (q == "leftovers") return NumberAnswer(host.leftovers());
-  throw ScriptError("unknown query: " + q);
-}
-
-void Need(const std::vector<std::string>& w, std::size_t n, const char* usage) {
-  if (w.size() != n) throw ScriptError(std::string("usage: ") + usage);
-}
-
-bool OnOff(const std::string& w) {
-  if (w == "on") return true;
-  if (w == "off") return false;
-  throw ScriptError("expected on or off: " + w);
-}
+uint32_t U32(const Argument& a) { return static_cast<uint32_t>(a.integer); }
+int Int(const Argument& a) { return static_cast<int>(a.integer); }
 
 // A flight path as the simulator would hand it: relative paths lie below the simulator folder.
 std::string FlightPath(const Host& host, const std::string& w) {
@@ -235,7 +49,344 @@ std::string FlightPath(const Host& host, const std::string& w) {
   return host.PathBelowFolder(w);
 }
 
+// ---- commands -----------------------------------------------------------------------------------
+
+void RunFolder(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.SetFolder(c.Local(s.args[0].word).string(), &error), error);
+}
+
+void RunCopy(ScriptContext& c, const Statement& s) {
+  const fs::path to = c.host.PathBelowFolder(s.args[1].word);
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  fs::copy_file(c.Local(s.args[0].word), to, fs::copy_options::overwrite_existing, ec);
+  Check(!ec, "cannot copy " + s.args[0].word + ": " + ec.message());
+}
+
+void RunLoad(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.LoadModule(s.args[0].word, &error), error);
+}
+
+void RunUnload(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.UnloadModule(s.args[0].word, &error), error);
+}
+
+void RunTick(ScriptContext& c, const Statement& s) {
+  c.host.Tick(s.args.empty() ? 1 : Int(s.args[0]));
+}
+
+void RunPoll(ScriptContext& c, const Statement& s) {
+  c.host.Poll(s.args.empty() ? 1 : Int(s.args[0]));
+}
+
+void RunToken(ScriptContext& c, const Statement& s) {
+  c.host.SetToken(U32(s.args[0]), s.args[1].number);
+}
+
+void RunAircraftVar(ScriptContext& c, const Statement& s) {
+  c.host.SetAircraftVar(U32(s.args[0]), U32(s.args[1]), s.args[2].number);
+}
+
+void RunNamed(ScriptContext& c, const Statement& s) {
+  c.host.SetNamedValue(s.args[0].word, s.args[1].number);
+}
+
+void RunVar(ScriptContext& c, const Statement& s) {
+  Check(c.host.SetPublishedValue(s.args[0].word, s.args[1].number),
+        "no writable published variable " + s.args[0].word);
+}
+
+void RunKey(ScriptContext& c, const Statement& s) {
+  c.host.SendKey(U32(s.args[0]), U32(s.args[1]));
+}
+
+void RunOption(ScriptContext& c, const Statement& s) { c.host.SetOption(s.args[0].on); }
+
+void RunAircraft(ScriptContext& c, const Statement& s) { c.host.SetAircraftPresent(s.args[0].on); }
+
+void RunFlight(ScriptContext& c, const Statement& s) {
+  c.host.SetFlightPath(FlightPath(c.host, s.args[0].word));
+}
+
+void RunSaveFlight(ScriptContext& c, const Statement& s) {
+  c.host.SaveFlight(FlightPath(c.host, s.args[0].word));
+}
+
+void RunOpen(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.OpenGaugeByName(s.args[0].word, &error), error);
+}
+
+void RunClose(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.CloseGaugeByName(s.args[0].word, &error), error);
+}
+
+void RunClick(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.Click(s.args[0].word, s.args[1].area, s.args[2].event, &error), error);
+}
+
+void RunSlot(ScriptContext& c, const Statement& s) {
+  bool stored = false;
+  Check(c.host.WriteSlot(Int(s.args[0]), s.args[1].number, &stored),
+        "no module holds the data exchanger");
+}
+
+void RunBusy(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.SetSlotBusy(Int(s.args[0]), s.args[1].on, &error), error);
+}
+
+void RunProbe(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.SetProbe(s.args[0].word, s.args[1].word, s.args[2].number, &error), error);
+}
+
+void RunEcho(ScriptContext& c, const Statement& s) {
+  c.out << (s.args.empty() ? std::string() : s.args[0].word) << "\n";
+}
+
+void RunPrint(ScriptContext& c, const Statement& s) {
+  c.out << s.query.text << " = " << s.query.spec->ask(c.host, s.query.args).Show() << "\n";
+}
+
+void RunExpect(ScriptContext& c, const Statement& s) {
+  const Answer got = s.query.spec->ask(c.host, s.query.args);
+  if (s.comparison.HeldBy(got)) {
+    ++c.held;
+    return;
+  }
+  ++c.failed;
+  std::string text;
+  for (std::size_t i = 1; i < s.words.size(); ++i) text += (i > 1 ? " " : "") + s.words[i];
+  c.err << c.scriptName << ":" << c.lineNo << ": expect failed: " << text << " (got " << got.Show()
+        << ")\n";
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+using Args = std::vector<Argument>;
+
+Answer AskToken(Host& h, const Args& a) { return Answer::Number(h.Token(U32(a[0]))); }
+
+Answer AskNamed(Host& h, const Args& a) {
+  double v = 0.0;
+  return h.NamedValue(a[0].word, &v) ? Answer::Number(v) : Answer{};
+}
+
+Answer AskVar(Host& h, const Args& a) {
+  double v = 0.0;
+  return h.PublishedValue(a[0].word, &v) ? Answer::Number(v) : Answer{};
+}
+
+ElementReading ReadElementOrThrow(Host& h, const Args& a) {
+  ElementReading r;
+  std::string error;
+  Check(h.ReadElement(a[0].word, Int(a[1]), &r, &error), error);
+  return r;
+}
+
+Answer AskElement(Host& h, const Args& a) {
+  const ElementReading r = ReadElementOrThrow(h, a);
+  return r.hidden ? Answer::Of(Answer::kHidden) : Answer::Number(r.value);
+}
+
+Answer AskText(Host& h, const Args& a) {
+  const ElementReading r = ReadElementOrThrow(h, a);
+  return r.hidden ? Answer::Of(Answer::kHidden) : Answer::Text(r.text);
+}
+
+Answer AskTooltip(Host& h, const Args& a) {
+  std::string text, error;
+  Check(h.Tooltip(a[0].word, a[1].area, &text, &error), error);
+  return Answer::Text(text);
+}
+
+Answer AskKeys(Host& h, const Args& a) {
+  return Answer::Number(static_cast<double>(h.KeyCount(U32(a[0]))));
+}
+
+Answer AskLastKey(Host& h, const Args& a) {
+  uint32_t v = 0;
+  if (!h.LastKey(U32(a[0]), &v)) return Answer{};
+  return Answer::Number(static_cast<int32_t>(v));
+}
+
+Answer AskGauge(Host& h, const Args& a) { return Answer::Number(h.HasGauge(a[0].word) ? 1 : 0); }
+
+Answer AskSlot(Host& h, const Args& a) {
+  double v = 0.0;
+  return h.ReadSlot(Int(a[0]), &v) ? Answer::Number(v) : Answer{};
+}
+
+Answer AskProbe(Host& h, const Args& a) {
+  double v = 0.0;
+  std::string error;
+  Check(h.Probe(a[0].word, a[1].word, &v, &error), error);
+  return Answer::Number(v);
+}
+
+Answer AskOption(Host& h, const Args&) { return Answer::Number(h.Option() ? 1 : 0); }
+Answer AskSteering(Host& h, const Args&) { return Answer::Number(h.SteeringAngle()); }
+Answer AskTime(Host& h, const Args&) { return Answer::Number(h.SimSeconds()); }
+Answer AskLeftovers(Host& h, const Args&) { return Answer::Number(h.leftovers()); }
+
+// ---- the tables ---------------------------------------------------------------------------------
+
+using K = ArgKind;
+
+constexpr CommandSpec kCommands[] = {
+    {"folder",
+     {{{K::kPath, "PATH"}}},
+     "use `PATH` as the simulator folder (created when missing)",
+     RunFolder},
+    {"copy",
+     {{{K::kPath, "SRC"}, {K::kName, "RELPATH"}}},
+     "copy a fixture file to `RELPATH` below the simulator folder",
+     RunCopy},
+    {"load",
+     {{{K::kName, "MODULE"}}},
+     "load a module by name or path and call its initialisation; a library already loaded under "
+     "another name is refused",
+     RunLoad},
+    {"unload",
+     {{{K::kName, "MODULE"}}},
+     "close its gauges, call its deinitialisation and unload it",
+     RunUnload},
+    {"tick", {{{K::kCount, "N", true}}}, "advance N ticks (default 1)", RunTick},
+    {"poll",
+     {{{K::kCount, "N", true}}},
+     "call the periodic and secondary callbacks N times (default 1) without moving time",
+     RunPoll},
+    {"token",
+     {{{K::kId, "ID"}, {K::kNumber, "VALUE"}}},
+     "set a token variable (`token 604 V` sets simulation time)",
+     RunToken},
+    {"aircraftvar",
+     {{{K::kId, "ID"}, {K::kId, "INDEX"}, {K::kNumber, "VALUE"}}},
+     "set an aircraft variable",
+     RunAircraftVar},
+    {"named",
+     {{{K::kName, "NAME"}, {K::kNumber, "VALUE"}}},
+     "set (or create) a named variable",
+     RunNamed},
+    {"var",
+     {{{K::kName, "NAME"}, {K::kNumber, "VALUE"}}},
+     "write a variable a module published by name, with its published type",
+     RunVar},
+    {"key",
+     {{{K::kId, "ID"}, {K::kKeyValue, "VALUE"}}},
+     "send a key event as the simulator's own controls would (negative values wrap to 32 bits)",
+     RunKey},
+    {"option", {{{K::kOnOff, "on|off"}}}, "set the host option of table 0x10", RunOption},
+    {"aircraft",
+     {{{K::kOnOff, "on|off"}}},
+     "whether the simulator gives the aircraft object",
+     RunAircraft},
+    {"flight", {{{K::kName, "PATH"}}}, "set the current flight's path (table 0x2C)", RunFlight},
+    {"save-flight",
+     {{{K::kName, "PATH"}}},
+     "report that the flight was saved to `PATH` (event 38 to every event callback)",
+     RunSaveFlight},
+    {"open", {{{K::kName, "GAUGE"}}}, "open a panel with that gauge", RunOpen},
+    {"close", {{{K::kName, "GAUGE"}}}, "close the panel with that gauge", RunClose},
+    {"click",
+     {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}, {K::kMouseEvent, "EVENT"}}},
+     "mouse event `left`, `right`, `repeat`, `release` or `leave` on an area",
+     RunClick},
+    {"slot",
+     {{{K::kSlot, "N"}, {K::kNumber, "VALUE"}}},
+     "write exchanger slot N as another module would (refused while busy or outside 0..115; an "
+     "error when no module holds the exchanger)",
+     RunSlot},
+    {"busy",
+     {{{K::kSlot, "N"}, {K::kOnOff, "on|off"}}},
+     "hold slot N's guard reset, so every access finds the slot busy, or let it go",
+     RunBusy},
+    {"probe",
+     {{{K::kName, "MODULE"}, {K::kName, "NAME"}, {K::kNumber, "VALUE"}}},
+     "write a module's internal value (modules export a table of them)",
+     RunProbe},
+    {"echo", {{{K::kText, "TEXT...", true}}}, "print the text", RunEcho},
+    {"print", {{{K::kQuery, "QUERY"}}}, "print `QUERY = value`", RunPrint},
+    {"expect",
+     {{{K::kQuery, "QUERY"}, {K::kCompare, "OP VALUE [within TOL]"}}},
+     "check a query: OP one of `==` `!=` `<` `<=` `>` `>=`",
+     RunExpect},
+};
+
+constexpr QuerySpec kQueries[] = {
+    {"token", {{{K::kId, "ID"}}}, false, "a token variable", AskToken},
+    {"named",
+     {{{K::kName, "NAME"}}},
+     false,
+     "a named variable (`none` when it does not exist)",
+     AskNamed},
+    {"var",
+     {{{K::kName, "NAME"}}},
+     false,
+     "a variable published by name, read with its type (`none` when not published)",
+     AskVar},
+    {"element",
+     {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},
+     false,
+     "the element's value (its callback, or its token); `hidden` when it or a parent carries the "
+     "hidden flag",
+     AskElement},
+    {"text",
+     {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},
+     true,
+     "the text a string element shows",
+     AskText},
+    {"tooltip",
+     {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}}},
+     true,
+     "the tooltip of the innermost parent area around the child area (or point), with its "
+     "inserts formatted",
+     AskTooltip},
+    {"keys", {{{K::kId, "ID"}}}, false, "how many times key event ID was sent so far", AskKeys},
+    {"lastkey",
+     {{{K::kId, "ID"}}},
+     false,
+     "the value it was last sent with (`none` before)",
+     AskLastKey},
+    {"gauge",
+     {{{K::kName, "NAME"}}},
+     false,
+     "1 when a loaded module has that gauge, else 0",
+     AskGauge},
+    {"slot",
+     {{{K::kSlot, "N"}}},
+     false,
+     "what a module reads from exchanger slot N now: its value, `-1` while the slot is busy or "
+     "outside 0..115; `none` when no module holds the exchanger",
+     AskSlot},
+    {"probe",
+     {{{K::kName, "MODULE"}, {K::kName, "NAME"}}},
+     false,
+     "a module's internal value",
+     AskProbe},
+    {"option", {}, false, "the host option (1 on, 0 off)", AskOption},
+    {"steering",
+     {},
+     false,
+     "the nose-wheel steering angle in the aircraft record, radians",
+     AskSteering},
+    {"time", {}, false, "simulation time in seconds", AskTime},
+    {"leftovers", {}, false, "things modules left behind at unload so far", AskLeftovers},
+};
+
 }  // namespace
+
+std::span<const CommandSpec> Commands() { return kCommands; }
+
+std::span<const QuerySpec> Queries() { return kQueries; }
+
+// ---- the runner ---------------------------------------------------------------------------------
 
 ScenarioRunner::ScenarioRunner(Host& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err) {}
@@ -256,170 +407,18 @@ ScenarioResult ScenarioRunner::Run(std::istream& in, const std::string& name,
   std::string line;
   int lineNo = 0;
   const int failedBefore = failed_;
-  auto local = [&](const std::string& w) {
-    fs::path p(w);
-    return p.is_absolute() ? p : fs::path(baseDir) / p;
-  };
   while (std::getline(in, line)) {
     ++lineNo;
+    std::string error;
+    Statement statement;
+    if (!ParseStatement(line, &statement, &error)) {
+      err_ << name << ":" << lineNo << ": error: " << error << "\n";
+      return kScenarioError;
+    }
+    if (statement.command == nullptr) continue;
+    ScriptContext context{host_, out_, err_, name, baseDir, lineNo, held_, failed_};
     try {
-      std::vector<std::string> w = Split(line);
-      if (w.empty()) continue;
-      const std::string& c = w[0];
-      std::string error;
-      if (c == "folder") {
-        Need(w, 2, "folder PATH");
-        if (!host_.SetFolder(local(w[1]).string(), &error)) throw ScriptError(error);
-      } else if (c == "copy") {
-        Need(w, 3, "copy SRC RELPATH");
-        const fs::path to = host_.PathBelowFolder(w[2]);
-        std::error_code ec;
-        fs::create_directories(to.parent_path(), ec);
-        fs::copy_file(local(w[1]), to, fs::copy_options::overwrite_existing, ec);
-        if (ec) throw ScriptError("cannot copy " + w[1] + ": " + ec.message());
-      } else if (c == "load") {
-        Need(w, 2, "load MODULE");
-        if (!host_.LoadModule(w[1], &error)) throw ScriptError(error);
-      } else if (c == "unload") {
-        Need(w, 2, "unload MODULE");
-        if (!host_.UnloadModule(w[1], &error)) throw ScriptError(error);
-      } else if (c == "tick" || c == "poll") {
-        if (w.size() > 2) throw ScriptError("usage: " + c + " [N]");
-        const int n = w.size() == 2 ? Count(w[1]) : 1;
-        if (c == "tick") {
-          host_.Tick(n);
-        } else {
-          host_.Poll(n);
-        }
-      } else if (c == "token") {
-        Need(w, 3, "token ID VALUE");
-        host_.SetToken(Id(w[1]), Number(w[2]));
-      } else if (c == "aircraftvar") {
-        Need(w, 4, "aircraftvar ID INDEX VALUE");
-        host_.SetAircraftVar(Id(w[1]), Id(w[2]), Number(w[3]));
-      } else if (c == "named") {
-        Need(w, 3, "named NAME VALUE");
-        host_.SetNamedValue(w[1], Number(w[2]));
-      } else if (c == "var") {
-        Need(w, 3, "var NAME VALUE");
-        if (!host_.SetPublishedValue(w[1], Number(w[2]))) {
-          throw ScriptError("no writable published variable " + w[1]);
-        }
-      } else if (c == "key") {
-        Need(w, 3, "key ID VALUE");
-        host_.SendKey(Id(w[1]), KeyValue(w[2]));
-      } else if (c == "option") {
-        Need(w, 2, "option on|off");
-        host_.SetOption(OnOff(w[1]));
-      } else if (c == "aircraft") {
-        Need(w, 2, "aircraft on|off");
-        host_.SetAircraftPresent(OnOff(w[1]));
-      } else if (c == "flight") {
-        Need(w, 2, "flight PATH");
-        host_.SetFlightPath(FlightPath(host_, w[1]));
-      } else if (c == "save-flight") {
-        Need(w, 2, "save-flight PATH");
-        host_.SaveFlight(FlightPath(host_, w[1]));
-      } else if (c == "open") {
-        Need(w, 2, "open GAUGE");
-        if (!host_.OpenGaugeByName(w[1], &error)) throw ScriptError(error);
-      } else if (c == "close") {
-        Need(w, 2, "close GAUGE");
-        if (!host_.CloseGaugeByName(w[1], &error)) throw ScriptError(error);
-      } else if (c == "click") {
-        Need(w, 4, "click GAUGE AREA left|right|repeat|release|leave");
-        MouseEvent e;
-        if (w[3] == "left") {
-          e = MouseEvent::kLeft;
-        } else if (w[3] == "right") {
-          e = MouseEvent::kRight;
-        } else if (w[3] == "repeat") {
-          e = MouseEvent::kRepeat;
-        } else if (w[3] == "release") {
-          e = MouseEvent::kRelease;
-        } else if (w[3] == "leave") {
-          e = MouseEvent::kLeave;
-        } else {
-          throw ScriptError("unknown mouse event: " + w[3]);
-        }
-        if (!host_.Click(w[1], Area(w[2]), e, &error)) throw ScriptError(error);
-      } else if (c == "slot") {
-        Need(w, 3, "slot N VALUE");
-        bool stored = false;
-        if (!host_.WriteSlot(SlotNumber(w[1]), Number(w[2]), &stored)) {
-          throw ScriptError("no module holds the data exchanger");
-        }
-      } else if (c == "busy") {
-        Need(w, 3, "busy N on|off");
-        if (!host_.SetSlotBusy(SlotNumber(w[1]), OnOff(w[2]), &error)) throw ScriptError(error);
-      } else if (c == "probe") {
-        Need(w, 4, "probe MODULE NAME VALUE");
-        if (!host_.SetProbe(w[1], w[2], Number(w[3]), &error)) throw ScriptError(error);
-      } else if (c == "echo") {
-        std::string text;
-        for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
-        out_ << text << "\n";
-      } else if (c == "print") {
-        if (w.size() < 2) throw ScriptError("usage: print QUERY");
-        const std::size_t n = static_cast<std::size_t>(QueryArity(w[1]));
-        Need(w, 2 + n, "print QUERY");
-        std::string q;
-        for (std::size_t i = 1; i < w.size(); ++i) q += (i > 1 ? " " : "") + w[i];
-        out_ << q << " = " << Query(host_, w, 1).Show() << "\n";
-      } else if (c == "expect") {
-        if (w.size() < 2) throw ScriptError("usage: expect QUERY OP VALUE [within TOL]");
-        const std::size_t n = static_cast<std::size_t>(QueryArity(w[1]));
-        const std::size_t opAt = 2 + n;
-        if (w.size() != opAt + 2 && w.size() != opAt + 4) {
-          throw ScriptError("usage: expect QUERY OP VALUE [within TOL]");
-        }
-        const std::string& op = w[opAt];
-        const std::string& want = w[opAt + 1];
-        double tolerance = 0.0;
-        if (w.size() == opAt + 4) {
-          if (w[opAt + 2] != "within") throw ScriptError("expected 'within TOL'");
-          tolerance = std::fabs(Number(w[opAt + 3]));
-        }
-        if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=") {
-          throw ScriptError("unknown operator: " + op);
-        }
-        const Answer got = Query(host_, w, 1);
-        bool ok = false;
-        if (want == "hidden" || want == "none" || got.kind == Answer::kText) {
-          // Words and texts compare for equality only.
-          if (op != "==" && op != "!=") throw ScriptError(op + " needs a number");
-          bool same;
-          if (want == "hidden") {
-            same = got.kind == Answer::kHidden;
-          } else if (want == "none") {
-            same = got.kind == Answer::kNone;
-          } else {
-            same = got.kind == Answer::kText && got.text == want;
-          }
-          ok = (op == "==") == same;
-        } else if (got.kind == Answer::kNumber) {
-          const double v = got.number, x = Number(want);
-          if (op == "==") ok = std::fabs(v - x) <= tolerance;
-          if (op == "!=") ok = std::fabs(v - x) > tolerance;
-          if (op == "<") ok = v < x + tolerance;
-          if (op == "<=") ok = v <= x + tolerance;
-          if (op == ">") ok = v > x - tolerance;
-          if (op == ">=") ok = v >= x - tolerance;
-        } else {
-          Number(want);  // a malformed number is a script error even when the query has none
-        }
-        if (ok) {
-          ++held_;
-        } else {
-          ++failed_;
-          std::string q;
-          for (std::size_t i = 1; i < w.size(); ++i) q += (i > 1 ? " " : "") + w[i];
-          err_ << name << ":" << lineNo << ": expect failed: " << q << " (got " << got.Show()
-               << ")\n";
-        }
-      } else {
-        throw ScriptError("unknown command: " + c);
-      }
+      statement.command->run(context, statement);
     } catch (const std::exception& e) {
       err_ << name << ":" << lineNo << ": error: " << e.what() << "\n";
       return kScenarioError;

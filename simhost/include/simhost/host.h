@@ -5,11 +5,15 @@
 // One Host is current per process at a time, because the services the modules call are plain
 // functions without a context argument. Every public function is safe to call from any thread;
 // calls into modules are made without holding the host's lock.
+//
+// Behind this one facade each service is a file of its own in simhost/: the core (host.cpp: the
+// lock, the modules being called, callbacks, tick and poll), modules.cpp, services.cpp,
+// state.cpp, keys.cpp, aircraft.cpp, panels.cpp, exchanger_access.cpp, clock_hooks.cpp,
+// probes.cpp and folder.cpp.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,14 +22,15 @@
 
 #include "sdk/panels.h"
 
-namespace platform {
-class NamedEvent;
-}  // namespace platform
-
 namespace simhost {
 
 struct Module;
 struct OpenGauge;
+class SimState;
+class KeyState;
+class AircraftObject;
+class ServiceTables;
+class BusySlots;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
 
@@ -110,7 +115,7 @@ class Host {
   double SteeringAngle() const;  // radians, as the aircraft record holds it
 
   void SetFlightPath(const std::string& path);
-  const std::string& flightPath() const { return flightPath_; }
+  const std::string& flightPath() const;
   // The simulator saved a flight: event 38 with the path to every event callback.
   void SaveFlight(const std::string& path);
 
@@ -152,43 +157,34 @@ class Host {
     sdk::HostCallback fn;
     Module* owner;
   };
-  struct KeyHandler {
-    sdk::KeyEventHandler fn;
-    void* userData;
-    Module* owner;
-  };
-  struct Published {
-    std::string name;
-    void* address;
-    uint32_t type;
-    Module* owner;
-  };
-  struct Named {
-    std::string name;
-    double value;
-  };
-  struct KeyStat {
-    uint64_t count = 0;
-    uint32_t last = 0;
-  };
 
+  // Core (host.cpp): the modules being called and the callbacks. CallingModule, like every
+  // helper that reads the host's state, runs with the lock held.
+  void Enter(Module* m);
+  void Leave(Module* m);
+  Module* CallingModule() const;
+  void AddCallback(uint32_t kind, sdk::HostCallback fn);
+  void RemoveCallback(uint32_t kind, sdk::HostCallback fn);
+  std::vector<uint32_t> DropCallbacksOf(const Module* module);
+  void CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b);
+  void Log(const std::string& message) const;
+  // Simulator folder (folder.cpp).
+  void MakeTemporaryFolder();
+  void RemoveTemporaryFolder();
+  // Module loading (modules.cpp).
   Module* FindModule(const std::string& name) const;
+  void DropLeftovers(Module* module);
+  // Key events (keys.cpp): applied, logged, then broadcast to every handler.
+  void Deliver(uint32_t id, uint32_t value, const char* from);
+  // Panels (panels.cpp).
   sdk::GaugeHeader* FindGauge(const std::string& name, Module** owner) const;
   // FindGauge under the lock, with a message when there is no such gauge.
   sdk::GaugeHeader* LookUpGauge(const std::string& name, Module** owner, std::string* error) const;
+  OpenGauge* FindOpen(const std::string& name);
+  void Frame(OpenGauge& gauge);
+  // Probes (probes.cpp).
   bool CallProbe(const std::string& module, const std::string& name, double* value, int32_t write,
                  std::string* error);
-  OpenGauge* FindOpen(const std::string& name);
-  void CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b);
-  void Frame(OpenGauge& gauge);
-  void Log(const std::string& message) const;
-  void Deliver(uint32_t id, uint32_t value, const char* from);
-  void DropLeftovers(Module* module);
-  void BuildAircraft();
-  const Published* FindPublished(const std::string& name) const;
-  int FindNamed(const std::string& name) const;
-  void Enter(Module* m);
-  void Leave(Module* m);
 
   mutable std::recursive_mutex mutex_;
   std::function<void(const std::string&)> log_;
@@ -201,34 +197,16 @@ class Host {
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<Module*> activeStack_;  // module being called, innermost last
   int leftovers_ = 0;
-
-  // Time: ticks moved since the start, and the simulation clock (token 604) as a base plus
-  // ticks since the base was set, so it does not drift.
-  uint64_t totalTicks_ = 0;
-  double timeBase_ = 0.0;
-  uint64_t timeTicks_ = 0;
-
-  std::map<uint32_t, double> tokens_;
-  std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
-  std::vector<Named> named_;
-  std::vector<Published> published_;
-  std::map<std::string, int32_t> units_;
+  uint64_t totalTicks_ = 0;  // ticks moved since the start
   std::vector<Callback> callbacks_;
-  std::vector<KeyHandler> keyHandlers_;
-  std::map<uint32_t, KeyStat> keys_;
-  bool option_ = false;
-  std::string flightPath_;
-
-  bool aircraftPresent_ = true;
-  std::vector<unsigned char> aircraft_, aircraftBlock_, aircraftRecords_, steering_;
-
   std::vector<std::unique_ptr<OpenGauge>> open_;
 
-  std::map<int, std::unique_ptr<platform::NamedEvent>> busySlots_;  // guards held reset
-
-  // Service tables handed to the modules.
-  std::vector<void*> panels_, callbacksTable_, optionTable_, aircraftTable_, flightTable_,
-      hostDataTable_, weatherTable_;
+  // The services' own parts, one a file.
+  std::unique_ptr<SimState> state_;
+  std::unique_ptr<KeyState> keys_;
+  std::unique_ptr<AircraftObject> aircraft_;
+  std::unique_ptr<ServiceTables> services_;
+  std::unique_ptr<BusySlots> busySlots_;
 };
 
 }  // namespace simhost

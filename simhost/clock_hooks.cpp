@@ -1,0 +1,70 @@
+#include "clock_hooks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "platform/host_hooks.h"
+#include "simhost/host.h"
+#include "text.h"
+
+// Exported from the host executable, so the modules' platform layer reads this host's clocks,
+// executable path and main window.
+extern "C"
+#if defined(_WIN32)
+    __declspec(dllexport)
+#else
+    __attribute__((visibility("default")))
+#endif
+        const VkHostHooks* VkHostHooksGet();
+
+namespace simhost {
+namespace {
+
+constexpr uint64_t kCounterPerTick = 1000000;  // high-resolution counts per 1/18 s
+
+// The current host's timeline, read by the clock hooks without taking the host's lock. Bases
+// keep both clocks away from zero.
+std::atomic<uint64_t> gTotalTicks{0};
+
+uint32_t HookExecutablePath(char* buffer, uint32_t size) {
+  Host* h = Host::Current();
+  if (h == nullptr || buffer == nullptr || size == 0) return 0;
+  const std::string p = h->ExecutablePath();
+  const std::size_t n = std::min<std::size_t>(p.size(), size - 1);
+  std::memcpy(buffer, p.data(), n);
+  buffer[n] = '\0';
+  return static_cast<uint32_t>(n);
+}
+
+uint64_t HookCounter() { return kCounterPerTick * (1000 + gTotalTicks); }
+
+uint64_t HookFrequency() { return kCounterPerTick * 18; }
+
+uint32_t HookTickMs() { return static_cast<uint32_t>(100000 + gTotalTicks * 1000 / 18); }
+
+void* HookFindWindow(const char* className) {
+  static char mainWindow;  // a handle that stands for the simulator's main window
+  if (Host::Current() != nullptr && className != nullptr && EqualNoCase(className, "FS98MAIN")) {
+    return &mainWindow;
+  }
+  return nullptr;
+}
+
+const VkHostHooks kHooks = {
+    kVkHostHooksVersion, HookExecutablePath, HookCounter, HookFrequency, HookTickMs, HookFindWindow,
+};
+
+}  // namespace
+
+void SetHookTimeline(uint64_t totalTicks) { gTotalTicks = totalTicks; }
+
+void KeepHooksExported() {
+  volatile auto keep = &VkHostHooksGet;
+  (void)keep;
+}
+
+}  // namespace simhost
+
+extern "C" const VkHostHooks* VkHostHooksGet() { return &simhost::kHooks; }

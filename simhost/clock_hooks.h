@@ -1,0 +1,16 @@
+// The host hooks of the platform layer, exported by the program that links the stand-in: the
+// modules' high-resolution counter and millisecond clock follow the host's tick timeline, their
+// executable path is the simulator folder's sim.exe and the simulator's main window is found.
+#pragma once
+
+#include <cstdint>
+
+namespace simhost {
+
+// Moves the clocks the hooks show to this many ticks since the host started. Lock-free, so a
+// module's thread reads the clocks without the host's lock.
+void SetHookTimeline(uint64_t totalTicks);
+// Keeps the hooks' export in every program that links the stand-in.
+void KeepHooksExported();
+
+}  // namespace simhost

@@ -1,0 +1,98 @@
+#include "keys.h"
+
+#include <algorithm>
+
+#include "simhost/host.h"
+#include "text.h"
+
+namespace simhost {
+
+// ---- KeyState -----------------------------------------------------------------------------------
+
+void KeyState::Record(uint32_t id, uint32_t value) {
+  Stat& s = stats_[id];
+  ++s.count;
+  s.last = value;
+  if (id == sdk::kKeyToggleHostOption) option_ = !option_;
+}
+
+uint64_t KeyState::Count(uint32_t id) const {
+  auto it = stats_.find(id);
+  return it != stats_.end() ? it->second.count : 0;
+}
+
+bool KeyState::Last(uint32_t id, uint32_t* value) const {
+  auto it = stats_.find(id);
+  if (it == stats_.end()) return false;
+  *value = it->second.last;
+  return true;
+}
+
+void KeyState::AddHandler(const Handler& handler) { handlers_.push_back(handler); }
+
+void KeyState::RemoveHandler(sdk::KeyEventHandler fn, void* userData) {
+  auto it = std::find_if(handlers_.begin(), handlers_.end(),
+                         [&](const Handler& k) { return k.fn == fn && k.userData == userData; });
+  if (it != handlers_.end()) handlers_.erase(it);
+}
+
+bool KeyState::HasHandler(sdk::KeyEventHandler fn, void* userData) const {
+  return std::any_of(handlers_.begin(), handlers_.end(),
+                     [&](const Handler& k) { return k.fn == fn && k.userData == userData; });
+}
+
+int KeyState::DropHandlersOf(const Module* owner) {
+  const auto before = handlers_.size();
+  std::erase_if(handlers_, [&](const Handler& k) { return k.owner == owner; });
+  return static_cast<int>(before - handlers_.size());
+}
+
+// ---- Host: key events and the host option
+// --------------------------------------------------------
+
+void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
+  std::vector<KeyState::Handler> handlers;
+  {
+    std::lock_guard lock(mutex_);
+    keys_->Record(id, value);
+    if (keyLog_) {
+      keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) + " (" + from +
+              ")");
+    }
+    handlers = keys_->handlers();
+  }
+  for (const KeyState::Handler& k : handlers) {
+    // A handler removed by an earlier one in this round is not called.
+    {
+      std::lock_guard lock(mutex_);
+      if (!keys_->HasHandler(k.fn, k.userData)) continue;
+    }
+    Enter(k.owner);
+    k.fn(id, value, k.userData);
+    Leave(k.owner);
+  }
+}
+
+void Host::SendKey(uint32_t id, uint32_t value) { Deliver(id, value, "simulator"); }
+
+uint64_t Host::KeyCount(uint32_t id) const {
+  std::lock_guard lock(mutex_);
+  return keys_->Count(id);
+}
+
+bool Host::LastKey(uint32_t id, uint32_t* value) const {
+  std::lock_guard lock(mutex_);
+  return keys_->Last(id, value);
+}
+
+bool Host::Option() const {
+  std::lock_guard lock(mutex_);
+  return keys_->option();
+}
+
+void Host::SetOption(bool on) {
+  std::lock_guard lock(mutex_);
+  keys_->SetOption(on);
+}
+
+}  // namespace simhost

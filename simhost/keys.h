@@ -1,0 +1,52 @@
+// Key events as the simulator keeps them: how often each was sent and its last value, the
+// handlers modules registered for them, and the host option of table 0x10, which the simulator
+// toggles itself on key event 0x10025.
+//
+// State only: every member runs with the host's lock held and never calls a module (the host
+// calls the handlers, outside its lock).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "sdk/panels.h"
+
+namespace simhost {
+
+struct Module;
+
+class KeyState {
+ public:
+  struct Handler {
+    sdk::KeyEventHandler fn = nullptr;
+    void* userData = nullptr;
+    Module* owner = nullptr;
+  };
+
+  // Counts and remembers the event and applies the simulator's own effect of it.
+  void Record(uint32_t id, uint32_t value);
+  uint64_t Count(uint32_t id) const;
+  bool Last(uint32_t id, uint32_t* value) const;
+
+  bool option() const { return option_; }
+  void SetOption(bool on) { option_ = on; }
+
+  void AddHandler(const Handler& handler);
+  void RemoveHandler(sdk::KeyEventHandler fn, void* userData);
+  bool HasHandler(sdk::KeyEventHandler fn, void* userData) const;
+  const std::vector<Handler>& handlers() const { return handlers_; }
+  // Drops the module's handlers; how many there were.
+  int DropHandlersOf(const Module* owner);
+
+ private:
+  struct Stat {
+    uint64_t count = 0;
+    uint32_t last = 0;
+  };
+  std::map<uint32_t, Stat> stats_;
+  std::vector<Handler> handlers_;
+  bool option_ = false;
+};
+
+}  // namespace simhost

@@ -1,0 +1,367 @@
+// Panels: open gauges and their frames, elements, mouse areas, tooltips and clicks.
+#include "panels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "frame/convert.h"
+#include "module.h"
+#include "simhost/host.h"
+#include "text.h"
+
+namespace simhost {
+
+namespace {
+
+// The element tree in drawing order: a parent, then each of its children with their trees.
+void Flatten(sdk::ElementHeader* e, std::vector<std::pair<sdk::ElementHeader*, bool>>& out,
+             bool parentHidden) {
+  if (e == nullptr) return;
+  const bool hidden = parentHidden || (e->image_flags & sdk::kImageHidden) != 0;
+  out.emplace_back(e, hidden);
+  if (e->child_list == nullptr) return;
+  for (sdk::ElementHeader** c = e->child_list; *c != nullptr; ++c) Flatten(*c, out, hidden);
+}
+
+// The value an element shows: its callback's answer, or its token's value. The element's token
+// record is refreshed first, so callbacks that show a token read it from the element.
+double EvaluateElement(Host& host, sdk::ElementHeader* e, std::string* text) {
+  auto refresh = [&](sdk::MODULE_VAR& v) {
+    if (v.id == 0) return;
+    v.var_old = v.var_value;
+    v.var_value = host.Token(v.id);
+  };
+  auto valueOf = [&](sdk::MODULE_VAR& v, sdk::ElementCallback cb) {
+    refresh(v);
+    return cb != nullptr ? cb(e) : v.var_value;
+  };
+  switch (e->kind) {
+    case sdk::kElementIcon: {
+      auto* x = reinterpret_cast<sdk::IconElement*>(e);
+      return valueOf(x->source_var, x->callback);
+    }
+    case sdk::kElementNeedle: {
+      auto* x = reinterpret_cast<sdk::NeedleElement*>(e);
+      return valueOf(x->source_var, x->callback);
+    }
+    case sdk::kElementString: {
+      auto* x = reinterpret_cast<sdk::StringElement*>(e);
+      for (auto& v : x->source_var) refresh(v);
+      double r = x->callback != nullptr ? x->callback(e) : x->source_var[0].var_value;
+      if (text != nullptr && x->text != nullptr && x->text_size > 0) {
+        *text = std::string(x->text, strnlen(x->text, x->text_size));
+      }
+      return r;
+    }
+    case sdk::kElementSlider: {
+      auto* x = reinterpret_cast<sdk::SliderElement*>(e);
+      return valueOf(x->source_var_x, x->callback_x);
+    }
+    case sdk::kElementMoving: {
+      auto* x = reinterpret_cast<sdk::MovingElement*>(e);
+      return valueOf(x->source_var_x, x->callback_x);
+    }
+    case sdk::kElementSprite: {
+      auto* x = reinterpret_cast<sdk::SpriteElement*>(e);
+      return valueOf(x->source_var_x, x->callback_x);
+    }
+    default:
+      return 0.0;
+  }
+}
+
+struct AreaHit {
+  const sdk::MouseRect* child = nullptr;
+  const sdk::MouseRect* tooltip = nullptr;
+};
+
+bool Contains(const sdk::MouseRect& r, int x, int y) {
+  if (r.width == 0 && r.height == 0 && r.x == 0 && r.y == 0) return true;
+  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
+
+// Walks the mouse table: the child area asked for (by index or point) and the tooltip of the
+// innermost enclosing parent area that has one.
+AreaHit FindArea(const sdk::MouseRect* table, const AreaRef& area) {
+  AreaHit hit;
+  if (table == nullptr) return hit;
+  struct Parent {
+    const sdk::MouseRect* rect;
+    const sdk::MouseRect* tooltip;
+  };
+  std::vector<Parent> stack;
+  int childIndex = 0;
+  for (const sdk::MouseRect* r = table; r->kind != sdk::kMouseEnd; ++r) {
+    switch (r->kind) {
+      case sdk::kMouseParent:
+        stack.push_back({r, nullptr});
+        if (area.isPoint && Contains(*r, area.x, area.y) && r[1].kind == sdk::kMouseTooltip) {
+          if (hit.child == nullptr) hit.tooltip = &r[1];
+        }
+        break;
+      case sdk::kMouseTooltip:
+        if (!stack.empty()) stack.back().tooltip = r;
+        break;
+      case sdk::kMouseParentEnd:
+        if (!stack.empty()) stack.pop_back();
+        break;
+      case sdk::kMouseChild: {
+        const bool match = area.isPoint ? (hit.child == nullptr && Contains(*r, area.x, area.y))
+                                        : childIndex == area.index;
+        if (match) {
+          hit.child = r;
+          for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (it->tooltip != nullptr) {
+              hit.tooltip = it->tooltip;
+              break;
+            }
+          }
+        }
+        ++childIndex;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return hit;
+}
+
+// The tooltip's text with its inserts: %n!format! formats argument n with a printf format. The
+// arguments' callbacks are the module's, so the caller has entered the module.
+std::string FormatTooltip(const sdk::MouseRect& t) {
+  const char* text = t.tooltip_text;
+  if (text == nullptr) return {};
+  std::string out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    const char* q = p + 1;
+    int n = 0;
+    while (std::isdigit(static_cast<unsigned char>(*q))) n = n * 10 + (*q++ - '0');
+    if (n == 0 || *q != '!') {
+      if (p[1] == '%') ++p;
+      out += '%';
+      continue;
+    }
+    const char* end = std::strchr(q + 1, '!');
+    if (end == nullptr) {
+      out += p;
+      break;
+    }
+    std::string format = "%";
+    format.append(q + 1, end);
+    const char conversion = format.empty() ? 'f' : format.back();
+    std::string piece;
+    if (t.tooltip_args != nullptr && static_cast<uint32_t>(n) <= t.event_id) {
+      const sdk::TooltipArg& a = t.tooltip_args[n - 1];
+      const double value = a.numeric_callback != nullptr
+                               ? a.numeric_callback(a.source_var.var_value)
+                               : a.source_var.var_value * a.scale;
+      char buffer[256];
+      if (conversion == 's') {
+        const char* s = a.text_callback != nullptr ? a.text_callback(value) : "";
+        std::snprintf(buffer, sizeof buffer, format.c_str(), s != nullptr ? s : "");
+      } else if (std::strchr("dic", conversion) != nullptr) {
+        int v = 0;
+        frame::CheckedTrunc(value, v);
+        std::snprintf(buffer, sizeof buffer, format.c_str(), v);
+      } else if (std::strchr("uxX", conversion) != nullptr) {
+        unsigned v = frame::TruncToWord(value);
+        std::snprintf(buffer, sizeof buffer, format.c_str(), v);
+      } else {
+        std::snprintf(buffer, sizeof buffer, format.c_str(), value);
+      }
+      piece = buffer;
+    }
+    out += piece;
+    p = end;
+  }
+  return out;
+}
+
+uint32_t MouseFlag(MouseEvent event) {
+  switch (event) {
+    case MouseEvent::kLeft:
+      return sdk::kMouseLeftSingle;
+    case MouseEvent::kRight:
+      return sdk::kMouseRightSingle;
+    case MouseEvent::kRepeat:
+      return sdk::kMouseDownRepeat;
+    case MouseEvent::kRelease:
+      return sdk::kMouseLeftRelease;
+    case MouseEvent::kLeave:
+      return sdk::kMouseLeave;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ---- finding gauges -----------------------------------------------------------------------------
+
+sdk::GaugeHeader* Host::FindGauge(const std::string& name, Module** owner) const {
+  for (const auto& m : modules_) {
+    for (sdk::GaugeHeader* const* g = sdk::LinkageGauges(m->linkage); *g != nullptr; ++g) {
+      if ((*g)->name != nullptr && EqualNoCase((*g)->name, name)) {
+        if (owner) *owner = m.get();
+        return *g;
+      }
+    }
+  }
+  return nullptr;
+}
+
+sdk::GaugeHeader* Host::LookUpGauge(const std::string& name, Module** owner,
+                                    std::string* error) const {
+  std::lock_guard lock(mutex_);
+  sdk::GaugeHeader* header = FindGauge(name, owner);
+  if (header == nullptr && error != nullptr) *error = "no loaded module has a gauge " + name;
+  return header;
+}
+
+bool Host::HasGauge(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return FindGauge(name, nullptr) != nullptr;
+}
+
+OpenGauge* Host::FindOpen(const std::string& name) {
+  for (const auto& g : open_) {
+    if (EqualNoCase(g->name, name)) return g.get();
+  }
+  return nullptr;
+}
+
+// ---- opening, closing and frames ----------------------------------------------------------------
+
+bool Host::OpenGaugeByName(const std::string& name, std::string* error) {
+  OpenGauge* g = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (FindOpen(name) != nullptr) return true;
+    Module* owner = nullptr;
+    sdk::GaugeHeader* header = FindGauge(name, &owner);
+    if (header == nullptr) {
+      if (error) *error = "no loaded module has a gauge " + name;
+      return false;
+    }
+    auto og = std::make_unique<OpenGauge>();
+    og->name = header->name;
+    og->header = header;
+    og->owner = owner;
+    g = og.get();
+    open_.push_back(std::move(og));
+  }
+  if (g->header->gauge_callback != nullptr) {
+    Enter(g->owner);
+    g->header->gauge_callback(g->header, sdk::kServiceConnectToWindow, 0);
+    Leave(g->owner);
+  }
+  Frame(*g);
+  return true;
+}
+
+bool Host::CloseGaugeByName(const std::string& name, std::string* error) {
+  std::unique_ptr<OpenGauge> g;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(open_.begin(), open_.end(),
+                           [&](const auto& p) { return EqualNoCase(p->name, name); });
+    if (it == open_.end()) {
+      if (error) *error = "gauge " + name + " is not open";
+      return false;
+    }
+    g = std::move(*it);
+    open_.erase(it);
+  }
+  if (g->header->gauge_callback != nullptr) {
+    Enter(g->owner);
+    g->header->gauge_callback(g->header, sdk::kServicePanelClose, 0);
+    Leave(g->owner);
+  }
+  return true;
+}
+
+void Host::Frame(OpenGauge& g) {
+  Enter(g.owner);
+  if (g.header->gauge_callback != nullptr) {
+    g.header->gauge_callback(g.header, sdk::kServicePreUpdate, 0);
+  }
+  // The simulator draws every element that is not hidden, evaluating its value.
+  std::vector<std::pair<sdk::ElementHeader*, bool>> elements;
+  if (g.header->elements_list != nullptr) Flatten(*g.header->elements_list, elements, false);
+  for (auto& [e, hidden] : elements) {
+    if (!hidden) EvaluateElement(*this, e, nullptr);
+  }
+  if (g.header->gauge_callback != nullptr) {
+    g.header->gauge_callback(g.header, sdk::kServiceDraw, 0);
+  }
+  Leave(g.owner);
+}
+
+// ---- elements, tooltips and clicks --------------------------------------------------------------
+
+bool Host::ReadElement(const std::string& gauge, int index, ElementReading* out,
+                       std::string* error) {
+  Module* owner = nullptr;
+  sdk::GaugeHeader* header = LookUpGauge(gauge, &owner, error);
+  if (header == nullptr) return false;
+  std::vector<std::pair<sdk::ElementHeader*, bool>> elements;
+  if (header->elements_list != nullptr) Flatten(*header->elements_list, elements, false);
+  if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) {
+    if (error) *error = "gauge " + gauge + " has no element " + std::to_string(index);
+    return false;
+  }
+  auto [e, hidden] = elements[static_cast<std::size_t>(index)];
+  out->hidden = hidden;
+  Enter(owner);
+  out->value = EvaluateElement(*this, e, &out->text);
+  Leave(owner);
+  return true;
+}
+
+bool Host::Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
+                   std::string* error) {
+  Module* owner = nullptr;
+  sdk::GaugeHeader* header = LookUpGauge(gauge, &owner, error);
+  if (header == nullptr) return false;
+  AreaHit hit = FindArea(header->mouse_rect, area);
+  if (hit.tooltip == nullptr) {
+    if (error) *error = "no tooltip at that area of " + gauge;
+    return false;
+  }
+  Enter(owner);
+  *text = FormatTooltip(*hit.tooltip);
+  Leave(owner);
+  return true;
+}
+
+bool Host::Click(const std::string& gauge, const AreaRef& area, MouseEvent event,
+                 std::string* error) {
+  Module* owner = nullptr;
+  sdk::GaugeHeader* header = LookUpGauge(gauge, &owner, error);
+  if (header == nullptr) return false;
+  AreaHit hit = FindArea(header->mouse_rect, area);
+  if (hit.child == nullptr) {
+    if (error) *error = "no such mouse area on " + gauge;
+    return false;
+  }
+  const uint32_t flag = MouseFlag(event);
+  // An area hears only the events its flags ask for.
+  if ((hit.child->mouse_flags & flag) == 0 || hit.child->mouse_function == nullptr) return true;
+  sdk::PixPoint p{};
+  if (area.isPoint) {
+    p = {area.x - hit.child->x, area.y - hit.child->y};
+  } else {
+    p = {hit.child->width / 2, hit.child->height / 2};
+  }
+  Enter(owner);
+  hit.child->mouse_function(&p, flag);
+  Leave(owner);
+  return true;
+}
+
+}  // namespace simhost

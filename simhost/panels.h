@@ -1,0 +1,19 @@
+// Panels: the gauges the stand-in has open.
+#pragma once
+
+#include <string>
+
+#include "sdk/panels.h"
+
+namespace simhost {
+
+struct Module;
+
+// A gauge open on a panel: the module's own gauge record, and the module that owns it.
+struct OpenGauge {
+  std::string name;
+  sdk::GaugeHeader* header = nullptr;
+  Module* owner = nullptr;
+};
+
+}  // namespace simhost

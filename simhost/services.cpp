@@ -1,0 +1,234 @@
+// The services as the modules call them through their import tables. Each takes the host's lock
+// only for the state it reads or changes; the key-event service calls the modules' handlers
+// outside it.
+#include "services.h"
+
+#include "aircraft.h"
+#include "keys.h"
+#include "module.h"
+#include "simhost/host.h"
+#include "state.h"
+
+namespace simhost {
+
+struct Host::Services {
+  static Host& H() { return *Host::Current(); }
+
+  static void VK_FSAPI ElementList(sdk::ElementHeader*) {}
+  static void VK_FSAPI ElementListInstall(sdk::ElementHeader*, void*) {}
+  static void VK_FSAPI ElementListGenerate(sdk::ElementHeader*, uint32_t) {}
+
+  static void VK_FSAPI LookupVar(sdk::MODULE_VAR* v) {
+    if (v == nullptr) return;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    v->var_old = v->var_value;
+    v->var_value = h.state_->Token(v->id);
+  }
+
+  static int32_t VK_FSAPI TriggerKeyEvent(uint32_t id, uint32_t value) {
+    Host& h = H();
+    std::string from = "module";
+    {
+      std::lock_guard lock(h.mutex_);
+      if (const Module* m = h.CallingModule()) from = m->name;
+    }
+    h.Deliver(id, value, from.c_str());
+    return 0;
+  }
+
+  static int32_t VK_FSAPI RegisterVarByName(void* var, uint32_t type, const char* name) {
+    if (name == nullptr) return -1;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    Module* owner = h.CallingModule();
+    if (h.state_->Publish(name, var, type, owner)) {
+      h.Log(std::string(owner ? owner->name : "?") + ": published " + name);
+    }
+    return 0;
+  }
+
+  static void VK_FSAPI InitializeVarByName(sdk::MODULE_VAR* v, const char* name) {
+    if (v == nullptr || name == nullptr) return;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    const SimState::Published* p = h.state_->FindPublished(name);
+    v->var_ptr = p != nullptr ? p->address : nullptr;
+    v->var_type = p != nullptr ? p->type : 0;
+    double value = 0.0;
+    if (p != nullptr) h.state_->PublishedValue(name, &value);
+    v->var_old = v->var_value;
+    v->var_value = value;
+  }
+
+  static void VK_FSAPI UnregisterVarByName(const char* name) {
+    if (name == nullptr) return;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    SimState::Published withdrawn;
+    if (h.state_->Withdraw(name, &withdrawn)) {
+      h.Log(std::string(withdrawn.owner ? withdrawn.owner->name : "?") + ": withdrew " +
+            withdrawn.name);
+    }
+  }
+
+  static int32_t VK_FSAPI CheckNamed(const char* name) {
+    if (name == nullptr) return -1;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.state_->FindNamed(name);
+  }
+
+  static int32_t VK_FSAPI RegisterNamed(const char* name) {
+    if (name == nullptr) return -1;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.state_->RegisterNamed(name);
+  }
+
+  static double VK_FSAPI GetNamed(int32_t id) {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.state_->NamedById(id);
+  }
+
+  static double VK_FSAPI GetNamedTyped(int32_t id, int32_t) { return GetNamed(id); }
+
+  static void VK_FSAPI SetNamed(int32_t id, double value) {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    h.state_->SetNamedById(id, value);
+  }
+
+  static void VK_FSAPI SetNamedTyped(int32_t id, double value, int32_t) { SetNamed(id, value); }
+
+  static int32_t VK_FSAPI PanelWindowToggle(uint32_t) { return 0; }
+
+  static int32_t VK_FSAPI GetUnitsEnum(const char* units) {
+    if (units == nullptr) return -1;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.state_->UnitsCode(units);
+  }
+
+  static double VK_FSAPI AircraftVarget(uint32_t simvar, int32_t, uint32_t index) {
+    return H().AircraftVar(simvar, index);
+  }
+
+  static void VK_FSAPI RegisterKeyHandler(sdk::KeyEventHandler fn, void* userData) {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    h.keys_->AddHandler({fn, userData, h.CallingModule()});
+  }
+
+  static void VK_FSAPI UnregisterKeyHandler(sdk::KeyEventHandler fn, void* userData) {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    h.keys_->RemoveHandler(fn, userData);
+  }
+
+  static void VK_FSAPI RegisterCallback(uint32_t kind, sdk::HostCallback fn, uintptr_t, uintptr_t) {
+    H().AddCallback(kind, fn);
+  }
+
+  static void VK_FSAPI UnregisterCallback(uint32_t kind, sdk::HostCallback fn, uintptr_t,
+                                          uintptr_t) {
+    H().RemoveCallback(kind, fn);
+  }
+
+  static uint32_t VK_FSAPI GetOptionState() {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.keys_->option() ? 1u : 0u;
+  }
+
+  static void* VK_FSAPI GetAircraftData() {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.aircraft_->Data();
+  }
+
+  static void VK_FSAPI GetFlightInfo(void* buffer) {
+    if (buffer == nullptr) return;
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    h.aircraft_->FillFlightInfo(buffer);
+  }
+};
+
+ServiceTables::ServiceTables() {
+  using S = Host::Services;
+  panels_.assign(sdk::kPanelSlotCount, nullptr);
+  auto put = [this](std::size_t slot, auto fn) { panels_[slot] = reinterpret_cast<void*>(fn); };
+  put(sdk::kSlotElementListQuery, &S::ElementList);
+  put(sdk::kSlotElementListInstall, &S::ElementListInstall);
+  put(sdk::kSlotElementListInitialize, &S::ElementList);
+  put(sdk::kSlotElementListUpdate, &S::ElementList);
+  put(sdk::kSlotElementListGenerate, &S::ElementListGenerate);
+  put(sdk::kSlotElementListPlot, &S::ElementList);
+  put(sdk::kSlotElementListKill, &S::ElementList);
+  put(sdk::kSlotInitializeVar, &S::LookupVar);
+  put(sdk::kSlotTriggerKeyEvent, &S::TriggerKeyEvent);
+  put(sdk::kSlotRegisterVarByName, &S::RegisterVarByName);
+  put(sdk::kSlotInitializeVarByName, &S::InitializeVarByName);
+  put(sdk::kSlotLookupVar, &S::LookupVar);
+  put(sdk::kSlotUnregisterVarByName, &S::UnregisterVarByName);
+  put(sdk::kSlotCheckNamedVariable, &S::CheckNamed);
+  put(sdk::kSlotRegisterNamedVariable, &S::RegisterNamed);
+  put(sdk::kSlotGetNamedVariableValue, &S::GetNamed);
+  put(sdk::kSlotGetNamedVariableTypedValue, &S::GetNamedTyped);
+  put(sdk::kSlotSetNamedVariableValue, &S::SetNamed);
+  put(sdk::kSlotSetNamedVariableTypedValue, &S::SetNamedTyped);
+  put(sdk::kSlotPanelWindowToggle, &S::PanelWindowToggle);
+  put(sdk::kSlotGetUnitsEnum, &S::GetUnitsEnum);
+  put(sdk::kSlotAircraftVarget, &S::AircraftVarget);
+  put(sdk::kSlotRegisterKeyEventHandler, &S::RegisterKeyHandler);
+  put(sdk::kSlotUnregisterKeyEventHandler, &S::UnregisterKeyHandler);
+
+  callbacks_.assign(sdk::kCallbackSlotCount, nullptr);
+  callbacks_[sdk::kSlotHostRegisterCallback] = reinterpret_cast<void*>(&S::RegisterCallback);
+  callbacks_[sdk::kSlotHostUnregisterCallback] = reinterpret_cast<void*>(&S::UnregisterCallback);
+  option_.assign(sdk::kOptionSlotCount, nullptr);
+  option_[sdk::kSlotHostGetOptionState] = reinterpret_cast<void*>(&S::GetOptionState);
+  aircraft_.assign(sdk::kAircraftSlotCount, nullptr);
+  aircraft_[sdk::kSlotHostGetAircraftData] = reinterpret_cast<void*>(&S::GetAircraftData);
+  flight_.assign(sdk::kFlightSlotCount, nullptr);
+  flight_[sdk::kSlotHostGetFlightInfo] = reinterpret_cast<void*>(&S::GetFlightInfo);
+  hostData_.assign(sdk::kHostDataSlotCount, nullptr);
+  weather_.assign(sdk::kWeatherSlotCount, nullptr);
+}
+
+void ServiceTables::FillImports(sdk::ImportTableRecord& imports) {
+  for (sdk::ImportEntry& e : imports.entries) {
+    if (e.id == 0 && e.table == nullptr) break;
+    std::vector<void*>* table = nullptr;
+    switch (e.id) {
+      case sdk::kTablePanels:
+        table = &panels_;
+        break;
+      case sdk::kTableCallbacks:
+        table = &callbacks_;
+        break;
+      case sdk::kTableOption:
+        table = &option_;
+        break;
+      case sdk::kTableAircraft:
+        table = &aircraft_;
+        break;
+      case sdk::kTableFlight:
+        table = &flight_;
+        break;
+      case sdk::kTableHostData:
+        table = &hostData_;
+        break;
+      case sdk::kTableWeather:
+        table = &weather_;
+        break;
+      default:
+        break;
+    }
+    e.table = table != nullptr ? table->data() : nullptr;
+  }
+}
+
+}  // namespace simhost

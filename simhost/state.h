@@ -1,0 +1,81 @@
+// The simulator's variables: token variables (token 1 the 18 Hz tick counter, token 604
+// simulation seconds, the rest by id), aircraft variables by id and index, named variables,
+// variables that modules publish by name, and the units table.
+//
+// State only: every member runs with the host's lock held and never calls a module.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace simhost {
+
+struct Module;
+
+inline constexpr double kTickSeconds = 1.0 / 18.0;
+
+class SimState {
+ public:
+  struct Published {
+    std::string name;
+    void* address = nullptr;
+    uint32_t type = 0;
+    Module* owner = nullptr;
+  };
+
+  // ---- tokens and time -----------------------------------------------------------------------
+  double Token(uint32_t id) const;
+  // Token 604 sets simulation time: the clock restarts from that value.
+  void SetToken(uint32_t id, double value);
+  // One tick: token 1 + 1 and simulation time + 1/18 s.
+  void AdvanceTick();
+  double SimSeconds() const;
+
+  double AircraftVar(uint32_t id, uint32_t index) const;
+  void SetAircraftVar(uint32_t id, uint32_t index, double value);
+
+  // ---- named variables: ids are indexes in creation order --------------------------------------
+  int FindNamed(std::string_view name) const;  // -1 when none
+  int RegisterNamed(std::string_view name);    // the existing id, or a new variable at 0
+  double NamedById(int id) const;              // 0 for an unknown id
+  void SetNamedById(int id, double value);     // ignored for an unknown id
+  bool NamedValue(std::string_view name, double* value) const;
+  void SetNamedValue(std::string_view name, double value);  // creates it when missing
+
+  // ---- variables published by name -------------------------------------------------------------
+  // Publishes (or republishes) a variable; true when the name is new.
+  bool Publish(std::string_view name, void* address, uint32_t type, Module* owner);
+  // Withdraws it; false when nothing of that name is published. *withdrawn gets what it was.
+  bool Withdraw(std::string_view name, Published* withdrawn);
+  const Published* FindPublished(std::string_view name) const;
+  // Read or written with the published type; false when not published or not writable.
+  bool PublishedValue(std::string_view name, double* value) const;
+  bool SetPublishedValue(std::string_view name, double value);
+  // Withdraws everything the module published; the names withdrawn.
+  std::vector<std::string> WithdrawAllOf(const Module* owner);
+
+  // The code of a unit name (case does not matter); a new name gets the next code.
+  int32_t UnitsCode(std::string_view units);
+
+ private:
+  struct Named {
+    std::string name;
+    double value = 0.0;
+  };
+
+  std::map<uint32_t, double> tokens_;
+  // Simulation time (token 604) as a base plus ticks since the base was set, so it does not
+  // drift.
+  double timeBase_ = 0.0;
+  uint64_t timeTicks_ = 0;
+  std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
+  std::vector<Named> named_;
+  std::vector<Published> published_;
+  std::map<std::string, int32_t> units_;
+};
+
+}  // namespace simhost
