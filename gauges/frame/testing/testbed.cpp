@@ -67,7 +67,7 @@ std::string ModuleFile(const std::string& name) {
 }  // namespace
 
 void Fail(const Where& where, const std::string& message) {
-  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << message;
+  ADD_FAILURE_AT(where.file, where.line) << message;
 }
 
 ModuleTest::ModuleTest(std::initializer_list<std::string> modules) : startModules_(modules) {}

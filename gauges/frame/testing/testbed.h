@@ -19,7 +19,6 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,13 @@
 
 namespace testbed {
 
-using Where = std::source_location;
+// Where a helper was called from, for its failures: filled in at the caller's line by default.
+struct Where {
+  Where(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+      : file(file), line(line) {}
+  const char* file;
+  int line;
+};
 
 class ModuleTest : public ::testing::Test {
  protected:
@@ -43,22 +48,20 @@ class ModuleTest : public ::testing::Test {
   simhost::Host& host() { return *host_; }
 
   // ---- modules -----------------------------------------------------------------------------
-  bool Load(const std::string& module, Where where = Where::current());
-  bool Unload(const std::string& module, Where where = Where::current());
+  bool Load(const std::string& module, Where where = {});
+  bool Unload(const std::string& module, Where where = {});
   // Loads a copy of the module's library under another name: a second module of the same code,
   // with globals of its own, as a second copy of a DLL is to the simulator.
-  bool LoadCopy(const std::string& module, const std::string& copy, Where where = Where::current());
+  bool LoadCopy(const std::string& module, const std::string& copy, Where where = {});
 
   // ---- time --------------------------------------------------------------------------------
   void Tick(int count = 1) { host_->Tick(count); }
 
   // ---- probes ------------------------------------------------------------------------------
-  double Probe(const std::string& module, const std::string& name, Where where = Where::current());
-  void SetProbe(const std::string& module, const std::string& name, double value,
-                Where where = Where::current());
+  double Probe(const std::string& module, const std::string& name, Where where = {});
+  void SetProbe(const std::string& module, const std::string& name, double value, Where where = {});
   // A text global, read one character probe at a time ("Name[0]", "Name[1]", ...) to its end.
-  std::string ProbeText(const std::string& module, const std::string& name,
-                        Where where = Where::current());
+  std::string ProbeText(const std::string& module, const std::string& name, Where where = {});
 
   // ---- data exchanger ----------------------------------------------------------------------
   // What a module reads from the slot now; nullopt when no module holds the exchanger.
@@ -66,17 +69,14 @@ class ModuleTest : public ::testing::Test {
   // Whether a write as one more module would make it was taken; nullopt when no module holds the
   // exchanger.
   std::optional<bool> WriteSlot(int slot, double value);
-  void SetSlotBusy(int slot, bool busy, Where where = Where::current());
+  void SetSlotBusy(int slot, bool busy, Where where = {});
 
   // ---- gauges ------------------------------------------------------------------------------
-  bool OpenGauge(const std::string& gauge, Where where = Where::current());
-  simhost::ElementReading Element(const std::string& gauge, int index,
-                                  Where where = Where::current());
-  std::string Tooltip(const std::string& gauge, const simhost::AreaRef& area,
-                      Where where = Where::current());
+  bool OpenGauge(const std::string& gauge, Where where = {});
+  simhost::ElementReading Element(const std::string& gauge, int index, Where where = {});
+  std::string Tooltip(const std::string& gauge, const simhost::AreaRef& area, Where where = {});
   void Click(const std::string& gauge, const simhost::AreaRef& area,
-             simhost::MouseEvent event = simhost::MouseEvent::kLeft,
-             Where where = Where::current());
+             simhost::MouseEvent event = simhost::MouseEvent::kLeft, Where where = {});
   static simhost::AreaRef Area(int index) { return {false, index, 0, 0}; }
   static simhost::AreaRef Point(int x, int y) { return {true, 0, x, y}; }
 
@@ -107,8 +107,7 @@ class ModuleTest : public ::testing::Test {
   // The native path of a path below the folder (backslashes or slashes).
   std::string InFolder(const std::string& relative) const;
   // Whole files below the folder (or at an absolute path); folders on the way are made.
-  void WriteFile(const std::string& path, const std::string& bytes,
-                 Where where = Where::current()) const;
+  void WriteFile(const std::string& path, const std::string& bytes, Where where = {}) const;
   std::string ReadFile(const std::string& path) const;
   bool FileExists(const std::string& path) const;
   // The names in a folder below the simulator folder ("" for the folder itself), sorted.

@@ -36,7 +36,7 @@ class SaveLoadTestBase : public testbed::ModuleTest {
     SetFlight("leg.flt");
   }
 
-  double Client(const std::string& probe, testbed::Where where = testbed::Where::current()) {
+  double Client(const std::string& probe, testbed::Where where = {}) {
     return Probe(kClient, probe, where);
   }
   // The client makes one call of the service's table at its next periodic call.
