@@ -30,17 +30,19 @@ int ProcessId() {
 #endif
 }
 
-// True for the tag of a stand-in session ("simhost-<process id>") whose process is gone.
+// True for the tag of a stand-in session whose process is gone: "simhost-<process id>", or that
+// followed by "-" and more (a process that runs several sessions, one after another).
 bool IsDeadStandInSession(std::string_view tag) {
 #if defined(_WIN32)
   (void)tag;
   return false;  // no object outlives its holders there
 #else
   if (tag.substr(0, kSessionPrefix.size()) != kSessionPrefix) return false;
-  const std::string_view digits = tag.substr(kSessionPrefix.size());
+  const std::string_view rest = tag.substr(kSessionPrefix.size());
   long pid = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0) return false;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (ec != std::errc() || pid <= 0) return false;
+  if (end != rest.data() + rest.size() && *end != '-') return false;
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 #endif
 }

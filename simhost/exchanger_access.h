@@ -15,7 +15,8 @@ namespace simhost {
 // Gives this process's exchanger objects a session tag ("simhost-<process id>") unless the
 // environment names one already; the modules read it when they open the exchanger. Then removes
 // what crashed stand-ins left behind: unheld objects of this session, and on POSIX the objects
-// of earlier stand-in sessions whose process no longer exists. Objects a holder has open stay.
+// of earlier stand-in sessions whose process no longer exists (tags "simhost-<process id>", also
+// with "-<anything>" after it). Objects a holder has open stay.
 void StartExchangerSession();
 
 // Slot guards held reset, so every access finds those slots busy. Holds only the guards, not the

@@ -84,11 +84,12 @@ std::vector<std::string> SessionFiles(const std::string& tag) {
 }
 
 // A stand-in that crashes with the exchanger open: a child process opens the block and a slot
-// event under `tag` (its own pid's when empty) and dies without closing them. Returns the tag.
-std::string CrashWithExchangerOpen(const std::string& tag) {
+// event and dies without closing them. Its session tag is `tag`, or when that is empty its own
+// "simhost-<pid>" followed by `suffix`. Returns the tag.
+std::string CrashWithExchangerOpen(const std::string& tag, const std::string& suffix = "") {
   const pid_t child = ::fork();
   if (child == 0) {
-    const std::string own = tag.empty() ? "simhost-" + std::to_string(::getpid()) : tag;
+    const std::string own = tag.empty() ? "simhost-" + std::to_string(::getpid()) + suffix : tag;
     ::setenv(frame::kStandInSessionVariable, own.c_str(), 1);
     auto block = platform::SharedMemory::OpenOrCreate(frame::ExchangerBlockName(),
                                                       frame::kExchangerBlockSize);
@@ -98,7 +99,7 @@ std::string CrashWithExchangerOpen(const std::string& tag) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  return tag.empty() ? "simhost-" + std::to_string(child) : tag;
+  return tag.empty() ? "simhost-" + std::to_string(child) + suffix : tag;
 }
 
 TEST(HostSession, StartRemovesLeftoversOfCrashedStandIns) {
@@ -110,11 +111,13 @@ TEST(HostSession, StartRemovesLeftoversOfCrashedStandIns) {
   // Another stand-in starting meanwhile may already sweep the dead session's files; this
   // session's own are only this process's to remove.
   const std::string deadTag = CrashWithExchangerOpen("");
+  const std::string deadNumberedTag = CrashWithExchangerOpen("", "-3");
   CrashWithExchangerOpen(ownTag);
   ASSERT_EQ(SessionFiles(ownTag).size(), 2u);
 
   simhost::Host host;
   EXPECT_TRUE(SessionFiles(deadTag).empty());
+  EXPECT_TRUE(SessionFiles(deadNumberedTag).empty());
   EXPECT_TRUE(SessionFiles(ownTag).empty());
 }
 
