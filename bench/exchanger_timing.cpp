@@ -2,7 +2,7 @@
 // no Google Benchmark: run under wine64 it gives the figure of the Win32 backend (events and a
 // file mapping). Prints one line per operation: name, nanoseconds per call, "ns".
 //
-//   exchanger_timing [calls]     (default 1000000 calls a round, best of 5 rounds)
+//   exchanger_timing [calls]     (calls a round, default 100000; the best of 5 rounds counts)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,7 @@ double BestNanosecondsPerCall(long calls, Op op) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long calls = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
+  const long calls = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
   if (calls <= 0) {
     std::fprintf(stderr, "usage: exchanger_timing [calls]\n");
     return 2;

@@ -1,7 +1,7 @@
 // The route calculator's calculation of a 31-leg route: the legs computed from a route held in
-// memory, and the whole calculation of the program (route read from the database, every leg and
-// the route stored) on an in-memory database and on a database file. The goal is a 31-leg route
-// under 50 microseconds.
+// memory (the goal: under 50 microseconds), and the program's whole calculation, which reads the
+// route from the database and stores every leg and the route's totals, on an in-memory database
+// and on a database file, to show what the database adds.
 #include <benchmark/benchmark.h>
 
 #include <QSqlQuery>
