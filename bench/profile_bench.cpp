@@ -3,7 +3,6 @@
 // file afresh, as the system's function does.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 

@@ -7,10 +7,8 @@
 
 #include <QSqlQuery>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "bench_support.h"
