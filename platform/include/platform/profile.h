@@ -23,9 +23,9 @@ namespace platform {
 uint32_t GetProfileString(const char* section, const char* key, const char* defaultValue,
                           char* buffer, uint32_t size, const char* file);
 
-// The value as an integer as Windows reads it: leading blanks skipped, an optional sign, decimal
-// digits (or 0x and hex digits) up to the first other character; no digits gives 0; a missing
-// key gives the default.
+// The value as an integer as Windows reads it (ini::GetInt in platform/ini.h): leading blanks
+// skipped, an optional sign, decimal digits (or 0x, 0o, 0b and digits of that base) up to the
+// first other character; no digits gives 0; a missing or empty value gives the default.
 uint32_t GetProfileInt(const char* section, const char* key, int32_t defaultValue,
                        const char* file);
 
