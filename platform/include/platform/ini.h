@@ -103,16 +103,17 @@ std::size_t NewKeyLine(Lines lines, const Section& section);
 // modulo 2^32.
 uint32_t ParseInt(std::string_view value);
 
-// The default as GetPrivateProfileString copies it (a null default is empty): trailing spaces
-// removed (a first character stays) and one pair of surrounding quotes removed.
+// The default as GetPrivateProfileString copies it: trailing spaces removed (a first character
+// stays) and one pair of surrounding quotes removed.
 std::string_view DefaultAsRead(std::string_view defaultValue);
 
 // GetPrivateProfileString over `text` (an empty text is a missing file). Copies the value, cut
 // to size - 1 characters and zero-terminated, and answers its length. A null section lists the
 // section names, a null key the keys of the section: each zero-terminated, one more zero after
 // the last. A name fits only when two bytes stay free behind it and its zero; a list that does
-// not fit ends in a cut name and two zeros and answers size - 2. A key list that comes out empty
-// (no section, no keys, or a buffer of 2) gives the default instead. size 0 copies nothing.
+// not fit ends in a cut name and two zeros and answers size - 2. A key list whose first byte is
+// zero (no section, no keys, a first key with an empty name, a buffer of 2) gives the default
+// instead; a null default is empty. size 0 copies nothing.
 uint32_t GetString(std::string_view text, const char* section, const char* key,
                    const char* defaultValue, char* buffer, uint32_t size);
 
