@@ -96,8 +96,10 @@ std::vector<TextLine> SplitLines(std::string_view text) {
   std::vector<TextLine> lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
+    // A plain scan: find_first_of calls memchr once per character here.
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end == text.size()) {
       lines.push_back({text.substr(pos), {}});
       break;
     }
