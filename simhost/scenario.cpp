@@ -1,6 +1,7 @@
 // The scenario language's tables of commands and queries with their handlers, and the runner.
 #include "simhost/scenario.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -99,6 +100,22 @@ void RunVar(ScriptContext& c, const Statement& s) {
         "no writable published variable " + s.args[0].word);
 }
 
+void RunPublish(ScriptContext& c, const Statement& s) {
+  std::string error;
+  if (s.args[1].word == "handler") {
+    Check(s.args.size() == 2, "a handler has no type: publish NAME handler");
+    Check(c.host.PublishStandInHandler(s.args[0].word, &error), error);
+    return;
+  }
+  const bool isInt = s.args.size() == 3;
+  Check(c.host.PublishStandIn(s.args[0].word, s.args[1].number, isInt, &error), error);
+}
+
+void RunWithdraw(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.WithdrawStandIn(s.args[0].word, &error), error);
+}
+
 void RunKey(ScriptContext& c, const Statement& s) {
   c.host.SendKey(U32(s.args[0]), U32(s.args[1]));
 }
@@ -190,6 +207,23 @@ ElementReading ReadElementOrThrow(Host& h, const Args& a) {
   return r;
 }
 
+Answer AskCalls(Host& h, const Args& a) {
+  uint64_t calls = 0;
+  std::string error;
+  Check(h.HandlerCalls(a[0].word, &calls, &error), error);
+  return Answer::Number(static_cast<double>(calls));
+}
+
+Answer AskLastCall(Host& h, const Args& a) {
+  bool called = false;
+  std::array<int32_t, 3> args{};
+  std::string error;
+  Check(h.HandlerLastCall(a[0].word, &called, &args, &error), error);
+  if (!called) return Answer{};
+  return Answer::Text(std::to_string(args[0]) + " " + std::to_string(args[1]) + " " +
+                      std::to_string(args[2]));
+}
+
 Answer AskElement(Host& h, const Args& a) {
   const ElementReading r = ReadElementOrThrow(h, a);
   return r.hidden ? Answer::Of(Answer::kHidden) : Answer::Number(r.value);
@@ -278,6 +312,16 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kName, "NAME"}, {K::kNumber, "VALUE"}}},
      "write a variable a module published by name, with its published type",
      RunVar},
+    {"publish",
+     {{{K::kName, "NAME"}, {K::kVarValue, "VALUE|handler"}, {K::kKeyword, "int", true}}},
+     "publish a variable by name in another module's place: a double (type 33), with `int` a "
+     "32-bit integer (type 20), or `handler`: a handler (type 38) that records its calls; the "
+     "stand-in owns the storage and `var NAME VALUE` changes it",
+     RunPublish},
+    {"withdraw",
+     {{{K::kName, "NAME"}}},
+     "withdraw a name the scenario published (a variable's storage goes with it)",
+     RunWithdraw},
     {"key",
      {{{K::kId, "ID"}, {K::kKeyValue, "VALUE"}}},
      "send a key event as the simulator's own controls would (negative values wrap to 32 bits)",
@@ -331,6 +375,17 @@ constexpr QuerySpec kQueries[] = {
      false,
      "a variable published by name, read with its type (`none` when not published)",
      AskVar},
+    {"calls",
+     {{{K::kName, "NAME"}}},
+     false,
+     "how many times modules called the handler the scenario published as `NAME` (calls after "
+     "its withdrawal count too)",
+     AskCalls},
+    {"lastcall",
+     {{{K::kName, "NAME"}}},
+     true,
+     "the arguments of that handler's last call, as the text \"A B C\" (`none` before the first)",
+     AskLastCall},
     {"element",
      {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},
      false,

@@ -83,6 +83,9 @@ Argument Convert(ArgKind kind, const std::string& w) {
       a.integer = n;
       break;
     }
+    case ArgKind::kVarValue:
+      if (w != "handler") a.number = NumberOrThrow(w);
+      break;
     case ArgKind::kArea: {
       const auto comma = w.find(',');
       if (comma == std::string::npos) {
@@ -200,6 +203,10 @@ void ParseCommand(const CommandSpec& command, Statement& s) {
         at = w.size();
         break;
       }
+      case ArgKind::kKeyword:
+        if (w[at] != p.name) throw ParseError("expected " + std::string(p.name) + ": " + w[at]);
+        s.args.push_back(Convert(p.kind, w[at++]));
+        break;
       default:
         s.args.push_back(Convert(p.kind, w[at++]));
         break;

@@ -44,11 +44,20 @@ sdk::GaugeHeader* Header();
 
 void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
   switch (service) {
-    case sdk::kServicePreUpdate:
+    case sdk::kServicePreUpdate: {
       ++gPreUpdates;
       // Element 0 -> first child (the lamp) -> its first child (the token icon).
       frame::SetHidden(frame::FirstChildChain(g, 2), gHideSecond != 0);
+      // A handler published as "TestHandler" is looked up and called once a frame while it
+      // stands, with (frame count, -2, 3).
+      sdk::MODULE_VAR handler{};
+      frame::host::initialize_var_by_name(&handler, "TestHandler");
+      if (handler.var_ptr != nullptr) {
+        reinterpret_cast<void(VK_FSAPI*)(int32_t, int32_t, int32_t)>(handler.var_ptr)(
+            static_cast<int32_t>(gPreUpdates), -2, 3);
+      }
       break;
+    }
     case sdk::kServiceDraw:
       ++gDraws;
       break;

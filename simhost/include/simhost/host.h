@@ -9,9 +9,10 @@
 // Behind this one facade each service is a file of its own in simhost/: the core (host.cpp: the
 // lock, the modules being called, callbacks, tick and poll), modules.cpp, services.cpp,
 // state.cpp, keys.cpp, aircraft.cpp, panels.cpp, exchanger_access.cpp, clock_hooks.cpp,
-// probes.cpp and folder.cpp.
+// probes.cpp, folder.cpp, stand_ins.cpp and traffic.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ class KeyState;
 class AircraftObject;
 class ServiceTables;
 class BusySlots;
+class TrafficList;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
 
@@ -134,6 +136,41 @@ class Host {
   // guard is held, not the block.
   bool SetSlotBusy(int slot, bool busy, std::string* error);
 
+  // ---- variables a scenario publishes in another module's place (stand_ins.cpp) -------------
+  // The stand-in owns their storage; a module binds them by name like any published variable.
+  // Publishes a double (type 33), or with isInt a 32-bit integer (type 20), holding value. A name
+  // a module has published is refused; one the scenario published already is published anew.
+  bool PublishStandIn(const std::string& name, double value, bool isInt, std::string* error);
+  // Publishes a recording handler (type 38, the published address being the handler itself) that
+  // modules call as handler(a, b, c) with three 32-bit integers, in the panels interface's calling
+  // convention.
+  bool PublishStandInHandler(const std::string& name, std::string* error);
+  // Withdraws a name the scenario published; a variable's storage is freed with it.
+  bool WithdrawStandIn(const std::string& name, std::string* error);
+  // How many times the handler the scenario published under the name was called so far (calls
+  // made after its withdrawal count too), and the arguments of the last call (*called false
+  // before the first).
+  bool HandlerCalls(const std::string& name, uint64_t* calls, std::string* error) const;
+  bool HandlerLastCall(const std::string& name, bool* called, std::array<int32_t, 3>* args,
+                       std::string* error) const;
+
+  // ---- traffic (traffic.cpp): the simulator's traffic interface "ITrafficInfo" ------------------
+  // Objects by id with the variables the traffic module reads, in its units (traffic.h); a
+  // numeric variable takes a number as scenarios write one, a text variable or `name` (the
+  // object's name) any text. A variable set to fail makes every later read of it fail.
+  bool AddTraffic(uint32_t id, std::string* error);
+  bool SetTrafficValue(uint32_t id, const std::string& variable, const std::string& value,
+                       std::string* error);
+  bool RemoveTraffic(uint32_t id, std::string* error);
+  bool FailTrafficValue(uint32_t id, const std::string& variable, std::string* error);
+  // Whether the interface reports a multiplayer session (default no).
+  void SetMultiplayer(bool on);
+
+  // A paused simulator: ticks go on moving the tick counter and the clocks, and simulation time
+  // (token 604) stands still.
+  void SetPaused(bool paused);
+  bool paused() const;
+
   // ---- gauges ------------------------------------------------------------------------------
   bool HasGauge(const std::string& name) const;
   bool OpenGaugeByName(const std::string& name, std::string* error);
@@ -150,6 +187,7 @@ class Host {
 
   // ---- services (called by modules through the tables) -------------------------------------
   struct Services;
+  struct TrafficInterface;
 
  private:
   struct Callback {
@@ -207,6 +245,20 @@ class Host {
   std::unique_ptr<AircraftObject> aircraft_;
   std::unique_ptr<ServiceTables> services_;
   std::unique_ptr<BusySlots> busySlots_;
+  // The scenario's published variables (stand_ins.cpp), made on first use.
+  struct StandIns;
+  struct StandInsDeleter {
+    void operator()(StandIns* standIns) const;
+  };
+  std::unique_ptr<StandIns, StandInsDeleter> standIns_;
+  StandIns& standIns();
+  // The traffic list (traffic.cpp), made on first use; and the pause.
+  struct TrafficListDeleter {
+    void operator()(TrafficList* list) const;
+  };
+  std::unique_ptr<TrafficList, TrafficListDeleter> traffic_;
+  TrafficList& traffic();
+  bool paused_ = false;
 };
 
 }  // namespace simhost

@@ -28,6 +28,8 @@ enum class ArgKind {
   kCount,       // a number that is a non-negative int
   kKeyValue,    // a 32-bit word: -2^31..2^32-1, negative values wrapped
   kSlot,        // an exchanger slot: any whole int (out-of-range slots are the host's to refuse)
+  kVarValue,    // a number, or the word `handler`
+  kKeyword,     // exactly the parameter's name (a word that switches a form on)
   kArea,        // a child-area index, or a point X,Y
   kOnOff,       // on or off
   kMouseEvent,  // left, right, repeat, release or leave
@@ -46,7 +48,7 @@ using Params = std::array<Param, 4>;
 // One checked argument; the fields its kind fills.
 struct Argument {
   std::string word;                      // as written (kText: the words joined)
-  double number = 0.0;                   // kNumber
+  double number = 0.0;                   // kNumber, kVarValue
   int64_t integer = 0;                   // kId, kCount, kKeyValue (the wrapped word), kSlot
   AreaRef area;                          // kArea
   bool on = false;                       // kOnOff
