@@ -1,6 +1,7 @@
 // Module entry, lifecycle and the per-tick driver of the navigation complex.
 #include "module.h"
 
+#include "cockpit_vars.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
@@ -8,7 +9,10 @@
 #include "frame/save_load.h"
 #include "frame/shield.h"
 #include "gauge_list.h"
+#include "navigation/heading.h"
 #include "panel_state.h"
+#include "power_feed.h"
+#include "published_vars.h"
 #include "setup.h"
 #include "shared_state.h"
 #include "throttle.h"
@@ -73,15 +77,24 @@ struct LinkageFiller {
 // every later function of the tick reads), direction finders, VOR/ILS receivers and DME,
 // recorder, instrument power feed, navigation-computer data and route files. Each system's
 // update joins its place, one a line, as the system is built.
-void RunSystemGroup() {}
+void RunSystemGroup() {
+  // Heading system: its first step copies the bus power that every later function reads.
+  TksUpdate();
+  // Instrument power feed: after every system model, before the gauge-side updates.
+  PanelPowerFeed();
+}
 
 // The gauge group: the gauge-side update functions in their fixed order, after every system of
 // the tick has run, so a gauge shows this tick's values.
 void RunGaugeGroup() {}
 
-// Run on every tick, held or not: sounds, cockpit variables, then the panel-state schedule
-// (it registers the save/load listeners and loads the flight's state at its ticks).
-void RunAlwaysGroup() { PanelStateSchedule(); }
+// Run on every tick, held or not: sounds, cockpit variables (they read the power slots that the
+// systems test on the next tick), then the panel-state schedule (it registers the save/load
+// listeners and loads the flight's state at its ticks).
+void RunAlwaysGroup() {
+  VcVarsUpdate();
+  PanelStateSchedule();
+}
 
 // A restored state holds the models for one second of simulation time from the tick that took
 // it; a time before that start (another flight loaded) ends the hold.
@@ -118,6 +131,8 @@ void ModuleInit() {
   // Then, in order: joystick input, cockpit variables, sounds, air-data variables, navigation
   // computer, short-range navigation, autopilot, heading system, recorder, altimeter, radio
   // altimeters, landing-light variables, route-file names.
+  VcVarsInit();
+  TksInit();
 
   frame::SaveLoadServicePublish();
   PanelStateInitFlags();
@@ -134,8 +149,10 @@ void ModuleDeinit() {
   frame::host::HostUnregisterCallback(sdk::kCallbackSecondary,
                                       frame::Shielded<OnSecondaryCallback>);
   // Sounds and cockpit variables are released here, before the exchanger they write closes.
+  VcVarsUnregister();
   Exchanger.Close();
   // Then air-data and heading variables and the recorder.
+  TksVarsUnregister();
   frame::SaveLoadServiceWithdraw();
   ThrottleKeyHandlerRemove();
 

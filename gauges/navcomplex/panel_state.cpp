@@ -9,6 +9,7 @@
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "module.h"
+#include "navigation/heading.h"
 #include "setup.h"
 
 namespace navcomplex {
@@ -74,15 +75,17 @@ void PanelStateSaveToFile(const void* eventData) {
   frame::SaveLoadServiceTable()->Save(file.c_str());
 }
 
-int32_t PanelStateSave(frame::ISaveLoadS*) {
+int32_t PanelStateSave(frame::ISaveLoadS* service) {
   // The panel keys of the module's systems are stored here as the systems join.
+  TksSave(service);
   return 0;
 }
 
-int32_t PanelStateLoad(frame::ISaveLoadS*) {
+int32_t PanelStateLoad(frame::ISaveLoadS* service) {
   // The panel keys of the module's systems are taken back here as the systems join. A restored
   // state holds the models for one second, so they start from it rather than from one tick of
   // stale inputs.
+  TksLoad(service);
   StateLoadHoldRequest = 1;
   return 0;
 }

@@ -47,9 +47,14 @@ class SaveLoadTestBase : public testbed::ModuleTest {
   std::string StateFile(const std::string& flight = "leg.flt") const {
     return FlightPath(flight) + kStateFileSuffix;
   }
+  // What the file holds under the client's names: the owner's own panel state (its keys begin
+  // "SORB_" or "two_ark_") is left out.
   StateValues Saved(const std::string& flight = "leg.flt") const {
     StateValues values;
     ReadStateFile(StateFile(flight), values);
+    std::erase_if(values, [](const auto& entry) {
+      return entry.first.starts_with("SORB_") || entry.first.starts_with("two_ark_");
+    });
     return values;
   }
 };
