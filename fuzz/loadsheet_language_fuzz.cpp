@@ -5,6 +5,15 @@
 #include "language.h"
 #include "text.h"
 
+namespace {
+
+constexpr int kTags[] = {0,   2,   100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
+                         112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 130, 131,
+                         132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 150,
+                         151, 152, 153, 154, 200, 201, 202, 203, 204, 205, 800};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::WriteInput("lng/lang.lng", fuzz::AsText(data, size));
   const loadsheet::Language language =
@@ -13,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Require(loadsheet::IsValidUtf8(title), "a title that is not UTF-8");
   fuzz::Require(loadsheet::ReadLanguageTitle(path) == title,
                 "the menu's title and the opened language's title differ");
-  // The window's tags run from 100 up; layouts and messages use "#" texts in the same range.
-  for (int tag = 0; tag < 220; ++tag) {
+  // The keys of the shipped language files: the window's tags, the messages and the "#" texts
+  // of layouts.
+  for (int tag : kTags) {
     const std::string caption = language.Caption(tag);
     fuzz::Require(loadsheet::IsValidUtf8(caption), "a caption that is not UTF-8");
     fuzz::Require(language.TranslateText("#" + std::to_string(tag)) == caption,

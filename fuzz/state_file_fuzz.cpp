@@ -1,7 +1,8 @@
 // The save/load service's state file, as the service reads it when the simulator loads a flight:
-// the bytes become the file, ReadStateFile takes its records, and every value passes the checked
-// conversion that load listeners apply before a value reaches an integer. What was read, written
-// back and read again must give the same values (names cut to 30 characters, as a save cuts them).
+// the bytes become the file, ReadStateFile takes its records (finite values only), and every
+// value passes the checked conversion that load listeners apply before a value reaches an
+// integer. What was read, written back and read again must give the same values (names cut to 30
+// characters, as a save cuts them).
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,12 +29,16 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::WriteInput("flight.flt.qv730msave", fuzz::AsText(data, size));
   frame::StateValues values;
-  fuzz::Require(frame::ReadStateFile(path, values), "an existing state file did not open");
+  if (!frame::ReadStateFile(path, values)) {
+    fuzz::Require(size > frame::kStateFileMaxBytes, "a state file of a readable size was refused");
+    return 0;
+  }
   fuzz::Require(values.size() <= size / frame::kStateRecordSize, "more values than records");
 
   for (const auto& [name, value] : values) {
     fuzz::Require(name.size() <= frame::kStateValueOffset, "a name longer than its field");
     fuzz::Require(name.find('\0') == std::string::npos, "a name holding a zero byte");
+    fuzz::Require(std::isfinite(value), "a value that is not finite was kept");
     Convert<int8_t>(value);
     Convert<uint8_t>(value);
     Convert<int16_t>(value);
