@@ -29,27 +29,27 @@ double LongitudeDifference(double lon1, double lon2) {
 
 double InitialCourse(double lat1, double lon1, double lat2, double lon2) {
   if (lat1 == lat2 && lon1 == lon2) return 0;
-  const bool westward = LongitudeDifference(lon1, lon2) <= 0;
-  double delta = LongitudeDifference(lon1, lon2);
-  if (delta == 0) delta = kZeroLongitudeDifference;
-  const double sinDelta = std::sin(delta);
-  const double d =
-      std::tan(lat2) * std::cos(lat1) / sinDelta - std::sin(lat1) * std::cos(delta) / sinDelta;
-  // arctan(1 / D) for D = 0 is 90 degrees; its sign does not matter after the quadrant choice.
-  double l = d == 0 ? 90.0 : std::atan(1 / d) * kDegreesPerRadian;
-  if (!std::isfinite(l)) return 0;
-  while (l < 0) l += 360;
-  while (l > 360) l -= 360;
-  if (westward) return l >= 180 ? l : l + 180;
-  return l > 180 ? l - 180 : l;
+  // The course from its sine and cosine parts: exact along a meridian and on legs of a few
+  // metres, where a tangent of the longitude difference has nothing to divide by.
+  const double delta = LongitudeDifference(lon1, lon2);
+  const double east = std::sin(delta) * std::cos(lat2);
+  const double north =
+      std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(delta);
+  const double course = std::atan2(east, north) * kDegreesPerRadian;
+  // Due north is written 360, as a course of 0 to 360 that is never 0 for a real leg.
+  return course <= 0 ? course + 360 : course;
 }
 
 double ConvergenceAngle(double lat1, double lon1, double lat2, double lon2) {
   if (lat1 == lat2 && lon1 == lon2) return 0;
-  const double e = std::fabs(
-      std::fabs(InitialCourse(lat1, lon1, lat2, lon2) - InitialCourse(lat2, lon2, lat1, lon1)) -
-      180);
-  return LongitudeDifference(lon1, lon2) <= 0 ? -e : e;
+  // The great circle's course at point 2 less its course at point 1, in -180..180. It is the sum
+  // of sine of latitude times change of longitude along the leg, the heading system's meridian
+  // convergence: eastwards positive north of the equator, negative south of it.
+  const double arrival = InitialCourse(lat2, lon2, lat1, lon1) + 180;
+  double turn = std::fmod(arrival - InitialCourse(lat1, lon1, lat2, lon2), 360.0);
+  if (turn > 180) turn -= 360;
+  if (turn <= -180) turn += 360;
+  return turn;
 }
 
 double RouteFork(double lat1, double lon1, double lat2, double lon2, double var1, double var2) {
@@ -64,8 +64,16 @@ double Normalize360Once(double degrees) {
 
 double Normalize360(double degrees) {
   if (!std::isfinite(degrees)) return degrees;
-  while (degrees < 0) degrees = 360 - std::fabs(degrees);
-  while (degrees > 360) degrees -= 360;
+  // Whole turns removed in one step, with the results of adding or subtracting 360 until in
+  // range: a negative multiple of 360 gives 0, a positive one 360.
+  if (degrees < 0) {
+    const double r = std::fmod(degrees, 360.0);
+    return r < 0 ? r + 360 : 0.0;
+  }
+  if (degrees > 360) {
+    const double r = std::fmod(degrees, 360.0);
+    return r == 0 ? 360.0 : r;
+  }
   return degrees;
 }
 

@@ -5,26 +5,26 @@
 namespace plotwise {
 
 inline constexpr double kKmPerMinuteOfArc = 1.852;
-// Stands in for a longitude difference of exactly 0 in the cosecant and cotangent (about -0.6
-// seconds of arc), so that neither divides by zero.
-inline constexpr double kZeroLongitudeDifference = -2.90888E-6;
-
 // lon2 - lon1 taken the short way round, in (-pi, pi]: a route across the 180th meridian is
 // east or west by where it really goes, not by the sign of the longitudes.
 double LongitudeDifference(double lon1, double lon2);
 
 double GreatCircleDistanceKm(double lat1, double lon1, double lat2, double lon2);
-// True course at point 1 towards point 2, 0 to 360; 0 for equal points.
+// True course at point 1 towards point 2, above 0 up to 360 (due north is 360); 0 for equal
+// points.
 double InitialCourse(double lat1, double lon1, double lat2, double lon2);
-// Difference between the course at 1 towards 2 and the reverse course at 2, signed by the
-// direction: negative when point 2 is not east of point 1 (same meridian counts as west).
+// The meridian convergence between the points: how far the great circle's course turns from
+// point 1 to point 2, in -180..180, positive to larger courses. Eastwards it is positive north of
+// the equator and negative south of it, as the heading system's convergence (sine of latitude
+// times change of longitude).
 double ConvergenceAngle(double lat1, double lon1, double lat2, double lon2);
 // The fork between two points: convergence less the change in magnetic variation.
 double RouteFork(double lat1, double lon1, double lat2, double lon2, double var1, double var2);
 
 // Above 360 subtract 360 once, then below 0 add 360 once.
 double Normalize360Once(double degrees);
-// Into 0..360 (0 and 360 both possible).
+// Into 0..360 as adding or subtracting 360 until in range would (0 and 360 both possible), in
+// one step for any finite value.
 double Normalize360(double degrees);
 
 // Turn-anticipation distance in km for the turn between a leg's track referred to the departure

@@ -12,6 +12,8 @@
 namespace plotwise {
 namespace {
 
+constexpr double kMaxVariation = 180;
+
 QVariant NullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
 QVariant NullInt() { return QVariant(QMetaType(QMetaType::Int)); }
 
@@ -23,6 +25,18 @@ double RequiredNumber(const QVariant& value, const char* what) {
     throw CoordError(QStringLiteral("The %1 of a point is not set").arg(what).toStdString());
   }
   return number;
+}
+
+// A magnetic variation as stored: degrees east, -180..180. A value outside that range is no
+// variation and would only turn the courses computed from it into noise.
+double RequiredVariation(const QVariant& value) {
+  const double variation = RequiredNumber(value, "magnetic variation");
+  if (variation < -kMaxVariation || variation > kMaxVariation) {
+    throw CoordError(QStringLiteral("The magnetic variation of a point is outside -180..180: %1")
+                         .arg(variation)
+                         .toStdString());
+  }
+  return variation;
 }
 
 GeoPoint PositionOf(const QVariant& lat, const QVariant& lon) {
@@ -37,7 +51,7 @@ struct CalcRow {
 };
 
 RoutePointInput InputOf(const CalcRow& row) {
-  return {PositionOf(row.lat, row.lon), RequiredNumber(row.ms, "magnetic variation")};
+  return {PositionOf(row.lat, row.lon), RequiredVariation(row.ms)};
 }
 
 }  // namespace
@@ -267,7 +281,7 @@ RunwayOffsetsResult RunwayBeaconOffsets(const RouteDb& db, const Language& langu
     const CorrectionBeacon m{PositionOf(bq.value(1), bq.value(2)),
                              bq.value(3).isNull() ? 0.0 : bq.value(3).toDouble()};
     o = ComputeRunwayOffsets(threshold, RequiredNumber(rq.value(2), "runway course"),
-                             RequiredNumber(rq.value(3), "magnetic variation"), m);
+                             RequiredVariation(rq.value(3)), m);
   } catch (const CoordError& e) {
     if (error != nullptr) *error = QString::fromStdString(e.what());
     return RunwayOffsetsResult::kSaveFailed;

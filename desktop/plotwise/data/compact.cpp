@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "data/routedb.h"
+#include "main/wholefile.h"
 
 namespace plotwise {
 namespace {
@@ -63,6 +64,11 @@ bool CompactDatabase(const QString& folder, QString* error) {
   const QString target = dir.filePath(kCompactTargetName);
   if (!QFileInfo(source).isFile())
     return Fail(error, QStringLiteral("No database: %1").arg(source));
+  // A database the user made read-only is left as it is: compaction would put a writable copy in
+  // its place.
+  if (IsReadOnlyFile(source)) {
+    return Fail(error, QStringLiteral("The database is read-only: %1").arg(source));
+  }
   if (QFileInfo::exists(target) && !QFile::remove(target)) {
     return Fail(error, QStringLiteral("Cannot delete %1").arg(target));
   }
@@ -76,6 +82,10 @@ bool CompactDatabase(const QString& folder, QString* error) {
       check != u"ok") {
     QFile::remove(target);
     return Fail(error, message.isEmpty() ? QStringLiteral("Compacted copy is damaged") : message);
+  }
+  if (!KeepAttributes(source, target, &message)) {
+    QFile::remove(target);
+    return Fail(error, message);
   }
   // Renaming over the original replaces it in one step; the original is never deleted first.
   std::error_code ec;

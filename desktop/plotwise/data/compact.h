@@ -1,7 +1,8 @@
 // Compaction of the route database at start-up: the database is copied without its free pages
-// into "temp.pwb" beside it, the copy is checked, and only then renamed over the original, so
-// the original stays in place until its replacement is whole. The connection to the database
-// must be closed while this runs.
+// into "temp.pwb" beside it, the copy is checked, given the original's permissions and owner,
+// and only then renamed over the original, so the original stays in place until its replacement
+// is whole. A read-only database is not compacted. The connection to the database must be
+// closed while this runs.
 #pragma once
 
 #include <QString>

@@ -1,22 +1,16 @@
 #include "main/aboutbox.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "main/appstate.h"
-#include "main/paths.h"
 
 namespace plotwise {
 namespace {
-
-constexpr char kHomePage[] = "https://plotwise.example.org/";
-constexpr char kMailAddress[] = "mailto:support@plotwise.example.org";
 
 QPixmap AboutPicture() {
   QPixmap pixmap(64, 64);
@@ -41,14 +35,6 @@ AboutBox::AboutBox(const AppState& state, QWidget* parent) : QDialog(parent) {
   version_ = new QLabel(QStringLiteral("Version: ") + kVersionText, this);
   auto* credit = new QLabel("Navigational calculator for the Vk-730M route computer.", this);
   credit->setWordWrap(true);
-  auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(kHomePage), this);
-  auto* mail = new QLabel(
-      QStringLiteral("<a href=\"%1\">%2</a>").arg(kMailAddress, QString(kMailAddress).mid(7)),
-      this);
-  for (QLabel* contact : {web, mail}) {
-    contact->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(contact, &QLabel::linkActivated, this, [](const QString& link) { OpenContact(link); });
-  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
@@ -56,15 +42,7 @@ AboutBox::AboutBox(const AppState& state, QWidget* parent) : QDialog(parent) {
   layout->addWidget(title, 0, Qt::AlignHCenter);
   layout->addWidget(version_, 0, Qt::AlignHCenter);
   layout->addWidget(credit);
-  layout->addWidget(web);
-  layout->addWidget(mail);
   layout->addWidget(buttons);
-}
-
-bool AboutBox::OpenContact(const QString& address) {
-  const QUrl url(address, QUrl::StrictMode);
-  if (!IsOpenableContactUrl(url)) return false;
-  return QDesktopServices::openUrl(url);
 }
 
 QString AboutBox::VersionText() const { return version_->text(); }

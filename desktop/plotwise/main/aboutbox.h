@@ -1,4 +1,5 @@
-// The about box: the program's version, a credit line and contact addresses.
+// The about box: the program's name and version and a credit line. The project has no web page
+// or mail address of its own to show.
 #pragma once
 
 #include <QDialog>
@@ -13,10 +14,6 @@ class AboutBox : public QDialog {
   Q_OBJECT
  public:
   explicit AboutBox(const AppState& state, QWidget* parent = nullptr);
-
-  // Opens a contact address: web pages and mail addresses only, handed to the desktop as an
-  // address, never to a shell. Returns whether it was handed over.
-  static bool OpenContact(const QString& address);
 
   QString VersionText() const;
 

@@ -21,6 +21,11 @@ struct AppState {
   QString Phrase(const QString& key, const QString& englishDefault) const {
     return Lang().Phrase(key, englishDefault);
   }
+  // The box text for a settings file that could not be written.
+  QString SettingsNotSavedText(const QString& error) const {
+    return Phrase("ErrorSavingSettings", "Error of saving settings") + QStringLiteral("\r\n") +
+           error;
+  }
 };
 
 }  // namespace plotwise

@@ -1,11 +1,15 @@
 #include "main/folderchooser.h"
 
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -15,22 +19,60 @@
 
 namespace plotwise {
 
+// Icons and type names from the kind of entry alone. The stock provider reads a file's first
+// bytes to tell its type, and a read of some files never returns (a kernel log under /proc, a
+// pipe), which would stop the tree for good.
+class EntryKindIcons : public QAbstractFileIconProvider {
+ public:
+  EntryKindIcons()
+      : folder_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+        file_(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
+        drive_(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon)) {}
+
+  QIcon icon(IconType type) const override {
+    switch (type) {
+      case Computer:
+      case Drive:
+        return drive_;
+      case File:
+        return file_;
+      default:
+        return folder_;
+    }
+  }
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isRoot()) return drive_;
+    return info.isDir() ? folder_ : file_;
+  }
+  QString type(const QFileInfo& info) const override {
+    return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+  }
+
+ private:
+  QIcon folder_;
+  QIcon file_;
+  QIcon drive_;
+};
+
 FolderChooser::FolderChooser(AppState& state, Prompter& prompter, FolderTarget target,
                              QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), target_(target) {
   setObjectName("F_Shell");
   resize(420, 460);
+  icons_ = std::make_unique<EntryKindIcons>();
   model_ = new QFileSystemModel(this);
-  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model_->setIconProvider(icons_.get());
+  // Hidden folders too: a simulator under wine lives below ~/.wine.
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives | QDir::Hidden);
   model_->setRootPath(QString());
   shell1_ = new QTreeView(this);
   shell1_->setObjectName("Shell1");
   shell1_->setModel(model_);
   for (int column = 1; column < model_->columnCount(); ++column) shell1_->hideColumn(column);
   shell1_->header()->hide();
+  // The path can also be typed.
   edit1_ = new QLineEdit(this);
   edit1_->setObjectName("Edit1");
-  edit1_->setReadOnly(true);
   bOk_ = new QPushButton(this);
   bOk_->setObjectName("BOK");
   bOk_->setDefault(true);
@@ -52,6 +94,16 @@ FolderChooser::FolderChooser(AppState& state, Prompter& prompter, FolderTarget t
 
   connect(shell1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { edit1_->setText(model_->filePath(current)); });
+  // The tree fills in while it is shown: each folder on the way to the chosen one that finishes
+  // loading brings the chosen folder back into view, rather than leaving it pushed out of sight.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    const QModelIndex current = shell1_->currentIndex();
+    const QString chosen = model_->filePath(current);
+    const QString folder = loaded.endsWith(u'/') ? loaded : loaded + u'/';
+    if (current.isValid() && (chosen == loaded || chosen.startsWith(folder))) {
+      shell1_->scrollTo(current);
+    }
+  });
   connect(bOk_, &QPushButton::clicked, this, [this] {
     if (ConfirmSelection()) accept();
   });
@@ -119,12 +171,28 @@ void FolderChooser::SelectFolder(const QString& path) {
   edit1_->setText(model_->filePath(index));
 }
 
+FolderChooser::~FolderChooser() {
+  // The model reads its icons from icons_ until it is gone.
+  shell1_->setModel(nullptr);
+  delete model_;
+}
+
 QString FolderChooser::SelectedPath() const { return edit1_->text(); }
 
 bool FolderChooser::ConfirmSelection() {
-  const QString selected = SelectedPath();
+  QString selected = SelectedPath().trimmed();
   if (selected.isEmpty()) return false;
-  const QString path = WithTrailingSeparator(QDir::toNativeSeparators(selected));
+  if (selected == u'~' || selected.startsWith(QStringLiteral("~/"))) {
+    selected = QDir::homePath() + selected.mid(1);
+  }
+  const QFileInfo folder(selected);
+  if (!folder.isAbsolute() || !folder.isDir()) {
+    prompter_.Error(this, state_.Phrase("FolderNotFound", "The folder does not exist:") + u'\n' +
+                              QDir::toNativeSeparators(selected));
+    return false;
+  }
+  const QString path =
+      WithTrailingSeparator(QDir::toNativeSeparators(QDir::cleanPath(folder.absoluteFilePath())));
   if (target_ == FolderTarget::kSimulator) {
     state_.settings.fsPath = path;
     return true;

@@ -1,9 +1,12 @@
-// The folder chooser: a folder tree for picking either one of the export folders (stored
-// relative to the simulator folder) or the simulator folder itself.
+// The folder chooser: a folder tree, hidden folders included, with a path that can also be typed,
+// for picking either one of the export folders (stored relative to the simulator folder) or the
+// simulator folder itself.
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 class QLineEdit;
 class QPushButton;
@@ -21,13 +24,15 @@ class FolderChooser : public QDialog {
  public:
   FolderChooser(AppState& state, Prompter& prompter, FolderTarget target,
                 QWidget* parent = nullptr);
+  ~FolderChooser() override;
 
   // Selects a folder in the tree, as a click does.
   void SelectFolder(const QString& path);
   QString SelectedPath() const;
 
-  // OK: stores the selected folder for the target; a folder outside the simulator folder is
-  // refused with a message and the chooser stays open. Returns whether it was stored.
+  // OK: stores the selected or typed folder for the target; a folder that does not exist, or one
+  // outside the simulator folder for the folders kept below it, is refused with a message and
+  // the chooser stays open. Returns whether it was stored.
   bool ConfirmSelection();
 
  private:
@@ -38,6 +43,7 @@ class FolderChooser : public QDialog {
   AppState& state_;
   Prompter& prompter_;
   FolderTarget target_;
+  std::unique_ptr<QAbstractFileIconProvider> icons_;
   QFileSystemModel* model_;
   QTreeView* shell1_;
   QLineEdit* edit1_;

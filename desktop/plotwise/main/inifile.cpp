@@ -1,10 +1,10 @@
 #include "main/inifile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <optional>
 
 #include "main/textcodec.h"
+#include "main/wholefile.h"
 #include "platform/ini.h"
 
 namespace plotwise {
@@ -50,17 +50,7 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
 }
 
 bool IniFile::Save(const QString& path, QString* error) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error != nullptr) *error = file.errorString();
-    return false;
-  }
-  const auto size = static_cast<qint64>(text_.size());
-  if (file.write(text_.data(), size) != size || !file.commit()) {
-    if (error != nullptr) *error = file.errorString();
-    return false;
-  }
-  return true;
+  return WriteFileWhole(path, QByteArray::fromStdString(text_), error);
 }
 
 }  // namespace plotwise

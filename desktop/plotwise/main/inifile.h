@@ -2,7 +2,7 @@
 // rules (platform/ini.h), the rules of the Windows profile functions. This class only adapts
 // text: a file that is valid UTF-8 is kept byte for byte (a byte-order mark included), an older
 // windows-1251 file is taken as its UTF-8 text; names and values go in and out as QString.
-// A file is read whole on Load and written whole on Save (temporary file, then rename).
+// A file is read whole on Load and written whole on Save (see main/wholefile.h).
 #pragma once
 
 #include <QString>
@@ -28,8 +28,8 @@ class IniFile {
   // lines take the file's own line ends.
   void SetValue(const QString& section, const QString& key, const QString& value);
 
-  // Writes the text as UTF-8 through a temporary file renamed over the old one. On failure
-  // returns false and fills error when given.
+  // Writes the text as UTF-8, whole (main/wholefile.h). On failure the old file stays as it was;
+  // returns false and says what failed in error when given.
   bool Save(const QString& path, QString* error = nullptr) const;
 
  private:

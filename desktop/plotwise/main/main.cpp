@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
 
   plotwise::MainWindow window(state, prompter, splash);
   window.show();
+  splash->raise();  // the splash stays in front of the window until start-up completes
   QApplication::processEvents();
   if (!window.Start()) {
     delete splash;

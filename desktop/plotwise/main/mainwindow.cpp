@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -77,6 +78,27 @@ class BusyCursor {
   bool active_ = true;
 };
 
+// Takes the splash out of sight while a box or a question shows, so that it never covers one, and
+// brings it back afterwards.
+class SplashAside {
+ public:
+  explicit SplashAside(SplashForm* splash) : splash_(splash) {
+    if (splash_ && splash_->isVisible()) {
+      splash_->hide();
+      hidden_ = true;
+    }
+  }
+  ~SplashAside() {
+    if (hidden_ && splash_) splash_->show();
+  }
+  SplashAside(const SplashAside&) = delete;
+  SplashAside& operator=(const SplashAside&) = delete;
+
+ private:
+  QPointer<SplashForm> splash_;
+  bool hidden_ = false;
+};
+
 }  // namespace
 
 // The routes as the grid shows them: six columns, numbers in their display formats, and each
@@ -85,9 +107,20 @@ class RoutesProxyModel : public QSortFilterProxyModel {
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
 
-  // The proxy column that shows the field.
+  // The proxy column that shows the field: the shown fields keep their order, so it is the
+  // number of shown fields before it. Needs no row, so an empty list has its columns too.
   int ColumnOf(RouteField field) const {
-    return mapFromSource(sourceModel()->index(0, field)).column();
+    int column = 0;
+    for (int source = 0; source < field; ++source) {
+      if (IsShown(source)) ++column;
+    }
+    return column;
+  }
+
+  // Rows are numbered as they stand, whatever the sort.
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return QSortFilterProxyModel::headerData(section, orientation, role);
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
@@ -118,8 +151,13 @@ class RoutesProxyModel : public QSortFilterProxyModel {
 
  protected:
   bool filterAcceptsColumn(int column, const QModelIndex&) const override {
+    return IsShown(column);
+  }
+
+ private:
+  static bool IsShown(int field) {
     for (const GridColumn& c : kGridColumns) {
-      if (c.field == column) return true;
+      if (c.field == field) return true;
     }
     return false;
   }
@@ -170,24 +208,30 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, SplashForm* splash, 
   BuildActions();
   BuildMenus();
   BuildPanel();
-  setup_ = new SetupDialog(
-      state_, prompter_, [this] { ApplyLanguage(); }, this);
 
-  // Create handler.
+  // Create handler. A failure to write the defaults shows when start-up writes the settings.
   if (!SettingsFileExists(state_.programDir)) WriteDefaultSettings(state_.programDir);
   if (splash_) splash_->Step(state_.Phrase("ReadingSettings", "Reading settings..."));
-  MainFormGeometry geometry;
-  state_.settings = ReadSettings(state_.programDir, &geometry);
-  resize(std::max(geometry.width, kDefaultMainWidth),
-         std::max(geometry.height, kDefaultMainHeight));
+  MainFormGeometry stored;
+  state_.settings = ReadSettings(state_.programDir, &stored);
+  // The stored size, but never larger than the screen has room for (nor below the minimum).
+  QSize size(stored.width, stored.height);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    size = size.boundedTo(screen->availableGeometry().size() - frame);
+  }
+  resize(size.expandedTo(minimumSize()));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
-  if (geometry.windowState == -1) setWindowState(Qt::WindowMinimized);
-  if (geometry.windowState == 1) setWindowState(Qt::WindowMaximized);
+  if (stored.windowState == -1) setWindowState(Qt::WindowMinimized);
+  if (stored.windowState == 1) setWindowState(Qt::WindowMaximized);
   state_.language = ReadLanguageSetting(state_.programDir);
   if (splash_) splash_->Step(state_.Phrase("StartInterface", "Start the interface..."));
   LoadLanguage();
+  // The settings dialog loads its captions when it is created: after the language is known.
+  setup_ = new SetupDialog(
+      state_, prompter_, [this] { ApplyLanguage(); }, this);
   UpdateMainActions(QString());
   UpdateRouteActions();
 }
@@ -442,9 +486,25 @@ bool MainWindow::Start() {
   const QString dbPath = QDir(state_.programDir).filePath(kDatabaseFileName);
   if (!QFileInfo(dbPath).isFile()) {
     busy.Release();
-    prompter_.Error(this, lang.Phrase("DBFileNotFound", "File of database not found") +
-                              QStringLiteral("\n\r") + QDir::toNativeSeparators(dbPath));
+    ErrorBox(lang.Phrase("DBFileNotFound", "File of database not found") + QStringLiteral("\n\r") +
+             QDir::toNativeSeparators(dbPath));
     return false;
+  }
+  // One copy of the program at a time works on the folder's database and settings: a second
+  // one would compact the database away under the first one's connection.
+  lock_ = std::make_unique<QLockFile>(QDir(state_.programDir).filePath(kLockFileName));
+  lock_->setStaleLockTime(0);  // a lock is stale only when the copy that took it has ended
+  if (!lock_->tryLock(0)) {
+    if (lock_->error() == QLockFile::LockFailedError) {
+      busy.Release();
+      ErrorBox(lang.Phrase("DBInUse", "The database is in use by another copy of the program") +
+               QStringLiteral("\n\r") + QDir::toNativeSeparators(dbPath));
+      lock_.reset();
+      return false;
+    }
+    // A folder that refuses the lock file refuses the compacted database and the settings too;
+    // there is nothing for two copies to break.
+    lock_.reset();
   }
 
   if (splash_) splash_->Step(lang.Phrase("ReadingMSFS2004", "Reading MSFS2004..."));
@@ -455,26 +515,25 @@ bool MainWindow::Start() {
   };
   if (!QFileInfo(magVarFile()).isFile()) {
     for (;;) {
-      prompter_.ChooseSimulatorFolder(this, state_);
+      {
+        SplashAside aside(splash_);
+        prompter_.ChooseSimulatorFolder(this, state_);
+      }
       if (state_.settings.fsPath.isEmpty()) return false;
       const QString file = magVarFile();
       if (QFileInfo(file).isFile()) {
         const auto variation = MagVarFromBgl(file, "N57*20.00", "E061*55.00");
         if (variation && *variation >= -180 && *variation <= 180 && *variation != 0) break;
-        prompter_.Error(
-            this, file + QStringLiteral("\n\r") +
-                      lang.Phrase("NotMagDecFile", "is not a file of the magnetic declensions"));
+        ErrorBox(file + QStringLiteral("\n\r") +
+                 lang.Phrase("NotMagDecFile", "is not a file of the magnetic declensions"));
       } else {
-        prompter_.Error(this, lang.Phrase("MagDecFileNotFound",
-                                          "The file of the magnetic declensions not found") +
-                                  QStringLiteral("\n\r") + file);
+        ErrorBox(
+            lang.Phrase("MagDecFileNotFound", "The file of the magnetic declensions not found") +
+            QStringLiteral("\n\r") + file);
       }
     }
   }
-  MainFormGeometry geometry{width(), height(), 0};
-  if (isMinimized()) geometry.windowState = -1;
-  if (isMaximized()) geometry.windowState = 1;
-  WriteSettings(state_.programDir, state_.settings, geometry);
+  StoreSettings();
 
   if (splash_) splash_->Step(lang.Phrase("ConnectingToDB", "Connecting to database..."));
   routesModel_->clear();
@@ -485,15 +544,14 @@ bool MainWindow::Start() {
   QString error;
   if (!db_.Open(dbPath, &error)) {
     busy.Release();
-    prompter_.Error(this,
-                    lang.Phrase("ErrorDBFileConnect", "Error of the connection to database file") +
-                        QStringLiteral("\r\n") + error);
+    ErrorBox(lang.Phrase("ErrorDBFileConnect", "Error of the connection to database file") +
+             QStringLiteral("\r\n") + error);
     return false;
   }
 
   if (splash_) splash_->Step(lang.Phrase("OpeningRoutes", "Opening routes..."));
   if (!OpenRoutes(&error)) {
-    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(lang), "Routes", error));
+    ErrorBox(DbErrorText(PhraseErrorQueryOpen(lang), "Routes", error));
     return true;
   }
   g1_->setFocus();
@@ -645,15 +703,28 @@ void MainWindow::ShowAbout() {
   about->exec();
 }
 
+void MainWindow::ErrorBox(const QString& text) {
+  SplashAside aside(splash_);
+  prompter_.Error(this, text);
+}
+
+void MainWindow::StoreSettings() {
+  MainFormGeometry geometry{width(), height(), 0};
+  if (isMinimized()) geometry.windowState = -1;
+  if (isMaximized()) geometry.windowState = 1;
+  QString error;
+  if (!WriteSettings(state_.programDir, state_.settings, geometry, &error)) {
+    ErrorBox(state_.SettingsNotSavedText(error));
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   BusyCursor busy;
   mdi_->closeActiveSubWindow();
   routesModel_->clear();
   db_.Close();
-  MainFormGeometry geometry{width(), height(), 0};
-  if (isMinimized()) geometry.windowState = -1;
-  if (isMaximized()) geometry.windowState = 1;
-  WriteSettings(state_.programDir, state_.settings, geometry);
+  busy.Release();
+  StoreSettings();
   event->accept();
 }
 

@@ -6,11 +6,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 
 #include "data/routedb.h"
 
 class QAction;
 class QLabel;
+class QLockFile;
 class QMdiArea;
 class QMenu;
 class QSqlQueryModel;
@@ -18,6 +20,9 @@ class QStackedWidget;
 class QTableView;
 
 namespace plotwise {
+
+// Held in the program folder while a copy of the program works on its database.
+inline constexpr char kLockFileName[] = "plotwise.lock";
 
 struct AppState;
 class Prompter;
@@ -34,7 +39,8 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // The start-up sequence run when the window is first shown. Returns false when the program
-  // must end (no database, no simulator folder, no connection).
+  // must end (no database, database in use by another copy, no simulator folder, no
+  // connection).
   bool Start();
 
   // Re-applies the current language to the forms that live for the whole run.
@@ -77,6 +83,10 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void BuildPanel();
   void LoadLanguage();
+  // An error box, with the splash out of its way.
+  void ErrorBox(const QString& text);
+  // Writes the settings with the window's geometry; a failure is reported.
+  void StoreSettings();
   void UpdateRouteActions();
   void NotAvailableYet(QAction* action);
   void SelectRow(int row);
@@ -86,6 +96,7 @@ class MainWindow : public QMainWindow {
   AppState& state_;
   Prompter& prompter_;
   QPointer<SplashForm> splash_;
+  std::unique_ptr<QLockFile> lock_;
   RouteDb db_;
   QStackedWidget* stack_;
   QWidget* panel1_;

@@ -60,11 +60,4 @@ std::optional<QString> RelativeToSimulatorFolder(const QString& fsPath, const QS
   return relative;
 }
 
-bool IsOpenableContactUrl(const QUrl& url) {
-  if (!url.isValid() || url.isRelative()) return false;
-  const QString scheme = url.scheme().toLower();
-  if (scheme == u"mailto") return !url.path().isEmpty();
-  return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
-
 }  // namespace plotwise

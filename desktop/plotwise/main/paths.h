@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 #include <optional>
 
 namespace plotwise {
@@ -20,8 +19,5 @@ QString ResolveBelow(const QString& base, const QString& relative);
 // The folder chosen below the simulator folder as a relative path with backslashes and a
 // trailing backslash ("Gauges\Data\"); nothing when chosen lies outside the simulator folder.
 std::optional<QString> RelativeToSimulatorFolder(const QString& fsPath, const QString& chosen);
-
-// Addresses the about box opens: http, https and mailto only.
-bool IsOpenableContactUrl(const QUrl& url);
 
 }  // namespace plotwise

@@ -180,7 +180,7 @@ void SetupDialog::Confirm() {
     QString error;
     const bool written = WriteLanguageSetting(state_.programDir, chosen, &error);
     QApplication::restoreOverrideCursor();
-    if (!written) prompter_.Error(this, state_.Phrase("Error", "Error") + "\r\n" + error);
+    if (!written) prompter_.Error(this, state_.SettingsNotSavedText(error));
   }
   accept();
 }

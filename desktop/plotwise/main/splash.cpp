@@ -42,8 +42,9 @@ QPixmap SplashPicture(const QSize& size) {
 
 }  // namespace
 
+// Above the main window, which shows while start-up runs, until start-up hides it.
 SplashForm::SplashForm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("F_Start");
   setFixedSize(400, 400);
   auto* layout = new QVBoxLayout(this);
@@ -70,7 +71,10 @@ SplashForm::SplashForm(QWidget* parent)
 void SplashForm::Step(const QString& text) {
   lStatus_->setText(text);
   volga1_->setValue(std::min(volga1_->value() + 1, kStartupSteps));
-  if (isVisible()) repaint();
+  if (isVisible()) {
+    raise();
+    repaint();
+  }
 }
 
 QString SplashForm::Status() const { return lStatus_->text(); }

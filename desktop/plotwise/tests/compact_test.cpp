@@ -1,5 +1,7 @@
 #include "data/compact.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,17 @@ class CompactTest : public testing::DbFixture {
     QFile file(path_);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
+  // The file's identity on the disk: a rename over it gives another.
+  QString Inode() const {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path_).constData(), &st) == 0
+               ? QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino)
+               : QString();
+  }
+  static constexpr QFileDevice::Permissions kModeBits{
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther};
 };
 
 TEST_F(CompactTest, KeepsTheDataAndShrinksTheFile) {
@@ -65,6 +78,36 @@ TEST_F(CompactTest, StaleTargetIsReplaced) {
   QString error;
   ASSERT_TRUE(db_.Open(path_, &error));
   EXPECT_EQ(Value("SELECT count(*) FROM Routes").toInt(), 10);
+}
+
+// The compacted file takes the place of the original with its permissions.
+TEST_F(CompactTest, KeepsTheFileMode) {
+  Fill();
+  const QFileDevice::Permissions mode =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(path_, mode));
+  const qint64 before = QFileInfo(path_).size();
+  QString error;
+  ASSERT_TRUE(CompactDatabase(dir_.path(), &error)) << error.toStdString();
+  EXPECT_LT(QFileInfo(path_).size(), before);
+  EXPECT_EQ(QFileInfo(path_).permissions() & kModeBits, mode);
+}
+
+// A database the user made read-only is not compacted: it stays the same file, still read-only.
+TEST_F(CompactTest, ReadOnlyDatabaseIsLeftAsItIs) {
+  Fill();
+  const QFileDevice::Permissions readOnly =
+      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(path_, readOnly));
+  const QByteArray before = Bytes();
+  const QString inode = Inode();
+  QString error;
+  EXPECT_FALSE(CompactDatabase(dir_.path(), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(Inode(), inode);
+  EXPECT_EQ(QFileInfo(path_).permissions() & kModeBits, readOnly);
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.pwb")));
 }
 
 TEST(CompactMissingTest, MissingDatabaseFails) {

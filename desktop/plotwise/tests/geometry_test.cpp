@@ -51,28 +51,59 @@ TEST(GeometryTest, DistanceAndCourseMatchGreatCircles) {
   }
 }
 
-TEST(GeometryTest, ConvergenceIsTheTurnOfTheGreatCircleSignedByDirection) {
+// The convergence is the great circle's own turn from point 1 to point 2: eastwards it is
+// positive north of the equator and negative south of it, as the heading system's meridian
+// convergence (sine of the latitude times the change of longitude).
+TEST(GeometryTest, ConvergenceIsTheSignedTurnOfTheGreatCircle) {
   for (const Pair& p : kPairs) {
-    const double convergence = ConvergenceAngle(p.lat1 * D, p.lon1 * D, p.lat2 * D, p.lon2 * D);
-    const double turn = OracleTurn(p.lat1, p.lon1, p.lat2, p.lon2);
-    double east = p.lon2 - p.lon1;
-    if (east > 180) east -= 360;
-    if (east < -180) east += 360;
-    EXPECT_NEAR(convergence, east > 0 ? std::fabs(turn) : -std::fabs(turn), 1e-7)
+    EXPECT_NEAR(ConvergenceAngle(p.lat1 * D, p.lon1 * D, p.lat2 * D, p.lon2 * D),
+                OracleTurn(p.lat1, p.lon1, p.lat2, p.lon2), 1e-7)
         << p.lat1 << "," << p.lon1 << " -> " << p.lat2 << "," << p.lon2;
   }
 }
 
+TEST(GeometryTest, ConvergenceSouthOfTheEquatorHasTheSignOfTheLatitude) {
+  // Hobart to Christchurch, eastwards in the south: the great circle turns left.
+  const Pair hobart{-42.8367, 147.5100, -43.4900, 172.5317};
+  const double c =
+      ConvergenceAngle(hobart.lat1 * D, hobart.lon1 * D, hobart.lat2 * D, hobart.lon2 * D);
+  EXPECT_NEAR(c, OracleTurn(hobart.lat1, hobart.lon1, hobart.lat2, hobart.lon2), 1e-7);
+  EXPECT_DOUBLE_EQ(RoundTenth(c), -17.3);
+  // Back westwards it turns right; the northern mirror image keeps its old sign.
+  EXPECT_DOUBLE_EQ(RoundTenth(ConvergenceAngle(hobart.lat2 * D, hobart.lon2 * D, hobart.lat1 * D,
+                                               hobart.lon1 * D)),
+                   17.3);
+  EXPECT_DOUBLE_EQ(RoundTenth(ConvergenceAngle(-hobart.lat1 * D, hobart.lon1 * D, -hobart.lat2 * D,
+                                               hobart.lon2 * D)),
+                   17.3);
+}
+
 TEST(GeometryTest, SameMeridianLegs) {
-  // Due north: the guarded longitude difference leaves the course just under 360.
-  const double north = InitialCourse(50 * D, 30 * D, 60 * D, 30 * D);
-  EXPECT_LT(north, 360);
-  EXPECT_GT(north, 359.999);
-  EXPECT_DOUBLE_EQ(RoundTenth(north), 360.0);
-  EXPECT_DOUBLE_EQ(RoundTenth(InitialCourse(60 * D, 30 * D, 50 * D, 30 * D)), 180.0);
-  EXPECT_NEAR(ConvergenceAngle(50 * D, 30 * D, 60 * D, 30 * D), 0, 0.01);
-  EXPECT_DOUBLE_EQ(RoundTenth(ConvergenceAngle(50 * D, 30 * D, 60 * D, 30 * D)), 0);
+  // Due north is written 360, due south 180.
+  EXPECT_DOUBLE_EQ(InitialCourse(50 * D, 30 * D, 60 * D, 30 * D), 360.0);
+  EXPECT_DOUBLE_EQ(InitialCourse(60 * D, 30 * D, 50 * D, 30 * D), 180.0);
+  EXPECT_DOUBLE_EQ(ConvergenceAngle(50 * D, 30 * D, 60 * D, 30 * D), 0);
   EXPECT_NEAR(GreatCircleDistanceKm(50 * D, 30 * D, 60 * D, 30 * D), 600 * 1.852, 1e-9);
+}
+
+// Legs of a few metres keep their true direction: nothing stands in for a zero longitude
+// difference.
+TEST(GeometryTest, ShortLegsKeepTheirCourse) {
+  constexpr double kMetre = 1.0 / (1852.0 * 60);  // degrees of arc
+  const Pair cases[] = {
+      {55.0, 37.0, 55.0 + 18.5 * kMetre, 37.0},                // 18.5 m due north
+      {55.0, 37.0, 55.0 - 18.5 * kMetre, 37.0},                // 18.5 m due south
+      {55.0, 37.0, 55.0 + 1000 * kMetre, 37.0},                // 1 km due north
+      {-33.0, 151.0, -33.0 + 1000 * kMetre, 151.0},            // 1 km due north in the south
+      {55.0, 37.0, 55.0 + 18.5 * kMetre, 37.0 + 10 * kMetre},  // 18.5 m, a little east
+      {55.0, 37.0, 55.0 + 18.5 * kMetre, 37.0 - 10 * kMetre},  // 18.5 m, a little west
+      {55.0, 37.0, 55.0, 37.0 + 18.5 * kMetre},                // 18.5 m along the parallel
+  };
+  for (const Pair& p : cases) {
+    const double course = InitialCourse(p.lat1 * D, p.lon1 * D, p.lat2 * D, p.lon2 * D);
+    EXPECT_NEAR(AngleDiff(course, OracleInverse(p.lat1, p.lon1, p.lat2, p.lon2).course1), 0, 1e-6)
+        << p.lat1 << "," << p.lon1 << " -> " << p.lat2 << "," << p.lon2;
+  }
 }
 
 TEST(GeometryTest, WesternLegHasCourseInWestHalf) {
@@ -113,6 +144,17 @@ TEST(GeometryTest, Normalisation) {
   EXPECT_DOUBLE_EQ(Normalize360(720), 360);
   EXPECT_DOUBLE_EQ(Normalize360(0), 0);
   EXPECT_TRUE(std::isnan(Normalize360(NAN)));
+}
+
+// However large, a value is brought into range at once.
+TEST(GeometryTest, NormalisationOfHugeValuesEnds) {
+  EXPECT_DOUBLE_EQ(Normalize360(1e12), 280);
+  EXPECT_DOUBLE_EQ(Normalize360(-1e12), 80);
+  for (double huge : {1e17, -1e17, 1e300, -1e300}) {
+    const double v = Normalize360(huge);
+    EXPECT_GE(v, 0) << huge;
+    EXPECT_LE(v, 360) << huge;
+  }
 }
 
 TEST(GeometryTest, TurnAnticipationThresholds) {

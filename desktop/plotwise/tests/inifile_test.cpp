@@ -1,6 +1,12 @@
 #include "main/inifile.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
+#include <csignal>
+#include <utility>
 
 #include "ini_cases.h"
 #include "main/language.h"
@@ -144,6 +150,96 @@ TEST(IniFileTest, SaveFailureLeavesOldFile) {
   QString error;
   EXPECT_FALSE(ini.Save(dir.filePath("missing-folder/a.ini"), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// Saves in a child process whose files may not grow past limitBytes (as on a full disk); returns
+// whether Save reported success, and its message.
+std::pair<bool, QString> SaveUnderFileSizeLimit(const IniFile& ini, const QString& path,
+                                                rlim_t limitBytes) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {true, "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    const rlimit limit{limitBytes, limitBytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    QString error;
+    const bool ok = ini.Save(path, &error);
+    const QByteArray message = error.toUtf8();
+    [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], message.data(), message.size());
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  QByteArray message;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, QString::fromUtf8(message)};
+}
+
+// A save that cannot write the whole text says so and leaves the old file as it was, also when
+// nothing at all could be written.
+TEST(IniFileTest, SaveThatFailsPartWayKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plotwise.ini");
+  const QByteArray old = "[SETUP]\r\nFSPath=C:\\FS9\\\r\nLanguage=rus.lng\r\n";
+  ASSERT_TRUE(WriteFile(path, old));
+  IniFile ini = IniFile::Load(path);
+  ini.SetValue("SETUP", "PLNPath", QString(300, u'p'));
+  for (rlim_t limit : {rlim_t{0}, rlim_t{64}, rlim_t{300}}) {
+    SCOPED_TRACE(limit);
+    const auto [ok, error] = SaveUnderFileSizeLimit(ini, path, limit);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plotwise.ini"});
+  }
+  EXPECT_TRUE(SaveUnderFileSizeLimit(ini, path, 4096).first);
+  EXPECT_EQ(IniFile::Load(path).Value("SETUP", "PLNPath", ""), QString(300, u'p'));
+}
+
+// A settings file that is a symbolic link is written through the link; the file keeps its mode.
+TEST(IniFileTest, SaveWritesThroughASymbolicLinkAndKeepsTheMode) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+  const QString target = dir.filePath("real/settings.ini");
+  const QString link = dir.filePath("plotwise.ini");
+  ASSERT_TRUE(WriteFile(target, "[SETUP]\nFSPath=old\n"));
+  const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  ASSERT_TRUE(QFile::setPermissions(target, mode));
+  ASSERT_TRUE(QFile::link("real/settings.ini", link));
+  IniFile ini = IniFile::Load(link);
+  ini.SetValue("SETUP", "FSPath", "new");
+  QString error;
+  ASSERT_TRUE(ini.Save(link, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(IniFile::Load(target).Value("SETUP", "FSPath", ""), "new");
+  const QFileDevice::Permissions all =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  EXPECT_EQ(QFileInfo(target).permissions() & all, mode);
+  EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"settings.ini"});
+}
+
+// A settings file that nobody may write stays as it is, also for root.
+TEST(IniFileTest, SaveLeavesAReadOnlyFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plotwise.ini");
+  ASSERT_TRUE(WriteFile(path, "[SETUP]\nFSPath=old\n"));
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  IniFile ini = IniFile::Load(path);
+  ini.SetValue("SETUP", "FSPath", "new");
+  QString error;
+  EXPECT_FALSE(ini.Save(path, &error));
+  EXPECT_TRUE(error.contains("read-only")) << error.toStdString();
+  EXPECT_EQ(IniFile::Load(path).Value("SETUP", "FSPath", ""), "old");
 }
 
 TEST(TextCodecTest, DecodesUtf8OrWindows1251) {

@@ -3,23 +3,29 @@
 // chooser and the about box.
 #include "main/mainwindow.h"
 
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 #include <deque>
 #include <memory>
 
 #include "data/magvar.h"
+#include "data/routedb.h"
 #include "main/aboutbox.h"
 #include "main/appstate.h"
 #include "main/folderchooser.h"
@@ -36,14 +42,25 @@ namespace {
 // Records the boxes and answers the questions from a script.
 class FakePrompter : public Prompter {
  public:
-  void Error(QWidget*, const QString& text) override { errors.push_back(text); }
-  void Information(QWidget*, const QString& text) override { infos.push_back(text); }
-  void Warning(QWidget*, const QString& text) override { warnings.push_back(text); }
+  void Error(QWidget*, const QString& text) override {
+    NoteSplash();
+    errors.push_back(text);
+  }
+  void Information(QWidget*, const QString& text) override {
+    NoteSplash();
+    infos.push_back(text);
+  }
+  void Warning(QWidget*, const QString& text) override {
+    NoteSplash();
+    warnings.push_back(text);
+  }
   bool Ask(QWidget*, const QString& text) override {
+    NoteSplash();
     questions.push_back(text);
     return answer;
   }
   void ChooseSimulatorFolder(QWidget*, AppState& state) override {
+    NoteSplash();
     ++folderQuestions;
     state.settings.fsPath = folders.empty() ? QString() : folders.front();
     if (!folders.empty()) folders.pop_front();
@@ -53,6 +70,14 @@ class FakePrompter : public Prompter {
   bool answer = true;
   std::deque<QString> folders;
   int folderQuestions = 0;
+  // With a splash given: whether it was visible at each box or question.
+  QPointer<SplashForm> splash;
+  QList<bool> splashVisibleAtBox;
+
+ private:
+  void NoteSplash() {
+    if (splash) splashVisibleAtBox.push_back(splash->isVisible());
+  }
 };
 
 QByteArray Grid(qint16 valueAtTestPoint) {
@@ -86,6 +111,31 @@ class MainWindowTest : public QObject {
     const QString fs = dir_->filePath(name) + "/";
     Write(fs + "Scenery/BASE/Scenery/magdec.bgl", Grid(value));
     return fs;
+  }
+  // The routes grid's titles and widths, left to right.
+  static QStringList GridTitles(const MainWindow& w) {
+    QStringList titles;
+    QHeaderView* h = w.RoutesGrid()->horizontalHeader();
+    for (int visual = 0; visual < 6; ++visual) {
+      titles << w.RoutesGrid()
+                    ->model()
+                    ->headerData(h->logicalIndex(visual), Qt::Horizontal)
+                    .toString();
+    }
+    return titles;
+  }
+  static QList<int> GridWidths(const MainWindow& w) {
+    QList<int> widths;
+    QHeaderView* h = w.RoutesGrid()->horizontalHeader();
+    for (int visual = 0; visual < 6; ++visual) widths << h->sectionSize(h->logicalIndex(visual));
+    return widths;
+  }
+  // Settings naming a usable simulator folder, so that start-up asks nothing.
+  void SettingsWithSimulatorFolder() {
+    WriteDefaultSettings(ProgramDir());
+    Settings s = ReadSettings(ProgramDir());
+    s.fsPath = SimulatorFolder("FS9", 2549);
+    WriteSettings(ProgramDir(), s, {});
   }
   int Count(const MainWindow& w, const QString& statement) {
     QSqlQuery q(w.Database().Connection());
@@ -369,18 +419,217 @@ class MainWindowTest : public QObject {
     }
   }
 
-  void aboutBoxShowsTheVersionAndOpensOnlyWebAndMail() {
+  void aboutBoxShowsTheVersionAndNoPlaceholderAddresses() {
     AboutBox* about = new AboutBox(state_);
     QCOMPARE(about->windowTitle(), QString("About"));
     QCOMPARE(about->VersionText(), QString("Version: 5.1.0"));
-    for (const char* bad :
-         {"file:///etc/passwd", "javascript:alert(1)", "/bin/sh", "xterm -e sh"}) {
-      QVERIFY2(!AboutBox::OpenContact(bad), bad);
+    for (const QLabel* label : about->findChildren<QLabel*>()) {
+      QVERIFY2(!label->text().contains("example.org"), qPrintable(label->text()));
+      QVERIFY2(!label->text().contains("href"), qPrintable(label->text()));
     }
     QPointer<AboutBox> watch(about);
     about->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(watch.isNull());  // frees itself when closed
+  }
+
+  void settingsThatCannotBeWrittenAreReported() {
+    // A folder stands where the settings file belongs: every write of it fails.
+    QVERIFY(QDir().mkpath(ProgramDir() + "/plotwise.ini/inside"));
+    prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].startsWith("Error of saving settings"),
+             qPrintable(prompter_->errors[0]));
+    QVERIFY(prompter_->errors[0].contains("plotwise.ini"));
+    QCOMPARE(w.RouteCount(), 2);  // the program goes on
+    prompter_->errors.clear();
+    w.close();
+    QCOMPARE(prompter_->errors.size(), 1);
+  }
+
+  void secondCopySaysTheDatabaseIsInUse() {
+    SettingsWithSimulatorFolder();
+    {
+      MainWindow first(state_, *prompter_, nullptr);
+      QVERIFY(first.Start());
+      AppState otherState;
+      otherState.programDir = ProgramDir();
+      FakePrompter other;
+      {
+        MainWindow second(otherState, other, nullptr);
+        QVERIFY(!second.Start());
+        QCOMPARE(other.errors.size(), 1);
+        QVERIFY2(other.errors[0].contains("another copy"), qPrintable(other.errors[0]));
+        QVERIFY(!second.Database().IsOpen());
+      }
+      // The first copy still writes to its database.
+      first.DeleteRoute();
+      QCOMPARE(first.RouteCount(), 1);
+      QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    }
+    // Once the first copy has ended, the next one starts.
+    MainWindow next(state_, *prompter_, nullptr);
+    QVERIFY(next.Start());
+    QCOMPARE(next.RouteCount(), 1);
+  }
+
+  void emptyRoutesKeepTheGridColumns() {
+    {
+      RouteDb db;
+      QString error;
+      QVERIFY(db.Open(ProgramDir() + "/plotwisedb.pwb", &error));
+      QVERIFY(db.Exec("DELETE FROM Points", {}, &error));
+      QVERIFY(db.Exec("DELETE FROM Routes", {}, &error));
+    }
+    SettingsWithSimulatorFolder();
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    QCOMPARE(w.RouteCount(), 0);
+    QCOMPARE(GridTitles(w),
+             (QStringList{"Name", "Dep. airport", "Dest. airport", "Distance", "Fork", "FL"}));
+    QCOMPARE(GridWidths(w), (QList<int>{250, 80, 80, 81, 58, 65}));
+  }
+
+  void rowNumbersFollowTheSortedRows() {
+    SettingsWithSimulatorFolder();
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    for (int column : {0, 3, 0}) {
+      w.SortByColumn(column);
+      const QAbstractItemModel* model = w.RoutesGrid()->model();
+      for (int row = 0; row < model->rowCount(); ++row) {
+        QCOMPARE(model->headerData(row, Qt::Vertical).toString(), QString::number(row + 1));
+      }
+    }
+  }
+
+  void hugeStoredWindowSizeIsClampedToTheScreen() {
+    SettingsWithSimulatorFolder();
+    IniFile ini = IniFile::Load(SettingsFilePath(ProgramDir()));
+    ini.SetValue("MAINFORM", "Width", "32767");
+    ini.SetValue("MAINFORM", "Height", "40000");
+    QVERIFY(ini.Save(SettingsFilePath(ProgramDir())));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    {
+      MainWindow w(state_, *prompter_, nullptr);
+      QVERIFY(w.Start());
+      w.show();
+      QVERIFY(w.width() <= screen.width());
+      QVERIFY(w.height() <= screen.height());
+      w.close();
+    }
+    MainFormGeometry geometry;
+    ReadSettings(ProgramDir(), &geometry);
+    QVERIFY(geometry.width <= screen.width());
+    QVERIFY(geometry.height <= screen.height());
+  }
+
+  void settingsDialogFollowsTheLanguageAfterARestart() {
+    Write(ProgramDir() + "/rus.lng",
+          "[LANGUAGE]\r\nSettings=\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8\r\n");
+    WriteDefaultSettings(ProgramDir());
+    WriteLanguageSetting(ProgramDir(), "rus.lng");
+    MainWindow w(state_, *prompter_, nullptr);
+    QCOMPARE(w.Setup()->windowTitle(), QString::fromUtf8("Настройки"));
+  }
+
+  void splashStaysAboveTheWindowAndStepsAsideForBoxes() {
+    const QString none = dir_->filePath("empty") + "/";
+    QDir().mkpath(none);
+    prompter_->folders = {none, SimulatorFolder("Good", -1000)};
+    auto* splash = new SplashForm;
+    splash->show();
+    prompter_->splash = splash;
+    MainWindow w(state_, *prompter_, splash);
+    w.show();
+    QVERIFY(splash->isVisible());
+    QVERIFY(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(w.Start());
+    // Two folder questions and one box between them: the splash never covered one.
+    QCOMPARE(prompter_->splashVisibleAtBox, (QList<bool>{false, false, false}));
+  }
+
+  void folderChooserListsHiddenFoldersAndTakesATypedPath() {
+    const QString home = dir_->filePath("home");
+    const QString fs = home + "/.wine/drive_c/FS9";
+    QVERIFY(QDir().mkpath(fs + "/Gauges/Data"));
+    state_.settings = ReadSettings(ProgramDir());
+    {
+      FolderChooser chooser(state_, *prompter_, FolderTarget::kSimulator);
+      auto* model = chooser.findChild<QFileSystemModel*>();
+      const QModelIndex homeIndex = model->index(home);
+      QVERIFY(homeIndex.isValid());
+      model->fetchMore(homeIndex);
+      QTRY_COMPARE(model->rowCount(homeIndex), 1);
+      QCOMPARE(model->index(0, 0, homeIndex).data().toString(), QString(".wine"));
+
+      auto* edit = chooser.findChild<QLineEdit*>("Edit1");
+      edit->clear();
+      QTest::keyClicks(edit, fs);
+      QVERIFY(chooser.ConfirmSelection());
+      QCOMPARE(state_.settings.fsPath, fs + "/");
+      // A path typed from the home folder.
+      edit->clear();
+      QTest::keyClicks(edit, "~");
+      QVERIFY(chooser.ConfirmSelection());
+      QCOMPARE(state_.settings.fsPath, QDir::homePath() + "/");
+      state_.settings.fsPath = fs + "/";
+    }
+    {
+      FolderChooser chooser(state_, *prompter_, FolderTarget::kK58);
+      auto* edit = chooser.findChild<QLineEdit*>("Edit1");
+      for (const QString& refused : {home, fs + "/Missing"}) {
+        edit->clear();
+        QTest::keyClicks(edit, refused);
+        QVERIFY2(!chooser.ConfirmSelection(), qPrintable(refused));
+      }
+      QCOMPARE(prompter_->errors.size(), 2);
+      QCOMPARE(state_.settings.k58Path, QString("Gauges\\k58_cfg\\"));
+      edit->clear();
+      QTest::keyClicks(edit, fs + "/Gauges/Data");
+      QVERIFY(chooser.ConfirmSelection());
+      QCOMPARE(state_.settings.k58Path, QString("Gauges\\Data\\"));
+    }
+  }
+
+  void folderTreeStaysAtTheChosenFolder() {
+    const QString fs = SimulatorFolder("FS9", 2549);
+    for (int i = 0; i < 200; ++i)
+      QVERIFY(QDir().mkpath(fs + QStringLiteral("Gauges/d%1").arg(i, 3, 10, QChar(u'0'))));
+    state_.settings = ReadSettings(ProgramDir());
+    state_.settings.fsPath = fs;
+    state_.settings.k58Path = "Gauges\\d150\\";
+    FolderChooser chooser(state_, *prompter_, FolderTarget::kK58);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    auto* tree = chooser.findChild<QTreeView*>("Shell1");
+    auto* model = chooser.findChild<QFileSystemModel*>();
+    bool loaded = false;
+    connect(model, &QFileSystemModel::directoryLoaded, this, [&](const QString& path) {
+      if (QDir(path) == QDir(fs + "Gauges")) loaded = true;
+    });
+    QTRY_VERIFY(loaded);
+    QTest::qWait(500);
+    const QModelIndex current = tree->currentIndex();
+    QCOMPARE(model->filePath(current), QDir::cleanPath(fs + "Gauges/d150"));
+    QVERIFY(tree->viewport()->rect().contains(tree->visualRect(current)));
+  }
+
+  void folderChooserIconsDoNotReadFileContents() {
+    const QString fs = SimulatorFolder("FS9", 2549);
+    Write(fs + "picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + QByteArray(64, '\0'));
+    Write(fs + "notes", "plain words\n");
+    state_.settings = ReadSettings(ProgramDir());
+    state_.settings.fsPath = fs;
+    FolderChooser chooser(state_, *prompter_, FolderTarget::kSimulator);
+    const QAbstractFileIconProvider* icons = chooser.findChild<QFileSystemModel*>()->iconProvider();
+    QVERIFY(icons != nullptr);
+    // The same kind of entry gets the same type and icon whatever the file holds.
+    QCOMPARE(icons->type(QFileInfo(fs + "picture")), icons->type(QFileInfo(fs + "notes")));
+    QCOMPARE(icons->icon(QFileInfo(fs + "picture")).cacheKey(),
+             icons->icon(QFileInfo(fs + "notes")).cacheKey());
   }
 
   void closingStoresTheGeometry() {

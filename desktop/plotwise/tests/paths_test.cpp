@@ -32,17 +32,6 @@ TEST(PathsTest, ChosenFolderIsCutToTheSimulatorFolder) {
   EXPECT_FALSE(RelativeToSimulatorFolder("", dir.path()));
 }
 
-TEST(PathsTest, OnlyWebAndMailAddressesAreOpened) {
-  for (const char* good : {"https://plotwise.example.org/", "http://example.org/a?b=c",
-                           "mailto:support@example.org"}) {
-    EXPECT_TRUE(IsOpenableContactUrl(QUrl(good, QUrl::StrictMode))) << good;
-  }
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "calc.exe", "", "http://",
-                          "ftp://example.org/", "mailto:", "/usr/bin/xterm"}) {
-    EXPECT_FALSE(IsOpenableContactUrl(QUrl(bad, QUrl::StrictMode))) << bad;
-  }
-}
-
 TEST(GridNumberTest, DisplayFormats) {
   struct Case {
     double value;

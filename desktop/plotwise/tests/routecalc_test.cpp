@@ -29,14 +29,10 @@ struct P {
 
 double Deg(const char* text) { return CoordTextToRadians(text) / kRadiansPerDegree; }
 
-// The convergence as the route uses it: the great circle's turn, positive eastwards.
+// The convergence as the route uses it: the great circle's own turn from a to b.
 double OracleConvergence(const P& a, const P& b) {
   if (std::string(a.lat) == b.lat && std::string(a.lon) == b.lon) return 0;
-  double east = Deg(b.lon) - Deg(a.lon);
-  if (east > 180) east -= 360;
-  if (east < -180) east += 360;
-  const double turn = std::fabs(OracleTurn(Deg(a.lat), Deg(a.lon), Deg(b.lat), Deg(b.lon)));
-  return east > 0 ? turn : -turn;
+  return OracleTurn(Deg(a.lat), Deg(a.lon), Deg(b.lat), Deg(b.lon));
 }
 
 class RouteCalcTest : public testing::DbFixture {
@@ -218,6 +214,44 @@ TEST_F(RouteCalcTest, PointWithoutVariationStopsAndKeepsTheFlag) {
   EXPECT_FALSE(outcome.error.isEmpty());
   EXPECT_EQ(RouteRow(route).value("FCalc").toInt(), 0);
   EXPECT_TRUE(RouteRow(route).value("S").isNull());
+}
+
+// Hobart to Christchurch: south of the equator the fork takes the sign the heading system gives
+// the convergence.
+TEST_F(RouteCalcTest, SouthernRouteForkHasTheSignOfTheLatitude) {
+  const std::vector<P> route = {{"YMHB", "S42*50.20", "E147*30.60", 14.0},
+                                {"NZCH", "S43*29.40", "E172*31.90", 24.0}};
+  const qint64 code = MakeRoute(route);
+  ASSERT_TRUE(CalculateRoute(db_, english_, code).ok);
+  const double convergence = OracleConvergence(route[0], route[1]);
+  EXPECT_LT(convergence, -17);
+  EXPECT_NEAR(RouteRow(code).value("Vilka").toDouble(), convergence - 10.0, kTenth);
+}
+
+// A variation outside -180..180 is refused before anything is computed from it, wherever the
+// point stands in the route.
+TEST_F(RouteCalcTest, VariationOutsideItsRangeIsRefused) {
+  struct Case {
+    double ms;
+    bool accepted;
+  };
+  const Case cases[] = {{180.0, true},   {-180.0, true}, {180.1, false},
+                        {-180.1, false}, {1e12, false},  {-1e17, false}};
+  for (const Case& c : cases) {
+    for (size_t at = 0; at < 3; ++at) {
+      SCOPED_TRACE(::testing::Message() << c.ms << " at point " << at);
+      std::vector<P> points = {kRoute[0], kRoute[1], kRoute[3]};
+      points[at].ms = c.ms;
+      pointCodes_.clear();
+      const qint64 route = MakeRoute(points);
+      const CalcOutcome outcome = CalculateRoute(db_, english_, route);
+      EXPECT_EQ(outcome.ok, c.accepted) << outcome.error.toStdString();
+      if (!c.accepted) {
+        EXPECT_TRUE(outcome.error.contains("variation")) << outcome.error.toStdString();
+        EXPECT_EQ(RouteRow(route).value("FCalc").toInt(), 0);
+      }
+    }
+  }
 }
 
 TEST_F(RouteCalcTest, LanguageFileSuppliesTheMessage) {

@@ -1,0 +1,25 @@
+// Files the user owns (the settings) are written whole: the new content goes to a temporary file
+// beside the file it replaces, every write, the flush and the size on the disk are checked, the
+// old file's permissions and owner are given to it, and only then is it renamed over the old
+// one. A symbolic link is written through to the file it names
+// and stays a link. Any failure removes the temporary file and leaves the old file as it was.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace plotwise {
+
+// Writes bytes to path whole. On failure returns false and says what failed in error (when
+// given), naming the file.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A file that nobody may write is read-only for this program, as a file with the read-only
+// attribute is on Windows, also for a user (root) whom the system would let write it.
+bool IsReadOnlyFile(const QString& path);
+
+// Gives the file at newPath the permissions and, where the system lets us, the owner of the file
+// at oldPath, before it takes the old file's place.
+bool KeepAttributes(const QString& oldPath, const QString& newPath, QString* error = nullptr);
+
+}  // namespace plotwise
