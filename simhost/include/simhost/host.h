@@ -9,7 +9,7 @@
 // Behind this one facade each service is a file of its own in simhost/: the core (host.cpp: the
 // lock, the modules being called, callbacks, tick and poll), modules.cpp, services.cpp,
 // state.cpp, keys.cpp, aircraft.cpp, panels.cpp, exchanger_access.cpp, clock_hooks.cpp,
-// probes.cpp, folder.cpp, stand_ins.cpp and traffic.cpp.
+// probes.cpp, folder.cpp and stand_ins.cpp.
 #pragma once
 
 #include <array>
@@ -32,7 +32,6 @@ class KeyState;
 class AircraftObject;
 class ServiceTables;
 class BusySlots;
-class TrafficList;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
 
@@ -154,23 +153,6 @@ class Host {
   bool HandlerLastCall(const std::string& name, bool* called, std::array<int32_t, 3>* args,
                        std::string* error) const;
 
-  // ---- traffic (traffic.cpp): the simulator's traffic interface "ITrafficInfo" ------------------
-  // Objects by id with the variables the traffic module reads, in its units (traffic.h); a
-  // numeric variable takes a number as scenarios write one, a text variable or `name` (the
-  // object's name) any text. A variable set to fail makes every later read of it fail.
-  bool AddTraffic(uint32_t id, std::string* error);
-  bool SetTrafficValue(uint32_t id, const std::string& variable, const std::string& value,
-                       std::string* error);
-  bool RemoveTraffic(uint32_t id, std::string* error);
-  bool FailTrafficValue(uint32_t id, const std::string& variable, std::string* error);
-  // Whether the interface reports a multiplayer session (default no).
-  void SetMultiplayer(bool on);
-
-  // A paused simulator: ticks go on moving the tick counter and the clocks, and simulation time
-  // (token 604) stands still.
-  void SetPaused(bool paused);
-  bool paused() const;
-
   // ---- gauges ------------------------------------------------------------------------------
   bool HasGauge(const std::string& name) const;
   bool OpenGaugeByName(const std::string& name, std::string* error);
@@ -187,7 +169,6 @@ class Host {
 
   // ---- services (called by modules through the tables) -------------------------------------
   struct Services;
-  struct TrafficInterface;
 
  private:
   struct Callback {
@@ -252,13 +233,6 @@ class Host {
   };
   std::unique_ptr<StandIns, StandInsDeleter> standIns_;
   StandIns& standIns();
-  // The traffic list (traffic.cpp), made on first use; and the pause.
-  struct TrafficListDeleter {
-    void operator()(TrafficList* list) const;
-  };
-  std::unique_ptr<TrafficList, TrafficListDeleter> traffic_;
-  TrafficList& traffic();
-  bool paused_ = false;
 };
 
 }  // namespace simhost
