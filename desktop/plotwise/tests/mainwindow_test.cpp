@@ -30,6 +30,7 @@
 #include "main/appstate.h"
 #include "main/folderchooser.h"
 #include "main/inifile.h"
+#include "main/paths.h"
 #include "main/prompter.h"
 #include "main/settings.h"
 #include "main/setupdialog.h"
@@ -200,6 +201,18 @@ class MainWindowTest : public QObject {
     const Settings stored = ReadSettings(ProgramDir());
     QCOMPARE(stored.fsPath, dir_->filePath("FS9") + "/");
     QCOMPARE(stored.naDataPathVk730, QString("Gauges\\Vk730m_cfg\\"));
+  }
+
+  // The settings the build puts beside the program name the sample simulator folder in the tree:
+  // the program opens on it without a question.
+  void startsOnTheSampleSimulatorFolder() {
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
+    MainWindow w(state_, *prompter_, nullptr);
+    QVERIFY(w.Start());
+    QCOMPARE(prompter_->folderQuestions, 0);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(w.RouteCount(), 2);
+    QVERIFY(QFileInfo(ResolveBelow(state_.settings.fsPath, kMagVarRelativePath)).isFile());
   }
 
   void existingVariationFileIsAcceptedWithoutAsking() {
