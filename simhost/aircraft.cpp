@@ -6,6 +6,7 @@
 
 #include "sdk/panels.h"
 #include "simhost/host.h"
+#include "user_aircraft.h"
 
 namespace simhost {
 
@@ -56,6 +57,7 @@ void AircraftObject::FillFlightInfo(void* buffer) const {
 void Host::SetAircraftPresent(bool present) {
   std::lock_guard lock(mutex_);
   aircraft_->SetPresent(present);
+  userAircraft_->SetPresent(present);
 }
 
 double Host::SteeringAngle() const {

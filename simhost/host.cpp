@@ -7,12 +7,15 @@
 #include "aircraft.h"
 #include "clock_hooks.h"
 #include "exchanger_access.h"
+#include "host_data.h"
 #include "keys.h"
 #include "loader.h"
 #include "module.h"
 #include "panels.h"
 #include "services.h"
 #include "state.h"
+#include "user_aircraft.h"
+#include "weather.h"
 
 namespace simhost {
 
@@ -27,7 +30,11 @@ Host::Host()
       keys_(std::make_unique<KeyState>()),
       aircraft_(std::make_unique<AircraftObject>()),
       services_(std::make_unique<ServiceTables>()),
-      busySlots_(std::make_unique<BusySlots>()) {
+      busySlots_(std::make_unique<BusySlots>()),
+      userAircraft_(std::make_unique<UserAircraft>()),
+      weather_(std::make_unique<WeatherRecord>()),
+      hostData_(std::make_unique<HostDataTable>()) {
+  services_->SetHostDataTable(hostData_->Table());
   KeepHooksExported();
   gCurrent = this;
   SetHookTimeline(0);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "key_effects.h"
 #include "simhost/host.h"
+#include "state.h"
 #include "text.h"
 
 namespace simhost {
@@ -13,7 +15,6 @@ void KeyState::Record(uint32_t id, uint32_t value) {
   Stat& s = stats_[id];
   ++s.count;
   s.last = value;
-  if (id == sdk::kKeyToggleHostOption) option_ = !option_;
 }
 
 uint64_t KeyState::Count(uint32_t id) const {
@@ -55,6 +56,7 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
   {
     std::lock_guard lock(mutex_);
     keys_->Record(id, value);
+    ApplyKeyEffect(id, *state_, *keys_);
     if (keyLog_) {
       keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) + " (" + from +
               ")");

@@ -1,6 +1,6 @@
 // Key events as the simulator keeps them: how often each was sent and its last value, the
-// handlers modules registered for them, and the host option of table 0x10, which the simulator
-// toggles itself on key event 0x10025.
+// handlers modules registered for them, and the host option of table 0x10 (key event 0x10025
+// toggles it, key_effects.cpp).
 //
 // State only: every member runs with the host's lock held and never calls a module (the host
 // calls the handlers, outside its lock).
@@ -24,7 +24,7 @@ class KeyState {
     Module* owner = nullptr;
   };
 
-  // Counts and remembers the event and applies the simulator's own effect of it.
+  // Counts and remembers the event.
   void Record(uint32_t id, uint32_t value);
   uint64_t Count(uint32_t id) const;
   bool Last(uint32_t id, uint32_t* value) const;

@@ -124,6 +124,69 @@ void RunOption(ScriptContext& c, const Statement& s) { c.host.SetOption(s.args[0
 
 void RunAircraft(ScriptContext& c, const Statement& s) { c.host.SetAircraftPresent(s.args[0].on); }
 
+double NumberOrError(const std::string& word) {
+  const auto v = ParseNumber(word);
+  Check(v.has_value(), "not a number: " + word);
+  return *v;
+}
+
+// weather MBAR TEMP DEW [rain|snow N], or weather none.
+void RunWeather(ScriptContext& c, const Statement& s) {
+  const std::string usage = "usage: weather MBAR TEMP DEW [rain|snow N], or weather none";
+  const std::vector<std::string> rest(s.words.begin() + 2, s.words.end());
+  if (s.args[0].word == "none") {
+    Check(rest.empty(), usage);
+    c.host.ClearWeather();
+    return;
+  }
+  Check(rest.size() == 2 || rest.size() == 4, usage);
+  Host::WeatherReport report;
+  report.pressureMbar = NumberOrError(s.args[0].word);
+  report.temperature = NumberOrError(rest[0]);
+  report.dewPoint = NumberOrError(rest[1]);
+  if (rest.size() == 4) {
+    Check(rest[2] == "rain" || rest[2] == "snow", usage);
+    const double n = NumberOrError(rest[3]);
+    Check(n == 0 || n == 1 || n == 2 || n == 3 || n == 4 || n == 5,
+          "precipitation intensity 0..5: " + rest[3]);
+    report.precipitation = rest[2] == "rain" ? sdk::kPrecipitationRain : sdk::kPrecipitationSnow;
+    report.intensity = static_cast<int32_t>(n);
+  }
+  c.host.SetWeather(report);
+}
+
+void RunHostState(ScriptContext& c, const Statement& s) { c.host.SetHostState(U32(s.args[0])); }
+
+// The user aircraft's fields by the words that scripts use for them.
+Host::AircraftField ThrustField(const std::string& which) {
+  Check(which == "u" || which == "x", "thrust u or x, not " + which);
+  return which == "u" ? Host::AircraftField::kThrustU : Host::AircraftField::kThrustX;
+}
+
+void SetAircraftField(ScriptContext& c, Host::AircraftField field, int index, double value,
+                      const std::string& what) {
+  Check(c.host.SetUserAircraftValue(field, index, value), "no " + what);
+}
+
+void RunTank(ScriptContext& c, const Statement& s) {
+  SetAircraftField(c, Host::AircraftField::kTank, Int(s.args[0]), s.args[1].number,
+                   "tank " + s.args[0].word + " (0..7)");
+}
+
+void RunEngineRec(ScriptContext& c, const Statement& s) {
+  SetAircraftField(c, Host::AircraftField::kEngineRecord, Int(s.args[0]), s.args[1].number,
+                   "engine record " + s.args[0].word + " (0..2)");
+}
+
+void RunThrust(ScriptContext& c, const Statement& s) {
+  SetAircraftField(c, ThrustField(s.args[0].word), 0, s.args[1].number, "thrust field");
+}
+
+void RunHydraulic(ScriptContext& c, const Statement& s) {
+  SetAircraftField(c, Host::AircraftField::kHydraulic, Int(s.args[0]), s.args[1].number,
+                   "hydraulic system " + s.args[0].word + " (1..3)");
+}
+
 void RunFlight(ScriptContext& c, const Statement& s) {
   c.host.SetFlightPath(FlightPath(c.host, s.args[0].word));
 }
@@ -266,6 +329,34 @@ Answer AskProbe(Host& h, const Args& a) {
 
 Answer AskOption(Host& h, const Args&) { return Answer::Number(h.Option() ? 1 : 0); }
 Answer AskSteering(Host& h, const Args&) { return Answer::Number(h.SteeringAngle()); }
+
+Answer AircraftField(Host& h, Host::AircraftField field, int index, const std::string& what) {
+  double v = 0.0;
+  Check(h.UserAircraftValue(field, index, &v), "no " + what);
+  return Answer::Number(v);
+}
+
+Answer AskTank(Host& h, const Args& a) {
+  return AircraftField(h, Host::AircraftField::kTank, Int(a[0]), "tank " + a[0].word + " (0..7)");
+}
+
+Answer AskEngineRec(Host& h, const Args& a) {
+  return AircraftField(h, Host::AircraftField::kEngineRecord, Int(a[0]),
+                       "engine record " + a[0].word + " (0..2)");
+}
+
+Answer AskThrust(Host& h, const Args& a) {
+  return AircraftField(h, ThrustField(a[0].word), 0, "thrust field");
+}
+
+Answer AskHydraulic(Host& h, const Args& a) {
+  return AircraftField(h, Host::AircraftField::kHydraulic, Int(a[0]),
+                       "hydraulic system " + a[0].word + " (1..3)");
+}
+
+Answer AskFriction(Host& h, const Args&) {
+  return AircraftField(h, Host::AircraftField::kFriction, 0, "friction");
+}
 Answer AskTime(Host& h, const Args&) { return Answer::Number(h.SimSeconds()); }
 Answer AskLeftovers(Host& h, const Args&) { return Answer::Number(h.leftovers()); }
 
@@ -331,6 +422,29 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kOnOff, "on|off"}}},
      "whether the simulator gives the aircraft object",
      RunAircraft},
+    {"weather",
+     {{{K::kName, "MBAR|none"}, {K::kText, "TEMP DEW [rain|snow N]", true}}},
+     "what the weather call of table 0x1C answers: pressure in mbar, temperature and dew point "
+     "in deg C, and rain or snow of intensity 0..5; `none`: no record (the default)",
+     RunWeather},
+    {"hoststate", {{{K::kId, "N"}}}, "set the host state word of table 0x02", RunHostState},
+    {"tank",
+     {{{K::kCount, "N"}, {K::kNumber, "VALUE"}}},
+     "set fuel tank N (0..7) of the user aircraft's record, pounds",
+     RunTank},
+    {"enginerec",
+     {{{K::kCount, "N"}, {K::kNumber, "VALUE"}}},
+     "set the double at byte 32 of engine record N (0..2)",
+     RunEngineRec},
+    {"thrust",
+     {{{K::kName, "u|x"}, {K::kNumber, "VALUE"}}},
+     "set the systems record's double at byte 0x4A4 (`u`) or 0x341 (`x`)",
+     RunThrust},
+    {"hydraulic",
+     {{{K::kCount, "N"}, {K::kNumber, "VALUE"}}},
+     "set the simulator's pressure of hydraulic system N (1..3), in its unit (kgf/cm2 x "
+     "2048.16064453125)",
+     RunHydraulic},
     {"flight", {{{K::kName, "PATH"}}}, "set the current flight's path (table 0x2C)", RunFlight},
     {"save-flight",
      {{{K::kName, "PATH"}}},
@@ -431,6 +545,31 @@ constexpr QuerySpec kQueries[] = {
      false,
      "the nose-wheel steering angle in the aircraft record, radians",
      AskSteering},
+    {"tank",
+     {{{K::kCount, "N"}}},
+     false,
+     "fuel tank N (0..7) of the user aircraft, pounds",
+     AskTank},
+    {"enginerec",
+     {{{K::kCount, "N"}}},
+     false,
+     "the double at byte 32 of engine record N (0..2)",
+     AskEngineRec},
+    {"thrust",
+     {{{K::kName, "u|x"}}},
+     false,
+     "the systems record's double at byte 0x4A4 (`u`) or 0x341 (`x`)",
+     AskThrust},
+    {"hydraulic",
+     {{{K::kCount, "N"}}},
+     false,
+     "the simulator's pressure of hydraulic system N (1..3), in its unit",
+     AskHydraulic},
+    {"friction",
+     {},
+     false,
+     "the runway friction factor in the user aircraft's systems record, as written",
+     AskFriction},
     {"time", {}, false, "simulation time in seconds", AskTime},
     {"leftovers", {}, false, "things modules left behind at unload so far", AskLeftovers},
 };

@@ -3,13 +3,26 @@
 // outside it.
 #include "services.h"
 
+#include <cstring>
+
 #include "aircraft.h"
+#include "frame/convert.h"
 #include "keys.h"
 #include "module.h"
 #include "simhost/host.h"
 #include "state.h"
+#include "user_aircraft.h"
+#include "weather.h"
 
 namespace simhost {
+
+namespace {
+
+// Tokens the simulator supplies as an enumeration: the record holds an integer in the low bits
+// of its value.
+bool IsEnumerationToken(uint32_t id) { return id == 307; }
+
+}  // namespace
 
 struct Host::Services {
   static Host& H() { return *Host::Current(); }
@@ -23,7 +36,15 @@ struct Host::Services {
     Host& h = H();
     std::lock_guard lock(h.mutex_);
     v->var_old = v->var_value;
-    v->var_value = h.state_->Token(v->id);
+    const double value = h.state_->Token(v->id);
+    if (IsEnumerationToken(v->id)) {
+      int32_t n = 0;
+      frame::CheckedTrunc(value, n);
+      v->var_value = 0.0;
+      std::memcpy(&v->var_value, &n, sizeof n);
+    } else {
+      v->var_value = value;
+    }
   }
 
   static int32_t VK_FSAPI TriggerKeyEvent(uint32_t id, uint32_t value) {
@@ -148,6 +169,18 @@ struct Host::Services {
     return h.aircraft_->Data();
   }
 
+  static void* VK_FSAPI GetUserAircraft() {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.userAircraft_->Object();
+  }
+
+  static void* VK_FSAPI GetWeatherAt(const sdk::WeatherPosition* position, uint32_t) {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return const_cast<void*>(h.weather_->At(position));
+  }
+
   static void VK_FSAPI GetFlightInfo(void* buffer) {
     if (buffer == nullptr) return;
     Host& h = H();
@@ -192,10 +225,11 @@ ServiceTables::ServiceTables() {
   option_[sdk::kSlotHostGetOptionState] = reinterpret_cast<void*>(&S::GetOptionState);
   aircraft_.assign(sdk::kAircraftSlotCount, nullptr);
   aircraft_[sdk::kSlotHostGetAircraftData] = reinterpret_cast<void*>(&S::GetAircraftData);
+  aircraft_[sdk::kSlotHostGetUserAircraft] = reinterpret_cast<void*>(&S::GetUserAircraft);
   flight_.assign(sdk::kFlightSlotCount, nullptr);
   flight_[sdk::kSlotHostGetFlightInfo] = reinterpret_cast<void*>(&S::GetFlightInfo);
-  hostData_.assign(sdk::kHostDataSlotCount, nullptr);
   weather_.assign(sdk::kWeatherSlotCount, nullptr);
+  weather_[sdk::kSlotHostGetWeatherAt] = reinterpret_cast<void*>(&S::GetWeatherAt);
 }
 
 void ServiceTables::FillImports(sdk::ImportTableRecord& imports) {
@@ -219,8 +253,8 @@ void ServiceTables::FillImports(sdk::ImportTableRecord& imports) {
         table = &flight_;
         break;
       case sdk::kTableHostData:
-        table = &hostData_;
-        break;
+        e.table = hostDataTable_;
+        continue;
       case sdk::kTableWeather:
         table = &weather_;
         break;

@@ -65,12 +65,51 @@ TEST(ScenarioLanguage, ScriptErrorsStopTheScript) {
       "print slot 2.5\n",
       "busy 116 on\n",
       "busy 3 sideways\n",
+      "weather 1013 15\n",
+      "weather 1013 15 10 hail 2\n",
+      "weather 1013 15 10 rain 6\n",
+      "weather none 15\n",
+      "weather high 15 10\n",
+      "tank 8 100\n",
+      "print enginerec 3\n",
+      "thrust y 1\n",
+      "print hydraulic 0\n",
   };
   for (const char* text : cases) {
     auto o = RunScript(text);
     EXPECT_EQ(o.result, simhost::kScenarioError) << text;
     EXPECT_NE(o.err.find("test.scn:1: error"), std::string::npos) << text << o.err;
   }
+}
+
+// The simulator's private tables as scripts set and read them.
+TEST(ScenarioLanguage, UserAircraftFieldsKeyEffectsAndWeather) {
+  auto o = RunScript(
+      "tank 0 1200.5\n"
+      "tank 7 3\n"
+      "expect tank 0 == 1200.5\n"
+      "expect tank 7 == 3\n"
+      "enginerec 2 -4\n"
+      "expect enginerec 2 == -4\n"
+      "thrust u 3500\n"
+      "thrust x 0.25\n"
+      "expect thrust u == 3500\n"
+      "expect thrust x == 0.25\n"
+      "hydraulic 3 430114\n"
+      "expect hydraulic 3 == 430114\n"
+      "expect friction == 0\n"
+      "aircraft off\n"
+      "expect tank 0 == 1200.5\n"
+      "key 0x102C1 0\n"
+      "expect token 364 == 1\n"
+      "key 0x102C1 0\n"
+      "expect token 364 == 0\n"
+      "key 0x10025 0\n"
+      "expect option == 1\n"
+      "weather 1013.25 -2.5 -4 snow 5\n"
+      "weather none\n"
+      "hoststate 2\n");
+  EXPECT_EQ(o.result, simhost::kScenarioPassed) << o.err;
 }
 
 TEST(ScenarioLanguage, PrintShowsQueryAndValue) {

@@ -10,6 +10,9 @@
 // lock, the modules being called, callbacks, tick and poll), modules.cpp, services.cpp,
 // state.cpp, keys.cpp, aircraft.cpp, panels.cpp, exchanger_access.cpp, clock_hooks.cpp,
 // probes.cpp, folder.cpp and stand_ins.cpp.
+// The user aircraft's record, the weather and the host state word of the simulator's private
+// tables are in user_aircraft.cpp, weather.cpp and host_data.cpp; key_effects.cpp holds the
+// simulator's own effect of the key events.
 #pragma once
 
 #include <array>
@@ -32,6 +35,9 @@ class KeyState;
 class AircraftObject;
 class ServiceTables;
 class BusySlots;
+class UserAircraft;
+class WeatherRecord;
+class HostDataTable;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
 
@@ -119,6 +125,34 @@ class Host {
   const std::string& flightPath() const;
   // The simulator saved a flight: event 38 with the path to every event callback.
   void SaveFlight(const std::string& path);
+
+  // The user aircraft's record (table 0x19 slot 28; `SetAircraftPresent` takes it away too):
+  // fuel tank 0..7 (pounds), engine record 0..2 (its double at byte 32), the systems record's
+  // doubles u (byte 0x4A4) and x (byte 0x341), hydraulic system 1..3 (pressure in the
+  // simulator's unit) and the runway friction factor (a float). False for an index outside the
+  // field's range.
+  enum class AircraftField { kTank, kEngineRecord, kThrustU, kThrustX, kHydraulic, kFriction };
+  bool UserAircraftValue(AircraftField field, int index, double* value) const;
+  bool SetUserAircraftValue(AircraftField field, int index, double value);
+
+  // What the weather call of table 0x1C answers, wherever it is asked: a record (pressure in
+  // mbar, temperature and dew point in deg C, precipitation 0 none, 1 rain, 2 snow, with its
+  // intensity 0..5), or, by default and after ClearWeather, none.
+  struct WeatherReport {
+    double pressureMbar = 1013.25;
+    double temperature = 15.0;
+    double dewPoint = 10.0;
+    int32_t precipitation = 0;
+    int32_t intensity = 0;
+  };
+  void SetWeather(const WeatherReport& report);
+  void ClearWeather();
+  // The position of the latest weather call; false before the first.
+  bool LastWeatherPosition(sdk::WeatherPosition* position) const;
+
+  // The host state word of table 0x02 (default 0).
+  void SetHostState(uint32_t word);
+  uint32_t HostState() const;
 
   // ---- data exchanger ----------------------------------------------------------------------
   // The stand-in reaches the exchanger as one more module would, with handles of its own that it
@@ -226,6 +260,9 @@ class Host {
   std::unique_ptr<AircraftObject> aircraft_;
   std::unique_ptr<ServiceTables> services_;
   std::unique_ptr<BusySlots> busySlots_;
+  std::unique_ptr<UserAircraft> userAircraft_;
+  std::unique_ptr<WeatherRecord> weather_;
+  std::unique_ptr<HostDataTable> hostData_;
   // The scenario's published variables (stand_ins.cpp), made on first use.
   struct StandIns;
   struct StandInsDeleter {

@@ -425,6 +425,119 @@ using HostGetFlightInfoFn = void(VK_FSAPI*)(void* buffer);
 inline constexpr std::size_t kWeatherSlotCount = 16;
 inline constexpr std::size_t kHostDataSlotCount = 16;
 
+// The user aircraft (table 0x19, slot 28): the object's word at byte 40 is its record `rec`, and
+// rec's word 0 its systems record `sys`. Words are pointers of the native width; every field is
+// reached by copying at its byte offset.
+using HostGetUserAircraftFn = void*(VK_FSAPI*)();
+inline constexpr std::size_t kUserAircraftRecordOffset = 40;
+// rec: eight fuel quantities (doubles, pounds), by host tank index 0..7.
+inline constexpr std::size_t kUserAircraftTankCount = 8;
+inline constexpr std::size_t kUserAircraftTankOffsets[kUserAircraftTankCount] = {
+    2348, 2384, 2132, 2168, 2204, 2276, 2240, 2312};
+// rec: word at 2528 to the engine records (116 bytes each, a double at byte 32 of each); word at
+// 2540 to the hydraulic block (pressures of systems 1..3 as doubles at bytes 0, 16, 32, in the
+// simulator's unit: kgf/cm2 x 2048.16064453125).
+inline constexpr std::size_t kUserAircraftEnginesOffset = 2528;
+inline constexpr std::size_t kUserAircraftHydraulicOffset = 2540;
+inline constexpr std::size_t kEngineRecordSize = 116;
+inline constexpr std::size_t kEngineRecordValueOffset = 32;
+inline constexpr std::size_t kEngineRecordCount = 3;
+inline constexpr std::size_t kHydraulicPressureOffsets[3] = {0, 16, 32};
+// sys: the runway friction factor (float, 0..1) and two doubles of the engine data.
+inline constexpr std::size_t kSystemsFrictionOffset = 129;
+inline constexpr std::size_t kSystemsThrustXOffset = 0x341;
+inline constexpr std::size_t kSystemsThrustUOffset = 0x4A4;
+
+// Weather at a position (table 0x1C, slot 7): the position's address and the flags 0x3F give a
+// weather record, or null. The position is fixed point: latitude in metres x 2^32, longitude as a
+// fraction of a turn x 2^64, altitude in metres x 2^32.
+struct WeatherPosition {
+  int64_t latitude;
+  int64_t longitude;
+  int64_t altitude;
+};
+inline constexpr std::size_t kSlotHostGetWeatherAt = 7;
+inline constexpr uint32_t kWeatherQueryFlags = 0x3F;
+using HostGetWeatherAtFn = void*(VK_FSAPI*)(const WeatherPosition* position, uint32_t flags);
+// Record: the pressure (float, mbar) at byte 60; a word to the air record with floats at bytes
+// 8 (temperature, deg C) and 16 (dew point, deg C); a word to the precipitation record (null:
+// none) with int32 at bytes 32 (kind: 1 rain, 2 snow) and 40 (intensity 0..5). The simulator's
+// 32-bit record has the two words side by side at bytes 52 and 56; with 8-byte words (the 64-bit
+// stand-in builds) they lie at 64 and 72 so that they do not overlap.
+inline constexpr std::size_t kWeatherPressureOffset = 60;
+inline constexpr std::size_t kWeatherPrecipitationOffset = sizeof(void*) == 4 ? 52 : 64;
+inline constexpr std::size_t kWeatherAirOffset = sizeof(void*) == 4 ? 56 : 72;
+// Bytes a record spans up to its last field used here.
+inline constexpr std::size_t kWeatherRecordSize = kWeatherAirOffset + sizeof(void*) >
+                                                          kWeatherPressureOffset + sizeof(float)
+                                                      ? kWeatherAirOffset + sizeof(void*)
+                                                      : kWeatherPressureOffset + sizeof(float);
+inline constexpr std::size_t kWeatherTemperatureOffset = 8;
+inline constexpr std::size_t kWeatherDewPointOffset = 16;
+inline constexpr std::size_t kPrecipitationKindOffset = 32;
+inline constexpr std::size_t kPrecipitationIntensityOffset = 40;
+inline constexpr int32_t kPrecipitationRain = 1;
+inline constexpr int32_t kPrecipitationSnow = 2;
+
+// Host data table (id 0x02), read as data: the word at byte 4496 of the table points to a block
+// whose 32-bit word at byte 32 is the host state.
+inline constexpr std::size_t kHostDataStateBlockOffset = 4496;
+inline constexpr std::size_t kHostStateWordOffset = 32;
+
+// ---- Registered C callbacks and the traffic interface ----------------------------------------
+
+// A C callback object that the simulator registered by name (panel services, slot 77). Its
+// first word is its table of operations; the first three of every such table are these. Every
+// operation takes the object itself as its first argument, with the panels interface's calling
+// convention (the C form of a COM interface).
+struct IPanelCCallback;
+struct IPanelCCallbackVtbl {
+  // The interface of that name that the object offers, or null.
+  IPanelCCallback*(VK_FSAPI* QueryInterface)(IPanelCCallback* self, const char* name);
+  uint32_t(VK_FSAPI* AddRef)(IPanelCCallback* self);
+  uint32_t(VK_FSAPI* Release)(IPanelCCallback* self);
+};
+struct IPanelCCallback {
+  const IPanelCCallbackVtbl* vtbl;
+};
+
+// The registered callback object of that name, or null.
+using PanelGetRegisteredCCallbackFn = IPanelCCallback*(VK_FSAPI*)(const char* name);
+
+// The simulator's traffic interface: the objects around the user aircraft and their values. It
+// is both the registered callback "ITrafficInfo" and the interface of that name it offers.
+inline constexpr char kTrafficInterfaceName[] = "ITrafficInfo";
+// What GetValue writes: a double, or a text of up to kTrafficTextSize bytes, terminated only
+// when it is shorter.
+inline constexpr uint32_t kTrafficValueNumber = 0;
+inline constexpr uint32_t kTrafficValueText = 1;
+inline constexpr std::size_t kTrafficTextSize = 128;
+
+struct ITrafficInfo;
+struct ITrafficInfoVtbl {
+  IPanelCCallback*(VK_FSAPI* QueryInterface)(IPanelCCallback* self, const char* name);
+  uint32_t(VK_FSAPI* AddRef)(IPanelCCallback* self);
+  uint32_t(VK_FSAPI* Release)(IPanelCCallback* self);
+  // The id of a simulation variable or of a unit by name; -1 for a name it does not know.
+  int32_t(VK_FSAPI* GetVariableId)(ITrafficInfo* self, const char* name);
+  int32_t(VK_FSAPI* GetUnitId)(ITrafficInfo* self, const char* name);
+  // Writes the ids of at most maxCount objects within the radius (metres) of the user aircraft;
+  // the number written.
+  uint32_t(VK_FSAPI* ListObjects)(ITrafficInfo* self, double radiusMeters, uint32_t maxCount,
+                                  uint32_t* ids);
+  // Reads one value of an object in a unit into the destination (kind: kTrafficValueNumber or
+  // kTrafficValueText); non-zero on success.
+  int32_t(VK_FSAPI* GetValue)(ITrafficInfo* self, uint32_t objectId, int32_t variableId,
+                              int32_t unitId, void* destination, uint32_t kind);
+  // Non-zero during a multiplayer session.
+  int32_t(VK_FSAPI* IsMultiplayer)(ITrafficInfo* self);
+  // The object's name (multiplayer: the other player's), zero-terminated; may be null.
+  const char*(VK_FSAPI* GetObjectName)(ITrafficInfo* self, uint32_t objectId);
+};
+struct ITrafficInfo {
+  const ITrafficInfoVtbl* vtbl;
+};
+
 }  // namespace sdk
 
 #if defined(__i386__)
@@ -449,4 +562,17 @@ static_assert(sdk::kTokenValueOffset == 72);
 static_assert(offsetof(sdk::NeedleElement, source_var.var_value) == 72);
 static_assert(offsetof(sdk::ModuleLinkage<1>, gauges) == 6 * 4);
 static_assert(sizeof(sdk::ImportEntry) == 8);
+static_assert(sizeof(sdk::WeatherPosition) == 24);
+static_assert(offsetof(sdk::WeatherPosition, longitude) == 8);
+static_assert(offsetof(sdk::WeatherPosition, altitude) == 16);
+static_assert(sdk::kWeatherPrecipitationOffset == 52 && sdk::kWeatherAirOffset == 56);
+static_assert(sdk::kWeatherPressureOffset == 60 && sdk::kWeatherRecordSize == 64);
+static_assert(sdk::kUserAircraftHydraulicOffset - sdk::kUserAircraftEnginesOffset == 3 * 4);
 #endif
+
+// Word fields of the host records never overlap, whatever the word size.
+static_assert(sdk::kWeatherPrecipitationOffset + sizeof(void*) <= sdk::kWeatherAirOffset);
+static_assert(sdk::kWeatherAirOffset + sizeof(void*) <= sdk::kWeatherPressureOffset ||
+              sdk::kWeatherPressureOffset + sizeof(float) <= sdk::kWeatherPrecipitationOffset);
+static_assert(sdk::kUserAircraftEnginesOffset + sizeof(void*) <= sdk::kUserAircraftHydraulicOffset);
+static_assert(sdk::kHostDataStateBlockOffset % sizeof(void*) == 0);

@@ -1,0 +1,58 @@
+#include "core_init.h"
+
+#include "frame/host.h"
+#include "frame/probe.h"
+#include "host_tables.h"
+#include "master_update.h"
+#include "shared_state.h"
+#include "shared_vars.h"
+#include "sim_inputs.h"
+
+namespace engsystems {
+
+double ThrustBaseB1 = 0.0;
+VK_PROBE(ThrustBaseB1);
+double ThrustBaseB2 = 0.0;
+VK_PROBE(ThrustBaseB2);
+
+namespace {
+
+void CoreInitGlobals() {
+  SimPaused = SimPausedPrevious = 0;
+  HostStateValue = HostStateValuePrevious = 0;
+  HostStateFlag = HostStateFlagPrevious = 1;
+  UnitsNumber = frame::host::get_units_enum("Number");
+  FlapsCommand = 0x10000;
+  MainDcPower = MainDcPowerPrevious = 0;
+
+  // Hydraulics start empty of pressure with full tanks; the standby attitude indicator's gyro
+  // starts tumbled.
+  mfHS1P = mfHS2P = mfHS3P = 0.0;
+  mfHS1V = mfHS2V = mfHS3V = 24.0;
+  ebES2 = ebES3 = ebJoinSwitch = 0;
+  for (int32_t* s : {&ebRA56_Switch_Pitch1, &ebRA56_Switch_Pitch2, &ebRA56_Switch_Pitch3,
+                     &ebRA56_Switch_Bank1, &ebRA56_Switch_Bank2, &ebRA56_Switch_Bank3,
+                     &ebRA56_Switch_Yaw1, &ebRA56_Switch_Yaw2, &ebRA56_Switch_Yaw3}) {
+    *s = 0;
+  }
+  fAGR72Pitch = fAGR72PitchDeviation = -35.0;
+  fAGR72Bank = fAGR72BankDeviation = -81.0;
+
+  ResetSimInputs();
+}
+
+// "eqm.cfg" and the ready-aircraft start variant join here with the configuration.
+void ReadEqmConfig() {}
+
+}  // namespace
+
+void CoreInit() {
+  ResetMasterUpdate();
+  CoreInitGlobals();
+  ReadEqmConfig();
+  ThrustBaseB1 = HostThrustParamB(kHostRead);
+  ThrustBaseB2 = HostThrustParamA(kHostRead);
+  frame::host::trigger_key_event(kKeyFuelSelector, 0);
+}
+
+}  // namespace engsystems

@@ -1,0 +1,47 @@
+// The module's frame: entry points, the tick gate, the host hydraulic writes and the global
+// objects that live from library load to unload.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/exchanger.h"
+#include "frame/save_load.h"
+#include "unique_random_set.h"
+
+namespace engsystems {
+
+inline constexpr uint32_t kExitRequestKeyEvent = 0x10355;
+
+// The data exchanger, opened when the library loads and closed when it unloads.
+class ModuleExchanger : public frame::DataExchanger {
+ public:
+  ModuleExchanger() { Open(); }
+};
+
+extern ModuleExchanger Exchanger;
+extern UniqueRandomSet EngineOrderSet;  // a random order of the engine numbers 1..3
+extern frame::SaveLoadClient SaveLoad;  // the navigation complex's save/load service
+
+extern uint32_t LastTick18;  // tick counter seen at the previous periodic call
+// The simulator's hydraulic pressures that the hydraulic model overrides: the three doubles of
+// the aircraft record's hydraulic block (null without one), whether to write each after this
+// tick's master update, and what (in the simulator's unit).
+extern void* HostHydraulicPtr1;
+extern void* HostHydraulicPtr2;
+extern void* HostHydraulicPtr3;
+extern int32_t HostHydraulicOverride1, HostHydraulicOverride2, HostHydraulicOverride3;
+extern double HostHydraulicValue1, HostHydraulicValue2, HostHydraulicValue3;
+
+// Plain functions: the simulator reaches them only through frame::Shielded.
+void ModuleInit();
+void ModuleDeinit();
+void OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+void OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+void KeyEventHook(uint32_t eventId, uint32_t value, void* userData);
+
+// The hydraulic block's three doubles, found once at initialisation.
+void CacheHostHydraulicPointers();
+// Writes each flagged pressure into the simulator's block.
+void WriteHostHydraulicOverrides();
+
+}  // namespace engsystems

@@ -1,0 +1,377 @@
+#include "sim_inputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "frame/convert.h"
+#include "frame/host.h"
+#include "frame/probe.h"
+#include "host_tables.h"
+
+namespace engsystems {
+
+void TokenVar::Init() { frame::host::initialize_var(&var_); }
+
+double TokenVar::Refresh() {
+  frame::host::lookup_var(&var_);
+  return var_.var_value;
+}
+
+int16_t TokenVar::EnumValue() const {
+  int16_t v;
+  std::memcpy(&v, &var_.var_value, sizeof v);
+  return v;
+}
+
+TokenVar Token1{1};
+TokenVar Token10{10};
+TokenVar Token71{71};
+TokenVar Token72{72};
+TokenVar Token342{342};
+TokenVar Token364{364};
+TokenVar Token604{604};
+TokenVar Token755{755};
+
+namespace {
+
+TokenVar Token2{2}, Token3{3}, Token4{4}, Token60{60}, Token61{61}, Token64{64}, Token65{65};
+TokenVar Token73{73}, Token74{74}, Token76{76}, Token77{77}, Token79{79};
+TokenVar Token307{307}, Token323{323}, Token326{326}, Token335{335}, Token336{336};
+TokenVar Token341{341}, Token551{551}, Token614{614}, Token641{641}, Token679{679};
+TokenVar Token558{558}, Token568{568}, Token578{578};
+TokenVar Token560{560}, Token570{570}, Token580{580};
+TokenVar Token561{561}, Token571{571}, Token581{581};
+TokenVar Token563{563}, Token573{573}, Token583{583};
+TokenVar Token567{567}, Token577{577}, Token587{587};
+TokenVar Token626{626}, Token645{645}, Token664{664};
+TokenVar Token627{627}, Token646{646}, Token665{665};
+TokenVar Token633{633}, Token652{652}, Token671{671};
+TokenVar Token638{638}, Token657{657}, Token676{676};
+TokenVar Token732{732}, Token734{734}, Token736{736};
+TokenVar Token753{753}, Token783{783}, Token868{868}, Token907{907};
+TokenVar Token887{887}, Token888{888}, Token889{889};
+
+TokenVar* const kAllTokens[] = {
+    &Token1,   &Token2,   &Token3,   &Token4,   &Token10,  &Token60,  &Token61,  &Token64,
+    &Token65,  &Token71,  &Token72,  &Token73,  &Token74,  &Token76,  &Token77,  &Token79,
+    &Token307, &Token323, &Token326, &Token335, &Token336, &Token341, &Token342, &Token364,
+    &Token551, &Token558, &Token560, &Token561, &Token563, &Token567, &Token568, &Token570,
+    &Token571, &Token573, &Token577, &Token578, &Token580, &Token581, &Token583, &Token587,
+    &Token604, &Token614, &Token626, &Token627, &Token633, &Token638, &Token641, &Token645,
+    &Token646, &Token652, &Token657, &Token664, &Token665, &Token671, &Token676, &Token679,
+    &Token732, &Token734, &Token736, &Token753, &Token755, &Token783, &Token868, &Token887,
+    &Token888, &Token889, &Token907,
+};
+
+constexpr double kHydraulicUnit = 2048.16064453125;  // simulator units per kgf/cm2
+constexpr double kFeetToMetres = 0.30480000376701355;
+
+// A simulator value that the models keep as an integer; one that is not a number or out of
+// range leaves the integer as it was.
+void TruncInto(double value, int32_t& out) { frame::CheckedTrunc(value, out); }
+
+double Celsius(double rankine) { return ((rankine - 459.67) - 32.0) * 5.0 / 9.0; }
+
+}  // namespace
+
+int32_t UnitsCelsius = 0;
+VK_PROBE(UnitsCelsius);
+int32_t UnitsBool = 0;
+VK_PROBE(UnitsBool);
+int32_t UnitsNumber = 0;
+VK_PROBE(UnitsNumber);
+int32_t KlappfensterAgreeVarId = -1;
+VK_PROBE(KlappfensterAgreeVarId);
+
+int32_t SimToken336 = 0;
+VK_PROBE(SimToken336);
+double OutsideAirTemp = 0.0;
+VK_PROBE(OutsideAirTemp);
+uint32_t TickCount = 0;
+VK_PROBE(TickCount);
+uint32_t TickCountPrevious = 0;
+VK_PROBE(TickCountPrevious);
+double TickDeltaSeconds = 0.0;
+VK_PROBE(TickDeltaSeconds);
+float BaroSettingMmHg = 0.0f;
+VK_PROBE(BaroSettingMmHg);
+double PressureAltitudeM = 0.0;
+VK_PROBE(PressureAltitudeM);
+double VerticalSpeed = 0.0;
+VK_PROBE(VerticalSpeed);
+double AltitudeAvg = 0.0;
+VK_PROBE(AltitudeAvg);
+double AltitudeRing[54] = {};
+VK_PROBE(AltitudeRing);
+double AltitudeRingSum = 0.0;
+VK_PROBE(AltitudeRingSum);
+int32_t AltitudeRingIndex = 0;
+VK_PROBE(AltitudeRingIndex);
+double GroundElevation = 0.0;
+VK_PROBE(GroundElevation);
+int32_t SimToken614 = 0;
+VK_PROBE(SimToken614);
+double SimTimeDelta = 0.0;
+VK_PROBE(SimTimeDelta);
+double SimTimePrevious = 0.0;
+VK_PROBE(SimTimePrevious);
+int32_t SimPaused = 0;
+VK_PROBE(SimPaused);
+int32_t SimPausedPrevious = 0;
+VK_PROBE(SimPausedPrevious);
+uint32_t HostStateValue = 0;
+VK_PROBE(HostStateValue);
+uint32_t HostStateValuePrevious = 0;
+VK_PROBE(HostStateValuePrevious);
+int32_t HostStateFlag = 1;
+VK_PROBE(HostStateFlag);
+int32_t HostStateFlagPrevious = 1;
+VK_PROBE(HostStateFlagPrevious);
+double StaticAirTemp = 0.0;
+VK_PROBE(StaticAirTemp);
+int32_t SimToken307 = 0;
+VK_PROBE(SimToken307);
+double SimHydraulicPressure1 = 0.0;
+VK_PROBE(SimHydraulicPressure1);
+double SimHydraulicPressure2 = 0.0;
+VK_PROBE(SimHydraulicPressure2);
+double SimHydraulicPressure3 = 0.0;
+VK_PROBE(SimHydraulicPressure3);
+double IndicatedAirspeedKmh = 0.0;
+VK_PROBE(IndicatedAirspeedKmh);
+double MachNumber = 0.0;
+VK_PROBE(MachNumber);
+double TrueAirspeedKmh = 0.0;
+VK_PROBE(TrueAirspeedKmh);
+int32_t OnGround = 0;
+VK_PROBE(OnGround);
+int32_t FlapsHandleIndex = 0;
+VK_PROBE(FlapsHandleIndex);
+double SimToken907 = 0.0;
+VK_PROBE(SimToken907);
+double SimToken907Slewed = 0.0;
+VK_PROBE(SimToken907Slewed);
+double SimToken907SlewedPrevious = 0.0;
+VK_PROBE(SimToken907SlewedPrevious);
+double SimToken783Slewed = 0.0;
+VK_PROBE(SimToken783Slewed);
+double SimToken783SlewedPrevious = 0.0;
+VK_PROBE(SimToken783SlewedPrevious);
+double ThrottleLever1 = 0.0;
+VK_PROBE(ThrottleLever1);
+double ThrottleLever2 = 0.0;
+VK_PROBE(ThrottleLever2);
+double ThrottleLever3 = 0.0;
+VK_PROBE(ThrottleLever3);
+double SimToken326 = 0.0;
+VK_PROBE(SimToken326);
+double SimToken326Previous = 0.0;
+VK_PROBE(SimToken326Previous);
+int32_t SimToken868 = 0;
+VK_PROBE(SimToken868);
+int32_t ParkingBrake = 0;
+VK_PROBE(ParkingBrake);
+double SimPitch = 0.0;
+VK_PROBE(SimPitch);
+double SimBank = 0.0;
+VK_PROBE(SimBank);
+int32_t WindowAgree = 0;
+VK_PROBE(WindowAgree);
+double GroundSpeedKmh = 0.0;
+VK_PROBE(GroundSpeedKmh);
+double N2Engine1 = 0.0;
+VK_PROBE(N2Engine1);
+double N2Engine2 = 0.0;
+VK_PROBE(N2Engine2);
+double N2Engine3 = 0.0;
+VK_PROBE(N2Engine3);
+double N1Engine1 = 0.0;
+VK_PROBE(N1Engine1);
+double N1Engine2 = 0.0;
+VK_PROBE(N1Engine2);
+double N1Engine3 = 0.0;
+VK_PROBE(N1Engine3);
+double MaxN2 = 0.0;
+VK_PROBE(MaxN2);
+double MaxN2N1 = 0.0;
+VK_PROBE(MaxN2N1);
+double MaxN2Token = 0.0;
+VK_PROBE(MaxN2Token);
+double EgtEngine1 = 0.0;
+VK_PROBE(EgtEngine1);
+double EgtEngine2 = 0.0;
+VK_PROBE(EgtEngine2);
+double EgtEngine3 = 0.0;
+VK_PROBE(EgtEngine3);
+double OilTempEngine1 = 0.0;
+VK_PROBE(OilTempEngine1);
+double OilTempEngine2 = 0.0;
+VK_PROBE(OilTempEngine2);
+double OilTempEngine3 = 0.0;
+VK_PROBE(OilTempEngine3);
+double FuelFlowEngine1 = 0.0;
+VK_PROBE(FuelFlowEngine1);
+double FuelFlowEngine2 = 0.0;
+VK_PROBE(FuelFlowEngine2);
+double FuelFlowEngine3 = 0.0;
+VK_PROBE(FuelFlowEngine3);
+int32_t SimToken887 = 0;
+VK_PROBE(SimToken887);
+int32_t SimToken888 = 0;
+VK_PROBE(SimToken888);
+int32_t SimToken889 = 0;
+VK_PROBE(SimToken889);
+double EgtTemperatureFactor = 1.0;
+VK_PROBE(EgtTemperatureFactor);
+
+void ResetSimInputs() {
+  for (TokenVar* t : kAllTokens) t->Init();
+  int64_t tick = 0;
+  if (frame::CheckedTrunc(Token1.Refresh(), tick)) {
+    TickCount = TickCountPrevious = static_cast<uint32_t>(static_cast<uint64_t>(tick));
+  }
+  OutsideAirTemp = Token341.Refresh();
+  SimToken907Slewed = SimToken907SlewedPrevious = 0.0;
+  SimToken783Slewed = SimToken783SlewedPrevious = 0.0;
+  for (double& v : AltitudeRing) v = 0.0;
+  AltitudeRingSum = 0.0;
+  AltitudeRingIndex = 0;
+}
+
+double EngineToken(int engine) {
+  switch (engine) {
+    case 1:
+      return Token560.value();
+    case 2:
+      return Token570.value();
+    case 3:
+      return Token580.value();
+    default:
+      return 0.0;
+  }
+}
+
+double Slewed(double raw, double previous, double limit) {
+  double v = raw;
+  if (v - previous > limit) v = previous + limit;
+  if (previous - v > limit) v = previous - limit;
+  return v;
+}
+
+int HighestN2Engine(double n2Engine1, double n2Engine2, double n2Engine3) {
+  if (n2Engine1 >= n2Engine2 && n2Engine1 >= n2Engine3) return 1;
+  if (n2Engine2 >= n2Engine1 && n2Engine2 >= n2Engine3) return 2;
+  return 3;
+}
+
+void ReadSimInputs() {
+  for (TokenVar* t : {&Token560, &Token570, &Token580}) t->Refresh();
+  TruncInto(Token336.Refresh(), SimToken336);
+  OutsideAirTemp = std::max(Token341.Refresh(), -65.0);
+
+  // The tick count as an unsigned number; the step since the previous tick is taken in doubles,
+  // so a counter that went back gives a negative step.
+  int64_t tick = 0;
+  if (frame::CheckedTrunc(Token1.Refresh(), tick)) {
+    TickCount = static_cast<uint32_t>(static_cast<uint64_t>(tick));
+  }
+  TickDeltaSeconds =
+      (static_cast<double>(TickCount) - static_cast<double>(TickCountPrevious)) / 18.0;
+
+  BaroSettingMmHg = static_cast<float>(Token76.Refresh() * 25.4);
+  // Indicated altitude in metres: token 335 at 2 means the simulator gives metres already.
+  const double altitudeRaw = Token74.Refresh();
+  const double indicatedAltitudeM =
+      Token335.Refresh() == 2.0 ? altitudeRaw : altitudeRaw * kFeetToMetres;
+  PressureAltitudeM = (760.0 - BaroSettingMmHg) * 12.0 + indicatedAltitudeM;
+  VerticalSpeed = Token65.Refresh() / 256.0;
+  Token342.Refresh();
+
+  // The altitude's mean over the last 54 ticks, in a ring with a running sum.
+  AltitudeRingIndex = AltitudeRingIndex >= 53 || AltitudeRingIndex < 0 ? 0 : AltitudeRingIndex + 1;
+  AltitudeRingSum -= AltitudeRing[AltitudeRingIndex];
+  AltitudeRing[AltitudeRingIndex] = Token73.Refresh();
+  AltitudeRingSum += AltitudeRing[AltitudeRingIndex];
+  AltitudeAvg = AltitudeRingSum / 54.0;
+
+  GroundElevation = Token2.Refresh() / 256.0;
+  TruncInto(Token614.Refresh(), SimToken614);
+  Token3.Refresh();
+  Token4.Refresh();
+  SimTimeDelta = Token604.Refresh() - SimTimePrevious;
+  SimPaused = SimTimeDelta == 0.0 ? 1 : 0;
+  HostStateValue = HostGetHostStateValue();
+  HostStateFlag = HostStateValue == 1 || HostStateValue == 2 ? 1 : 0;
+  StaticAirTemp = frame::host::aircraft_varget(447, UnitsCelsius, 0);
+  Token307.Refresh();
+  SimToken307 = Token307.EnumValue();
+
+  SimHydraulicPressure1 = Token732.Refresh() / kHydraulicUnit;
+  SimHydraulicPressure2 = Token734.Refresh() / kHydraulicUnit;
+  SimHydraulicPressure3 = Token736.Refresh() / kHydraulicUnit;
+  IndicatedAirspeedKmh = Token61.Refresh() * 1.852;
+  MachNumber = Token64.Refresh() / 65536.0 * 3.2;
+  TrueAirspeedKmh = MachNumber * 20.0 * std::sqrt(StaticAirTemp + 273.15) * 3.6;
+  TruncInto(Token60.Refresh(), OnGround);
+  TruncInto(frame::host::aircraft_varget(95, UnitsNumber, 0), FlapsHandleIndex);
+  SimToken907 = Token907.Refresh();
+  SimToken907Slewed = Slewed(SimToken907, SimToken907SlewedPrevious, 0.123);
+  SimToken783Slewed = Slewed(Token783.Refresh(), SimToken783SlewedPrevious, 0.000381);
+  for (TokenVar* t : {&Token563, &Token573, &Token583}) t->Refresh();
+  ThrottleLever1 = Token558.Refresh();
+  ThrottleLever2 = Token568.Refresh();
+  ThrottleLever3 = Token578.Refresh();
+  SimToken326 = Token326.Refresh();
+  Token641.Refresh();
+  Token679.Refresh();
+  TruncInto(Token868.Refresh(), SimToken868);
+  TruncInto(Token323.Refresh(), ParkingBrake);
+  Token364.Refresh();
+  Token755.Refresh();
+  SimPitch = Token77.Refresh();
+  SimBank = Token79.Refresh();
+  TruncInto(frame::host::get_named_variable_typed_value(KlappfensterAgreeVarId, UnitsBool),
+            WindowAgree);
+  GroundSpeedKmh = std::max(Token551.Refresh() * 3.6 * 0.3048, 0.0);
+  Token71.Refresh();
+  Token72.Refresh();
+  Token10.Refresh();
+
+  N2Engine1 = Token627.Refresh();
+  N2Engine2 = Token646.Refresh();
+  N2Engine3 = Token665.Refresh();
+  N1Engine1 = Token626.Refresh();
+  N1Engine2 = Token645.Refresh();
+  N1Engine3 = Token664.Refresh();
+  for (TokenVar* t : {&Token633, &Token652, &Token671}) t->Refresh();
+  switch (HighestN2Engine(N2Engine1, N2Engine2, N2Engine3)) {
+    case 1:
+      MaxN2 = N2Engine1, MaxN2N1 = N1Engine1, MaxN2Token = Token633.value();
+      break;
+    case 2:
+      MaxN2 = N2Engine2, MaxN2N1 = N1Engine2, MaxN2Token = Token652.value();
+      break;
+    default:
+      MaxN2 = N2Engine3, MaxN2N1 = N1Engine3, MaxN2Token = Token671.value();
+      break;
+  }
+
+  // Exhaust gas temperature follows the outside air by the configured factor.
+  const double egtOffset = (-273.0 - OutsideAirTemp) * EgtTemperatureFactor;
+  EgtEngine1 = egtOffset + Celsius(Token567.Refresh());
+  EgtEngine2 = egtOffset + Celsius(Token577.Refresh());
+  EgtEngine3 = egtOffset + Celsius(Token587.Refresh());
+  OilTempEngine1 = Celsius(Token561.Refresh());
+  OilTempEngine2 = Celsius(Token571.Refresh());
+  OilTempEngine3 = Celsius(Token581.Refresh());
+  FuelFlowEngine1 = Token638.Refresh() * 0.453;
+  FuelFlowEngine2 = Token657.Refresh() * 0.453;
+  FuelFlowEngine3 = Token676.Refresh() * 0.453;
+  TruncInto(Token887.Refresh(), SimToken887);
+  TruncInto(Token888.Refresh(), SimToken888);
+  TruncInto(Token889.Refresh(), SimToken889);
+}
+
+}  // namespace engsystems

@@ -1,0 +1,32 @@
+// The simulator's own effect of the key events the modules send, one table: a key toggles the
+// host option, or toggles or sets a token. Keys that are not in the table are only counted.
+//
+// State only: runs with the host's lock held and never calls a module.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace simhost {
+
+class SimState;
+class KeyState;
+
+enum class KeyEffectKind {
+  kToggleOption,  // the host option of table 0x10
+  kToggleToken,   // the token becomes 1 when it is 0, else 0
+  kSetToken,      // the token takes the entry's value
+};
+
+struct KeyEffect {
+  uint32_t key;
+  KeyEffectKind kind;
+  uint32_t token = 0;
+  double value = 0.0;
+};
+
+std::span<const KeyEffect> KeyEffects();
+// Applies the key's effect, when the table has one.
+void ApplyKeyEffect(uint32_t key, SimState& state, KeyState& keys);
+
+}  // namespace simhost
