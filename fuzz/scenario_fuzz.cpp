@@ -17,6 +17,7 @@ using simhost::ArgKind;
 void CheckArgument(ArgKind kind, const simhost::Argument& a) {
   switch (kind) {
     case ArgKind::kNumber:
+    case ArgKind::kVarValue:
       fuzz::Require(std::isfinite(a.number), "a number argument that is not finite");
       break;
     case ArgKind::kId:

@@ -148,7 +148,7 @@ bool Host::PublishStandInHandler(const std::string& name, std::string* error) {
   }
   if (e == nullptr || e->kind != StandIns::Kind::kHandler) {
     if (s.handlersUsed == kHandlerCount) {
-      if (error) *error = "no more than " + std::to_string(kHandlerCount) + " handler names";
+      if (error) *error = std::to_string(kHandlerCount) + " handler names are all taken";
       return false;
     }
     e = &s.FindOrAdd(name);
