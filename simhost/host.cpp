@@ -14,6 +14,7 @@
 #include "panels.h"
 #include "services.h"
 #include "state.h"
+#include "traffic.h"
 #include "user_aircraft.h"
 #include "weather.h"
 
@@ -143,7 +144,11 @@ void Host::Tick(int count) {
       std::lock_guard lock(mutex_);
       ++totalTicks_;
       SetHookTimeline(totalTicks_);
+      const double simSeconds = state_->SimSeconds();
       state_->AdvanceTick();
+      // Paused, the simulator counts ticks while simulation time (token 604) stands.
+      if (paused_) state_->SetToken(604, simSeconds);
+      if (traffic_ && !paused_) traffic_->Advance(kTickSeconds);
     }
     CallCallbacks(sdk::kCallbackPeriodic, 0, 0);
     CallCallbacks(sdk::kCallbackSecondary, 0, 0);

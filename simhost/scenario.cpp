@@ -187,6 +187,40 @@ void RunHydraulic(ScriptContext& c, const Statement& s) {
                    "hydraulic system " + s.args[0].word + " (1..3)");
 }
 
+// traffic add|set|remove|fail ID [VARIABLE VALUE]...: the words after the id, quotes removed, so
+// that variable names with blanks can be quoted.
+void RunTraffic(ScriptContext& c, const Statement& s) {
+  const std::string& action = s.args[0].word;
+  const uint32_t id = U32(s.args[1]);
+  const std::vector<std::string> rest(s.words.begin() + 3, s.words.end());
+  std::string error;
+  if (action == "add") {
+    Check(rest.size() % 2 == 0, "usage: traffic add ID [VARIABLE VALUE]...");
+    Check(c.host.AddTraffic(id, &error), error);
+    for (std::size_t i = 0; i < rest.size(); i += 2) {
+      if (!c.host.SetTrafficValue(id, rest[i], rest[i + 1], &error)) {
+        c.host.RemoveTraffic(id, nullptr);
+        Check(false, error);
+      }
+    }
+  } else if (action == "set") {
+    Check(rest.size() == 2, "usage: traffic set ID VARIABLE VALUE");
+    Check(c.host.SetTrafficValue(id, rest[0], rest[1], &error), error);
+  } else if (action == "remove") {
+    Check(rest.empty(), "usage: traffic remove ID");
+    Check(c.host.RemoveTraffic(id, &error), error);
+  } else if (action == "fail") {
+    Check(rest.size() == 1, "usage: traffic fail ID VARIABLE");
+    Check(c.host.FailTrafficValue(id, rest[0], &error), error);
+  } else {
+    Check(false, "traffic: add, set, remove or fail, not " + action);
+  }
+}
+
+void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplayer(s.args[0].on); }
+
+void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0].on); }
+
 void RunFlight(ScriptContext& c, const Statement& s) {
   c.host.SetFlightPath(FlightPath(c.host, s.args[0].word));
 }
@@ -445,6 +479,21 @@ constexpr CommandSpec kCommands[] = {
      "set the simulator's pressure of hydraulic system N (1..3), in its unit (kgf/cm2 x "
      "2048.16064453125)",
      RunHydraulic},
+    {"traffic",
+     {{{K::kName, "add|set|remove|fail"}, {K::kId, "ID"}, {K::kText, "VARIABLE VALUE...", true}}},
+     "the traffic interface's objects: `add ID [VARIABLE VALUE]...` an object with values, `set "
+     "ID VARIABLE VALUE` one value (a failed read succeeds again), `remove ID`, `fail ID "
+     "VARIABLE` makes its reads fail; variables as the traffic module reads them (quoted, or "
+     "with underscores for blanks), numbers in their units, `name` the object's name",
+     RunTraffic},
+    {"multiplayer",
+     {{{K::kOnOff, "on|off"}}},
+     "whether the traffic interface reports a multiplayer session",
+     RunMultiplayer},
+    {"pause",
+     {{{K::kOnOff, "on|off"}}},
+     "pause the simulation: ticks go on, simulation time (token 604) stands still",
+     RunPause},
     {"flight", {{{K::kName, "PATH"}}}, "set the current flight's path (table 0x2C)", RunFlight},
     {"save-flight",
      {{{K::kName, "PATH"}}},

@@ -11,6 +11,7 @@
 #include "module.h"
 #include "simhost/host.h"
 #include "state.h"
+#include "traffic.h"
 #include "user_aircraft.h"
 #include "weather.h"
 
@@ -136,6 +137,10 @@ struct Host::Services {
     return H().AircraftVar(simvar, index);
   }
 
+  static sdk::IPanelCCallback* VK_FSAPI GetRegisteredCCallback(const char* name) {
+    return Host::TrafficInterface::Registered(name);
+  }
+
   static void VK_FSAPI RegisterKeyHandler(sdk::KeyEventHandler fn, void* userData) {
     Host& h = H();
     std::lock_guard lock(h.mutex_);
@@ -215,6 +220,7 @@ ServiceTables::ServiceTables() {
   put(sdk::kSlotPanelWindowToggle, &S::PanelWindowToggle);
   put(sdk::kSlotGetUnitsEnum, &S::GetUnitsEnum);
   put(sdk::kSlotAircraftVarget, &S::AircraftVarget);
+  put(sdk::kSlotPanelGetRegisteredCCallback, &S::GetRegisteredCCallback);
   put(sdk::kSlotRegisterKeyEventHandler, &S::RegisterKeyHandler);
   put(sdk::kSlotUnregisterKeyEventHandler, &S::UnregisterKeyHandler);
 

@@ -93,6 +93,9 @@ int32_t get_units_enum(const char* unitsName) {
 double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index) {
   VK_CALL_VALUE(AircraftVargetFn, kSlotAircraftVarget, 0.0, simvar, units, index);
 }
+sdk::IPanelCCallback* panel_get_registered_c_callback(const char* name) {
+  VK_CALL_VALUE(PanelGetRegisteredCCallbackFn, kSlotPanelGetRegisteredCCallback, nullptr, name);
+}
 void register_key_event_handler(sdk::KeyEventHandler handler, void* userData) {
   VK_CALL_VOID(RegisterKeyEventHandlerFn, kSlotRegisterKeyEventHandler, handler, userData);
 }

@@ -9,7 +9,7 @@
 // Behind this one facade each service is a file of its own in simhost/: the core (host.cpp: the
 // lock, the modules being called, callbacks, tick and poll), modules.cpp, services.cpp,
 // state.cpp, keys.cpp, aircraft.cpp, panels.cpp, exchanger_access.cpp, clock_hooks.cpp,
-// probes.cpp, folder.cpp and stand_ins.cpp.
+// probes.cpp, folder.cpp, stand_ins.cpp and traffic.cpp.
 // The user aircraft's record, the weather and the host state word of the simulator's private
 // tables are in user_aircraft.cpp, weather.cpp and host_data.cpp; key_effects.cpp holds the
 // simulator's own effect of the key events.
@@ -38,6 +38,7 @@ class BusySlots;
 class UserAircraft;
 class WeatherRecord;
 class HostDataTable;
+class TrafficList;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
 
@@ -187,6 +188,23 @@ class Host {
   bool HandlerLastCall(const std::string& name, bool* called, std::array<int32_t, 3>* args,
                        std::string* error) const;
 
+  // ---- traffic (traffic.cpp): the simulator's traffic interface "ITrafficInfo" ------------------
+  // Objects by id with the variables the traffic module reads, in its units (traffic.h); a
+  // numeric variable takes a number as scenarios write one, a text variable or `name` (the
+  // object's name) any text. A variable set to fail makes every later read of it fail.
+  bool AddTraffic(uint32_t id, std::string* error);
+  bool SetTrafficValue(uint32_t id, const std::string& variable, const std::string& value,
+                       std::string* error);
+  bool RemoveTraffic(uint32_t id, std::string* error);
+  bool FailTrafficValue(uint32_t id, const std::string& variable, std::string* error);
+  // Whether the interface reports a multiplayer session (default no).
+  void SetMultiplayer(bool on);
+
+  // A paused simulator: ticks go on moving the tick counter and the clocks, and simulation time
+  // (token 604) stands still.
+  void SetPaused(bool paused);
+  bool paused() const;
+
   // ---- gauges ------------------------------------------------------------------------------
   bool HasGauge(const std::string& name) const;
   bool OpenGaugeByName(const std::string& name, std::string* error);
@@ -203,6 +221,7 @@ class Host {
 
   // ---- services (called by modules through the tables) -------------------------------------
   struct Services;
+  struct TrafficInterface;
 
  private:
   struct Callback {
@@ -270,6 +289,13 @@ class Host {
   };
   std::unique_ptr<StandIns, StandInsDeleter> standIns_;
   StandIns& standIns();
+  // The traffic list (traffic.cpp), made on first use; and the pause.
+  struct TrafficListDeleter {
+    void operator()(TrafficList* list) const;
+  };
+  std::unique_ptr<TrafficList, TrafficListDeleter> traffic_;
+  TrafficList& traffic();
+  bool paused_ = false;
 };
 
 }  // namespace simhost

@@ -38,6 +38,7 @@ void set_named_variable_typed_value(int32_t id, double value, int32_t units);
 int32_t panel_window_toggle(uint32_t ident);
 int32_t get_units_enum(const char* unitsName);
 double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index);
+sdk::IPanelCCallback* panel_get_registered_c_callback(const char* name);
 void register_key_event_handler(sdk::KeyEventHandler handler, void* userData);
 void unregister_key_event_handler(sdk::KeyEventHandler handler, void* userData);
 

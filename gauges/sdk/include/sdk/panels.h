@@ -350,6 +350,7 @@ enum PanelSlot : std::size_t {
   kSlotPanelWindowToggle = 62,
   kSlotGetUnitsEnum = 73,
   kSlotAircraftVarget = 75,
+  kSlotPanelGetRegisteredCCallback = 77,
   kSlotRegisterKeyEventHandler = 80,
   kSlotUnregisterKeyEventHandler = 81,
   kPanelSlotCount = 96,
@@ -576,3 +577,19 @@ static_assert(sdk::kWeatherAirOffset + sizeof(void*) <= sdk::kWeatherPressureOff
               sdk::kWeatherPressureOffset + sizeof(float) <= sdk::kWeatherPrecipitationOffset);
 static_assert(sdk::kUserAircraftEnginesOffset + sizeof(void*) <= sdk::kUserAircraftHydraulicOffset);
 static_assert(sdk::kHostDataStateBlockOffset % sizeof(void*) == 0);
+
+#if defined(__i386__)
+static_assert(sizeof(sdk::IPanelCCallback) == 4 && sizeof(sdk::ITrafficInfo) == 4);
+static_assert(sizeof(sdk::IPanelCCallbackVtbl) == 3 * 4);
+static_assert(offsetof(sdk::ITrafficInfoVtbl, Release) == 2 * 4);
+static_assert(offsetof(sdk::ITrafficInfoVtbl, GetVariableId) == 3 * 4);
+static_assert(offsetof(sdk::ITrafficInfoVtbl, ListObjects) == 5 * 4);
+static_assert(offsetof(sdk::ITrafficInfoVtbl, GetValue) == 6 * 4);
+static_assert(offsetof(sdk::ITrafficInfoVtbl, GetObjectName) == 8 * 4);
+static_assert(sizeof(sdk::ITrafficInfoVtbl) == 9 * 4);
+#endif
+// The traffic interface's table begins with the callback object's operations.
+static_assert(offsetof(sdk::ITrafficInfoVtbl, QueryInterface) ==
+              offsetof(sdk::IPanelCCallbackVtbl, QueryInterface));
+static_assert(offsetof(sdk::ITrafficInfoVtbl, Release) ==
+              offsetof(sdk::IPanelCCallbackVtbl, Release));

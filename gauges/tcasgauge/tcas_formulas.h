@@ -1,0 +1,170 @@
+// The formulas of the threat logic, as plain functions over their arguments: positions on the
+// sphere, closure and the two taus, the sensitivity table, the vertical-rate bands of the
+// resolution advisories with their predicted misses, the voice that a change of sense calls for,
+// the vertical-speed display's advisory indication, and the rule that picks AI aircraft which
+// report no altitude.
+#pragma once
+
+#include <cstdint>
+
+namespace tcasgauge {
+
+inline constexpr double kFeetPerMetre = 3.28084;
+inline constexpr double kKnotsPerFootPerSecond = 1.09728 / 1.852;
+// Ranges and vertical taus are held within these limits (s); the upper one means no threat.
+inline constexpr double kTauMin = -100.0;
+inline constexpr double kTauMax = 550.0;
+
+// ---- geometry ----------------------------------------------------------------------------------
+
+// The simulator's own latitude and longitude tokens (71, 72) in degrees.
+double LatitudeFromToken(double value);
+double LongitudeFromToken(double value);
+
+// An angle in degrees brought into 0..360 (360 itself reads 0), and into -180..180.
+double Wrap360(double degrees);
+double Wrap180(double degrees);
+// True course in degrees 0..360 from the own position to the target's (degrees of latitude and
+// longitude).
+double TcasBearing(double ownLat, double ownLon, double targetLat, double targetLon);
+// Great-circle distance in nautical miles (one minute of arc each).
+double TcasDistance(double ownLat, double ownLon, double targetLat, double targetLon);
+
+// Closing speed in kt: the own ground speed along the line of sight (relative bearing from the own
+// heading) less the intruder's along the same line (its heading against the true bearing).
+double ClosureKt(double ownGsKt, double relBearingDeg, double intruderGsKt,
+                 double intruderHeadingDeg, double trueBearingDeg);
+// Seconds to the closest approach in range: distance (nm) over closure (kt), held within
+// kTauMin..kTauMax; no closure is no threat (kTauMax).
+double RangeTau(double distanceNm, double closureKt);
+// Seconds until the vertical separation closes: relative altitude (ft, intruder above when
+// positive) over the difference of the vertical speeds (ft/min), held within kTauMin..kTauMax; no
+// difference is no threat (kTauMax).
+double VerticalTau(double relAltFt, double ownVsFpm, double intruderVsFpm);
+
+// ---- sensitivity -------------------------------------------------------------------------------
+
+struct Sensitivity {
+  int32_t level = 0;
+  double raTau = 0.0;   // s; -1 where the level gives no resolution advisory
+  double taTau = 0.0;   // s
+  double dmod = 0.0;    // nm
+  double alim = 0.0;    // ft
+  double zthrTa = 0.0;  // ft
+  double zthrRa = 0.0;  // ft
+};
+
+// The parameters for the radio altitude and pressure altitude (ft): the first row of the table
+// whose condition holds. False when none does (a value exactly on a bound, or not finite): the
+// caller keeps its parameters.
+bool SensitivityFor(double radioAltFt, double pressureAltFt, Sensitivity& out);
+
+// ---- senses and their bands --------------------------------------------------------------------
+
+inline constexpr int32_t kSenseNone = 10;
+inline constexpr int32_t kSenseLimitVs = 0;
+inline constexpr int32_t kSenseDontDescend = 1;
+inline constexpr int32_t kSenseDontClimb = -1;
+inline constexpr int32_t kSenseClimb = 2;
+inline constexpr int32_t kSenseDescend = -2;
+inline constexpr int32_t kSenseIncreaseClimb = 3;
+inline constexpr int32_t kSenseIncreaseDescent = -3;
+
+// The vertical-rate band of a sense (ft/min); false for a value that is no sense with a band.
+bool SenseBand(int32_t sense, double& lo, double& hi);
+
+inline constexpr int kThreatCount = 3;
+
+// A selected threat as the advisory logic sees it.
+struct Threat {
+  bool active = false;
+  double relAltFt = 0.0;  // intruder - own
+  double vsFpm = 0.0;     // the intruder's
+  double rangeTau = 0.0;  // s
+};
+
+struct BandResult {
+  bool resolves = false;
+  double timeToRate = 0.0;         // s to reach the band from the own vertical speed
+  double miss[kThreatCount] = {};  // ft, predicted relative altitude at the closest approach
+  bool crossing[kThreatCount] = {};
+  bool above = false;  // some predicted miss leaves the intruder above the own aircraft
+  bool below = false;
+};
+
+// Whether flying the sense's band, reached after a pilot delay (s) at an acceleration of g
+// (fractions of 9.81 m/s2), leaves every active threat more than ALIM (ft) away at its closest
+// approach. For a value that is no sense with a band nothing resolves.
+BandResult TcasBandResolves(int32_t sense, const Threat (&threats)[kThreatCount], double ownVsFpm,
+                            double alimFt, double delayS, double g);
+// Whether keeping the own vertical speed resolves every active threat.
+bool TcasCurrentResolves(const Threat (&threats)[kThreatCount], double ownVsFpm, double alimFt);
+// 0 when the own vertical speed lies inside the sense's band, -1 below it, 1 otherwise.
+int32_t TcasBandCompliance(int32_t sense, double ownVsFpm);
+
+struct SenseChoice {
+  bool found = false;
+  int32_t sense = kSenseNone;
+  bool crossing = false;  // the chosen sense crosses the first threat
+  BandResult chosen;      // the chosen band's evaluation
+  bool above = false;     // the above and below flags of every band evaluated
+  bool below = false;
+};
+
+// Limits on the senses the choice may take.
+struct SenseLimits {
+  bool climbAllowed = true;       // pressure altitude below 38000 ft
+  bool descendInhibited = false;  // low radio altitude
+  bool increaseDescentInhibited = false;
+};
+
+// The sense to fly: the speed limit when it resolves, else climb or descend, else increase climb
+// or increase descent; between two that resolve the one that does not cross the first threat,
+// then the one with fewer crossings of threats 2 and 3, then the larger first-threat miss (climb
+// on a tie). found is false when nothing resolves.
+SenseChoice TcasChooseSense(const Threat (&threats)[kThreatCount], double ownVsFpm, double alimFt,
+                            double delayS, double g, const SenseLimits& limits);
+
+// ---- voices and indications --------------------------------------------------------------------
+
+// The voices, by their index in the sound table.
+enum Voice : int32_t {
+  kVoiceAdjust = 0,
+  kVoiceClear = 1,
+  kVoiceClimb = 2,
+  kVoiceClimbCrossing = 3,
+  kVoiceClimbNow = 4,
+  kVoiceDescend = 5,
+  kVoiceDescendCrossing = 6,
+  kVoiceDescendNow = 7,
+  kVoiceIncreaseClimb = 8,
+  kVoiceIncreaseDescent = 9,
+  kVoiceMaintain = 10,
+  kVoiceMaintainCrossing = 11,
+  kVoiceMonitorSpeed = 12,
+  kVoiceTcasFail = 13,
+  kVoiceTcasOk = 14,
+  kVoiceTraffic = 15,
+  kVoiceCount = 16,
+};
+inline constexpr int32_t kNoVoice = -1;
+
+// The voice of a first advisory: the speed limit, climb or descend (their crossing forms).
+int32_t VoiceForNewSense(int32_t sense, bool crossing);
+// The voice of a changed sense on a continuing advisory, or kNoVoice.
+int32_t VoiceForSenseChange(int32_t previous, int32_t next, bool crossing);
+
+// What the vertical-speed display shows of the advisory (-1 to 10).
+int32_t RaIndication(bool powered, bool test, bool raPresent, int32_t sense, bool above,
+                     bool below);
+
+// The own flight level of a pressure altitude (ft): hundreds of feet, rounded up above 50; false
+// (out untouched) for a value that is no integer.
+bool FlightLevelOf(double pressureAltFt, int32_t& out);
+
+// The AI aircraft treated as reporting no altitude: with the rule on (noAlt 1), those whose ATC id
+// without its first character reads as a number that is a non-zero multiple of k. A divisor of 0
+// or less picks none. The id is a zero-terminated text.
+bool ReportsNoAltitude(const char* atcId, int32_t noAlt, int32_t k);
+
+}  // namespace tcasgauge

@@ -1,0 +1,506 @@
+// The traffic module as the simulator loads it, through the test bed: the call phases and tick
+// gate, "tcas_gau.cfg", the state saved with a flight, power and operation, the test, the
+// start-up, the sensitivity interval, slots taken from the traffic list, and aircraft that report
+// no altitude.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "frame/state_file.h"
+#include "testbed.h"
+
+namespace {
+
+constexpr char kModule[] = "tcasgauge";
+constexpr char kConfig[] = "gauges\\WJ_ZDR_TCAS_CFG\\tcas_gau.cfg";
+constexpr double kOwnLat = 55.0;
+constexpr double kOwnLon = 37.0;
+constexpr double kFeetPerMetre = 3.28084;
+
+class TcasModule : public testbed::ModuleTest {
+ protected:
+  explicit TcasModule(std::initializer_list<std::string> modules = {kModule})
+      : ModuleTest(modules) {}
+
+  double P(const std::string& name, testbed::Where where = {}) {
+    return Probe(kModule, name, where);
+  }
+  void SetP(const std::string& name, double value) { SetProbe(kModule, name, value); }
+
+  // The own aircraft: at 55N 37E, standing still, at the indicated altitude (ft) with the
+  // standard setting (760 mm Hg, so the pressure altitude is the indicated one) and the true
+  // altitude the same, with the power of token 753 on.
+  void OwnAircraft(double altitudeFt = 11000.0, double radioFt = 11000.0) {
+    ownAltitudeFt_ = altitudeFt;
+    SetToken(753, 27);
+    SetToken(71, kOwnLat / 360.0 * 4.0007e7);
+    SetToken(72, kOwnLon / 360.0 * 281474976710656.0);
+    SetToken(74, altitudeFt);
+    SetToken(76, 760.0 / 25.4);
+    SetToken(73, altitudeFt / kFeetPerMetre);
+    SetToken(614, radioFt / kFeetPerMetre);
+  }
+
+  // Runs the first ten calls, switches the key on and turns the selector to the mode.
+  void SwitchOn(int mode = 7) {
+    while (P("TcasWorkRuns") < 1) Tick();
+    SetP("tcas_pult_key", 1);
+    Tick();
+    ASSERT_EQ(P("TcasWorking"), 1);
+    SetP("tcas_perekl_prav_pos", mode);
+    Tick();
+  }
+
+  // An AI aircraft north of the own one by `northNm`, `relAltFt` above it, flying on `heading`
+  // at `gsKt` and climbing at `vsFpm`.
+  void AddAircraft(uint32_t id, const std::string& atcId, double northNm, double relAltFt,
+                   double heading = 0.0, double gsKt = 60.0, double vsFpm = 0.0) {
+    std::string error;
+    ASSERT_TRUE(host().AddTraffic(id, &error)) << error;
+    const auto set = [&](const char* variable, const std::string& value) {
+      ASSERT_TRUE(host().SetTrafficValue(id, variable, value, &error)) << error;
+    };
+    set("PLANE LATITUDE", std::to_string(kOwnLat + northNm / 60.0));
+    set("PLANE LONGITUDE", std::to_string(kOwnLon));
+    set("PLANE HEADING DEGREES TRUE", std::to_string(heading));
+    set("INDICATED ALTITUDE", std::to_string((ownAltitudeFt_ + relAltFt) / kFeetPerMetre));
+    set("GROUND VELOCITY", std::to_string(gsKt * 1.852));
+    set("VELOCITY WORLD Y", std::to_string(vsFpm / 196.86));
+    set("ATC ID", atcId);
+  }
+
+  // Ticks until the traffic list has been read anew (at most 2 s of ticks).
+  void UntilRefreshed() {
+    const double before = P("TrafficRefreshes");
+    for (int i = 0; i < 40 && P("TrafficRefreshes") == before; ++i) Tick();
+    ASSERT_GT(P("TrafficRefreshes"), before);
+  }
+
+  double ownAltitudeFt_ = 11000.0;
+};
+
+// ---- frame ------------------------------------------------------------------------------------
+
+TEST_F(TcasModule, NoWorkOnCallsOneToNineThenOneRunPerAdvancedTick) {
+  host().Poll(9);
+  EXPECT_EQ(P("TcasCallCount"), 9);
+  EXPECT_EQ(P("TcasWorkRuns"), 0);
+  EXPECT_EQ(Named("TCAS_STR_ON"), 0.0);
+  // Call 10 without an advance of the tick counter runs nothing.
+  host().Poll();
+  EXPECT_EQ(P("TcasWorkRuns"), 0);
+  Tick();
+  EXPECT_EQ(P("TcasWorkRuns"), 1);
+  host().Poll(5);
+  EXPECT_EQ(P("TcasWorkRuns"), 1);
+  Tick(3);
+  EXPECT_EQ(P("TcasWorkRuns"), 4);
+  // A jump of the counter runs once; a fall runs nothing, but the next advance does.
+  SetToken(1, Token(1) + 50);
+  host().Poll(2);
+  EXPECT_EQ(P("TcasWorkRuns"), 5);
+  SetToken(1, 3);
+  host().Poll();
+  EXPECT_EQ(P("TcasWorkRuns"), 5);
+  Tick();
+  EXPECT_EQ(P("TcasWorkRuns"), 6);
+}
+
+TEST_F(TcasModule, TheNamedVariableFollowsThePower) {
+  OwnAircraft();
+  Tick(10);
+  EXPECT_EQ(Named("TCAS_STR_ON"), 1.0);
+  SetToken(753, 0);
+  Tick();
+  EXPECT_EQ(Named("TCAS_STR_ON"), 0.0);
+}
+
+// ---- configuration ------------------------------------------------------------------------------
+
+struct ConfigKey {
+  const char* probe;
+  double value;
+};
+
+class TcasConfig : public TcasModule {
+ protected:
+  TcasConfig() : TcasModule({}) {}
+  void ExpectKeys(std::initializer_list<ConfigKey> keys) {
+    for (const ConfigKey& k : keys) EXPECT_EQ(P(k.probe), k.value) << k.probe;
+  }
+};
+
+TEST_F(TcasConfig, WithoutTheFileEveryKeyHasItsDefault) {
+  ASSERT_TRUE(Load(kModule));
+  Tick(10);
+  ExpectKeys({{"azs_var_1", 1},
+              {"azs_var_2", 1},
+              {"azs_proc", 1},
+              {"azs_otv", 1},
+              {"tcas_iva_dop_ta", 0},
+              {"trafic_no_alt", 1},
+              {"trafic_no_alt_k", 123},
+              {"encoder_impuls_dig", -1},
+              {"crash_r", 301},
+              {"crash_dh", 301},
+              {"online_alt_ver", 0},
+              {"sound", 1},
+              {"key_sound", 1},
+              {"sound_lev", 70},
+              {"key_lev", 30}});
+  EXPECT_EQ(ProbeText(kModule, "TcasConfigFile"),
+            ProbeText(kModule, "FsRootDir") + "\\gauges\\WJ_ZDR_TCAS_CFG\\tcas_gau.cfg");
+}
+
+TEST_F(TcasConfig, TheFileGivesItsValuesAndDefaultsFillTheGaps) {
+  WriteFile(kConfig,
+            "[sys]\r\n"
+            "azs_var_1=0\r\n"
+            "azs_proc = 5\r\n"
+            "tcas_iva_dop_ta=1\r\n"
+            "trafic_no_alt=0\r\n"
+            "trafic_no_alt_k=7.9\r\n"
+            "encoder_impuls_dig=abc\r\n"
+            "crash_r=12.5\r\n"
+            "crash_dh=1e999\r\n"
+            "online_alt_ver=2\r\n"
+            "[sound]\r\n"
+            "sound=0\r\n"
+            "sound_lev=55\r\n");
+  ASSERT_TRUE(Load(kModule));
+  Tick(10);
+  // A text without a number reads 0; a number no double holds keeps the default.
+  ExpectKeys({{"azs_var_1", 0},
+              {"azs_var_2", 1},
+              {"azs_proc", 1},
+              {"azs_otv", 1},
+              {"tcas_iva_dop_ta", 1},
+              {"trafic_no_alt", 0},
+              {"trafic_no_alt_k", 7},
+              {"encoder_impuls_dig", 0},
+              {"crash_r", 12.5},
+              {"crash_dh", 301},
+              {"online_alt_ver", 2},
+              {"sound", 0},
+              {"key_sound", 1},
+              {"sound_lev", 55},
+              {"key_lev", 30}});
+}
+
+TEST_F(TcasConfig, TheTrafficKeysAreReadOnTheFirstTickTheOthersAtInitialisation) {
+  ASSERT_TRUE(Load(kModule));
+  Tick(9);
+  WriteFile(kConfig, "[sys]\r\nazs_var_1=0\r\ntrafic_no_alt_k=77\r\n");
+  EXPECT_EQ(P("trafic_no_alt_k"), 123);
+  Tick();
+  EXPECT_EQ(P("trafic_no_alt_k"), 77);
+  EXPECT_EQ(P("azs_var_1"), 1);
+  // Read once; the panel's reload asks for them again.
+  WriteFile(kConfig, "[sys]\r\ntrafic_no_alt_k=5\r\n");
+  Tick();
+  EXPECT_EQ(P("trafic_no_alt_k"), 77);
+  SetP("TcasConfigReloadDue", 1);
+  Tick();
+  EXPECT_EQ(P("trafic_no_alt_k"), 5);
+}
+
+// ---- saved state --------------------------------------------------------------------------------
+
+class TcasSaved : public TcasModule {
+ protected:
+  TcasSaved() : TcasModule({"navcomplex", kModule}) {}
+
+  void Restart() {
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Unload("navcomplex"));
+    ASSERT_TRUE(Load("navcomplex"));
+    ASSERT_TRUE(Load(kModule));
+    // The navigation complex loads the flight's state at its seventh tick, before the traffic
+    // module's work begins.
+    Tick(7);
+  }
+};
+
+TEST_F(TcasSaved, TheEightKeysAreSavedAndRestoredWithTheFlight) {
+  SetFlight("leg.flt");
+  Tick(6);
+  const ConfigKey saved[] = {
+      {"tcas_pult_key", 1},
+      {"azs_var_1", 0},
+      {"azs_var_2", 1},
+      {"azs_proc", 0},
+      {"azs_otv", 0},
+      {"tcas_perekl_prav_pos", 6},
+      {"tcas_perekl_prav_pos_old", 4},
+      {"tcas_rezim_per", 3},
+  };
+  for (const ConfigKey& k : saved) SetP(k.probe, k.value);
+  SaveFlight("leg.flt");
+  Restart();
+  for (const ConfigKey& k : saved) EXPECT_EQ(P(k.probe), k.value) << k.probe;
+}
+
+TEST_F(TcasSaved, LoadedNumbersAreHeldToTheirRanges) {
+  SetFlight("leg.flt");
+  ASSERT_TRUE(frame::WriteStateFile(FlightPath("leg.flt") + ".qv730msave",
+                                    {{"TCAS_tcas_pult_key", 5.0},
+                                     {"TCAS_azs_var_1", 0.0},
+                                     {"TCAS_azs_var_2", -2.0},
+                                     {"TCAS_tcas_perekl_prav_pos", 99.0},
+                                     {"TCAS_tcas_perekl_prav_pos_old", 1e300},
+                                     {"TCAS_tcas_rezim_per", -4.0}}));
+  Restart();
+  EXPECT_EQ(P("tcas_pult_key"), 1);
+  EXPECT_EQ(P("azs_var_1"), 0);
+  EXPECT_EQ(P("azs_var_2"), 1);
+  EXPECT_EQ(P("tcas_perekl_prav_pos"), 7);
+  EXPECT_EQ(P("tcas_perekl_prav_pos_old"), 7);
+  EXPECT_EQ(P("tcas_rezim_per"), 0);
+  // Keys the file does not hold keep their values.
+  EXPECT_EQ(P("azs_proc"), 1);
+  EXPECT_EQ(P("azs_otv"), 1);
+}
+
+// ---- power and operation ----------------------------------------------------------------------
+
+TEST_F(TcasModule, PoweredByToken753AndEitherVarBreaker) {
+  struct Case {
+    double token753;
+    int var1, var2;
+    double powered;
+  } cases[] = {{27, 1, 1, 1}, {20.01, 1, 0, 1}, {20, 1, 1, 0},
+               {27, 0, 1, 1}, {27, 0, 0, 0},    {0, 1, 1, 0}};
+  OwnAircraft();
+  Tick(10);
+  for (const Case& c : cases) {
+    SetToken(753, c.token753);
+    SetP("azs_var_1", c.var1);
+    SetP("azs_var_2", c.var2);
+    Tick();
+    EXPECT_EQ(P("TcasPowered"), c.powered) << c.token753 << " " << c.var1 << c.var2;
+    EXPECT_EQ(Named("TCAS_STR_ON"), c.powered);
+  }
+}
+
+TEST_F(TcasModule, TheSystemStartsOnlyWhenTheKeyIsSwitchedOnWithEverythingPresent) {
+  OwnAircraft();
+  Tick(10);
+  SetP("azs_proc", 0);
+  SetP("tcas_pult_key", 1);
+  Tick();
+  EXPECT_EQ(P("TcasWorking"), 0);
+  // The breaker back is not enough: the key must be switched off and on again.
+  SetP("azs_proc", 1);
+  Tick(3);
+  EXPECT_EQ(P("TcasWorking"), 0);
+  SetP("tcas_pult_key", 0);
+  Tick();
+  SetP("tcas_pult_key", 1);
+  Tick();
+  EXPECT_EQ(P("TcasWorking"), 1);
+  EXPECT_EQ(P("tcas_perekl_prav_pos"), 2);
+  EXPECT_EQ(P("TcasMode"), 2);
+}
+
+TEST_F(TcasModule, AnythingGoneStopsTheSystemAndClearsTheSelector) {
+  struct Case {
+    const char* what;  // a probe, or the token 753
+    const char* also;  // a second probe set to the same value, or null
+    double value;
+    bool stops;
+  } cases[] = {
+      {"753", nullptr, 19.9, true},        {"753", nullptr, 20.0, false},
+      {"tcas_pult_key", nullptr, 0, true}, {"azs_var_1", nullptr, 0, false},
+      {"azs_var_1", "azs_var_2", 0, true}, {"azs_proc", nullptr, 0, true},
+      {"azs_otv", nullptr, 0, true},
+  };
+  for (const Case& c : cases) {
+    OwnAircraft();
+    for (const char* b : {"azs_var_1", "azs_var_2", "azs_proc", "azs_otv"}) SetP(b, 1);
+    SetP("tcas_pult_key", 0);
+    Tick(10);
+    SetP("tcas_pult_key", 1);
+    Tick();
+    ASSERT_EQ(P("TcasWorking"), 1) << c.what;
+    SetP("tcas_perekl_prav_pos", 7);
+    Tick();
+    if (std::string(c.what) == "753") {
+      SetToken(753, c.value);
+    } else {
+      SetP(c.what, c.value);
+    }
+    if (c.also != nullptr) SetP(c.also, c.value);
+    Tick();
+    EXPECT_EQ(P("TcasWorking"), c.stops ? 0 : 1) << c.what << " " << c.value;
+    EXPECT_EQ(P("tcas_perekl_prav_pos"), c.stops ? 0 : 7) << c.what;
+  }
+}
+
+TEST_F(TcasModule, TheTestRunsSixSecondsAndEndsWithTheOkVoice) {
+  OwnAircraft();
+  SwitchOn();
+  SetP("tcas_perekl_prav_pos", 1);
+  Tick();
+  // The selector springs back to standby; the test mode holds for 108 ticks.
+  EXPECT_EQ(P("tcas_perekl_prav_pos"), 2);
+  EXPECT_EQ(P("TcasMode"), 1);
+  EXPECT_EQ(P("TcasRaIndicationValue"), 8);
+  EXPECT_EQ(P("TcasSlotClass[3]"), 3);
+  EXPECT_EQ(P("TcasSlotBearing[2]"), -90);
+  EXPECT_NEAR(P("TcasSlotRadius[0]"), 3.6 * 167.5 / 15.0, 1e-9);
+  Tick(107);
+  EXPECT_EQ(P("TcasMode"), 1);
+  EXPECT_EQ(P("TcasVoiceCount[14]"), 0);
+  Tick();
+  EXPECT_EQ(P("TcasMode"), 2);
+  EXPECT_EQ(P("TcasVoiceCount[14]"), 1);
+  EXPECT_EQ(P("TcasRaIndicationValue"), 0);
+  // The test's targets go with it.
+  EXPECT_EQ(ProbeText(kModule, "TcasSlotTag[3]"), "----------");
+  EXPECT_EQ(P("TcasSlotClass[3]"), 0);
+}
+
+TEST_F(TcasModule, AMovingAircraftComesUpInTaRaAfterLoading) {
+  OwnAircraft();
+  SetToken(554, 200.0);  // ft/s, 118.5 kt
+  Tick(9);
+  // Work runs 1 to 54 count the start-up down from 72 to 18.
+  Tick(54);
+  EXPECT_EQ(P("TcasStartupTicks"), 18);
+  EXPECT_EQ(P("tcas_pult_key"), 0);
+  Tick();
+  EXPECT_EQ(P("tcas_pult_key"), 1);
+  EXPECT_EQ(P("TcasWorking"), 1);
+  Tick();
+  EXPECT_EQ(P("tcas_perekl_prav_pos"), 7);
+  EXPECT_EQ(P("TcasMode"), 7);
+  // Once counted down the selector is the crew's again.
+  Tick(15);
+  EXPECT_EQ(P("TcasStartupTicks"), 1);
+  SetP("tcas_perekl_prav_pos", 6);
+  Tick();
+  EXPECT_EQ(P("tcas_perekl_prav_pos"), 6);
+}
+
+TEST_F(TcasModule, AnAircraftBelow100KnotsStaysOff) {
+  OwnAircraft();
+  SetToken(554, 99.9 / (1.09728 / 1.852));
+  Tick(82);
+  EXPECT_EQ(P("TcasStartupTicks"), 0);
+  EXPECT_EQ(P("tcas_pult_key"), 0);
+  EXPECT_EQ(P("TcasWorking"), 0);
+}
+
+TEST_F(TcasModule, TheSensitivityIsChosenEvery36Ticks) {
+  OwnAircraft(8000.0);
+  SwitchOn();
+  EXPECT_EQ(P("TcasSensLevel"), 5);
+  EXPECT_EQ(P("TcasAlim"), 350);
+  // Climbing into level 6: the level holds until 36 ticks after the last choice.
+  SetToken(74, 12000.0);
+  const int32_t since = static_cast<int32_t>(P("TcasSensitivityTicks"));
+  Tick(36 - since);
+  EXPECT_EQ(P("TcasSensLevel"), 5);
+  Tick();
+  EXPECT_EQ(P("TcasSensLevel"), 6);
+  EXPECT_EQ(P("TcasRaTau"), 30);
+}
+
+// ---- traffic into slots
+// ---------------------------------------------------------------------------
+
+TEST_F(TcasModule, ANewSlotTakesItsOwnDistanceNotItsPredecessors) {
+  OwnAircraft();
+  SwitchOn();
+  // A first aircraft at 0.5 nm, at the own level, is tracked in slot 0 (an RA), then leaves the
+  // list and ages out.
+  AddAircraft(1, "RA-11111", 0.5, 0.0);
+  UntilRefreshed();
+  Tick(5);
+  EXPECT_NEAR(P("TcasSlotDistance[0]"), 0.5, 0.05);
+  EXPECT_EQ(P("TcasSlotClass[0]"), 3);
+  std::string error;
+  ASSERT_TRUE(host().RemoveTraffic(1, &error));
+  Tick(90);
+  ASSERT_EQ(ProbeText(kModule, "TcasSlotTag[0]"), "----------");
+  // A second one appears at 8 nm: from its first tracked tick it is 8 nm away and no threat.
+  AddAircraft(2, "RA-22222", 8.0, 0.0);
+  UntilRefreshed();
+  ASSERT_EQ(ProbeText(kModule, "TcasSlotTag[0]"), "RA-22222");
+  ASSERT_EQ(P("TcasSlotAge[0]"), 3);
+  Tick(2);
+  ASSERT_EQ(P("TcasSlotAge[0]"), 5);
+  EXPECT_NEAR(P("TcasSlotDistance[0]"), 8.0, 0.05);
+  EXPECT_EQ(P("TcasSlotClass[0]"), 0);
+}
+
+TEST_F(TcasModule, ALongAtcIdIsCutToTheElevenCharacterTag) {
+  OwnAircraft();
+  SwitchOn();
+  AddAircraft(1, std::string(100, 'Q') + "7", 5.0, 0.0);
+  UntilRefreshed();
+  EXPECT_EQ(ProbeText(kModule, "TcasSlotTag[0]"), std::string(11, 'Q'));
+}
+
+TEST_F(TcasModule, AnAircraftWithoutAltitudeShowsLevelWhenLowAndFarWhenHigh) {
+  OwnAircraft(13000.0);
+  SwitchOn();
+  // N246 (246 = 2 x 123) reports no altitude: 1000 ft below the own aircraft, below 14500 ft.
+  AddAircraft(1, "N246", 5.0, -1000.0);
+  // The same kind of aircraft at 15000 ft, and one that reports its altitude.
+  AddAircraft(2, "N369", 5.0, 2000.0);
+  AddAircraft(3, "N245", 5.0, -1000.0);
+  UntilRefreshed();
+  Tick(5);
+  for (int i = 0; i < 3; ++i) {
+    const std::string tag = ProbeText(kModule, "TcasSlotTag[" + std::to_string(i) + "]");
+    const std::string at = "[" + std::to_string(i) + "]";
+    if (tag == "N246") {
+      EXPECT_EQ(P("TcasSlotType" + at), 2);
+      EXPECT_EQ(P("TcasSlotRelAlt" + at), 0.0);
+      EXPECT_NEAR(P("TcasSlotDistance" + at), 5.0, 0.1);
+    } else if (tag == "N369") {
+      EXPECT_EQ(P("TcasSlotType" + at), 2);
+      EXPECT_EQ(P("TcasSlotDistance" + at), 100.0);
+    } else {
+      EXPECT_EQ(tag, "N245");
+      EXPECT_EQ(P("TcasSlotType" + at), 1);
+      EXPECT_NEAR(P("TcasSlotRelAlt" + at), -1000.0, 0.5);
+    }
+  }
+}
+
+TEST_F(TcasConfig, ADivisorOfZeroPicksNoAircraft) {
+  WriteFile(kConfig, "[sys]\r\ntrafic_no_alt_k=0\r\n");
+  ASSERT_TRUE(Load(kModule));
+  OwnAircraft();
+  SwitchOn();
+  AddAircraft(1, "N246", 5.0, 1000.0);
+  UntilRefreshed();
+  Tick(5);
+  EXPECT_EQ(P("TcasSlotType[0]"), 1);
+  EXPECT_NEAR(P("TcasSlotRelAlt[0]"), 1000.0, 0.5);
+}
+
+TEST_F(TcasModule, APausedSimulationFreezesTheSlots) {
+  OwnAircraft();
+  SwitchOn();
+  AddAircraft(1, "RA-33333", 4.0, 500.0, 180.0, 300.0);
+  UntilRefreshed();
+  Tick(10);
+  const double age = P("TcasSlotAge[0]"), distance = P("TcasSlotDistance[0]");
+  const double tau = P("TcasSlotRangeTau[0]"), cls = P("TcasSlotClass[0]");
+  host().SetPaused(true);
+  Tick(200);
+  EXPECT_EQ(P("TcasPaused"), 1);
+  EXPECT_EQ(P("TcasSlotAge[0]"), age);
+  EXPECT_EQ(P("TcasSlotDistance[0]"), distance);
+  EXPECT_EQ(P("TcasSlotRangeTau[0]"), tau);
+  EXPECT_EQ(P("TcasSlotClass[0]"), cls);
+  host().SetPaused(false);
+  Tick();
+  EXPECT_EQ(P("TcasPaused"), 0);
+}
+
+}  // namespace
