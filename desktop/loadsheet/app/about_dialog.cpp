@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "messages.h"
+
 namespace loadsheet {
 
 bool IsWebAddress(const QString& text) {
@@ -19,7 +21,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Skarnwerk Trimora Vk730M", this));
   layout->addWidget(new QLabel(kProgramVersion, this));
-  layout->addWidget(new QLabel("Questions and suggestions are welcome at:", this));
+  layout->addWidget(
+      new QLabel(QString::fromStdString(Message(MessageKey::kQuestionsWelcome)), this));
   lblUrl_ = new QLabel(this);
   lblUrl_->setObjectName("lblUrl");
   lblUrl_->setText(QString("<a href=\"%1\">%1</a>").arg(QString(kWebAddress).toHtmlEscaped()));

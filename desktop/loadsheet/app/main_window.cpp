@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -14,14 +15,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "about_dialog.h"
 #include "aircraft_file.h"
 #include "balance.h"
 #include "files.h"
-#include "layout.h"
 #include "spin_edit_gauge.h"
 #include "text.h"
 
@@ -30,11 +33,27 @@ namespace loadsheet {
 namespace {
 
 constexpr const char* kWindowCaption = "Skarnwerk Trimora Vk730M";
-constexpr const char* kNotAvailable = "The fuel calculator is not available in this version.";
+// The language of a program that has not been told one: the shipped English file.
+constexpr const char* kDefaultLanguageFile = "English.lng";
 constexpr int kCabinLeft = 10;  // the cabin picture's place in its group box
 constexpr int kCabinTop = 22;
+constexpr int kSpinWidth = 58;
+constexpr int kGaugeHeight = 50;
+constexpr int kQuickFillWidth = 56;
+// Widths of the result fields, as texts in the field's font: a mass of up to eight characters
+// ("Перегруз" included) and a centre of gravity with 15 significant digits.
+constexpr const char* kWeightSample = "00000000";
+constexpr const char* kCgSample = "-00.0000000000000";
+// Room a window manager's frame takes around the window (title bar and borders), so that the
+// whole window fits the screen's free area, not only its contents.
+constexpr int kFrameWidth = 12;
+constexpr int kFrameHeight = 40;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+QString Text(MessageKey key, std::initializer_list<std::string_view> details = {}) {
+  return FromStd(Message(key, details));
+}
 
 // Long figures show their beginning.
 void SetField(QLineEdit* edit, const std::string& text) {
@@ -54,10 +73,15 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
+// A field wide enough for the sample text in its own font, with room for its frame.
+void FitWidth(QLineEdit* edit, const char* sample) {
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) + 14);
+}
+
+QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent, const char* sample = kWeightSample) {
   auto* edit = Named(new QLineEdit(parent), name);
   edit->setReadOnly(true);
-  edit->setFixedWidth(130);
+  FitWidth(edit, sample);
   return edit;
 }
 
@@ -74,13 +98,19 @@ QPixmap LoadSeatPicture(const QString& path, bool transparent) {
   return picture;
 }
 
+// The language the program speaks: the chosen file, or English until one is chosen.
+Language OpenLanguage(const QString& programFolder, const std::string& lngFile) {
+  return Language::Open(programFolder.toStdString(),
+                        lngFile.empty() ? std::string(kDefaultLanguageFile) : lngFile);
+}
+
 }  // namespace
 
 Environment Environment::Default(QString programFolder) {
   Environment env;
   env.programFolder = std::move(programFolder);
-  env.chooseAircraftFile = [](const QString& title) {
-    return QFileDialog::getOpenFileName(nullptr, title, QString(), "aircraft.cfg (aircraft.cfg)");
+  env.chooseAircraftFile = [](const QString& title, const QString& folder) {
+    return QFileDialog::getOpenFileName(nullptr, title, folder, "aircraft.cfg (aircraft.cfg)");
   };
   env.showMessage = [](QMessageBox::Icon icon, const QString& title, const QString& text) {
     QMessageBox box(icon, title, text, QMessageBox::Ok);
@@ -91,36 +121,44 @@ Environment Environment::Default(QString programFolder) {
 }
 
 std::unique_ptr<MainWindow> MainWindow::Create(Environment env) {
-  auto settings = std::make_unique<Settings>((env.programFolder + "/config.cfg").toStdString());
+  const std::string programFolder = env.programFolder.toStdString();
+  auto settings = std::make_unique<Settings>(programFolder + "/config.cfg");
+  // The language speaks from the first message on, the start-up's included.
+  Language language = OpenLanguage(env.programFolder, settings->LngFile());
+  SetMessageLookup([language](int key) { return language.Text(std::to_string(key)); });
+
   QString path = FromStd(settings->AircraftCfg());
   std::optional<AircraftWeights> weights;
   while (!weights) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-      path = env.chooseAircraftFile("Aircraft.cfg (Vk730M)");
+      QString folder = FromStd(AircraftFolderHint(path.toStdString(), programFolder));
+      path = env.chooseAircraftFile("Aircraft.cfg (Vk730M)", folder);
       if (path.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
       std::string error;
       if (!settings->SetAircraftCfg(path.toStdString(), &error)) {
-        env.showMessage(QMessageBox::Warning, "Warning",
-                        "The settings could not be saved.\n" + FromStd(error));
+        env.showMessage(QMessageBox::Warning, Text(MessageKey::kWarningTitle),
+                        Text(MessageKey::kSettingsNotSaved) + "\n" + FromStd(error));
       }
     }
     AircraftWeightsResult result = ReadAircraftWeights(path.toStdString());
     if (result.weights) {
       weights = result.weights;
     } else {
-      env.showMessage(QMessageBox::Warning, "Error",
-                      FromStd(result.error) + "\n\nPlease choose another aircraft file.");
+      env.showMessage(QMessageBox::Warning, Text(MessageKey::kErrorTitle),
+                      FromStd(result.error) + "\n\n" + Text(MessageKey::kChooseAnotherAircraft));
       path.clear();
     }
   }
-  return std::unique_ptr<MainWindow>(new MainWindow(std::move(env), std::move(settings), path,
+  return std::unique_ptr<MainWindow>(new MainWindow(std::move(env), std::move(settings),
+                                                    std::move(language), path,
                                                     weights->emptyWeightKg, weights->emptyCgMac));
 }
 
 MainWindow::MainWindow(Environment environment, std::unique_ptr<Settings> settings,
-                       QString aircraftPath, int emptyWeight, double emptyCgMac)
+                       Language language, QString aircraftPath, int emptyWeight, double emptyCgMac)
     : env_(std::move(environment)),
       settings_(std::move(settings)),
+      language_(std::move(language)),
       aircraftPath_(std::move(aircraftPath)),
       emptyWeight_(emptyWeight) {
   setWindowTitle(kWindowCaption);
@@ -128,18 +166,21 @@ MainWindow::MainWindow(Environment environment, std::unique_ptr<Settings> settin
   BuildWindow();
   BuildMenu();
   showSchemeAction_->setChecked(showScheme_ != 0);
-  SetField(edtEmptyMac_, FormatGeneral(emptyCgMac, 15));
+  // Plain decimals, so that the field reads back what it shows, however small the figure.
+  SetField(edtEmptyMac_, FormatPlain(emptyCgMac, 15));
   edtEmptyWeight_->setText(QString::number(emptyWeight_));
+  connect(edtEmptyMac_, &QLineEdit::textChanged, this, [this] { Recalculate(); });
+  connect(edtEmptyMac_, &QLineEdit::editingFinished, this, &MainWindow::EmptyMacEdited);
   LocalizeForm();
   LoadSeatPictures();
   ListLayouts();
   ListLanguages();
-  setFixedSize(sizeHint());
+  FitToScreen();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Message(QMessageBox::Icon icon, const QString& title, const QString& text) {
+void MainWindow::ShowMessage(QMessageBox::Icon icon, const QString& title, const QString& text) {
   if (env_.showMessage) env_.showMessage(icon, title, text);
 }
 
@@ -149,24 +190,36 @@ QString MainWindow::Translate(const QString& text) const {
 
 // ---- window construction ----
 
+// Four bands, narrow enough for a 1024 x 768 screen: the cabin with the seating controls; the
+// cargo holds, the equipment and the aircraft's own figures; the fuel tanks with the fuel
+// calculation; the weights, limits and centres of gravity.
 void MainWindow::BuildWindow() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(4);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(BuildCabin());
-  top->addWidget(BuildSeating());
-  layout->addLayout(top);
+  auto* cabin = new QHBoxLayout;
+  cabin->addWidget(BuildCabin(), 0, Qt::AlignTop);
+  cabin->addWidget(BuildSeating());
+  layout->addLayout(cabin);
 
-  auto* middle = new QHBoxLayout;
-  middle->addWidget(BuildCargo("grpbxFrontCargo", 106, 0, 4));
-  middle->addWidget(BuildCargo("grpbxMiddleCargo", 107, 4, 3));
-  middle->addWidget(BuildFuel());
-  middle->addWidget(BuildEquipment(), 1);
-  layout->addLayout(middle);
+  auto* load = new QHBoxLayout;
+  load->addWidget(BuildCargo("grpbxFrontCargo", 106, 0, 4));
+  load->addWidget(BuildCargo("grpbxMiddleCargo", 107, 4, 3));
+  load->addWidget(BuildEquipment(), 1);
+  load->addWidget(BuildAircraft());
+  layout->addLayout(load);
 
+  layout->addWidget(BuildFuel());
   layout->addWidget(BuildResults());
-  setCentralWidget(central);
+  layout->addStretch(1);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(content);
+  setCentralWidget(scroll_);
 }
 
 QGroupBox* MainWindow::BuildCabin() {
@@ -180,18 +233,22 @@ QGroupBox* MainWindow::BuildCabin() {
 QGroupBox* MainWindow::BuildSeating() {
   auto* box = Tagged(Named(new QGroupBox(this), "grpbxSeating"), 118);
   auto* layout = new QGridLayout(box);
+  layout->setContentsMargins(6, 6, 6, 6);
   cmbCompartment_ = Named(new QComboBox(box), "cmbCompartment");
   cmbCompartment_->setVisible(false);
-  cmbCompartment_->setMinimumWidth(190);
+  cmbCompartment_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cmbCompartment_->setMinimumContentsLength(8);
   connect(cmbCompartment_, &QComboBox::activated, this, &MainWindow::SelectLayout);
-  layout->addWidget(cmbCompartment_, 0, 0, 1, 5);
+  // A title longer than the chooser shows whole in its tooltip.
+  connect(cmbCompartment_, &QComboBox::currentTextChanged, cmbCompartment_, &QComboBox::setToolTip);
+  layout->addWidget(cmbCompartment_, 0, 0, 1, 3);
   const char* captions[] = {"0%", "25%", "50%", "75%", "100%"};
   const QuickFill fills[] = {QuickFill::kEmpty, QuickFill::kQuarter, QuickFill::kHalf,
                              QuickFill::kThreeQuarters, QuickFill::kFull};
   for (int i = 0; i < 5; ++i) {
     auto* button = new QPushButton(captions[i], box);
     button->setObjectName(QString("btnRandom%1").arg(i + 1));
-    button->setFixedWidth(44);
+    button->setFixedWidth(kQuickFillWidth);
     connect(button, &QPushButton::clicked, this, [this, fill = fills[i]] { QuickFillClick(fill); });
     layout->addWidget(button, 1 + i / 3, i % 3);
   }
@@ -207,9 +264,9 @@ QGroupBox* MainWindow::BuildCargo(const char* name, int tag, int first, int coun
     auto* spin = new SpinEditGauge(box);
     spin->setObjectName(QString("segCargo%1").arg(i));
     spin->setProperty("index", i);
-    spin->setFixedWidth(64);
+    spin->setFixedWidth(kSpinWidth);
     spin->SetGaugeKind(GaugeKind::kVerticalBar);
-    spin->SetGaugeHeight(70);
+    spin->SetGaugeHeight(kGaugeHeight);
     spin->SetGaugeBackColor(palette().color(QPalette::Button));
     spin->SetGaugeForeColor(QColor("#b8b8b8"));
     connect(spin, &SpinEditGauge::ValueChanged, this, [this, i](int value) {
@@ -224,7 +281,8 @@ QGroupBox* MainWindow::BuildCargo(const char* name, int tag, int first, int coun
 
 QGroupBox* MainWindow::BuildFuel() {
   auto* box = Tagged(Named(new QGroupBox(this), "grpbxFuel"), 101);
-  auto* layout = new QGridLayout(box);
+  auto* layout = new QHBoxLayout(box);
+  auto* tanksGrid = new QGridLayout;
   // Shown as on the aircraft: 3 left, 2 left, 1, 4, 2 right, 3 right.
   struct Tank {
     int index;
@@ -235,13 +293,13 @@ QGroupBox* MainWindow::BuildFuel() {
     const Tank& tank = tanks[column];
     auto* label = Tagged(new QLabel(box), tank.tag);
     label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label, 0, column);
+    tanksGrid->addWidget(label, 0, column);
     auto* spin = new SpinEditGauge(box);
     spin->setObjectName(QString("segFuel%1").arg(tank.index));
     spin->setProperty("index", tank.index);
-    spin->setFixedWidth(64);
+    spin->setFixedWidth(kSpinWidth + 8);
     spin->SetGaugeKind(GaugeKind::kVerticalBar);
-    spin->SetGaugeHeight(70);
+    spin->SetGaugeHeight(kGaugeHeight);
     spin->SetGaugeBackColor(palette().color(QPalette::Button));
     spin->SetGaugeForeColor(QColor("#3d7fd9"));
     connect(spin, &SpinEditGauge::ValueChanged, this, [this, index = tank.index](int value) {
@@ -249,33 +307,43 @@ QGroupBox* MainWindow::BuildFuel() {
       Recalculate();
     });
     segFuel_[tank.index] = spin;
-    layout->addWidget(spin, 1, column);
+    tanksGrid->addWidget(spin, 1, column, Qt::AlignHCenter);
   }
+  tanksGrid->setRowStretch(2, 1);
+  layout->addLayout(tanksGrid);
+  layout->addSpacing(8);
 
-  // Inputs and outputs of the fuel calculation.
+  // Inputs and outputs of the fuel calculation, side by side.
+  auto* calculation = new QGridLayout;
   auto* digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box);
   auto* distance = Named(new QLineEdit(box), "edtFlightDistance");
   distance->setValidator(digitsOnly);
+  FitWidth(distance, kWeightSample);
   auto* level = Named(new QComboBox(box), "cmbFlightLevel");
   level->addItems({"9100", "9600", "10100", "10600", "11100", "11600"});
   auto* spare = Named(new QLineEdit(box), "edtSpareDistance");
   spare->setValidator(digitsOnly);
-  layout->addWidget(Tagged(new QLabel(box), 109), 2, 0, 1, 2);
-  layout->addWidget(distance, 3, 0, 1, 2);
-  layout->addWidget(Tagged(new QLabel(box), 110), 2, 2, 1, 2);
-  layout->addWidget(level, 3, 2, 1, 2);
-  layout->addWidget(Tagged(new QLabel(box), 111), 2, 4, 1, 2);
-  layout->addWidget(spare, 3, 4, 1, 2);
-  layout->addWidget(Tagged(new QLabel(box), 114), 4, 0, 1, 2);
-  layout->addWidget(ReadOnlyEdit("edtFlightFuel", box), 5, 0, 1, 2);
-  layout->addWidget(Tagged(new QLabel(box), 115), 4, 2, 1, 2);
-  layout->addWidget(ReadOnlyEdit("edtSpareFuel", box), 5, 2, 1, 2);
-  layout->addWidget(Tagged(new QLabel(box), 116), 4, 4, 1, 2);
-  layout->addWidget(ReadOnlyEdit("edtFuelTotal", box), 5, 4, 1, 2);
+  FitWidth(spare, kWeightSample);
+  calculation->addWidget(Tagged(new QLabel(box), 109), 0, 0);
+  calculation->addWidget(distance, 0, 1);
+  calculation->addWidget(Tagged(new QLabel(box), 110), 1, 0);
+  calculation->addWidget(level, 1, 1);
+  calculation->addWidget(Tagged(new QLabel(box), 111), 2, 0);
+  calculation->addWidget(spare, 2, 1);
+  calculation->setColumnMinimumWidth(2, 8);
+  calculation->addWidget(Tagged(new QLabel(box), 114), 0, 3);
+  calculation->addWidget(ReadOnlyEdit("edtFlightFuel", box), 0, 4);
+  calculation->addWidget(Tagged(new QLabel(box), 115), 1, 3);
+  calculation->addWidget(ReadOnlyEdit("edtSpareFuel", box), 1, 4);
+  calculation->addWidget(Tagged(new QLabel(box), 116), 2, 3);
+  calculation->addWidget(ReadOnlyEdit("edtFuelTotal", box), 2, 4);
   auto* calculate = Tagged(Named(new QPushButton(box), "btnCalculateFuel"), 117);
   calculate->setEnabled(false);
-  calculate->setToolTip(kNotAvailable);
-  layout->addWidget(calculate, 6, 0, 1, 6);
+  calculate->setToolTip(Text(MessageKey::kFuelCalculatorNotAvailable));
+  calculation->addWidget(calculate, 3, 0, 1, 5);
+  calculation->setRowStretch(4, 1);
+  layout->addLayout(calculation);
+  layout->addStretch(1);
   return box;
 }
 
@@ -283,13 +351,33 @@ QGroupBox* MainWindow::BuildEquipment() {
   auto* box = Tagged(Named(new QGroupBox(this), "grpbxEquipment"), 100);
   auto* layout = new QVBoxLayout(box);
   chlstbxEquipment_ = Named(new QListWidget(box), "chlstbxEquipment");
-  chlstbxEquipment_->setMinimumWidth(150);
+  chlstbxEquipment_->setMinimumWidth(140);
+  chlstbxEquipment_->setMaximumHeight(110);
   connect(chlstbxEquipment_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     model_.SetEquipmentChecked(chlstbxEquipment_->row(item), item->checkState() == Qt::Checked);
     Recalculate();
   });
   layout->addWidget(chlstbxEquipment_);
   return box;
+}
+
+// The aircraft's own figures and the button that writes the payload into its file.
+QWidget* MainWindow::BuildAircraft() {
+  auto* panel = new QWidget(this);
+  auto* aircraft = new QGridLayout(panel);
+  aircraft->setContentsMargins(4, 12, 0, 0);
+  edtEmptyWeight_ = ReadOnlyEdit("edtEmptyWeight", panel);
+  edtEmptyMac_ = Named(new QLineEdit(panel), "edtEmptyMac");
+  FitWidth(edtEmptyMac_, kCgSample);
+  aircraft->addWidget(Tagged(new QLabel(panel), 119), 0, 0);
+  aircraft->addWidget(edtEmptyWeight_, 0, 1);
+  aircraft->addWidget(Tagged(new QLabel(panel), 120), 1, 0);
+  aircraft->addWidget(edtEmptyMac_, 1, 1);
+  auto* write = Tagged(Named(new QPushButton(panel), "btnWriteAircraftCfg"), 123);
+  connect(write, &QPushButton::clicked, this, &MainWindow::WriteAircraftCfgClick);
+  aircraft->addWidget(write, 2, 0, 1, 2);
+  aircraft->setRowStretch(3, 1);
+  return panel;
 }
 
 QWidget* MainWindow::BuildResults() {
@@ -323,29 +411,15 @@ QWidget* MainWindow::BuildResults() {
 
   QGridLayout* mac = group("grpbxMac", 132);
   box = mac->parentWidget();
-  edtMacWithoutFuel_ = row(mac, 140, ReadOnlyEdit("edtMacWithoutFuel", box));
-  edtMacWithFuel_ = row(mac, 141, ReadOnlyEdit("edtMacWithFuel", box));
-  edtMacLanding_ = row(mac, 142, ReadOnlyEdit("edtMacLanding", box));
+  edtMacWithoutFuel_ = row(mac, 140, ReadOnlyEdit("edtMacWithoutFuel", box, kCgSample));
+  edtMacWithFuel_ = row(mac, 141, ReadOnlyEdit("edtMacWithFuel", box, kCgSample));
+  edtMacLanding_ = row(mac, 142, ReadOnlyEdit("edtMacLanding", box, kCgSample));
 
   QGridLayout* time = group("grpbxFlightTime", 133);
   box = time->parentWidget();
-  QLineEdit* hours = row(time, 143, ReadOnlyEdit("edtHours", box));
-  QLineEdit* minutes = row(time, 144, ReadOnlyEdit("edtMinutes", box));
-  hours->setFixedWidth(50);
-  minutes->setFixedWidth(50);
-
-  auto* aircraft = new QGridLayout;
-  edtEmptyWeight_ = ReadOnlyEdit("edtEmptyWeight", panel);
-  edtEmptyMac_ = Named(new QLineEdit(panel), "edtEmptyMac");
-  edtEmptyMac_->setFixedWidth(130);
-  aircraft->addWidget(Tagged(new QLabel(panel), 119), 0, 0);
-  aircraft->addWidget(edtEmptyWeight_, 0, 1);
-  aircraft->addWidget(Tagged(new QLabel(panel), 120), 1, 0);
-  aircraft->addWidget(edtEmptyMac_, 1, 1);
-  auto* write = Tagged(Named(new QPushButton(panel), "btnWriteAircraftCfg"), 123);
-  connect(write, &QPushButton::clicked, this, &MainWindow::WriteAircraftCfgClick);
-  aircraft->addWidget(write, 2, 0, 1, 2);
-  layout->addLayout(aircraft);
+  row(time, 143, ReadOnlyEdit("edtHours", box, "0000"));
+  row(time, 144, ReadOnlyEdit("edtMinutes", box, "0000"));
+  time->setRowStretch(time->rowCount(), 1);
   return panel;
 }
 
@@ -357,9 +431,7 @@ void MainWindow::BuildMenu() {
   showSchemeAction_ = options->addAction("Show scheme");
   showSchemeAction_->setObjectName("S1");
   showSchemeAction_->setCheckable(true);
-  showSchemeAction_->setToolTip(
-      "Show the load sheet after writing the aircraft file (the load sheet is not available "
-      "in this version).");
+  showSchemeAction_->setToolTip(Text(MessageKey::kShowSchemeHint));
   connect(showSchemeAction_, &QAction::toggled, this,
           [this](bool checked) { showScheme_ = checked ? 1 : 0; });
   QAction* about = menuBar()->addAction("About");
@@ -370,10 +442,26 @@ void MainWindow::BuildMenu() {
   });
 }
 
+// The window keeps the size its contents ask for and cannot be resized, as long as it fits the
+// screen's free area with its frame. On a smaller screen (or with larger fonts) it opens as large
+// as the screen allows, scrolls its contents and may be resized up to that size.
+void MainWindow::FitToScreen() {
+  QWidget* content = scroll_->widget();
+  naturalSize_ = content->sizeHint() + QSize(0, menuBar()->sizeHint().height());
+  QSize room(kFrameWidth, kFrameHeight);
+  if (QScreen* display = screen()) room = display->availableGeometry().size() - room;
+  if (naturalSize_.width() <= room.width() && naturalSize_.height() <= room.height()) {
+    setFixedSize(naturalSize_);
+    return;
+  }
+  setMinimumSize(std::min(naturalSize_.width(), 320), std::min(naturalSize_.height(), 240));
+  setMaximumSize(naturalSize_);
+  resize(naturalSize_.boundedTo(room));
+}
+
 // ---- start-up ----
 
 void MainWindow::LocalizeForm() {
-  language_ = Language::Open(env_.programFolder.toStdString(), settings_->LngFile());
   for (QWidget* widget : findChildren<QWidget*>()) {
     int tag = widget->property("tag").toInt();
     if (tag == 0) continue;
@@ -407,9 +495,8 @@ void MainWindow::LoadSeatPictures() {
     if (picture.target->isNull()) missing << path;
   }
   if (!missing.isEmpty()) {
-    Message(QMessageBox::Warning, "Error",
-            "These seat pictures cannot be loaded; the seats are drawn as plain boxes:\n" +
-                missing.join("\n"));
+    ShowMessage(QMessageBox::Warning, Text(MessageKey::kErrorTitle),
+                Text(MessageKey::kSeatPicturesMissing) + "\n" + missing.join("\n"));
   }
 }
 
@@ -421,6 +508,8 @@ void MainWindow::ListLayouts() {
     layouts_.push_back({title, "\\cfg\\" + name});
     cmbCompartment_->addItem(title);
   }
+  // The chooser is narrow; its list shows the titles whole.
+  cmbCompartment_->view()->setMinimumWidth(cmbCompartment_->view()->sizeHintForColumn(0) + 8);
 }
 
 void MainWindow::ListLanguages() {
@@ -438,6 +527,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   // the about box, for instance) keep the user's cabin.
   if (activated_) return;
   activated_ = true;
+  RecalculationBatch batch(this);
   int index = settings_->LastCfg();
   if (index < 0 || index >= cmbCompartment_->count()) index = 0;
   if (cmbCompartment_->count() > 0) {
@@ -445,14 +535,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     SelectLayout(index);
   }
   cmbCompartment_->setVisible(true);
-  Recalculate();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   std::string error;
   if (!settings_->SetLastCfg(cmbCompartment_->currentIndex(), &error) ||
       !settings_->SetShowScheme(showScheme_, &error)) {
-    Message(QMessageBox::Warning, "Warning", "The settings could not be saved.\n" + FromStd(error));
+    ShowMessage(QMessageBox::Warning, Text(MessageKey::kWarningTitle),
+                Text(MessageKey::kSettingsNotSaved) + "\n" + FromStd(error));
   }
   event->accept();
 }
@@ -461,42 +551,56 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::SelectLayout(int index) {
   if (index < 0 || static_cast<size_t>(index) >= layouts_.size()) return;
+  RecalculationBatch batch(this);
+  const std::string folder = env_.programFolder.toStdString();
+  LayoutResult result =
+      ReadLayoutFile(ResolvePath(folder, layouts_[index].path),
+                     [this](const std::string& text) { return language_.TranslateText(text); });
+  if (!result.layout) {
+    ShowMessage(QMessageBox::Warning, Text(MessageKey::kErrorTitle),
+                FromStd(result.error) + "\n\n" + Text(MessageKey::kLayoutNotUsed));
+    if (layoutIndex_ >= 0) {
+      // The cabin, holds, tanks and equipment in use stay as they are, and so does the chooser.
+      cmbCompartment_->setCurrentIndex(layoutIndex_);
+    } else {
+      ClearLayout();
+    }
+    return;
+  }
   for (SpinEditGauge* spin : segCargo_) spin->SetValue(0);
   {
     QSignalBlocker block(chlstbxEquipment_);
     chlstbxEquipment_->clear();
   }
-  LoadLayout(layouts_[index].path);
-  Recalculate();
+  ApplyLayout(std::move(*result.layout));
+  layoutIndex_ = index;
 }
 
 void MainWindow::ClearLayout() {
   for (SeatWidget* seat : seats_) delete seat;
   seats_.clear();
   model_ = TLoadModel();
+  imgCompartment_->setPixmap(QPixmap());
+  QSignalBlocker block(chlstbxEquipment_);
+  chlstbxEquipment_->clear();
+  for (SpinEditGauge* spin : segCargo_) spin->SetMaximum(0);
+  for (SpinEditGauge* spin : segFuel_) spin->SetMaximum(0);
+  for (SpinEditGauge* spin : segCargo_) spin->SetValue(spin->Value());
+  for (SpinEditGauge* spin : segFuel_) spin->SetValue(spin->Value());
 }
 
-void MainWindow::LoadLayout(const std::string& path) {
-  ClearLayout();
-  const std::string folder = env_.programFolder.toStdString();
-  LayoutResult result = ReadLayoutFile(ResolvePath(folder, path), [this](const std::string& text) {
-    return language_.TranslateText(text);
-  });
-  if (result.layout) {
-    model_ = std::move(result.layout->model);
-  } else {
-    Message(QMessageBox::Warning, "Error",
-            FromStd(result.error) + "\n\nThe layout cannot be used.");
-  }
+void MainWindow::ApplyLayout(Layout layout) {
+  for (SeatWidget* seat : seats_) delete seat;
+  seats_.clear();
+  model_ = std::move(layout.model);
 
+  const std::string folder = env_.programFolder.toStdString();
   QPixmap cabin;
-  if (result.layout) {
-    QString picturePath = FromStd(ResolvePath(folder, result.layout->imagePath));
-    cabin.load(picturePath);
-    if (cabin.isNull()) {
-      Message(QMessageBox::Warning, "Error",
-              "The cabin picture \"" + picturePath + "\" cannot be loaded.");
-    }
+  QString picturePath = FromStd(ResolvePath(folder, layout.imagePath));
+  cabin.load(picturePath);
+  if (cabin.isNull()) {
+    ShowMessage(QMessageBox::Warning, Text(MessageKey::kErrorTitle),
+                Text(MessageKey::kCabinPictureMissing, {picturePath.toStdString()}));
   }
   imgCompartment_->setPixmap(cabin);
 
@@ -559,53 +663,69 @@ void MainWindow::QuickFillClick(QuickFill fill) {
 
 // ---- results and files ----
 
-void MainWindow::Recalculate() {
+bool MainWindow::Recalculate() {
+  if (batchDepth_ > 0) return true;  // the batch recomputes when it ends
   std::optional<double> emptyCg = ParseEmptyMac(edtEmptyMac_->text().toStdString());
-  if (!emptyCg) {
-    Message(QMessageBox::Warning, "Error",
-            "\"" + edtEmptyMac_->text() + "\" is not a valid centre of gravity.");
-    return;
-  }
   WeightFigures figures =
-      loadsheet::Recalculate(model_, emptyWeight_, *emptyCg, tripFuel_, totalFuel_);
+      loadsheet::Recalculate(model_, emptyWeight_, emptyCg.value_or(0.0), tripFuel_, totalFuel_);
   SetField(edtLimitTakeoffWeight_, figures.limitTakeoffWeight);
   SetField(edtLimitLoadWeight_, figures.limitLoadWeight);
   SetField(edtCurrentLoadWeight_, figures.currentLoadWeight);
   SetField(edtTakeoffWeight_, figures.takeoffWeight);
   SetField(edtLandingWeight_, figures.landingWeight);
   SetField(edtMaxLoadWeight_, figures.maxLoadWeight);
-  SetField(edtMacWithoutFuel_, figures.macWithoutFuel);
-  SetField(edtMacWithFuel_, figures.macWithFuel);
-  SetField(edtMacLanding_, figures.macLanding);
+  // Centres of gravity computed from a figure that is not one would mislead: none are shown.
+  SetField(edtMacWithoutFuel_, emptyCg ? figures.macWithoutFuel : std::string());
+  SetField(edtMacWithFuel_, emptyCg ? figures.macWithFuel : std::string());
+  SetField(edtMacLanding_, emptyCg ? figures.macLanding : std::string());
+  MarkEmptyMac(emptyCg.has_value());
+  return emptyCg.has_value();
+}
+
+void MainWindow::MarkEmptyMac(bool valid) {
+  if (edtEmptyMac_->property("invalid").toBool() == !valid) return;
+  edtEmptyMac_->setProperty("invalid", !valid);
+  QPalette colours = palette();
+  if (!valid) colours.setColor(QPalette::Base, QColor("#f8d0cc"));
+  edtEmptyMac_->setPalette(colours);
+  edtEmptyMac_->setToolTip(
+      valid ? QString() : Text(MessageKey::kEmptyCgInvalid, {edtEmptyMac_->text().toStdString()}));
+}
+
+// Typing recomputes at each change and only marks a text that is not a number; the message
+// comes once, when the user leaves the field or presses Enter.
+void MainWindow::EmptyMacEdited() {
+  if (Recalculate()) return;
+  ShowMessage(QMessageBox::Warning, Text(MessageKey::kErrorTitle),
+              Text(MessageKey::kEmptyCgInvalid, {edtEmptyMac_->text().toStdString()}));
 }
 
 void MainWindow::WriteAircraftCfgClick() {
   WriteResult result = WriteAircraftCfg(model_, aircraftPath_.toStdString());
   if (!result.ok) {
-    Message(QMessageBox::Critical, "Error",
-            "The aircraft file was not written; it stays as it was.\n" + FromStd(result.error));
+    ShowMessage(QMessageBox::Critical, Text(MessageKey::kErrorTitle),
+                Text(MessageKey::kAircraftNotWritten) + "\n" + FromStd(result.error));
     return;
   }
-  if (showScheme_ == 1) {
-    Message(QMessageBox::Information, kWindowCaption,
-            "The payload was written to \"" + aircraftPath_ +
-                "\".\nThe load sheet is not available in this version.");
-  }
+  QString written = Text(MessageKey::kPayloadWritten, {aircraftPath_.toStdString()});
+  if (showScheme_ == 1) written += "\n" + Text(MessageKey::kLoadSheetNotAvailable);
+  ShowMessage(QMessageBox::Information, kWindowCaption, written);
 }
 
 void MainWindow::LanguageItemClick(const QString& title) {
   if (!IsPlainFileName(title.toStdString())) {
-    Message(QMessageBox::Warning, "Warning",
-            "The language \"" + title + "\" cannot be chosen: its title is not a file name.");
+    ShowMessage(QMessageBox::Warning, Text(MessageKey::kWarningTitle),
+                Text(MessageKey::kLanguageNotFileName, {title.toStdString()}));
     return;
   }
   std::string error;
   if (!settings_->SetLngFile(title.toStdString() + ".lng", &error)) {
-    Message(QMessageBox::Warning, "Warning", "The settings could not be saved.\n" + FromStd(error));
+    ShowMessage(QMessageBox::Warning, Text(MessageKey::kWarningTitle),
+                Text(MessageKey::kSettingsNotSaved) + "\n" + FromStd(error));
     return;
   }
-  Message(QMessageBox::Warning, "Warning",
-          "You must close application and run again to apply this settings!");
+  ShowMessage(QMessageBox::Warning, "Warning",
+              "You must close application and run again to apply this settings!");
 }
 
 }  // namespace loadsheet

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "language.h"
+#include "layout.h"
 #include "load_model.h"
+#include "messages.h"
 #include "seat_widget.h"
 #include "settings.h"
 
@@ -26,6 +28,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 
 namespace loadsheet {
 
@@ -34,8 +37,9 @@ class SpinEditGauge;
 // What the window asks of the user and the system; tests replace the dialogs.
 struct Environment {
   QString programFolder;
-  // Runs the open dialog once; an empty text when the user cancels.
-  std::function<QString(const QString& title)> chooseAircraftFile;
+  // Runs the open dialog once, starting in `folder` (the simulator's aircraft folder when one is
+  // known, else empty); an empty text when the user cancels.
+  std::function<QString(const QString& title, const QString& folder)> chooseAircraftFile;
   std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)>
       showMessage;
   RandomSource random;
@@ -54,12 +58,17 @@ class MainWindow : public QMainWindow {
 
   const TLoadModel& Model() const { return model_; }
   const QString& AircraftPath() const { return aircraftPath_; }
+  // The size the window's contents ask for; the window has it unless the screen is smaller.
+  QSize NaturalSize() const { return naturalSize_; }
 
   // The handlers of the window's controls, public for tests.
   void SelectLayout(int index);
   void SeatMouseDown(int row, int seat, Qt::MouseButton button);
   void QuickFillClick(QuickFill fill);
-  void Recalculate();
+  // Recomputes the result fields. With an empty-weight centre of gravity that is no number, the
+  // weights are still shown, the centres of gravity are left empty and the field is marked;
+  // false then.
+  bool Recalculate();
   void WriteAircraftCfgClick();
   void LanguageItemClick(const QString& title);
 
@@ -73,8 +82,23 @@ class MainWindow : public QMainWindow {
     std::string path;  // "\cfg\" + file name
   };
 
-  MainWindow(Environment environment, std::unique_ptr<Settings> settings, QString aircraftPath,
-             int emptyWeight, double emptyCgMac);
+  MainWindow(Environment environment, std::unique_ptr<Settings> settings, Language language,
+             QString aircraftPath, int emptyWeight, double emptyCgMac);
+
+  // While one lives, changes of the controls recompute nothing; the last one to go recomputes
+  // once, so that one user action gives one recomputation (and at most one message).
+  class RecalculationBatch {
+   public:
+    explicit RecalculationBatch(MainWindow* window) : window_(window) { ++window_->batchDepth_; }
+    ~RecalculationBatch() {
+      if (--window_->batchDepth_ == 0) window_->Recalculate();
+    }
+    RecalculationBatch(const RecalculationBatch&) = delete;
+    RecalculationBatch& operator=(const RecalculationBatch&) = delete;
+
+   private:
+    MainWindow* window_;
+  };
 
   void BuildWindow();
   QGroupBox* BuildCabin();
@@ -82,16 +106,20 @@ class MainWindow : public QMainWindow {
   QGroupBox* BuildCargo(const char* name, int tag, int first, int count);
   QGroupBox* BuildFuel();
   QGroupBox* BuildEquipment();
+  QWidget* BuildAircraft();
   QWidget* BuildResults();
   void BuildMenu();
+  void FitToScreen();
+  void EmptyMacEdited();
+  void MarkEmptyMac(bool valid);
   void LocalizeForm();
   void LoadSeatPictures();
   void ListLayouts();
   void ListLanguages();
-  void LoadLayout(const std::string& path);
+  void ApplyLayout(Layout layout);
   void ClearLayout();
   void RefreshSeats();
-  void Message(QMessageBox::Icon icon, const QString& title, const QString& text);
+  void ShowMessage(QMessageBox::Icon icon, const QString& title, const QString& text);
   QString Translate(const QString& text) const;
 
   Environment env_;
@@ -103,11 +131,15 @@ class MainWindow : public QMainWindow {
   int tripFuel_ = 0;   // set by the fuel calculation
   int totalFuel_ = 0;  // set by the fuel calculation
   bool activated_ = false;
+  int batchDepth_ = 0;
+  int layoutIndex_ = -1;  // the layout in use; -1 before the first one loads
+  QSize naturalSize_;
   TLoadModel model_;
   SeatPictures pictures_;
   std::vector<LayoutEntry> layouts_;
   std::vector<SeatWidget*> seats_;
 
+  QScrollArea* scroll_ = nullptr;
   QGroupBox* grpbxCompartment_ = nullptr;
   QLabel* imgCompartment_ = nullptr;
   QComboBox* cmbCompartment_ = nullptr;

@@ -70,6 +70,9 @@ SpinEditGauge::SpinEditGauge(QWidget* parent) : QWidget(parent) {
   layout->addWidget(spin_);
   spin_->Edit()->setText("0");
   connect(spin_->Edit(), &QLineEdit::textChanged, this, &SpinEditGauge::OnChanged);
+  connect(spin_->Edit(), &QLineEdit::editingFinished, this, [this] {
+    if (spin_->Edit()->text().trimmed().isEmpty()) SetValue(0);
+  });
   connect(spin_, &SpinEdit::Stepped, this, [this](int steps) {
     SetValue(static_cast<int>(
         std::clamp<long long>(static_cast<long long>(value_) + steps, INT32_MIN, INT32_MAX)));
@@ -112,14 +115,18 @@ int SpinEditGauge::GaugeProgress() const { return gauge_->Progress(); }
 QLineEdit* SpinEditGauge::Edit() const { return spin_->Edit(); }
 
 void SpinEditGauge::OnChanged(const QString& text) {
-  std::optional<int32_t> parsed = ParseInt(text.toStdString());
+  // A cleared field holds nothing: the value is 0 at once, and the field stays empty while the
+  // user types on (it shows 0 when the user leaves it).
+  const bool cleared = text.trimmed().isEmpty();
+  std::optional<int32_t> parsed =
+      cleared ? std::optional<int32_t>(0) : ParseInt(text.toStdString());
   if (!parsed) return;
   int value = std::clamp(*parsed, 0, std::max(0, maximum_));
-  if (maximum_ != 0) {
-    gauge_->SetProgress(static_cast<int>(static_cast<long long>(value) * 100 / maximum_));
-  }
+  // Without a maximum (no layout) the value is 0, and so is the bar.
+  gauge_->SetProgress(
+      maximum_ != 0 ? static_cast<int>(static_cast<long long>(value) * 100 / maximum_) : 0);
   QString clamped = QString::number(value);
-  if (clamped != text) {
+  if (!cleared && clamped != text) {
     QSignalBlocker block(spin_->Edit());
     spin_->Edit()->setText(clamped);
   }

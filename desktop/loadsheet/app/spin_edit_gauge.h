@@ -1,6 +1,7 @@
 // A numeric spin edit with a bar gauge right above it: the bar shows the value in per cent of
-// the maximum (a hold's or tank's capacity). Typed text that is not a whole number is left
-// alone; a number is clamped to 0..maximum and written back, then ValueChanged is emitted.
+// the maximum (a hold's or tank's capacity; an empty bar without one). Typed text that is not a
+// whole number is left alone; a number is clamped to 0..maximum and written back, a cleared
+// field counts as 0, then ValueChanged is emitted.
 #pragma once
 
 #include <QAbstractSpinBox>

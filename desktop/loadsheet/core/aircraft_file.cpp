@@ -5,6 +5,7 @@
 
 #include "balance.h"
 #include "ini_file.h"
+#include "messages.h"
 #include "text.h"
 
 namespace loadsheet {
@@ -41,30 +42,43 @@ double CgMacFromPosition(double feet) { return (4.4 - feet) / 17.3 * 100.0; }
 AircraftWeightsResult ReadAircraftWeights(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    return {std::nullopt, "The file \"" + path + "\" does not exist."};
+    return {std::nullopt, Message(MessageKey::kAircraftMissing, {path})};
   }
   std::string error;
   std::optional<IniFile> file = IniFile::Load(path, &error);
   if (!file) return {std::nullopt, error};
 
-  std::string weightText = file->ReadString(kWeightSection, "empty_weight", "0");
-  std::optional<double> pounds = ParseDecimal(weightText);
-  // Whole pounds must fit the program's 32-bit masses.
-  if (!pounds || std::fabs(*pounds) >= 2147483647.0) {
-    return {std::nullopt,
-            "empty_weight \"" + weightText + "\" in \"" + path + "\" is not a valid number."};
+  // Figures computed from a weight or a position the file does not give would mean nothing: a
+  // missing section, key or value is named instead.
+  auto value = [&](const char* key) {
+    std::optional<std::string> text = file->Find(kWeightSection, key);
+    return text && !TrimBlanks(*text).empty() ? text : std::nullopt;
+  };
+  std::optional<std::string> weightText = value("empty_weight");
+  if (!weightText) {
+    return {std::nullopt, Message(MessageKey::kAircraftKeyMissing, {path, "empty_weight"})};
   }
+  std::optional<double> pounds = ParseDecimal(*weightText);
   AircraftWeights weights;
-  weights.emptyWeightKg = static_cast<int>(std::trunc(std::trunc(*pounds) * kPoundsToKg));
-
-  std::string cgText = file->ReadString(kWeightSection, "empty_weight_CG_position", "0");
-  std::string longitudinal = cgText.substr(0, cgText.find(','));
-  std::optional<double> feet = ParseDecimal(TrimBlanks(longitudinal));
-  if (!feet) {
-    return {std::nullopt, "empty_weight_CG_position \"" + cgText + "\" in \"" + path +
-                              "\" is not a valid number."};
+  // Whole pounds must fit the program's 32-bit masses, and an aircraft weighs something.
+  if (pounds && std::fabs(*pounds) < 2147483647.0) {
+    weights.emptyWeightKg = static_cast<int>(std::trunc(std::trunc(*pounds) * kPoundsToKg));
   }
-  weights.emptyCgMac = CgMacFromPosition(*feet);
+  if (weights.emptyWeightKg <= 0) {
+    return {std::nullopt, Message(MessageKey::kEmptyWeightInvalid, {path, *weightText})};
+  }
+
+  std::optional<std::string> cgText = value("empty_weight_CG_position");
+  if (!cgText) {
+    return {std::nullopt,
+            Message(MessageKey::kAircraftKeyMissing, {path, "empty_weight_CG_position"})};
+  }
+  std::string longitudinal = cgText->substr(0, cgText->find(','));
+  std::optional<double> feet = ParseDecimal(TrimBlanks(longitudinal));
+  if (feet) weights.emptyCgMac = CgMacFromPosition(*feet);
+  if (!feet || !std::isfinite(weights.emptyCgMac)) {
+    return {std::nullopt, Message(MessageKey::kEmptyCgPositionInvalid, {path, *cgText})};
+  }
   return {weights, {}};
 }
 
@@ -90,7 +104,7 @@ std::string StationLoadValue(const TLoadModel& model) {
 WriteResult WriteAircraftCfg(const TLoadModel& model, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    return {false, "The aircraft file \"" + path + "\" does not exist."};
+    return {false, Message(MessageKey::kAircraftMissing, {path})};
   }
   std::string error;
   std::optional<IniFile> file = IniFile::Load(path, &error);

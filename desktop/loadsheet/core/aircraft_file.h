@@ -24,8 +24,10 @@ struct AircraftWeightsResult {
   std::string error;
 };
 
-// `empty_weight` (pounds, default "0") and the longitudinal part of `empty_weight_CG_position`
-// (feet, the text before the first comma, or the whole text without a comma; default "0").
+// `empty_weight` (pounds) and the longitudinal part of `empty_weight_CG_position` (feet, the text
+// before the first comma, or the whole text without a comma) from [WEIGHT_AND_BALANCE]. A missing
+// section, key or value, an empty weight that is not above 0 kg and a position that is not a
+// number are refused with a message that names them: nothing is computed from them.
 AircraftWeightsResult ReadAircraftWeights(const std::string& path);
 
 // Empty-weight centre of gravity in % MAC from its longitudinal position in feet.

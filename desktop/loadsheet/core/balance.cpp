@@ -151,7 +151,7 @@ std::optional<double> ParseEmptyMac(std::string_view text) {
 }
 
 std::string FormatCg(const std::optional<double>& cg) {
-  return cg ? FormatGeneral(*cg, 15) : std::string();
+  return cg ? FormatPlain(*cg, 15) : std::string();
 }
 
 }  // namespace loadsheet

@@ -67,7 +67,8 @@ WeightFigures Recalculate(const TLoadModel& model, int emptyWeight, double empty
 // The empty-weight centre of gravity as typed: a decimal comma is read as a point.
 std::optional<double> ParseEmptyMac(std::string_view text);
 
-// The general format with up to 15 significant digits used for centres of gravity.
+// Centres of gravity as the window shows them: up to 15 significant digits, in plain decimals
+// (never an exponent, so that the empty-weight figure reads back as typed).
 std::string FormatCg(const std::optional<double>& cg);
 
 }  // namespace loadsheet

@@ -54,4 +54,32 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
   return names;
 }
 
+std::string AircraftFolderHint(const std::string& configuredPath,
+                               const std::string& programFolder) {
+  std::error_code ec;
+  if (!configuredPath.empty()) {
+    fs::path folder = fs::absolute(fs::path(configuredPath), ec).parent_path();
+    // The root alone says nothing about where the simulator is.
+    while (!folder.empty() && folder != folder.root_path()) {
+      if (fs::is_directory(folder, ec)) return folder.string();
+      folder = folder.parent_path();
+    }
+  }
+  if (!programFolder.empty()) {
+    fs::path folder = fs::absolute(fs::path(programFolder), ec);
+    while (!folder.empty()) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code typeError;
+        if (EqualsNoCase(entry.path().filename().string(), "Aircraft") &&
+            entry.is_directory(typeError)) {
+          return entry.path().string();
+        }
+      }
+      if (folder == folder.root_path()) break;
+      folder = folder.parent_path();
+    }
+  }
+  return {};
+}
+
 }  // namespace loadsheet

@@ -1,14 +1,14 @@
 #include "ini_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "messages.h"
 #include "platform/ini.h"
 #include "text.h"
+#include "whole_file.h"
 
 namespace loadsheet {
 
@@ -29,13 +29,13 @@ std::optional<IniFile> IniFile::Load(const std::string& path, std::string* error
   if (!std::filesystem::exists(path, ec)) return IniFile();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (error) *error = "Cannot open \"" + path + "\": " + std::strerror(errno);
+    if (error) *error = Message(MessageKey::kCannotOpen, {path, SystemErrorText(errno)});
     return std::nullopt;
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (in.bad()) {
-    if (error) *error = "Cannot read \"" + path + "\"";
+    if (error) *error = Message(MessageKey::kCannotRead, {path});
     return std::nullopt;
   }
   return FromText(bytes.str());
@@ -97,7 +97,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   std::string eol = DefaultEol();
   if (!range.found) {
     if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol;
-    lines_.push_back({"[" + std::string(ini::Trim(section)) + "]", eol});
+    lines_.push_back({std::string("[") + std::string(ini::Trim(section)) + "]", eol});
     lines_.push_back({std::string(ini::Trim(key)) + "=" + std::string(value), eol});
     return;
   }
@@ -150,40 +150,6 @@ std::string IniFile::Text() const {
 
 bool IniFile::Save(const std::string& path, std::string* error) const {
   return WriteFileWhole(path, Text(), error);
-}
-
-bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
-  namespace fs = std::filesystem;
-  auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    return false;
-  };
-  std::error_code ec;
-  bool exists = fs::exists(path, ec);
-  if (exists) {
-    // Renaming would replace even a read-only file; a file the user cannot write stays as it is.
-    std::FILE* probe = std::fopen(path.c_str(), "r+b");
-    if (!probe) return fail("Cannot write \"" + path + "\": " + std::strerror(errno));
-    std::fclose(probe);
-  }
-  std::string temp = path + ".~tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return fail("Cannot create \"" + temp + "\": " + std::strerror(errno));
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  written = std::fflush(out) == 0 && written;
-  written = std::fclose(out) == 0 && written;
-  if (!written) {
-    fs::remove(temp, ec);
-    return fail("Cannot write \"" + temp + "\"");
-  }
-  if (exists) fs::permissions(temp, fs::status(path, ec).permissions(), ec);
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::string message = "Cannot replace \"" + path + "\": " + ec.message();
-    fs::remove(temp, ec);
-    return fail(message);
-  }
-  return true;
 }
 
 }  // namespace loadsheet

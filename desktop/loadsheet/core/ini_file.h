@@ -46,9 +46,9 @@ class IniFile {
   // The document as bytes, exactly as read except for the edits.
   std::string Text() const;
 
-  // Writes the document whole: a temporary file beside the target, then renamed over it. When
-  // the target exists but cannot be written, or any step fails, *error is set, the temporary
-  // file is removed and the target stays as it was.
+  // Writes the document whole (WriteFileWhole): through a symbolic link to its file, with the old
+  // file's owner and permissions. When the target is read-only or any step fails, *error says
+  // why and the target stays as it was.
   bool Save(const std::string& path, std::string* error) const;
 
  private:
@@ -64,8 +64,5 @@ class IniFile {
   std::string byteOrderMark_;  // as read, or empty
   std::vector<Line> lines_;
 };
-
-// Writes bytes to path whole (temporary file, then rename). See IniFile::Save.
-bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error);
 
 }  // namespace loadsheet

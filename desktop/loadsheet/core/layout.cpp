@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "messages.h"
 #include "text.h"
 
 namespace loadsheet {
@@ -23,6 +24,15 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
   return fields;
 }
 
+std::string Where(std::string_view section, const std::string& key) {
+  // Built by appending: gcc 12 warns wrongly (-Wrestrict) on a literal + a temporary string.
+  std::string where = "[";
+  where += section;
+  where += "] ";
+  where += key;
+  return where;
+}
+
 // Reads a layout, recording the first fault; every read after a fault is harmless.
 class Reader {
  public:
@@ -31,22 +41,23 @@ class Reader {
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
 
-  void Fail(const std::string& where, const std::string& what) {
-    if (error_.empty()) error_ = where + ": " + what;
+  // details[0] names where the fault is ("[section] key").
+  void Fail(MessageKey key, std::initializer_list<std::string_view> details) {
+    if (error_.empty()) error_ = Message(key, details);
   }
 
   std::optional<std::string> Required(std::string_view section, const std::string& key) {
     std::optional<std::string> value = file_.Find(section, key);
-    if (!value) Fail("[" + std::string(section) + "] " + key, "missing");
+    if (!value) Fail(MessageKey::kLayoutKeyMissing, {Where(section, key)});
     return value;
   }
 
   int Count(std::string_view section, const std::string& key) {
     int value = file_.ReadStrictInt(section, key, 0);
-    if (value < 0) Fail("[" + std::string(section) + "] " + key, "negative count");
+    if (value < 0) Fail(MessageKey::kLayoutNegativeCount, {Where(section, key)});
     if (value > kMaxLayoutItems) {
-      Fail("[" + std::string(section) + "] " + key,
-           "more than " + std::to_string(kMaxLayoutItems) + " entries");
+      Fail(MessageKey::kLayoutTooManyEntries,
+           {Where(section, key), std::to_string(kMaxLayoutItems)});
     }
     return value;
   }
@@ -54,22 +65,22 @@ class Reader {
   double Arm(std::string_view field, const std::string& where) {
     std::optional<double> value = ParseDecimal(field);
     if (!value) {
-      Fail(where, "\"" + std::string(field) + "\" is not a number");
+      Fail(MessageKey::kLayoutNotNumber, {where, field});
       return 0.0;
     }
-    if (std::fabs(*value) > kMaxArm) Fail(where, "arm out of range");
+    if (std::fabs(*value) > kMaxArm) Fail(MessageKey::kLayoutArmOutOfRange, {where});
     return *value;
   }
 
   int Int(std::string_view field, const std::string& where, int low, int high) {
     std::optional<int32_t> value = ParseInt(field);
     if (!value) {
-      Fail(where, "\"" + std::string(field) + "\" is not a whole number");
+      Fail(MessageKey::kLayoutNotWholeNumber, {where, field});
       return 0;
     }
     if (*value < low || *value > high) {
-      Fail(where, std::to_string(*value) + " is out of range " + std::to_string(low) + ".." +
-                      std::to_string(high));
+      Fail(MessageKey::kLayoutOutOfRange,
+           {where, std::to_string(*value), std::to_string(low), std::to_string(high)});
       return 0;
     }
     return *value;
@@ -91,7 +102,7 @@ void ReadRows(Reader& reader, TLoadModel& model) {
     if (!value) return;
     std::vector<std::string_view> fields = SplitFields(*value);
     if (fields.size() < 3) {
-      reader.Fail(where, "needs a seat count, a class flag and x");
+      reader.Fail(MessageKey::kLayoutRowFields, {where});
       return;
     }
     TSeatRow row;
@@ -100,8 +111,8 @@ void ReadRows(Reader& reader, TLoadModel& model) {
     int x = reader.Int(fields[2], where, -kMaxSeatCoordinate, kMaxSeatCoordinate);
     if (reader.Failed()) return;
     if (fields.size() - 3 < static_cast<size_t>(row.seatCount)) {
-      reader.Fail(where, std::to_string(row.seatCount) + " seats but " +
-                             std::to_string(fields.size() - 3) + " positions");
+      reader.Fail(MessageKey::kLayoutSeatPositions,
+                  {where, std::to_string(row.seatCount), std::to_string(fields.size() - 3)});
       return;
     }
     // Positions beyond the seat count are ignored.
@@ -125,11 +136,11 @@ void ReadItems(Reader& reader, std::string_view section, const std::string& coun
     std::optional<std::string> arm = reader.Required(section, armKey);
     if (!arm) return;
     TLoadItem item;
-    item.arm = reader.Arm(*arm, "[" + std::string(section) + "] " + armKey);
+    item.arm = reader.Arm(*arm, Where(section, armKey));
     std::string capacityKey = prefix + "_weight." + std::to_string(n);
     item.capacity = reader.file().ReadStrictInt(section, capacityKey, 0);
     if (item.capacity < 0 || item.capacity > kMaxLayoutMass) {
-      reader.Fail("[" + std::string(section) + "] " + capacityKey, "capacity out of range");
+      reader.Fail(MessageKey::kLayoutCapacityOutOfRange, {Where(section, capacityKey)});
     }
     items.push_back(item);
   }
@@ -144,7 +155,7 @@ void ReadEquipment(Reader& reader, TLoadModel& model, const TranslateFn& transla
     if (!value) return;
     std::vector<std::string_view> fields = SplitFields(*value);
     if (fields.size() < 7) {
-      reader.Fail(where, "needs name, arm, mass, checked, enabled, type and people");
+      reader.Fail(MessageKey::kLayoutEquipmentFields, {where});
       return;
     }
     TEquipmentItem item;
@@ -176,14 +187,13 @@ LayoutResult ReadLayout(const IniFile& file, const TranslateFn& translate) {
   ReadItems(reader, "fuel", "max_fuel", "fuel", layout.model.tanks);
   ReadEquipment(reader, layout.model, translate);
   if (!reader.Failed() && layout.model.holds.size() < kRequiredHolds) {
-    reader.Fail("[cargo] max_cargo", "the program needs " + std::to_string(kRequiredHolds) +
-                                         " cargo holds, the layout has " +
-                                         std::to_string(layout.model.holds.size()));
+    reader.Fail(MessageKey::kLayoutTooFewHolds,
+                {"[cargo] max_cargo", std::to_string(kRequiredHolds),
+                 std::to_string(layout.model.holds.size())});
   }
   if (!reader.Failed() && layout.model.tanks.size() < kRequiredTanks) {
-    reader.Fail("[fuel] max_fuel", "the program needs " + std::to_string(kRequiredTanks) +
-                                       " fuel tanks, the layout has " +
-                                       std::to_string(layout.model.tanks.size()));
+    reader.Fail(MessageKey::kLayoutTooFewTanks, {"[fuel] max_fuel", std::to_string(kRequiredTanks),
+                                                 std::to_string(layout.model.tanks.size())});
   }
   if (reader.Failed()) return {std::nullopt, reader.Error()};
   return {std::move(layout), {}};
@@ -192,13 +202,13 @@ LayoutResult ReadLayout(const IniFile& file, const TranslateFn& translate) {
 LayoutResult ReadLayoutFile(const std::string& path, const TranslateFn& translate) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    return {std::nullopt, "Layout \"" + path + "\" cannot be found"};
+    return {std::nullopt, Message(MessageKey::kLayoutNotFound, {path})};
   }
   std::string error;
   std::optional<IniFile> file = IniFile::Load(path, &error);
   if (!file) return {std::nullopt, error};
   LayoutResult result = ReadLayout(*file, translate);
-  if (!result.layout) result.error = "Layout \"" + path + "\": " + result.error;
+  if (!result.layout) result.error = Message(MessageKey::kLayoutFault, {path, result.error});
   return result;
 }
 

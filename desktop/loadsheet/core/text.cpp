@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ini.h"
+
 namespace loadsheet {
 
 namespace {
@@ -32,8 +34,12 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {
-  size_t blank = text.find(' ');
-  if (blank != std::string_view::npos) text = text.substr(0, blank);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (platform::ini::IsBlank(text[i])) {
+      text = text.substr(0, i);
+      break;
+    }
+  }
   size_t point = text.rfind('.');
   std::string_view integerPart = point == std::string_view::npos ? text : text.substr(0, point);
   std::string_view fractionPart =
@@ -87,8 +93,39 @@ std::string FormatGeneral(double value, int precision, int minExponentDigits) {
   }
   while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
   std::string digits(exponent);
-  while (static_cast<int>(digits.size()) < minExponentDigits) digits.insert(0, "0");
+  if (static_cast<int>(digits.size()) < minExponentDigits) {
+    digits = std::string(static_cast<size_t>(minExponentDigits) - digits.size(), '0') + digits;
+  }
   return mantissa + "E" + (negative ? "-" : "") + digits;
+}
+
+std::string FormatPlain(double value, int precision) {
+  std::string general = FormatGeneral(value, precision);
+  size_t e = general.find('E');
+  if (e == std::string::npos) return general;
+  // Shift the point of the mantissa's digits by the exponent.
+  std::string mantissa = general.substr(0, e);
+  int exponent = std::stoi(general.substr(e + 1));
+  std::string sign;
+  if (mantissa.front() == '-') {
+    sign = "-";
+    mantissa.erase(0, 1);
+  }
+  size_t point = mantissa.find('.');
+  std::string digits = mantissa;
+  int integerDigits = static_cast<int>(point == std::string::npos ? digits.size() : point);
+  if (point != std::string::npos) digits.erase(point, 1);
+  integerDigits += exponent;
+  std::string text;
+  if (integerDigits <= 0) {
+    text = "0." + std::string(static_cast<size_t>(-integerDigits), '0') + digits;
+  } else if (integerDigits >= static_cast<int>(digits.size())) {
+    text = digits + std::string(static_cast<size_t>(integerDigits) - digits.size(), '0');
+  } else {
+    text = digits.substr(0, static_cast<size_t>(integerDigits)) + "." +
+           digits.substr(static_cast<size_t>(integerDigits));
+  }
+  return sign + text;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

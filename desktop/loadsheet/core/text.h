@@ -10,8 +10,9 @@
 namespace loadsheet {
 
 // Decimal number with a point, whatever the system's separator: the text before the first
-// blank, split at its last "."; the integer part is a whole number with an optional sign, the
-// fraction part digits only (may be empty). Anything else is not a number (nullopt).
+// blank (a space or a tab, so "121254.0<TAB>// pounds" reads 121254), split at its last "."; the
+// integer part is a whole number with an optional sign, the fraction part digits only (may be
+// empty). Anything else is not a number (nullopt).
 std::optional<double> ParseDecimal(std::string_view text);
 
 // Whole number as the class library converts it: blanks around it ignored, an optional sign,
@@ -22,6 +23,11 @@ std::optional<int32_t> ParseInt(std::string_view text);
 // scientific notation ("1.5E20", "1E-5") only when the exponent is below -4 or at least the
 // precision, with at least minExponentDigits digits in the exponent. Always uses a point.
 std::string FormatGeneral(double value, int precision, int minExponentDigits = 0);
+
+// Plain decimal notation with at most `precision` significant digits, no trailing zeros and
+// never an exponent (5.78E-8 is "0.0000000578"), so that ParseDecimal reads back what it shows.
+// Always uses a point; empty for a value that is not finite.
+std::string FormatPlain(double value, int precision);
 
 // Language and layout files may be UTF-8 or in the Cyrillic Windows code page: valid UTF-8 is
 // taken as it is, anything else is decoded as windows-1251. The result is UTF-8.

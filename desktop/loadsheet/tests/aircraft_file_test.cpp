@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "test_util.h"
@@ -43,10 +45,13 @@ TEST(LoadsheetAircraftWeights, ReadsEmptyWeightAndCentreOfGravity) {
       {"empty_weight = 50000\r\nempty_weight_CG_position = -3.5, 0, 0\r\n", 22650,
        (4.4 + 3.5) / 17.3 * 100},
       {"empty_weight=121000.9\r\nempty_weight_CG_position=4.4,0,0\r\n", 54813, 0.0},
-      // Without a comma the whole text is the position; the default "0" is position 0.
+      // Without a comma the whole text is the position.
       {"empty_weight = 50000\r\nempty_weight_CG_position = -3.5\r\n", 22650,
        (4.4 + 3.5) / 17.3 * 100},
-      {"", 0, 4.4 / 17.3 * 100},
+      // A comment after the number, behind a space or a tab.
+      {"empty_weight = 121254.0\t// pounds\r\nempty_weight_CG_position = -3.5\t// feet\r\n", 54928,
+       (4.4 + 3.5) / 17.3 * 100},
+      {"empty_weight = 121254 // pounds\r\nempty_weight_CG_position = 4.4 // feet\r\n", 54928, 0.0},
   };
   for (const Case& c : cases) {
     std::string path = dir / "Aircraft.cfg";
@@ -58,15 +63,59 @@ TEST(LoadsheetAircraftWeights, ReadsEmptyWeightAndCentreOfGravity) {
   }
 }
 
-TEST(LoadsheetAircraftWeights, ValuesThatAreNotNumbersAreReported) {
+// Nothing is computed from a weight or a position the file does not give: the message names
+// the key that is missing.
+TEST(LoadsheetAircraftWeights, MissingWeightsAreNamed) {
   ScratchDir dir;
-  for (const char* lines : {"empty_weight = heavy\r\n", "empty_weight_CG_position = aft, 0, 0\r\n",
-                            "empty_weight_CG_position = \r\n", "empty_weight = 99999999999\r\n"}) {
+  struct Case {
+    std::string text;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"[fltsim.0]\r\ntitle=Vk-730M\r\n\r\n[GeneralEngineData]\r\nengine_type = 1\r\n",
+       "has no empty_weight in [WEIGHT_AND_BALANCE]"},
+      {Aircraft(""), "has no empty_weight in"},
+      {Aircraft("max_gross_weight = 220462\r\nempty_weight_CG_position = -3.5\r\n"),
+       "has no empty_weight in"},
+      {Aircraft("empty_weight =\r\nempty_weight_CG_position = -3.5\r\n"), "has no empty_weight in"},
+      {Aircraft("empty_weight = 50000\r\n"), "has no empty_weight_CG_position in"},
+      {Aircraft("empty_weight = 50000\r\nempty_weight_CG_position =  \r\n"),
+       "has no empty_weight_CG_position in"},
+  };
+  for (const Case& c : cases) {
     std::string path = dir / "Aircraft.cfg";
-    WriteBytes(path, Aircraft(lines));
+    WriteBytes(path, c.text);
     AircraftWeightsResult result = ReadAircraftWeights(path);
-    EXPECT_FALSE(result.weights) << lines;
-    EXPECT_NE(result.error.find("not a valid number"), std::string::npos) << result.error;
+    EXPECT_FALSE(result.weights) << c.text;
+    EXPECT_NE(result.error.find(c.missing), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+  }
+}
+
+TEST(LoadsheetAircraftWeights, ValuesThatAreNotWeightsOrPositionsAreReported) {
+  ScratchDir dir;
+  const std::string position = "empty_weight_CG_position = -3.5, 0, 0\r\n";
+  struct Case {
+    std::string lines;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty_weight = heavy\r\n" + position, "\"heavy\" in"},
+      {"empty_weight = 99999999999\r\n" + position, "not a number of pounds above 0"},
+      {"empty_weight = 0\r\n" + position, "not a number of pounds above 0"},
+      {"empty_weight = -50000\r\n" + position, "not a number of pounds above 0"},
+      {"empty_weight = 50000\r\nempty_weight_CG_position = aft, 0, 0\r\n", "\"aft, 0, 0\" in"},
+      {"empty_weight = 50000\r\nempty_weight_CG_position = 1e3, 0, 0\r\n", "not a valid position"},
+      // A position so far aft that the centre of gravity is no finite number.
+      {"empty_weight = 50000\r\nempty_weight_CG_position = -1" + std::string(308, '0') + "\r\n",
+       "not a valid position"},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir / "Aircraft.cfg";
+    WriteBytes(path, Aircraft(c.lines));
+    AircraftWeightsResult result = ReadAircraftWeights(path);
+    EXPECT_FALSE(result.weights) << c.lines;
+    EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
   }
   EXPECT_FALSE(ReadAircraftWeights(dir / "missing.cfg").weights);
 }
@@ -120,7 +169,7 @@ TEST(LoadsheetWriteAircraftCfg, ReplacesStationsAndKeepsEverythingElse) {
   EXPECT_NE(expected.find("station_load.1 = 7 ; another section keeps its keys"),
             std::string::npos);
   EXPECT_EQ(expected.find("NaN"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
+  EXPECT_EQ(testing::FolderNames(dir.path()), std::set<std::string>{"Aircraft.cfg"});
 
   // A second write changes nothing more.
   ASSERT_TRUE(WriteAircraftCfg(Passengers120(), path).ok);
@@ -142,29 +191,30 @@ TEST(LoadsheetWriteAircraftCfg, AddsTheStationWhereThereWasNone) {
             "[fltsim.0]\ntitle=x\n[WEIGHT_AND_BALANCE]\nstation_load.0=21456.9,0.075,0,0,Weight\n");
 }
 
+// The user may not write the file: refused by the system (injected, so that the test holds for
+// root too, whom the system lets write anything) or marked read-only.
 TEST(LoadsheetWriteAircraftCfg, UnwritableFileIsReportedAndKept) {
   ScratchDir dir;
   const std::string original = Fixture("aircraft_stations.cfg");
   std::string path = dir / "Aircraft.cfg";
   WriteBytes(path, original);
-  std::filesystem::create_directory(path + ".~tmp");  // the new file cannot be created
+  {
+    testing::ScopedWriteFault refused(WriteStep::kCheckTarget, EACCES);
+    WriteResult result = WriteAircraftCfg(Passengers120(), path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(std::strerror(EACCES)), std::string::npos) << result.error;
+  }
+  EXPECT_EQ(ReadBytes(path), original);
+
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   WriteResult result = WriteAircraftCfg(Passengers120(), path);
   EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.error.empty());
+  EXPECT_NE(result.error.find("read-only"), std::string::npos) << result.error;
   EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(testing::FolderNames(dir.path()), std::set<std::string>{"Aircraft.cfg"});
 
   EXPECT_FALSE(WriteAircraftCfg(Passengers120(), dir / "gone.cfg").ok);
   EXPECT_FALSE(std::filesystem::exists(dir / "gone.cfg"));
-}
-
-TEST(LoadsheetWriteAircraftCfg, ReadOnlyFileIsReportedAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-  ScratchDir dir;
-  std::string path = dir / "Aircraft.cfg";
-  WriteBytes(path, Aircraft("station_load.0=1,2,0,0,Weight\r\n"));
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  EXPECT_FALSE(WriteAircraftCfg(Passengers120(), path).ok);
-  EXPECT_EQ(ReadBytes(path), Aircraft("station_load.0=1,2,0,0,Weight\r\n"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "ini_cases.h"
@@ -82,20 +84,20 @@ TEST(LoadsheetIniFile, SaveReplacesTheFileWhole) {
   file->WriteString("main", "last_cfg", "2");
   ASSERT_TRUE(file->Save(path, &error)) << error;
   EXPECT_EQ(ReadBytes(path), "[main]\r\nlast_cfg=2\r\n");
-  EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
+  EXPECT_EQ(testing::FolderNames(dir.path()), std::set<std::string>{"config.cfg"});
 }
 
 TEST(LoadsheetIniFile, FailedSaveLeavesTheOldFile) {
   ScratchDir dir;
   std::string path = dir / "Aircraft.cfg";
   WriteBytes(path, "[main]\r\nx=1\r\n");
-  // The temporary name is taken by a folder, so the new content cannot be written.
-  std::filesystem::create_directory(path + ".~tmp");
+  testing::ScopedWriteFault diskFull(WriteStep::kWrite, ENOSPC);
   IniFile file = IniFile::FromText("[main]\r\nx=2\r\n");
   std::string error;
   EXPECT_FALSE(file.Save(path, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
   EXPECT_EQ(ReadBytes(path), "[main]\r\nx=1\r\n");
+  EXPECT_EQ(testing::FolderNames(dir.path()), std::set<std::string>{"Aircraft.cfg"});
 }
 
 TEST(LoadsheetIniFile, MissingFileReadsAsEmpty) {

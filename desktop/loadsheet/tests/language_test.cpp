@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files.h"
+#include "messages.h"
 #include "test_util.h"
 
 namespace loadsheet {
@@ -34,6 +35,38 @@ TEST(LoadsheetLanguage, OpensOnlyPlainFileNamesBelowLng) {
   EXPECT_EQ(ReadLanguageTitle((dir.path() / "lng" / "Russian.lng").string()), "Russian");
 }
 
+TEST(LoadsheetMessages, TextsComeFromTheLanguageWithEnglishBuiltIn) {
+  EXPECT_EQ(Message(MessageKey::kCannotOpen, {"a.cfg", "No such file"}),
+            "Cannot open \"a.cfg\": No such file");
+  SetMessageLookup([](int key) {
+    return key == static_cast<int>(MessageKey::kCannotOpen) ? std::string("%2 (%1) %3 100%")
+                                                            : std::string();
+  });
+  EXPECT_EQ(Message(MessageKey::kCannotOpen, {"a.cfg", "gone"}), "gone (a.cfg)  100%");
+  // A key the language lacks keeps its English text.
+  EXPECT_EQ(Message(MessageKey::kCannotRead, {"b.cfg"}), "Cannot read \"b.cfg\".");
+  SetMessageLookup(nullptr);
+  EXPECT_EQ(Message(MessageKey::kCannotOpen, {"a.cfg"}), "Cannot open \"a.cfg\": ");
+}
+
+// Every message of the program is in the shipped language files: the English file as built in,
+// the Russian one translated. So are the sample layouts' titles.
+TEST(LoadsheetMessages, ShippedLanguagesCarryEveryMessage) {
+  const std::string folder = LOADSHEET_DATA;
+  const Language english = Language::Open(folder, "English.lng");
+  const Language russian = Language::Open(folder, "Russian.lng");
+  for (MessageKey key : AllMessageKeys()) {
+    const int number = static_cast<int>(key);
+    EXPECT_EQ(english.Caption(number), EnglishText(key)) << number;
+    EXPECT_FALSE(russian.Caption(number).empty()) << number;
+    EXPECT_NE(russian.Caption(number), EnglishText(key)) << number;
+  }
+  for (const char* title : {"#200", "#206"}) {
+    EXPECT_FALSE(english.TranslateText(title).empty()) << title;
+    EXPECT_NE(russian.TranslateText(title), english.TranslateText(title)) << title;
+  }
+}
+
 TEST(LoadsheetFiles, ListsByExtensionAndResolvesWithoutCase) {
   ScratchDir dir;
   WriteBytes(dir.path() / "cfg" / "b.CFG", "");
@@ -47,6 +80,22 @@ TEST(LoadsheetFiles, ListsByExtensionAndResolvesWithoutCase) {
             (dir.path() / "img" / "Cabin.PNG").string());
   EXPECT_EQ(ResolvePath(dir.path().string(), "img/none.png"),
             (dir.path() / "img" / "none.png").string());
+}
+
+TEST(LoadsheetFiles, AircraftFolderHintFindsTheSimulatorsAircraftFolder) {
+  ScratchDir dir;
+  const std::filesystem::path sim = dir.path() / "FS9";
+  std::filesystem::create_directories(sim / "aircraft" / "QV_Vk-730M");
+  std::filesystem::create_directories(sim / "Modules" / "Loadsheet");
+  // A configured file that has gone: the nearest folder that is still there.
+  EXPECT_EQ(AircraftFolderHint((sim / "aircraft/QV_Vk-730M/Aircraft.cfg").string(), ""),
+            (sim / "aircraft/QV_Vk-730M").string());
+  EXPECT_EQ(AircraftFolderHint((sim / "aircraft/Gone/Aircraft.cfg").string(), ""),
+            (sim / "aircraft").string());
+  // Nothing configured: the Aircraft folder of the simulator the program lies in, in any case.
+  EXPECT_EQ(AircraftFolderHint("", (sim / "Modules/Loadsheet").string()),
+            (sim / "aircraft").string());
+  EXPECT_EQ(AircraftFolderHint("", sim.string()), (sim / "aircraft").string());
 }
 
 }  // namespace

@@ -10,17 +10,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "about_dialog.h"
 #include "aircraft_file.h"
 #include "balance.h"
+#include "messages.h"
 #include "right_just_edit.h"
 #include "seat_widget.h"
 #include "spin_edit_gauge.h"
 #include "text.h"
+#include "whole_file.h"
 
 using namespace loadsheet;
 
@@ -29,6 +34,7 @@ namespace {
 struct Recorded {
   QStringList messages;
   int dialogs = 0;
+  QStringList folders;  // where each open dialog started
   QStringList answers;  // returned by the open dialog in turn; empty when used up
 };
 
@@ -67,8 +73,9 @@ class WindowTest : public QObject {
   Environment Env() {
     Environment env;
     env.programFolder = Folder();
-    env.chooseAircraftFile = [this](const QString&) {
+    env.chooseAircraftFile = [this](const QString&, const QString& folder) {
       ++recorded_.dialogs;
+      recorded_.folders << folder;
       return recorded_.answers.isEmpty() ? QString() : recorded_.answers.takeFirst();
     };
     env.showMessage = [this](QMessageBox::Icon, const QString&, const QString& text) {
@@ -118,9 +125,9 @@ class WindowTest : public QObject {
     for (const char* folder : {"cfg", "lng", "img"}) {
       CopyFolder(data + "/" + folder, Folder() + "/" + folder);
     }
-    QFile::copy(data + "/aircraft/Vk730M/Aircraft.cfg", AircraftPath());
     QDir().mkpath(Folder() + "/aircraft");
-    QFile::copy(data + "/aircraft/Vk730M/Aircraft.cfg", AircraftPath());
+    QVERIFY(QFile::copy(LOADSHEET_SAMPLE_AIRCRAFT, AircraftPath()));
+    QFile(AircraftPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     WriteConfig(AircraftPath());
   }
 
@@ -128,7 +135,8 @@ class WindowTest : public QObject {
     auto window = Start();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QString("Skarnwerk Trimora Vk730M"));
-    QCOMPARE(Text(window.get(), "edtEmptyWeight"), QString("54813"));
+    // 121254.0 pounds, written with a tab before its comment.
+    QCOMPARE(Text(window.get(), "edtEmptyWeight"), QString("54928"));
     QCOMPARE(Text(window.get(), "edtEmptyMac"), QString("45.6647398843931"));
     auto* chooser = Find<QComboBox>(window.get(), "cmbCompartment");
     QVERIFY(chooser->isVisible());
@@ -143,12 +151,12 @@ class WindowTest : public QObject {
     QCOMPARE(window->Model().numberSeat, 164);
     QCOMPARE(window->findChildren<SeatWidget*>().size(), 164);
     QCOMPARE(Find<SeatWidget>(window.get(), "_0_3")->toolTip(), QString("Row 1"));
-    // 80000 - 54813 - 870 kg of equipment, capped at 18000.
+    // 80000 - 54928 - 870 kg of equipment, capped at 18000.
     QCOMPARE(Text(window.get(), "edtLimitTakeoffWeight"), QString("80000"));
     QCOMPARE(Text(window.get(), "edtLimitLoadWeight"), QString("18000"));
     QCOMPARE(Text(window.get(), "edtMaxLoadWeight"), QString("18000"));
     QCOMPARE(Text(window.get(), "edtCurrentLoadWeight"), QString("0"));
-    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString("55683"));
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString("55798"));
     QVERIFY(!Text(window.get(), "edtMacWithoutFuel").isEmpty());
     QVERIFY(recorded_.messages.isEmpty());
     QCOMPARE(recorded_.dialogs, 0);
@@ -208,7 +216,7 @@ class WindowTest : public QObject {
     Find<SpinEditGauge>(window.get(), "segFuel1")->SetValue(5000);
     QCOMPARE(window->Model().tanks[1].mass, 5000);
     BalanceResult expected =
-        CalculateBalance(window->Model(), 54813, 45.6647398843931, 0);  // as shown
+        CalculateBalance(window->Model(), 54928, 45.6647398843931, 0);  // as shown
     QCOMPARE(Text(window.get(), "edtMacWithoutFuel"),
              QString::fromStdString(FormatCg(expected.zeroFuelCg)));
     QCOMPARE(Text(window.get(), "edtMacWithFuel"),
@@ -217,13 +225,10 @@ class WindowTest : public QObject {
 
     // The empty-weight CG as typed, with a decimal comma.
     Find<QLineEdit>(window.get(), "edtEmptyMac")->setText("25,5");
-    window->Recalculate();
-    expected = CalculateBalance(window->Model(), 54813, 25.5, 0);
+    expected = CalculateBalance(window->Model(), 54928, 25.5, 0);
     QCOMPARE(Text(window.get(), "edtMacWithoutFuel"),
              QString::fromStdString(FormatCg(expected.zeroFuelCg)));
-    Find<QLineEdit>(window.get(), "edtEmptyMac")->setText("aft");
-    window->Recalculate();
-    QCOMPARE(recorded_.messages.size(), 1);
+    QVERIFY(recorded_.messages.isEmpty());
   }
 
   void equipmentChecksChangeTheWeights() {
@@ -236,7 +241,7 @@ class WindowTest : public QObject {
     QCOMPARE(list->item(4)->checkState(), Qt::Unchecked);
     list->item(4)->setCheckState(Qt::Checked);  // the spare wheel, 120 kg
     QVERIFY(window->Model().equipment[4].checked);
-    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString("55803"));
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString("55918"));
   }
 
   void fuelStaysWhenTheLayoutChanges() {
@@ -264,30 +269,65 @@ class WindowTest : public QObject {
     const std::string station = StationLoadValue(window->Model());
     QVERIFY(after.contains(("station_load.0 = " + station + "\r\n").c_str()));
     QVERIFY(!after.contains("station_load.1"));
+    // Every station after 0 goes, the one behind the gap in the numbering too; the rest of the
+    // file (comments, the windows-1251 description, CRLF line ends) stays byte for byte.
     QByteArray expected = before;
+    QCOMPARE(expected.count("\nstation_load."), 4);
     expected.replace("station_load.0 = 15000.0, -2.0, 0.0, 0.0, Weight\r\n",
                      ("station_load.0 = " + station + "\r\n").c_str());
     expected.replace("station_load.1 = 400.0, 40.0, 0.0, 0.0, Crew\r\n", "");
+    expected.replace("station_load.2 = 170.0, 38.0, 0.0, 0.0, Engineer\r\n", "");
+    expected.replace("station_load.4 = 1200.0, 25.0, 0.0, 0.0, Forward hold\r\n", "");
     QCOMPARE(after, expected);
+    QCOMPARE(QFile(AircraftPath()).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ReadUser | QFile::WriteUser |
+                                                      QFile::ReadGroup);
     QCOMPARE(recorded_.messages.size(), 1);  // written; the load sheet is not there yet
+    QVERIFY(recorded_.messages[0].contains("was written to"));
     QVERIFY(recorded_.messages[0].contains("not available"));
   }
 
+  // With "Show scheme" off the write is still confirmed.
+  void writeIsConfirmedWithoutTheScheme() {
+    auto window = Start();
+    QVERIFY(window);
+    window->findChild<QAction*>("S1")->trigger();
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    QCOMPARE(recorded_.messages.size(), 1);
+    QVERIFY(recorded_.messages[0].contains("was written to \"" + AircraftPath() + "\""));
+    QVERIFY(!recorded_.messages[0].contains("load sheet"));
+  }
+
+  // The system refuses the write (injected, so that this holds when the tests run as root, whom
+  // the system lets write anything), then the file is marked read-only: said and kept each time.
   void unwritableAircraftFileIsReportedAndKept() {
     auto window = Start();
     QVERIFY(window);
     const QByteArray before = ReadAll(AircraftPath());
-    QDir().mkpath(AircraftPath() + ".~tmp");  // the new file cannot be created
+    SetWriteFaultHookForTesting(
+        [](WriteStep step) { return step == WriteStep::kCheckTarget ? EACCES : 0; });
     Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    SetWriteFaultHookForTesting(nullptr);
     QCOMPARE(ReadAll(AircraftPath()), before);
     QCOMPARE(recorded_.messages.size(), 1);
     QVERIFY(recorded_.messages[0].contains("not written"));
+    QVERIFY(recorded_.messages[0].contains(QString::fromLocal8Bit(std::strerror(EACCES))));
+
+    QFile(AircraftPath()).setPermissions(QFile::ReadOwner | QFile::ReadGroup);
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    QCOMPARE(ReadAll(AircraftPath()), before);
+    QCOMPARE(recorded_.messages.size(), 2);
+    QVERIFY(recorded_.messages[1].contains("read-only"));
+    QCOMPARE(QDir(Folder() + "/aircraft").entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Aircraft.cfg"});
   }
 
   void missingAircraftFileAsksOnceThenEnds() {
     WriteConfig(Folder() + "/deleted/Aircraft.cfg");
     QVERIFY(!MainWindow::Create(Env()));
     QCOMPARE(recorded_.dialogs, 1);
+    // The dialog opens where the file was, as near as still exists.
+    QCOMPARE(recorded_.folders, QStringList{Folder()});
 
     recorded_ = Recorded();
     recorded_.answers << AircraftPath();
@@ -313,19 +353,47 @@ class WindowTest : public QObject {
     auto window = Start();
     QVERIFY(window);
     QCOMPARE(recorded_.messages.size(), 1);
-    QCOMPARE(Text(window.get(), "edtEmptyWeight"), QString("54813"));
+    QCOMPARE(Text(window.get(), "edtEmptyWeight"), QString("54928"));
   }
 
   void centreOfGravityWithoutCommaStarts() {
     const QString plain = Folder() + "/plain/Aircraft.cfg";
-    WriteAll(plain, "[WEIGHT_AND_BALANCE]\r\nempty_weight=50000\r\n");  // CG defaults to "0"
+    WriteAll(plain,
+             "[WEIGHT_AND_BALANCE]\r\nempty_weight=50000\r\nempty_weight_CG_position=-3.5\r\n");
     WriteConfig(plain);
     auto window = Start();
     QVERIFY(window);
     QCOMPARE(Text(window.get(), "edtEmptyWeight"), QString("22650"));
     QCOMPARE(Text(window.get(), "edtEmptyMac"),
-             QString::fromStdString(FormatGeneral(4.4 / 17.3 * 100, 15)));
+             QString::fromStdString(FormatPlain((4.4 + 3.5) / 17.3 * 100, 15)));
     QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // A file without the weights gives no window with figures computed from nothing: the user is
+  // told what is missing and asked for another file.
+  void aircraftFileWithoutWeightsIsRefusedByName() {
+    struct Case {
+      const char* text;
+      const char* missing;
+    };
+    const Case cases[] = {
+        {"[fltsim.0]\r\ntitle=Vk-730M\r\n", "has no empty_weight in [WEIGHT_AND_BALANCE]"},
+        {"[WEIGHT_AND_BALANCE]\r\nempty_weight =\r\nempty_weight_CG_position = -3.5\r\n",
+         "has no empty_weight in [WEIGHT_AND_BALANCE]"},
+        {"[WEIGHT_AND_BALANCE]\r\nempty_weight = 121254\r\n",
+         "has no empty_weight_CG_position in [WEIGHT_AND_BALANCE]"},
+    };
+    for (const Case& c : cases) {
+      recorded_ = Recorded();
+      const QString bare = Folder() + "/bare/Aircraft.cfg";
+      WriteAll(bare, c.text);
+      WriteConfig(bare);
+      QVERIFY(!MainWindow::Create(Env()));
+      QCOMPARE(recorded_.messages.size(), 1);
+      QVERIFY2(recorded_.messages[0].contains(c.missing), qPrintable(recorded_.messages[0]));
+      QVERIFY(recorded_.messages[0].contains("Please choose another aircraft file"));
+      QCOMPARE(recorded_.dialogs, 1);
+    }
   }
 
   void refusedLayoutIsReportedWithoutSeats() {
@@ -392,6 +460,226 @@ class WindowTest : public QObject {
              QString("Лётный экипаж"));
   }
 
+  // A centre of gravity below a ten-thousandth of a per cent is shown in plain decimals, which
+  // the program reads back: no error, now or on any action.
+  void tinyEmptyCentreOfGravityIsShownPlain() {
+    const QString near = Folder() + "/near/Aircraft.cfg";
+    WriteAll(near,
+             "[WEIGHT_AND_BALANCE]\r\nempty_weight = 121254\r\n"
+             "empty_weight_CG_position = 4.39999999, 0, 0\r\n");
+    WriteConfig(near);
+    auto window = Start();
+    QVERIFY(window);
+    const QString shown = Text(window.get(), "edtEmptyMac");
+    QVERIFY2(shown.startsWith("0.0000000578034") && !shown.contains('E'), qPrintable(shown));
+    QVERIFY(!Text(window.get(), "edtMacWithoutFuel").isEmpty());
+    ClickSeat(window.get(), "_3_0", Qt::LeftButton);
+    window->SelectLayout(1);
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // While the empty-weight centre of gravity is no number, the weights still follow every change
+  // and the centres of gravity stay empty; the message comes once, when the user leaves the
+  // field, not at every recomputation (a layout change alone made 21).
+  void invalidEmptyCentreOfGravityGivesOneMessagePerAction() {
+    auto window = Start();
+    QVERIFY(window);
+    auto* edit = Find<QLineEdit>(window.get(), "edtEmptyMac");
+    edit->setText("aft");
+    QVERIFY(Text(window.get(), "edtMacWithoutFuel").isEmpty());
+    QVERIFY(edit->property("invalid").toBool());
+    window->SelectLayout(1);
+    ClickSeat(window.get(), "_3_0", Qt::LeftButton);
+    Find<SpinEditGauge>(window.get(), "segFuel0")->SetValue(3000);
+    QCOMPARE(Text(window.get(), "edtCurrentLoadWeight"), QString("81"));
+    QVERIFY(Text(window.get(), "edtMacWithFuel").isEmpty());
+    QVERIFY(recorded_.messages.isEmpty());
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(recorded_.messages.size(), 1);
+    QVERIFY(recorded_.messages[0].contains("\"aft\" is not a valid centre of gravity"));
+  }
+
+  // Typing the empty-weight centre of gravity recomputes at once.
+  void editingTheEmptyCentreOfGravityRecomputes() {
+    auto window = Start();
+    QVERIFY(window);
+    auto* edit = Find<QLineEdit>(window.get(), "edtEmptyMac");
+    edit->selectAll();
+    QTest::keyClicks(edit, "25,5");
+    const BalanceResult expected = CalculateBalance(window->Model(), 54928, 25.5, 0);
+    QCOMPARE(Text(window.get(), "edtMacWithoutFuel"),
+             QString::fromStdString(FormatCg(expected.zeroFuelCg)));
+    QVERIFY(!edit->property("invalid").toBool());
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // A layout that cannot be used changes nothing: the cabin, the fuel typed and its bars stay.
+  void refusedLayoutKeepsTheCabinAndTheFuel() {
+    auto window = Start();
+    QVERIFY(window);
+    auto* tank = Find<SpinEditGauge>(window.get(), "segFuel0");
+    tank->Edit()->setText("2970");  // 90 % of tank 1
+    ClickSeat(window.get(), "_3_0", Qt::LeftButton);
+    QByteArray layout = ReadAll(Folder() + "/cfg/Vk730M_180.cfg");
+    layout.replace("max_fuel=6", "max_fuel=4");
+    WriteAll(Folder() + "/cfg/Vk730M_180.cfg", layout);
+
+    auto* chooser = Find<QComboBox>(window.get(), "cmbCompartment");
+    chooser->setCurrentIndex(1);
+    emit chooser->activated(1);
+    QCOMPARE(recorded_.messages.size(), 1);
+    QVERIFY(recorded_.messages[0].contains("fuel tanks"));
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(window->Model().numberSeat, 164);
+    QCOMPARE(window->Model().OccupiedSeats(), 1);
+    QCOMPARE(window->Model().tanks[0].mass, 2970);
+    QCOMPARE(tank->Value(), 2970);
+    QCOMPARE(tank->Edit()->text(), QString("2970"));
+    QCOMPARE(tank->GaugeProgress(), 90);
+    QCOMPARE(window->findChildren<SeatWidget*>().size(), 164);
+  }
+
+  // A cleared hold holds nothing, at once; the field shows 0 when the user leaves it.
+  void clearingASpinEditEmptiesItsHold() {
+    auto window = Start();
+    QVERIFY(window);
+    auto* hold = Find<SpinEditGauge>(window.get(), "segCargo4");
+    hold->Edit()->setText("600");
+    QCOMPARE(window->Model().holds[4].mass, 600);
+    QCOMPARE(hold->GaugeProgress(), 50);
+    hold->Edit()->clear();
+    QCOMPARE(window->Model().holds[4].mass, 0);
+    QCOMPARE(hold->GaugeProgress(), 0);
+    QCOMPARE(Text(window.get(), "edtCurrentLoadWeight"), QString("0"));
+    QCOMPARE(hold->Edit()->text(), QString());
+    hold->Edit()->setFocus();
+    QTest::keyClick(hold->Edit(), Qt::Key_Return);
+    QCOMPARE(hold->Edit()->text(), QString("0"));
+  }
+
+  // The first start without any configuration speaks English and asks for the aircraft file in
+  // the simulator's aircraft folder (here the program folder is the simulator folder).
+  void firstStartSpeaksEnglishAndAsksInTheAircraftFolder() {
+    QFile::remove(Folder() + "/config.cfg");
+    const QString aircraft = Folder() + "/Aircraft/QV_Vk-730M/Aircraft.cfg";
+    WriteAll(aircraft, ReadAll(AircraftPath()));
+    recorded_.answers << aircraft;
+    auto window = Start();
+    QVERIFY(window);
+    QCOMPARE(recorded_.folders, QStringList{Folder() + "/Aircraft"});
+    QCOMPARE(Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->text(),
+             QString("Write to aircraft.cfg"));
+    // Every tagged control has its caption.
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (widget->property("tag").toInt() == 0) continue;
+      QString caption;
+      if (auto* box = qobject_cast<QGroupBox*>(widget)) caption = box->title();
+      if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) caption = button->text();
+      QVERIFY2(!caption.isEmpty(), qPrintable(widget->property("tag").toString()));
+    }
+    const QByteArray config = ReadAll(Folder() + "/config.cfg");
+    QVERIFY(config.contains(aircraft.toUtf8()));
+    QVERIFY(!config.contains("lng_file"));  // English until the user chooses
+  }
+
+  // On a 1024 x 768 screen the window fits whole, frame and a desktop panel included, in either
+  // language; on a smaller screen (the offscreen platform's) it fits the screen and scrolls.
+  void windowFitsA1024By768Screen() {
+    for (const char* language : {"English.lng", "Russian.lng"}) {
+      WriteAll(Folder() + "/config.cfg", QString("[main]\r\naircraft_cfg=%1\r\nlng_file=%2\r\n")
+                                             .arg(AircraftPath(), language)
+                                             .toUtf8());
+      auto window = Start();
+      QVERIFY(window);
+      const QSize natural = window->NaturalSize();
+      QVERIFY2(
+          natural.width() <= 1024 - 12 && natural.height() <= 768 - 40 - 30,
+          qPrintable(
+              QString("%1: %2 x %3").arg(language).arg(natural.width()).arg(natural.height())));
+      const QRect screen = window->screen()->availableGeometry();
+      QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
+      if (natural.width() > screen.width() - 12 || natural.height() > screen.height() - 40) {
+        QVERIFY(window->minimumSize() != window->maximumSize());  // resizable
+      } else {
+        QCOMPARE(window->size(), natural);
+      }
+    }
+  }
+
+  // The program's own messages, tooltips and the sample layouts' titles come from the language
+  // file: in the Russian window they are Russian.
+  void ownMessagesSpeakTheWindowsLanguage() {
+    WriteAll(Folder() + "/config.cfg",
+             QString("[main]\r\naircraft_cfg=%1\r\nlng_file=Russian.lng\r\nshow_scheme=0\r\n")
+                 .arg(AircraftPath())
+                 .toUtf8());
+    auto window = Start();
+    QVERIFY(window);
+    auto* chooser = Find<QComboBox>(window.get(), "cmbCompartment");
+    QCOMPARE(chooser->itemText(1), QString("Vk-730M 180 (экономический класс)"));
+    QCOMPARE(Find<QPushButton>(window.get(), "btnCalculateFuel")->toolTip(),
+             QString("Расчёт топлива в этой версии недоступен."));
+
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    auto* edit = Find<QLineEdit>(window.get(), "edtEmptyMac");
+    edit->setText("aft");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QFile(AircraftPath()).setPermissions(QFile::ReadOwner);
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    QCOMPARE(recorded_.messages.size(), 3);
+    QCOMPARE(recorded_.messages[0], QString("Загрузка записана в «%1».").arg(AircraftPath()));
+    QVERIFY(recorded_.messages[1].startsWith("«aft» — не центровка"));
+    QCOMPARE(recorded_.messages[2],
+             QString("Файл самолёта не записан; он остался прежним.\n«%1» — только для чтения.")
+                 .arg(AircraftPath()));
+  }
+
+  // Every seat of the sample layouts stands on the cabin floor of the cabin picture, clear of the
+  // flight deck, the galleys and the walls.
+  void sampleSeatsStandOnTheCabinFloor() {
+    auto window = Start();
+    QVERIFY(window);
+    const QImage cabin(Folder() + "/img/Cabin.png");
+    QVERIFY(!cabin.isNull());
+    const QRgb floor = qRgb(0xfb, 0xfb, 0xf8);
+    auto* picture = Find<QLabel>(window.get(), "imgCompartment");
+    for (int layout = 0; layout < 2; ++layout) {
+      window->SelectLayout(layout);
+      const QList<SeatWidget*> seats = window->findChildren<SeatWidget*>();
+      QVERIFY(!seats.isEmpty());
+      for (SeatWidget* seat : seats) {
+        const QRect place = seat->geometry().translated(-picture->pos());
+        QVERIFY2(cabin.rect().contains(place), qPrintable(seat->objectName()));
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+          for (int x = place.left(); x <= place.right(); ++x) {
+            if ((cabin.pixel(x, y) & 0xFFFFFF) != (floor & 0xFFFFFF)) {
+              QFAIL(qPrintable(QString("layout %1, seat %2 covers %3,%4 off the floor")
+                                   .arg(layout)
+                                   .arg(seat->objectName())
+                                   .arg(x)
+                                   .arg(y)));
+            }
+          }
+        }
+      }
+    }
+  }
+
+  void spinEditGaugeWithoutMaximumShowsAnEmptyBar() {
+    SpinEditGauge spin;
+    spin.SetMaximum(100);
+    spin.SetValue(90);
+    QCOMPARE(spin.GaugeProgress(), 90);
+    spin.SetMaximum(0);  // a layout without this hold
+    spin.SetValue(spin.Value());
+    QCOMPARE(spin.Value(), 0);
+    QCOMPARE(spin.GaugeProgress(), 0);
+  }
+
   void spinEditGaugeClampsAndReports() {
     SpinEditGauge spin;
     QSignalSpy changed(&spin, &SpinEditGauge::ValueChanged);
@@ -436,10 +724,16 @@ class WindowTest : public QObject {
     QVERIFY(about.findChild<QLabel*>("lblUrl")->text().contains(kWebAddress));
   }
 
-  // With LOADSHEET_SCREENSHOT set (run under a real display), saves the window with seats picked.
+  // With LOADSHEET_SCREENSHOT set (run under a real display), saves the window with seats picked,
+  // in the language LOADSHEET_SCREENSHOT_LANGUAGE names ("Russian.lng"; English without it).
   void screenshot() {
     const QByteArray target = qgetenv("LOADSHEET_SCREENSHOT");
     if (target.isEmpty()) QSKIP("LOADSHEET_SCREENSHOT not set");
+    const QByteArray language = qgetenv("LOADSHEET_SCREENSHOT_LANGUAGE");
+    if (!language.isEmpty()) {
+      WriteAll(Folder() + "/config.cfg", "[main]\r\naircraft_cfg=" + AircraftPath().toUtf8() +
+                                             "\r\nlng_file=" + language + "\r\n");
+    }
     auto window = Start();
     QVERIFY(window);
     ClickSeat(window.get(), "_0_0", Qt::LeftButton);

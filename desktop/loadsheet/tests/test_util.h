@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+
+#include "whole_file.h"
 
 namespace loadsheet::testing {
 
@@ -24,6 +27,27 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
+
+// The names in a folder, to see that a failed write leaves no temporary file behind.
+inline std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Makes one step of every whole-file write fail with an error number while it lives.
+class ScopedWriteFault {
+ public:
+  ScopedWriteFault(WriteStep failing, int error) {
+    SetWriteFaultHookForTesting(
+        [failing, error](WriteStep step) { return step == failing ? error : 0; });
+  }
+  ~ScopedWriteFault() { SetWriteFaultHookForTesting(nullptr); }
+  ScopedWriteFault(const ScopedWriteFault&) = delete;
+  ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
 
 class ScratchDir {
  public:

@@ -13,8 +13,17 @@ TEST(LoadsheetParseDecimal, ReadsPointNumbersWhateverTheSeparator) {
     double value;
   };
   const Case cases[] = {
-      {"-2.5", -2.5}, {"-0.25", -0.25}, {"12", 12.0},  {"7.", 7.0},
-      {"-3.5", -3.5}, {"0", 0.0},       {"+4.4", 4.4}, {"25.5 % MAC", 25.5},
+      {"-2.5", -2.5},
+      {"-0.25", -0.25},
+      {"12", 12.0},
+      {"7.", 7.0},
+      {"-3.5", -3.5},
+      {"0", 0.0},
+      {"+4.4", 4.4},
+      {"25.5 % MAC", 25.5},
+      // A tab ends the number as a space does; the aircraft file's comments follow either.
+      {"121254.0\t// pounds", 121254.0},
+      {"-3.5\t\t; feet", -3.5},
   };
   for (const Case& c : cases) {
     std::optional<double> value = ParseDecimal(c.text);
@@ -55,6 +64,36 @@ TEST(LoadsheetFormatGeneral, UsesPointAndSignificantDigits) {
   EXPECT_EQ(FormatGeneral(0.0001, 15), "0.0001");
   EXPECT_EQ(FormatGeneral(std::nan(""), 15), "");
   EXPECT_EQ(FormatGeneral(INFINITY, 6), "");
+}
+
+// What the window shows must read back: no exponent at either end of the range.
+TEST(LoadsheetFormatPlain, NeverUsesAnExponent) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {45.664739884393065, "45.6647398843931"},
+      {0.0001, "0.0001"},
+      {9.99999e-5, "0.0000999999"},
+      {5.780346820809249e-8, "0.0000000578034682080925"},
+      {-1e-5, "-0.00001"},
+      {1.5e20, "150000000000000000000"},
+      {-1.25e15, "-1250000000000000"},
+      {123456789012345678.0, "123456789012346000"},
+      {25.0, "25"},
+      {-0.0, "0"},
+      {0.0, "0"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = FormatPlain(c.value, 15);
+    EXPECT_EQ(text, c.text) << c.value;
+    std::optional<double> back = ParseDecimal(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_NEAR(*back, c.value, std::fabs(c.value) * 1e-14) << text;
+  }
+  EXPECT_EQ(FormatPlain(std::nan(""), 15), "");
+  EXPECT_EQ(FormatPlain(-INFINITY, 15), "");
 }
 
 TEST(LoadsheetDecodeText, KeepsUtf8AndDecodesWindows1251) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Draws the load planner's pictures into data/img with ImageMagick: the cabin seen from above
-# (760 x 150, nose to the left) and the four seat pictures. The pictures of occupied seats have
+# Draws the load planner's pictures into the sample simulator folder's Loadsheet/img with
+# ImageMagick: the cabin seen from above (760 x 150, nose to the left; the flight deck and the two
+# galleys shaded, so that seats placed over them show) and the four seat pictures. The pictures of occupied seats have
 # a white background, which the program draws transparent (the bottom-left pixel's colour).
 set -euo pipefail
-out="$(cd "$(dirname "$0")/.." && pwd)/data/img"
+out="$(cd "$(dirname "$0")/../.." && pwd)/sample-sim/Loadsheet/img"
 mkdir -p "$out"
 
 convert -size 760x150 xc:'#f4f4f0' \
@@ -14,11 +15,11 @@ convert -size 760x150 xc:'#f4f4f0' \
   -draw "roundrectangle 110,22 700,128 20,20" \
   -draw "path 'M 110,22 C 40,24 8,60 6,75 C 8,90 40,126 110,128 Z'" \
   -draw "path 'M 700,22 L 756,58 L 756,92 L 700,128 Z'" \
-  -stroke '#9aa4ae' -strokewidth 1 -fill none \
-  -draw "line 40,75 100,75" -draw "rectangle 112,40 140,110" \
+  -stroke '#9aa4ae' -strokewidth 1 -fill none -draw "line 40,75 100,75" -fill '#e6e9ec' \
+  -draw "rectangle 112,40 140,110" \
   -draw "rectangle 222,28 240,122" -draw "rectangle 682,28 697,122" \
   -fill '#4a5562' -stroke none -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 9 \
-  -draw "text 114,36 'FLT DECK'" -draw "text 224,34 'G'" -draw "text 685,34 'G'" \
+  -draw "text 34,70 'FLT DECK'" -draw "text 224,34 'G'" -draw "text 685,34 'G'" \
   -depth 8 -define png:exclude-chunks=date,time "$out/Cabin.png"
 
 seat() {  # seat <file> <size> <background> <seat colour> <outline> <occupied 0/1>

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the sample cabin layouts data/cfg/*.cfg.
+"""Writes the sample cabin layouts of the sample simulator folder,
+desktop/sample-sim/Loadsheet/cfg/*.cfg.
 
 Seat positions are pixels in the cabin group box (the cabin picture sits 10 px from its left
 edge), row arms metres from the reference point 0.982 m ahead of the MAC's leading edge:
-arm = (x - 410) * 0.065, so a full cabin balances near 25 % MAC.
+arm = (x - 410) * 0.065, so a full cabin balances near 25 % MAC. Seats stand on the cabin floor
+of Cabin.png: the front galley covers picture columns 222 to 240 (box x 232 to 250), the rear
+galley 682 to 697 (box x 692 to 707), so rows run from box x 160 to 231 and 252 to 691.
 """
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "data", "cfg")
+OUT = os.path.join(HERE, "..", "..", "sample-sim", "Loadsheet", "cfg")
 
 BUSINESS_YS = [32, 52, 80, 100]
 ECONOMY_YS = [30, 45, 60, 77, 92, 107]
@@ -75,9 +78,11 @@ def write(name, title, rows, seats):
 
 
 two_class = [(1, 160 + 24 * i, BUSINESS_YS) for i in range(3)]
-two_class += [(0, 250 + 17 * i, ECONOMY_YS) for i in range(24)]
-two_class += [(0, 658 + 17 * i, ECONOMY4_YS) for i in range(2)]
+two_class += [(0, 252 + 17 * i, ECONOMY_YS) for i in range(24)]
+two_class += [(0, 660 + 17 * i, ECONOMY4_YS) for i in range(2)]
 write("Vk730M_164.cfg", "#200", two_class, 164)
 
-economy = [(0, 160 + 17 * i, ECONOMY_YS) for i in range(30)]
-write("Vk730M_180.cfg", "Vk-730M 180 (economy)", economy, 180)
+# Four rows ahead of the front galley, 26 behind it.
+economy = [(0, 160 + 17 * i, ECONOMY_YS) for i in range(4)]
+economy += [(0, 252 + 17 * i, ECONOMY_YS) for i in range(26)]
+write("Vk730M_180.cfg", "#206", economy, 180)
