@@ -3,12 +3,14 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -94,16 +96,19 @@ FolderChooser::FolderChooser(AppState& state, Prompter& prompter, FolderTarget t
 
   connect(shell1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { edit1_->setText(model_->filePath(current)); });
-  // The tree fills in while it is shown: each folder on the way to the chosen one that finishes
-  // loading brings the chosen folder back into view, rather than leaving it pushed out of sight.
-  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-    const QModelIndex current = shell1_->currentIndex();
-    const QString chosen = model_->filePath(current);
-    const QString folder = loaded.endsWith(u'/') ? loaded : loaded + u'/';
-    if (current.isValid() && (chosen == loaded || chosen.startsWith(folder))) {
-      shell1_->scrollTo(current);
-    }
-  });
+  // The tree fills in and sorts itself while it is shown, which pushes the chosen folder out of
+  // sight: until the user moves in the tree, each change brings it back into view.
+  auto keepChosenInView = [this] {
+    if (followChosen_ && shell1_->currentIndex().isValid())
+      shell1_->scrollTo(shell1_->currentIndex(), QAbstractItemView::PositionAtCenter);
+  };
+  connect(model_, &QFileSystemModel::directoryLoaded, this, keepChosenInView);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, keepChosenInView);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, keepChosenInView);
+  for (QObject* part : {static_cast<QObject*>(shell1_), static_cast<QObject*>(shell1_->viewport()),
+                        static_cast<QObject*>(shell1_->verticalScrollBar())}) {
+    part->installEventFilter(this);
+  }
   connect(bOk_, &QPushButton::clicked, this, [this] {
     if (ConfirmSelection()) accept();
   });
@@ -113,12 +118,22 @@ FolderChooser::FolderChooser(AppState& state, Prompter& prompter, FolderTarget t
   });
 
   LoadLanguage();
-  // Open the tree at the current folder; a folder that does not exist is simply not selected.
+  // Open the tree at the current folder; when it does not exist (yet), at the simulator folder,
+  // and without a simulator folder at the home folder, where a simulator under wine lives.
   const QString& fs = state_.settings.fsPath;
-  QString start = fs;
-  if (!fs.isEmpty() && target_ != FolderTarget::kSimulator)
-    start = ResolveBelow(fs, *TargetFolder());
-  if (!start.isEmpty() && QDir(start).exists()) SelectFolder(start);
+  QStringList starts;
+  if (!fs.isEmpty()) {
+    if (target_ != FolderTarget::kSimulator) starts << ResolveBelow(fs, *TargetFolder());
+    starts << fs;
+  } else if (target_ == FolderTarget::kSimulator) {
+    starts << QDir::homePath();
+  }
+  for (const QString& start : starts) {
+    if (QDir(start).exists()) {
+      SelectFolder(start);
+      break;
+    }
+  }
 }
 
 QString* FolderChooser::TargetFolder() const {
@@ -169,6 +184,19 @@ void FolderChooser::SelectFolder(const QString& path) {
   shell1_->setCurrentIndex(index);
   shell1_->scrollTo(index);
   edit1_->setText(model_->filePath(index));
+}
+
+bool FolderChooser::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+      followChosen_ = false;
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 FolderChooser::~FolderChooser() {

@@ -35,6 +35,9 @@ class FolderChooser : public QDialog {
   // the chooser stays open. Returns whether it was stored.
   bool ConfirmSelection();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void LoadLanguage();
   QString* TargetFolder() const;
@@ -50,6 +53,7 @@ class FolderChooser : public QDialog {
   QPushButton* bOk_;
   QPushButton* bCancel_;
   QPushButton* bCd_;
+  bool followChosen_ = true;  // the tree keeps the chosen folder in view until the user moves
 };
 
 }  // namespace plotwise

@@ -607,6 +607,20 @@ class MainWindowTest : public QObject {
     }
   }
 
+  void folderChooserOpensAtTheNearestFolderThatExists() {
+    const QString fs = SimulatorFolder("FS9", 2549);
+    state_.settings = ReadSettings(ProgramDir());
+    state_.settings.fsPath = fs;
+    state_.settings.k58Path = "Gauges\\Missing\\";
+    {
+      FolderChooser chooser(state_, *prompter_, FolderTarget::kK58);
+      QCOMPARE(chooser.SelectedPath(), QDir::cleanPath(fs));
+    }
+    state_.settings.fsPath.clear();
+    FolderChooser first(state_, *prompter_, FolderTarget::kSimulator);
+    QCOMPARE(first.SelectedPath(), QDir::homePath());
+  }
+
   void folderTreeStaysAtTheChosenFolder() {
     const QString fs = SimulatorFolder("FS9", 2549);
     for (int i = 0; i < 200; ++i)
@@ -615,14 +629,15 @@ class MainWindowTest : public QObject {
     state_.settings.fsPath = fs;
     state_.settings.k58Path = "Gauges\\d150\\";
     FolderChooser chooser(state_, *prompter_, FolderTarget::kK58);
-    chooser.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
     auto* tree = chooser.findChild<QTreeView*>("Shell1");
     auto* model = chooser.findChild<QFileSystemModel*>();
+    // Connected before the event loop runs, so no load is missed.
     bool loaded = false;
     connect(model, &QFileSystemModel::directoryLoaded, this, [&](const QString& path) {
       if (QDir(path) == QDir(fs + "Gauges")) loaded = true;
     });
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
     QTRY_VERIFY(loaded);
     QTest::qWait(500);
     const QModelIndex current = tree->currentIndex();
