@@ -114,6 +114,7 @@ void SyncControlsWithSimulator() {
 // Runs 1..3: the save/load service is looked for and the command handlers published, on each run.
 void StartupBind() {
   SaveLoad.Bind();
+  SaveLoadServicePtr = reinterpret_cast<uintptr_t>(SaveLoad.table());
   PublishCommandHandlers();
 }
 

@@ -51,9 +51,14 @@ frame::SaveLoadClient SaveLoad;
 
 uint32_t LastTick18 = 0;
 VK_PROBE(LastTick18);
-void* HostHydraulicPtr1 = nullptr;
-void* HostHydraulicPtr2 = nullptr;
-void* HostHydraulicPtr3 = nullptr;
+uintptr_t SaveLoadServicePtr = 0;
+VK_PROBE(SaveLoadServicePtr);
+uintptr_t HostHydraulicPtr1 = 0;
+VK_PROBE(HostHydraulicPtr1);
+uintptr_t HostHydraulicPtr2 = 0;
+VK_PROBE(HostHydraulicPtr2);
+uintptr_t HostHydraulicPtr3 = 0;
+VK_PROBE(HostHydraulicPtr3);
 int32_t HostHydraulicOverride1 = 0;
 VK_PROBE(HostHydraulicOverride1);
 int32_t HostHydraulicOverride2 = 0;
@@ -78,18 +83,18 @@ struct LinkageFiller {
   }
 } gLinkageFiller;
 
-void WriteHostHydraulic(void* target, int32_t override, double value) {
-  if (override == 0 || target == nullptr || !std::isfinite(value)) return;
-  std::memcpy(target, &value, sizeof value);
+void WriteHostHydraulic(uintptr_t target, int32_t override, double value) {
+  if (override == 0 || target == 0 || !std::isfinite(value)) return;
+  std::memcpy(reinterpret_cast<void*>(target), &value, sizeof value);
 }
 
 }  // namespace
 
 void CacheHostHydraulicPointers() {
   HostHydraulicOverride1 = HostHydraulicOverride2 = HostHydraulicOverride3 = 0;
-  HostHydraulicPtr1 = HostHydraulicPtr2 = HostHydraulicPtr3 = nullptr;
-  auto* block = static_cast<unsigned char*>(HostHydraulicBlock());
-  if (block == nullptr) return;
+  HostHydraulicPtr1 = HostHydraulicPtr2 = HostHydraulicPtr3 = 0;
+  const auto block = reinterpret_cast<uintptr_t>(HostHydraulicBlock());
+  if (block == 0) return;
   HostHydraulicPtr1 = block + sdk::kHydraulicPressureOffsets[0];
   HostHydraulicPtr2 = block + sdk::kHydraulicPressureOffsets[1];
   HostHydraulicPtr3 = block + sdk::kHydraulicPressureOffsets[2];

@@ -21,14 +21,16 @@ class ModuleExchanger : public frame::DataExchanger {
 extern ModuleExchanger Exchanger;
 extern UniqueRandomSet EngineOrderSet;  // a random order of the engine numbers 1..3
 extern frame::SaveLoadClient SaveLoad;  // the navigation complex's save/load service
+// The address of the service's table as the first three runs found it; 0 until then.
+extern uintptr_t SaveLoadServicePtr;
 
 extern uint32_t LastTick18;  // tick counter seen at the previous periodic call
-// The simulator's hydraulic pressures that the hydraulic model overrides: the three doubles of
-// the aircraft record's hydraulic block (null without one), whether to write each after this
-// tick's master update, and what (in the simulator's unit).
-extern void* HostHydraulicPtr1;
-extern void* HostHydraulicPtr2;
-extern void* HostHydraulicPtr3;
+// The simulator's hydraulic pressures that the hydraulic model overrides: the addresses of the
+// three doubles of the aircraft record's hydraulic block (0 without one), whether to write each
+// after this tick's master update, and what (in the simulator's unit).
+extern uintptr_t HostHydraulicPtr1;
+extern uintptr_t HostHydraulicPtr2;
+extern uintptr_t HostHydraulicPtr3;
 extern int32_t HostHydraulicOverride1, HostHydraulicOverride2, HostHydraulicOverride3;
 extern double HostHydraulicValue1, HostHydraulicValue2, HostHydraulicValue3;
 

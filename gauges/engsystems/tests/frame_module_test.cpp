@@ -71,7 +71,10 @@ class EngsystemsWithNavcomplex : public EngsystemsTest {
 };
 
 TEST_F(EngsystemsWithNavcomplex, SaveAndLoadAreRegisteredOnTheFourthRun) {
-  Tick(3);
+  EXPECT_EQ(P("SaveLoadServicePtr"), 0);
+  Tick();
+  EXPECT_NE(P("SaveLoadServicePtr"), 0);
+  Tick(2);
   EXPECT_EQ(P("ListenersRegistered"), 0);
   EXPECT_EQ(P("SaveLoadListenersAdded"), 0);
   Tick();
@@ -84,6 +87,7 @@ TEST_F(EngsystemsTest, NoRegistrationWhenTheServiceComesLate) {
   Tick(3);
   ASSERT_TRUE(Load("navcomplex"));
   Tick(10);
+  EXPECT_EQ(P("SaveLoadServicePtr"), 0);
   EXPECT_EQ(P("ListenersRegistered"), 1);
   EXPECT_EQ(P("SaveLoadListenersAdded"), 0);
 }
@@ -119,6 +123,7 @@ TEST_F(EngsystemsLoadedLater, ALongInstallFolderLeavesThePathsThatDoNotFitEmpty)
 }
 
 TEST_F(EngsystemsTest, FlaggedHydraulicPressuresAreWrittenAfterTheUpdate) {
+  EXPECT_EQ(P("HostHydraulicPtr2") - P("HostHydraulicPtr1"), 16);
   host().SetUserAircraftValue(Field::kHydraulic, 2, 1000.0);
   SetP("HostHydraulicOverride2", 1);
   SetP("HostHydraulicValue2", 210.0 * 2048.16064453125);
@@ -139,6 +144,7 @@ TEST_F(EngsystemsTest, FlaggedHydraulicPressuresAreWrittenAfterTheUpdate) {
 TEST_F(EngsystemsLoadedLater, WithoutTheAircraftAtInitNoHydraulicPressureIsWritten) {
   host().SetAircraftPresent(false);
   ASSERT_TRUE(Load("engsystems"));
+  EXPECT_EQ(P("HostHydraulicPtr1"), 0);
   host().SetAircraftPresent(true);
   SetP("HostHydraulicOverride1", 1);
   SetP("HostHydraulicValue1", 42.0);
