@@ -693,9 +693,15 @@ void MainWindow::MarkEmptyMac(bool valid) {
 }
 
 // Typing recomputes at each change and only marks a text that is not a number; the message
-// comes once, when the user leaves the field or presses Enter.
+// comes when the user leaves the field or presses Enter.
 void MainWindow::EmptyMacEdited() {
-  if (Recalculate()) return;
+  if (Recalculate()) {
+    reportedEmptyMac_.clear();
+    return;
+  }
+  // Once per text: leaving the field again (to the message box, for one) says nothing new.
+  if (edtEmptyMac_->text() == reportedEmptyMac_) return;
+  reportedEmptyMac_ = edtEmptyMac_->text();
   ShowMessage(QMessageBox::Warning, Text(MessageKey::kErrorTitle),
               Text(MessageKey::kEmptyCgInvalid, {edtEmptyMac_->text().toStdString()}));
 }

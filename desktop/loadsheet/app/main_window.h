@@ -132,7 +132,8 @@ class MainWindow : public QMainWindow {
   int totalFuel_ = 0;  // set by the fuel calculation
   bool activated_ = false;
   int batchDepth_ = 0;
-  int layoutIndex_ = -1;  // the layout in use; -1 before the first one loads
+  int layoutIndex_ = -1;      // the layout in use; -1 before the first one loads
+  QString reportedEmptyMac_;  // the empty-CG text last reported as no number
   QSize naturalSize_;
   TLoadModel model_;
   SeatPictures pictures_;

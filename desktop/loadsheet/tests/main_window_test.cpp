@@ -499,6 +499,8 @@ class WindowTest : public QObject {
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(recorded_.messages.size(), 1);
     QVERIFY(recorded_.messages[0].contains("\"aft\" is not a valid centre of gravity"));
+    QTest::keyClick(edit, Qt::Key_Return);  // the same text again: nothing new to say
+    QCOMPARE(recorded_.messages.size(), 1);
   }
 
   // Typing the empty-weight centre of gravity recomputes at once.
