@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "frame/state_file.h"
@@ -17,6 +18,13 @@ constexpr char kConfig[] = "gauges\\WJ_ZDR_TCAS_CFG\\tcas_gau.cfg";
 constexpr double kOwnLat = 55.0;
 constexpr double kOwnLon = 37.0;
 constexpr double kFeetPerMetre = 3.28084;
+
+// An array element's probe name: "Name[i]".
+std::string Indexed(const char* name, int index) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s[%d]", name, index);
+  return text;
+}
 
 class TcasModule : public testbed::ModuleTest {
  protected:
@@ -454,19 +462,18 @@ TEST_F(TcasModule, AnAircraftWithoutAltitudeShowsLevelWhenLowAndFarWhenHigh) {
   UntilRefreshed();
   Tick(5);
   for (int i = 0; i < 3; ++i) {
-    const std::string tag = ProbeText(kModule, "TcasSlotTag[" + std::to_string(i) + "]");
-    const std::string at = "[" + std::to_string(i) + "]";
+    const std::string tag = ProbeText(kModule, Indexed("TcasSlotTag", i));
     if (tag == "N246") {
-      EXPECT_EQ(P("TcasSlotType" + at), 2);
-      EXPECT_EQ(P("TcasSlotRelAlt" + at), 0.0);
-      EXPECT_NEAR(P("TcasSlotDistance" + at), 5.0, 0.1);
+      EXPECT_EQ(P(Indexed("TcasSlotType", i)), 2);
+      EXPECT_EQ(P(Indexed("TcasSlotRelAlt", i)), 0.0);
+      EXPECT_NEAR(P(Indexed("TcasSlotDistance", i)), 5.0, 0.1);
     } else if (tag == "N369") {
-      EXPECT_EQ(P("TcasSlotType" + at), 2);
-      EXPECT_EQ(P("TcasSlotDistance" + at), 100.0);
+      EXPECT_EQ(P(Indexed("TcasSlotType", i)), 2);
+      EXPECT_EQ(P(Indexed("TcasSlotDistance", i)), 100.0);
     } else {
       EXPECT_EQ(tag, "N245");
-      EXPECT_EQ(P("TcasSlotType" + at), 1);
-      EXPECT_NEAR(P("TcasSlotRelAlt" + at), -1000.0, 0.5);
+      EXPECT_EQ(P(Indexed("TcasSlotType", i)), 1);
+      EXPECT_NEAR(P(Indexed("TcasSlotRelAlt", i)), -1000.0, 0.5);
     }
   }
 }
