@@ -160,7 +160,8 @@ void TrafficList::Advance(double seconds) {
   const int32_t climbId = VariableId("VELOCITY WORLD Y");
   const double k = std::numbers::pi / 180.0;
   for (auto& [id, object] : objects_) {
-    auto number = [&](int32_t v) -> double& { return object.values[v].number; };
+    // clang 14 cannot capture a structured binding; the values are captured by name instead.
+    auto number = [&values = object.values](int32_t v) -> double& { return values[v].number; };
     const double metres = number(speedId) / 3.6 * seconds;
     if (metres != 0.0) {
       const double heading = number(headingId) * k;
@@ -185,9 +186,9 @@ uint32_t TrafficList::List(double latitude, double longitude, double radiusMeter
   uint32_t n = 0;
   for (const auto& [id, object] : objects_) {
     if (n >= maxCount) break;
-    auto number = [&](int32_t v) {
-      auto it = object.values.find(v);
-      return it != object.values.end() ? it->second.number : 0.0;
+    auto number = [&values = object.values](int32_t v) {
+      auto it = values.find(v);
+      return it != values.end() ? it->second.number : 0.0;
     };
     if (DistanceMeters(latitude, longitude, number(latId), number(lonId)) <= radiusMeters) {
       ids[n++] = id;
