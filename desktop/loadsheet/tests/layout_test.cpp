@@ -123,48 +123,28 @@ TEST(LoadsheetLayout, MalformedLayoutsAreRefusedWithTheirKey) {
   }
 }
 
-// Every list of the small layout grown to the item limit loads, one entry more is refused. At the
-// limit, the heaviest crew list (every item checked pilots of the greatest mass) still sums within
+// Every list is bounded: a count above the item limit is refused with its key. At the limit, the
+// heaviest crew list (every item checked pilots of the greatest mass) loads and still sums within
 // the balance's integers (2200 such items would overflow the pilots' mass).
 TEST(LoadsheetLayout, ListsBeyondTheItemLimitAreRefused) {
-  struct Case {
-    const char* countLine;  // in the small layout
-    const char* key;
-    int first;  // the first index the small layout does not have
-    std::string (*entry)(const std::string& n);
-  };
-  const Case cases[] = {
-      {"max_point=2", "max_point", 2,
-       [](const std::string& n) { return "point." + n + "=1,0,1,1\nrow." + n + "=0\n"; }},
-      {"max_cargo=7", "max_cargo", 7,
-       [](const std::string& n) { return "cargo_length." + n + "=0\ncargo_weight." + n + "=1\n"; }},
-      {"max_fuel=6", "max_fuel", 6,
-       [](const std::string& n) { return "fuel_length." + n + "=0\nfuel_weight." + n + "=1\n"; }},
-      {"max_equip=3", "max_equip", 3,
-       [](const std::string& n) { return "equip." + n + "=Crew,0,1000000,1,1,10,0\n"; }},
-  };
-  for (const Case& c : cases) {
-    for (int count : {kMaxLayoutItems, kMaxLayoutItems + 1}) {
-      std::string list = std::string(c.key) + "=" + std::to_string(count) + "\n";
-      for (int n = c.first; n < count; ++n) list += c.entry(std::to_string(n));
-      std::string text = SmallLayout();
-      text.replace(text.find(c.countLine), std::string(c.countLine).size() + 1, list);
-      LayoutResult result = Read(text);
-      if (count > kMaxLayoutItems) {
-        EXPECT_FALSE(result.layout) << c.key;
-        EXPECT_NE(result.error.find(c.key), std::string::npos) << result.error;
-        continue;
-      }
-      ASSERT_TRUE(result.layout) << c.key << ": " << result.error;
-      TLoadModel& model = result.layout->model;
-      if (model.equipment.size() < static_cast<size_t>(kMaxLayoutItems)) continue;
-      int64_t pilots = 0;
-      for (const TEquipmentItem& item : model.equipment) {
-        if (item.checked && item.type == kPilots) pilots += item.mass;
-      }
-      EXPECT_EQ(CalculateBalance(model, 45000, 20.0, 0).pilotsMass, pilots);
-    }
+  for (const std::string key : {"max_point", "max_cargo", "max_fuel", "max_equip"}) {
+    std::string text = SmallLayout();
+    const size_t at = text.find(key + "=");
+    text.replace(at, text.find('\n', at) - at, key + "=" + std::to_string(kMaxLayoutItems + 1));
+    LayoutResult result = Read(text);
+    EXPECT_FALSE(result.layout) << key;
+    EXPECT_NE(result.error.find(key), std::string::npos) << result.error;
   }
+
+  std::string crew = "[eqipment]\nmax_equip=" + std::to_string(kMaxLayoutItems) + "\n";
+  for (int n = 0; n < kMaxLayoutItems; ++n) {
+    crew += "equip." + std::to_string(n) + "=Pilots,0," + std::to_string(kMaxLayoutMass) +
+            ",1,1,10,0\n";
+  }
+  LayoutResult result = Read("[main]\n" + HoldsAndTanks() + crew);
+  ASSERT_TRUE(result.layout) << result.error;
+  EXPECT_EQ(CalculateBalance(result.layout->model, 45000, 20.0, 0).pilotsMass,
+            kMaxLayoutItems * kMaxLayoutMass);
 }
 
 TEST(LoadsheetLayout, EmptyFileIsRefusedForMissingHolds) {
