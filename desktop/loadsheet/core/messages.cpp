@@ -33,7 +33,6 @@ constexpr Entry kEntries[] = {
      "The fuel calculator is not available in this version."},
     {MessageKey::kShowSchemeHint,
      "Show the load sheet after writing the aircraft file (not available in this version)."},
-    {MessageKey::kQuestionsWelcome, "Questions and suggestions are welcome at:"},
     {MessageKey::kAircraftMissing, "The aircraft file \"%1\" does not exist."},
     {MessageKey::kAircraftKeyMissing,
      "The aircraft file \"%1\" has no %2 in [WEIGHT_AND_BALANCE]; the load planner needs the "

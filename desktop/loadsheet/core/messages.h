@@ -29,7 +29,6 @@ enum class MessageKey : int {
   kLanguageNotFileName = 311,
   kFuelCalculatorNotAvailable = 312,
   kShowSchemeHint = 313,
-  kQuestionsWelcome = 314,
   // The aircraft configuration file.
   kAircraftMissing = 320,
   kAircraftKeyMissing = 321,

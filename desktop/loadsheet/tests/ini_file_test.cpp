@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/whole_file.h"
 #include "ini_cases.h"
 #include "test_util.h"
 
@@ -91,7 +92,7 @@ TEST(LoadsheetIniFile, FailedSaveLeavesTheOldFile) {
   ScratchDir dir;
   std::string path = dir / "Aircraft.cfg";
   WriteBytes(path, "[main]\r\nx=1\r\n");
-  testing::ScopedWriteFault diskFull(WriteStep::kWrite, ENOSPC);
+  vk::ScopedWholeFileFault diskFull(vk::WholeFileStep::kWrite, ENOSPC);
   IniFile file = IniFile::FromText("[main]\r\nx=2\r\n");
   std::string error;
   EXPECT_FALSE(file.Save(path, &error));

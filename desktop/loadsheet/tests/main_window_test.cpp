@@ -20,12 +20,12 @@
 #include "about_dialog.h"
 #include "aircraft_file.h"
 #include "balance.h"
+#include "common/whole_file.h"
 #include "messages.h"
 #include "right_just_edit.h"
 #include "seat_widget.h"
 #include "spin_edit_gauge.h"
 #include "text.h"
-#include "whole_file.h"
 
 using namespace loadsheet;
 
@@ -304,10 +304,10 @@ class WindowTest : public QObject {
     auto window = Start();
     QVERIFY(window);
     const QByteArray before = ReadAll(AircraftPath());
-    SetWriteFaultHookForTesting(
-        [](WriteStep step) { return step == WriteStep::kCheckTarget ? EACCES : 0; });
-    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
-    SetWriteFaultHookForTesting(nullptr);
+    {
+      vk::ScopedWholeFileFault refused(vk::WholeFileStep::kCheckTarget, EACCES);
+      Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    }
     QCOMPARE(ReadAll(AircraftPath()), before);
     QCOMPARE(recorded_.messages.size(), 1);
     QVERIFY(recorded_.messages[0].contains("not written"));
@@ -715,15 +715,16 @@ class WindowTest : public QObject {
     QVERIFY(edit.alignment() & Qt::AlignRight);
   }
 
-  void aboutBoxOpensOnlyWebAddresses() {
-    QVERIFY(IsWebAddress(kWebAddress));
-    QVERIFY(IsWebAddress("http://example.org/a?b=c"));
-    for (const char* text : {"file:///etc/passwd", "calc.exe", "javascript:alert(1)", "https://",
-                             "ftp://example.org", "C:\\Windows\\notepad.exe"}) {
-      QVERIFY2(!IsWebAddress(text), text);
-    }
+  void aboutBoxShowsTheVersionAndNoPlaceholderAddress() {
     AboutDialog about;
-    QVERIFY(about.findChild<QLabel*>("lblUrl")->text().contains(kWebAddress));
+    QCOMPARE(about.windowTitle(), QString("About"));
+    bool version = false;
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+      version = version || label->text() == kProgramVersion;
+      QVERIFY2(!label->text().contains("example.org"), qPrintable(label->text()));
+      QVERIFY2(!label->text().contains("href"), qPrintable(label->text()));
+    }
+    QVERIFY(version);
   }
 
   // With LOADSHEET_SCREENSHOT set (run under a real display), saves the window with seats picked,

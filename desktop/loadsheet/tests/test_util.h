@@ -11,8 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "whole_file.h"
-
 namespace loadsheet::testing {
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
@@ -36,18 +34,6 @@ inline std::set<std::string> FolderNames(const std::filesystem::path& folder) {
   }
   return names;
 }
-
-// Makes one step of every whole-file write fail with an error number while it lives.
-class ScopedWriteFault {
- public:
-  ScopedWriteFault(WriteStep failing, int error) {
-    SetWriteFaultHookForTesting(
-        [failing, error](WriteStep step) { return step == failing ? error : 0; });
-  }
-  ~ScopedWriteFault() { SetWriteFaultHookForTesting(nullptr); }
-  ScopedWriteFault(const ScopedWriteFault&) = delete;
-  ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
-};
 
 class ScratchDir {
  public:

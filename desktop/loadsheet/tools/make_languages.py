@@ -45,7 +45,6 @@ ENGLISH = {
     311: 'The language "%1" cannot be chosen: its title is not a file name.',
     312: "The fuel calculator is not available in this version.",
     313: "Show the load sheet after writing the aircraft file (not available in this version).",
-    314: "Questions and suggestions are welcome at:",
     320: 'The aircraft file "%1" does not exist.',
     321: 'The aircraft file "%1" has no %2 in [WEIGHT_AND_BALANCE]; the load planner needs the '
          "aircraft's empty weight and its centre of gravity.",
@@ -115,7 +114,6 @@ RUSSIAN = {
     311: "Язык «%1» нельзя выбрать: его название не годится как имя файла.",
     312: "Расчёт топлива в этой версии недоступен.",
     313: "Показывать схему загрузки после записи файла самолёта (в этой версии недоступно).",
-    314: "Вопросы и предложения присылайте по адресу:",
     320: "Файла самолёта «%1» нет.",
     321: "В файле самолёта «%1» нет %2 в [WEIGHT_AND_BALANCE]; планировщику загрузки нужны "
          "масса пустого самолёта и его центровка.",

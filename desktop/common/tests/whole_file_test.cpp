@@ -1,0 +1,326 @@
+#include "common/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test in a folder of its own, removed afterwards.
+class WholeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("vk_whole_file_") + info->name() + "_" + std::to_string(counter_++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  static void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A failed write leaves no temporary file behind.
+  static std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+  fs::path dir_;
+  static inline int counter_ = 0;
+};
+
+// Links, owners and permission bits are the POSIX side's (symbolic links need a privilege on
+// Windows that tests do not have).
+#ifndef _WIN32
+unsigned ModeOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+constexpr uid_t kOtherUser = 4321;
+constexpr gid_t kOtherGroup = 4322;
+
+// Root can hand a file to another user, as the simulator's installer may have; anyone else keeps
+// their own. Returns whether the file went to the other user.
+bool GiveToAnotherUser(const fs::path& path) {
+  return ::geteuid() == 0 && ::chown(path.c_str(), kOtherUser, kOtherGroup) == 0;
+}
+
+bool OwnedByAnotherUser(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_uid == kOtherUser && st.st_gid == kOtherGroup;
+}
+
+TEST_F(WholeFileTest, WritesThroughSymbolicLinksAndKeepsModeAndOwner) {
+  const fs::path target = Path("sim/Aircraft/QV_Vk-730M/Aircraft.cfg");
+  Put(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  const bool handedOver = GiveToAnotherUser(target);
+  // A relative link to a link: each is followed from its own folder.
+  fs::create_directories(Path("planner"));
+  fs::create_symlink("../sim/Aircraft/QV_Vk-730M/Aircraft.cfg", Path("planner/first.cfg"));
+  fs::create_symlink("first.cfg", Path("planner/Aircraft.cfg"));
+
+  WholeFileError error;
+  ASSERT_TRUE(WriteFileWhole(Path("planner/Aircraft.cfg"), "new content", &error))
+      << static_cast<int>(error.fault) << " " << error.code;
+
+  EXPECT_TRUE(fs::is_symlink(Path("planner/Aircraft.cfg")));
+  EXPECT_TRUE(fs::is_symlink(Path("planner/first.cfg")));
+  EXPECT_EQ(fs::read_symlink(Path("planner/Aircraft.cfg")), "first.cfg");
+  EXPECT_EQ(Get(target), "new content");
+  EXPECT_EQ(ModeOf(target), 0640u);
+  if (handedOver) {
+    EXPECT_TRUE(OwnedByAnotherUser(target));
+  }
+  EXPECT_EQ(Names(Path("sim/Aircraft/QV_Vk-730M")), std::set<std::string>{"Aircraft.cfg"});
+  EXPECT_EQ(Names(Path("planner")), (std::set<std::string>{"Aircraft.cfg", "first.cfg"}));
+}
+
+TEST_F(WholeFileTest, LinkToAFileNotYetThereCreatesThatFile) {
+  fs::create_symlink("settings/config.cfg", Path("config.cfg"));
+  fs::create_directories(Path("settings"));
+  ASSERT_TRUE(WriteFileWhole(Path("config.cfg"), "[main]\r\n"));
+  EXPECT_TRUE(fs::is_symlink(Path("config.cfg")));
+  EXPECT_EQ(Get(Path("settings/config.cfg")), "[main]\r\n");
+  // A new file gets the usual permissions of a new file, not the temporary file's.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(Path("settings/config.cfg")), 0666u & ~mask);
+}
+
+TEST_F(WholeFileTest, LinkLoopIsRefused) {
+  fs::create_symlink("b.cfg", Path("a.cfg"));
+  fs::create_symlink("a.cfg", Path("b.cfg"));
+  WholeFileError error;
+  EXPECT_FALSE(WriteFileWhole(Path("a.cfg"), "x", &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kLinkLoop);
+  EXPECT_EQ(error.target, Path("a.cfg"));
+}
+#endif
+
+TEST_F(WholeFileTest, NewFileAndEmptyContentAreWritten) {
+  ASSERT_TRUE(WriteFileWhole(Path("new.cfg"), "first"));
+  EXPECT_EQ(Get(Path("new.cfg")), "first");
+  ASSERT_TRUE(WriteFileWhole(Path("new.cfg"), ""));
+  EXPECT_EQ(Get(Path("new.cfg")), "");
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"new.cfg"});
+}
+
+// What the writer refuses before it makes anything, and the file it names for it.
+TEST_F(WholeFileTest, FoldersAndMissingFoldersAreRefused) {
+  WholeFileError error;
+  fs::create_directories(Path("folder.cfg"));
+  EXPECT_FALSE(WriteFileWhole(Path("folder.cfg"), "x", &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kNotRegularFile);
+  EXPECT_EQ(error.target, Path("folder.cfg"));
+  EXPECT_TRUE(fs::is_directory(Path("folder.cfg")));
+
+  EXPECT_FALSE(WriteFileWhole(Path("missing/a.cfg"), "x", &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kCannotCreate);
+  EXPECT_EQ(error.code, ENOENT);
+  EXPECT_EQ(error.temporary.parent_path(), Path("missing"));
+
+#ifndef _WIN32
+  // A file stands where a folder on the way should be.
+  Put(Path("plain"), "x");
+  EXPECT_FALSE(WriteFileWhole(Path("plain/a.cfg"), "x", &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kTargetUnreachable);
+  EXPECT_EQ(error.code, ENOTDIR);
+#endif
+}
+
+// Whichever step fails (a refused permission, a full disk, a failed flush to the disk), the
+// write says which and with what error, the old file keeps every byte, its mode stays and no
+// temporary file is left.
+TEST_F(WholeFileTest, AFailingStepKeepsTheOldFile) {
+  struct Case {
+    WholeFileStep step;
+    int code;
+    WholeFileFault fault;
+    bool namesTemporary;  // the fault concerns the temporary file rather than the target
+  };
+  const Case cases[] = {
+      {WholeFileStep::kCheckTarget, EACCES, WholeFileFault::kNotWritable, false},
+      {WholeFileStep::kCreate, EACCES, WholeFileFault::kCannotCreate, true},
+      {WholeFileStep::kWrite, ENOSPC, WholeFileFault::kWriteFailed, true},
+      {WholeFileStep::kWrite, EFBIG, WholeFileFault::kWriteFailed, true},
+      {WholeFileStep::kKeepOwner, EPERM, WholeFileFault::kCannotKeepOwner, false},
+      {WholeFileStep::kKeepMode, EPERM, WholeFileFault::kCannotKeepMode, false},
+      {WholeFileStep::kFlush, EIO, WholeFileFault::kFlushFailed, true},
+      {WholeFileStep::kFlush, ENOSPC, WholeFileFault::kFlushFailed, true},
+      {WholeFileStep::kCheckSize, EIO, WholeFileFault::kCutShort, true},
+      {WholeFileStep::kClose, EIO, WholeFileFault::kCloseFailed, true},
+      {WholeFileStep::kRename, EXDEV, WholeFileFault::kCannotReplace, false},
+  };
+  const fs::path path = Path("Aircraft.cfg");
+  const std::string old = "[WEIGHT_AND_BALANCE]\r\nempty_weight = 121254\r\n";
+  Put(path, old);
+#ifndef _WIN32
+  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    WholeFileError error;
+    {
+      ScopedWholeFileFault fault(c.step, c.code);
+      EXPECT_FALSE(WriteFileWhole(path, "[WEIGHT_AND_BALANCE]\r\nstation_load.0=1\r\n", &error));
+    }
+    EXPECT_EQ(error.fault, c.fault);
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.target, path);
+    if (c.namesTemporary) {
+      EXPECT_EQ(error.temporary.parent_path(), dir_);
+      EXPECT_NE(error.temporary, path);
+    }
+    EXPECT_EQ(Get(path), old);
+#ifndef _WIN32
+    EXPECT_EQ(ModeOf(path), 0604u);
+#endif
+    EXPECT_EQ(Names(dir_), std::set<std::string>{"Aircraft.cfg"});
+  }
+  // And with no fault the same write goes through.
+  EXPECT_TRUE(WriteFileWhole(path, "new"));
+  EXPECT_EQ(Get(path), "new");
+}
+
+// A temporary name someone else holds: the next name is tried, up to a bound.
+TEST_F(WholeFileTest, TakenTemporaryNameTriesAnother) {
+  int clashes = 0;
+  SetWholeFileFaultHookForTesting([&clashes](WholeFileStep step) {
+    return step == WholeFileStep::kCreate && clashes++ < 3 ? EEXIST : 0;
+  });
+  const bool written = WriteFileWhole(Path("a.cfg"), "x");
+  SetWholeFileFaultHookForTesting(nullptr);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(Get(Path("a.cfg")), "x");
+
+  WholeFileError error;
+  {
+    ScopedWholeFileFault taken(WholeFileStep::kCreate, EEXIST);
+    EXPECT_FALSE(WriteFileWhole(Path("a.cfg"), "y", &error));
+  }
+  EXPECT_EQ(error.fault, WholeFileFault::kCannotCreate);
+  EXPECT_EQ(error.code, EEXIST);
+  EXPECT_EQ(Get(Path("a.cfg")), "x");
+}
+
+// A file nobody may write is left alone by everyone, root included.
+TEST_F(WholeFileTest, ReadOnlyFileIsRefused) {
+  const fs::path path = Path("Aircraft.cfg");
+  Put(path, "old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  WholeFileError error;
+  EXPECT_FALSE(WriteFileWhole(path, "new", &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kReadOnly);
+  EXPECT_EQ(error.target, path);
+  EXPECT_EQ(Get(path), "old");
+#ifndef _WIN32
+  EXPECT_EQ(ModeOf(path), 0444u);
+#endif
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"Aircraft.cfg"});
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+#ifndef _WIN32
+// A real limit rather than an injected one: the process may write files of at most a few bytes,
+// so a longer content fails part-way (or at once), as on a full disk.
+TEST_F(WholeFileTest, FileSizeLimitKeepsTheOldFile) {
+  const fs::path path = Path("config.cfg");
+  Put(path, "[main]\r\nlast_cfg=1\r\n");
+  for (rlim_t limit : {rlim_t{0}, rlim_t{64}, rlim_t{300}}) {
+    SCOPED_TRACE(limit);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    WholeFileError error;
+    const bool written = WriteFileWhole(path, std::string(1000, 'x'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.fault, WholeFileFault::kWriteFailed);
+    EXPECT_EQ(error.code, EFBIG);
+    EXPECT_EQ(Get(path), "[main]\r\nlast_cfg=1\r\n");
+    EXPECT_EQ(Names(dir_), std::set<std::string>{"config.cfg"});
+  }
+}
+#endif
+
+TEST_F(WholeFileTest, ReadOnlyFileIsWhatNobodyMayWriteOrIsMissing) {
+  const fs::path path = Path("a.pwb");
+  EXPECT_TRUE(IsReadOnlyFile(path));
+  Put(path, "x");
+  EXPECT_FALSE(IsReadOnlyFile(path));
+  fs::permissions(path, fs::perms::owner_read);
+  EXPECT_TRUE(IsReadOnlyFile(path));
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// What a copy made beside a file takes over before it replaces the file.
+TEST_F(WholeFileTest, KeepAttributesGivesTheOldFilesModeAndOwner) {
+  const fs::path old = Path("plotwise.pwb");
+  const fs::path copy = Path("temp.pwb");
+  Put(old, "old");
+  Put(copy, "copy");
+#ifndef _WIN32
+  ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
+  const bool handedOver = GiveToAnotherUser(old);
+#endif
+  WholeFileError error;
+  ASSERT_TRUE(KeepAttributes(old, copy, &error)) << error.code;
+#ifndef _WIN32
+  EXPECT_EQ(ModeOf(copy), 0640u);
+  if (handedOver) {
+    EXPECT_TRUE(OwnedByAnotherUser(copy));
+  }
+#endif
+  {
+    ScopedWholeFileFault refused(WholeFileStep::kKeepMode, EPERM);
+    EXPECT_FALSE(KeepAttributes(old, copy, &error));
+  }
+  EXPECT_EQ(error.fault, WholeFileFault::kCannotKeepMode);
+  EXPECT_EQ(error.code, EPERM);
+  EXPECT_EQ(error.target, old);
+
+  EXPECT_FALSE(KeepAttributes(Path("gone.pwb"), copy, &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kCannotReadAttributes);
+  EXPECT_EQ(error.target, Path("gone.pwb"));
+  EXPECT_EQ(error.code, ENOENT);
+}
+
+}  // namespace
+}  // namespace vk

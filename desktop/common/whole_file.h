@@ -1,0 +1,95 @@
+// The one whole-file writer of the desktop programs. Files the user owns (settings, the aircraft
+// configuration, route files, saved sheets) are written whole: the new content goes to a
+// temporary file beside the file it replaces; every write, the flush to the disk and the size
+// the disk then holds are checked; the old file's owner and permissions are given to it; and
+// only then is it renamed over the old one, which is never deleted first. A symbolic link is
+// written through to the file it finally names and stays a link. Any failure removes the
+// temporary file and leaves the old file as it was.
+//
+// Plain C++ over the operating system (POSIX, or the C runtime and Win32 on Windows), no Qt:
+// each program turns a WholeFileError into its own words.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace vk {
+
+// What went wrong, and which file the program should name for it.
+enum class WholeFileFault {
+  kNone,
+  kLinkLoop,           // the path given: too many symbolic links, or one that cannot be read
+  kTargetUnreachable,  // target: it cannot be looked at (a folder on the way refuses, or is a file)
+  kNotRegularFile,     // target: a folder or a device stands there
+  kReadOnly,           // target: nobody may write it (no write permission bit, read-only attribute)
+  kNotWritable,        // target: the system refuses this user the write
+  kCannotCreate,       // temporary: the folder takes no new file
+  kWriteFailed,        // temporary: a write (a full disk, a file-size limit)
+  kCutShort,           // temporary: the disk holds less than was written
+  kFlushFailed,        // temporary: the content did not reach the disk
+  kCloseFailed,        // temporary
+  kCannotReadAttributes,  // target: its owner and permissions cannot be read (KeepAttributes)
+  kCannotKeepOwner,       // target
+  kCannotKeepMode,        // target
+  kCannotReplace,         // target: the rename over it failed
+};
+
+struct WholeFileError {
+  WholeFileFault fault = WholeFileFault::kNone;
+  // The file written, symbolic links followed (for kLinkLoop the path given).
+  std::filesystem::path target;
+  // The temporary file beside it (removed again by then); for kCannotCreate the name tried.
+  std::filesystem::path temporary;
+  // The system's error number (errno), 0 where the system gave none.
+  int code = 0;
+};
+
+// Writes bytes to path whole. A file whose permissions allow nobody to write it is read-only for
+// the programs too, as the read-only attribute is on Windows, even for a user (root) whom the
+// system would let write it. On failure returns false and, when error is given, says what failed.
+bool WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                    WholeFileError* error = nullptr);
+
+// Whether a file may not be written by this program: nobody may write it (as above), or the
+// system refuses this user, or it cannot be looked at (a missing file included).
+bool IsReadOnlyFile(const std::filesystem::path& path);
+
+// Gives the file at newPath the permissions and, where the system lets us, the owner of the file
+// at oldPath (on Windows its hidden, system and archive attributes), so that newPath can take the
+// old file's place. On failure returns false and says what failed (the target named is oldPath).
+bool KeepAttributes(const std::filesystem::path& oldPath, const std::filesystem::path& newPath,
+                    WholeFileError* error = nullptr);
+
+// The steps of a whole-file write, in order (KeepAttributes goes through the two Keep steps).
+enum class WholeFileStep {
+  kCheckTarget,  // the old file may be written
+  kCreate,       // the temporary file
+  kWrite,        // each write of the content
+  kKeepOwner,
+  kKeepMode,
+  kFlush,      // the content reaches the disk
+  kCheckSize,  // the disk holds every byte
+  kClose,
+  kRename,
+};
+
+// For tests: called before each step; an answer other than 0 makes that step fail with that
+// error number (errno), as a full disk or a refused permission would. An empty hook, the
+// default, lets every step run. Not for use while another thread writes a file.
+using WholeFileFaultHook = std::function<int(WholeFileStep step)>;
+void SetWholeFileFaultHookForTesting(WholeFileFaultHook hook);
+
+// For tests: makes one step of every whole-file write fail with an error number while it lives.
+class ScopedWholeFileFault {
+ public:
+  ScopedWholeFileFault(WholeFileStep failing, int error) {
+    SetWholeFileFaultHookForTesting(
+        [failing, error](WholeFileStep step) { return step == failing ? error : 0; });
+  }
+  ~ScopedWholeFileFault() { SetWholeFileFaultHookForTesting(nullptr); }
+  ScopedWholeFileFault(const ScopedWholeFileFault&) = delete;
+  ScopedWholeFileFault& operator=(const ScopedWholeFileFault&) = delete;
+};
+
+}  // namespace vk

@@ -1,0 +1,102 @@
+// plotwise's words for a failed whole-file write; the writer itself is tested beside it
+// (desktop/common/tests).
+#include "main/wholefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+
+#include "common/whole_file.h"
+#include "test_support.h"
+
+namespace plotwise {
+namespace {
+
+QString Reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// Each failing step names the file written (or its folder where no file could be made there)
+// and the system's reason; the old file stays.
+TEST(WholeFileMessagesTest, AFailingStepIsSaidWithTheFileAndTheReason) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plotwise.ini");
+  ASSERT_TRUE(testing::WriteFile(path, "[SETUP]\r\nFSPath=old\r\n"));
+  const QString folder = QDir::toNativeSeparators(dir.path());
+  const QString file = QDir::toNativeSeparators(path);
+  struct Case {
+    vk::WholeFileStep step;
+    int code;
+    QString message;
+  };
+  const Case cases[] = {
+      {vk::WholeFileStep::kCheckTarget, EACCES, "The file is read-only: " + file},
+      {vk::WholeFileStep::kCreate, EACCES,
+       "Cannot create a file in " + folder + ": " + Reason(EACCES)},
+      {vk::WholeFileStep::kWrite, ENOSPC, "Cannot write " + file + ": " + Reason(ENOSPC)},
+      {vk::WholeFileStep::kKeepOwner, EPERM,
+       "Cannot keep the owner of " + file + ": " + Reason(EPERM)},
+      {vk::WholeFileStep::kKeepMode, EPERM,
+       "Cannot keep the permissions of " + file + ": " + Reason(EPERM)},
+      {vk::WholeFileStep::kFlush, EIO, "Cannot flush " + file + ": " + Reason(EIO)},
+      {vk::WholeFileStep::kCheckSize, EIO, "Cannot write " + file + ": the file was cut short"},
+      {vk::WholeFileStep::kClose, EIO, "Cannot write " + file + ": " + Reason(EIO)},
+      {vk::WholeFileStep::kRename, EXDEV, "Cannot replace " + file + ": " + Reason(EXDEV)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    QString error;
+    {
+      vk::ScopedWholeFileFault fault(c.step, c.code);
+      EXPECT_FALSE(WriteFileWhole(path, "[SETUP]\r\nFSPath=new\r\n", &error));
+    }
+    EXPECT_EQ(error.toStdString(), c.message.toStdString());
+    QFile read(path);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), "[SETUP]\r\nFSPath=old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plotwise.ini"});
+  }
+}
+
+// What is refused before anything is written; a link is named by the file it leads to.
+TEST(WholeFileMessagesTest, RefusedFilesAreSaidByName) {
+  QTemporaryDir dir;
+  const QDir folder(dir.path());
+  ASSERT_TRUE(QFile::link("b.ini", dir.filePath("a.ini")));
+  ASSERT_TRUE(QFile::link("a.ini", dir.filePath("b.ini")));
+  ASSERT_TRUE(folder.mkdir("folder.ini"));
+  ASSERT_TRUE(QFile::link("folder.ini", dir.filePath("link.ini")));
+  ASSERT_TRUE(testing::WriteFile(dir.filePath("kept.ini"), "[SETUP]\r\n"));
+  ASSERT_TRUE(QFile::setPermissions(dir.filePath("kept.ini"), QFileDevice::ReadOwner));
+  const auto native = [&](const char* name) {
+    return QDir::toNativeSeparators(dir.filePath(name));
+  };
+  const struct {
+    const char* name;
+    QString message;
+  } cases[] = {
+      {"a.ini", "Too many symbolic links on the way to " + native("a.ini")},
+      {"folder.ini", "Not a file: " + native("folder.ini")},
+      {"link.ini", "Not a file: " + native("folder.ini")},
+      {"kept.ini", "The file is read-only: " + native("kept.ini")},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_FALSE(WriteFileWhole(dir.filePath(c.name), "x", &error));
+    EXPECT_EQ(error.toStdString(), c.message.toStdString());
+  }
+}
+
+TEST(WholeFileMessagesTest, AttributesThatCannotBeReadAreSaid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(testing::WriteFile(dir.filePath("temp.pwb"), "copy"));
+  QString error;
+  EXPECT_FALSE(KeepAttributes(dir.filePath("gone.pwb"), dir.filePath("temp.pwb"), &error));
+  EXPECT_EQ(error.toStdString(),
+            ("Cannot read the attributes of " + QDir::toNativeSeparators(dir.filePath("gone.pwb")) +
+             ": " + Reason(ENOENT))
+                .toStdString());
+}
+
+}  // namespace
+}  // namespace plotwise
