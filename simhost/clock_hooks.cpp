@@ -25,8 +25,10 @@ namespace {
 constexpr uint64_t kCounterPerTick = 1000000;  // high-resolution counts per 1/18 s
 
 // The current host's timeline, read by the clock hooks without taking the host's lock. Bases
-// keep both clocks away from zero.
+// keep both clocks away from zero. Waits (a stalled simulator) move the clocks without a tick.
 std::atomic<uint64_t> gTotalTicks{0};
+std::atomic<uint64_t> gWaitedMs{0};
+constexpr uint64_t kCounterPerMs = kCounterPerTick * 18 / 1000;
 
 uint32_t HookExecutablePath(char* buffer, uint32_t size) {
   Host* h = Host::Current();
@@ -38,11 +40,15 @@ uint32_t HookExecutablePath(char* buffer, uint32_t size) {
   return static_cast<uint32_t>(n);
 }
 
-uint64_t HookCounter() { return kCounterPerTick * (1000 + gTotalTicks); }
+uint64_t HookCounter() {
+  return kCounterPerTick * (1000 + gTotalTicks) + kCounterPerMs * gWaitedMs;
+}
 
 uint64_t HookFrequency() { return kCounterPerTick * 18; }
 
-uint32_t HookTickMs() { return static_cast<uint32_t>(100000 + gTotalTicks * 1000 / 18); }
+uint32_t HookTickMs() {
+  return static_cast<uint32_t>(100000 + gTotalTicks * 1000 / 18 + gWaitedMs);
+}
 
 void* HookFindWindow(const char* className) {
   static char mainWindow;  // a handle that stands for the simulator's main window
@@ -59,6 +65,8 @@ const VkHostHooks kHooks = {
 }  // namespace
 
 void SetHookTimeline(uint64_t totalTicks) { gTotalTicks = totalTicks; }
+
+void SetHookWaited(uint64_t milliseconds) { gWaitedMs = milliseconds; }
 
 void KeepHooksExported() {
   volatile auto keep = &VkHostHooksGet;

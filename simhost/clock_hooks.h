@@ -10,6 +10,9 @@ namespace simhost {
 // Moves the clocks the hooks show to this many ticks since the host started. Lock-free, so a
 // module's thread reads the clocks without the host's lock.
 void SetHookTimeline(uint64_t totalTicks);
+// Moves the clocks the hooks show to this many milliseconds waited since the host started, on top
+// of the ticks (a simulator that stalled between two ticks).
+void SetHookWaited(uint64_t milliseconds);
 // Keeps the hooks' export in every program that links the stand-in.
 void KeepHooksExported();
 

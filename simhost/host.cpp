@@ -39,6 +39,7 @@ Host::Host()
   KeepHooksExported();
   gCurrent = this;
   SetHookTimeline(0);
+  SetHookWaited(0);
   StartExchangerSession();
   moduleDirs_.push_back(ExecutableFolder());
   MakeTemporaryFolder();
@@ -159,6 +160,12 @@ void Host::Tick(int count) {
     }
     for (OpenGauge* g : gauges) Frame(*g);
   }
+}
+
+void Host::Wait(uint64_t milliseconds) {
+  std::lock_guard lock(mutex_);
+  waitedMs_ += milliseconds;
+  SetHookWaited(waitedMs_);
 }
 
 void Host::Poll(int count) {

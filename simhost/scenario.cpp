@@ -221,6 +221,10 @@ void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplaye
 
 void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0].on); }
 
+void RunWait(ScriptContext& c, const Statement& s) {
+  c.host.Wait(static_cast<uint64_t>(s.args[0].integer));
+}
+
 void RunFlight(ScriptContext& c, const Statement& s) {
   c.host.SetFlightPath(FlightPath(c.host, s.args[0].word));
 }
@@ -494,6 +498,11 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kOnOff, "on|off"}}},
      "pause the simulation: ticks go on, simulation time (token 604) stands still",
      RunPause},
+    {"wait",
+     {{{K::kCount, "MS"}}},
+     "a stall of the simulator: the modules' clocks (high-resolution counter and millisecond tick "
+     "count) move MS milliseconds, with no tick and no change of simulation time",
+     RunWait},
     {"flight", {{{K::kName, "PATH"}}}, "set the current flight's path (table 0x2C)", RunFlight},
     {"save-flight",
      {{{K::kName, "PATH"}}},

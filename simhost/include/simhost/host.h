@@ -97,6 +97,9 @@ class Host {
   void Tick(int count = 1);
   // Periodic and secondary callbacks without moving time.
   void Poll(int count = 1);
+  // A stall of the simulator: the modules' clocks (high-resolution counter and millisecond tick
+  // count) move this many milliseconds, with no tick and no change of simulation time.
+  void Wait(uint64_t milliseconds);
   double SimSeconds() const;
 
   // ---- simulator state ---------------------------------------------------------------------
@@ -270,6 +273,7 @@ class Host {
   std::vector<Module*> activeStack_;  // module being called, innermost last
   int leftovers_ = 0;
   uint64_t totalTicks_ = 0;  // ticks moved since the start
+  uint64_t waitedMs_ = 0;    // milliseconds waited since the start, beside the ticks
   std::vector<Callback> callbacks_;
   std::vector<std::unique_ptr<OpenGauge>> open_;
 
