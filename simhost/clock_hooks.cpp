@@ -60,6 +60,7 @@ void* HookFindWindow(const char* className) {
 
 const VkHostHooks kHooks = {
     kVkHostHooksVersion, HookExecutablePath, HookCounter, HookFrequency, HookTickMs, HookFindWindow,
+    nullptr,             nullptr,
 };
 
 }  // namespace

@@ -21,7 +21,8 @@ class HostTest : public ::testing::Test {
   void SetUp() override { Clear(); }
   void TearDown() override { Clear(); }
   static void Clear() {
-    gTestHooks = {kVkHostHooksVersion, nullptr, nullptr, nullptr, nullptr, nullptr};
+    gTestHooks = {
+        kVkHostHooksVersion, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   }
 };
 

@@ -19,7 +19,8 @@ static int ProcessId() { return static_cast<int>(getpid()); }
 
 namespace platform::test {
 
-VkHostHooks gTestHooks = {kVkHostHooksVersion, nullptr, nullptr, nullptr, nullptr, nullptr};
+VkHostHooks gTestHooks = {
+    kVkHostHooksVersion, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 std::atomic<int> gCounter{0};

@@ -22,13 +22,20 @@ struct VkHostHooks {
   uint32_t (*tick_ms)();
   // A window of the given class, any title; null when there is none. Null: ask the system.
   void* (*find_window)(const char* class_name);
+  // Version 2 adds the fields below.
+  // The host's audio device for a module, in place of the system's: a result code (audio.h),
+  // with *device set to a platform::AudioDevice on success. Null: the system's device.
+  int32_t (*open_audio)(void* window, uint32_t cooperative_level, void** device);
+  // A resource of the host executable by name and type ("WAVE"): its bytes, which stay valid
+  // while the host runs, and *size; null when there is none. Null: ask the system.
+  const void* (*find_resource)(const char* name, const char* type, uint32_t* size);
 };
 
 typedef const VkHostHooks* (*VkHostHooksGetFn)();
 
 }  // extern "C"
 
-inline constexpr uint32_t kVkHostHooksVersion = 1;
+inline constexpr uint32_t kVkHostHooksVersion = 2;
 
 namespace platform {
 // The hooks of the host executable, or null when it exports none. Looked up once.
