@@ -9,12 +9,30 @@ namespace navcomplex {
 
 sdk::GaugeHeader* PkpSmoothGauge();
 sdk::GaugeHeader* AzsAvarLightGauge();
+sdk::GaugeHeader* VirtNavGauge();
+sdk::GaugeHeader* AzsDissPitGauge();
+sdk::GaugeHeader* AzsDissSushaGauge();
+sdk::GaugeHeader* AzsDissRezimGauge();
+sdk::GaugeHeader* SvsControlGauge();
+sdk::GaugeHeader* AzsSvsPitGauge();
+sdk::GaugeHeader* AzsSvsObogrGauge();
+sdk::GaugeHeader* UsvpGauge();
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
 inline constexpr std::array kGaugeList = {
     &PkpSmoothGauge,
     &AzsAvarLightGauge,
+    // Route files and data-entry panel.
+    &VirtNavGauge,
+    // Doppler and air-data sensors, and the speed indicator.
+    &AzsDissPitGauge,
+    &AzsDissSushaGauge,
+    &AzsDissRezimGauge,
+    &SvsControlGauge,
+    &AzsSvsPitGauge,
+    &AzsSvsObogrGauge,
+    &UsvpGauge,
 };
 
 }  // namespace navcomplex

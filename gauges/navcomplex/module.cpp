@@ -9,7 +9,11 @@
 #include "frame/save_load.h"
 #include "frame/shield.h"
 #include "gauge_list.h"
+#include "navigation/air_data.h"
+#include "navigation/doppler.h"
 #include "navigation/heading.h"
+#include "navigation/nvu.h"
+#include "navigation/nvu_route_files.h"
 #include "panel_state.h"
 #include "power_feed.h"
 #include "published_vars.h"
@@ -78,10 +82,17 @@ struct LinkageFiller {
 // recorder, instrument power feed, navigation-computer data and route files. Each system's
 // update joins its place, one a line, as the system is built.
 void RunSystemGroup() {
+  // Doppler and air data, then the navigation computer, which integrates with this tick's speeds.
+  DissUpdate();
+  SvsUpdate();
+  NvuUpdate();
   // Heading system: its first step copies the bus power that every later function reads.
   TksUpdate();
   // Instrument power feed: after every system model, before the gauge-side updates.
   PanelPowerFeed();
+  // Route files and leg entry: after the computer's run of this tick, so an entry or a file read
+  // reaches the computer at the next.
+  NvuDataUpdate();
 }
 
 // The gauge group: the gauge-side update functions in their fixed order, after every system of
@@ -132,7 +143,10 @@ void ModuleInit() {
   // computer, short-range navigation, autopilot, heading system, recorder, altimeter, radio
   // altimeters, landing-light variables, route-file names.
   VcVarsInit();
+  DissVarsRegister();
+  NvuInit();
   TksInit();
+  NvuRouteFileNames();
 
   frame::SaveLoadServicePublish();
   PanelStateInitFlags();
@@ -152,6 +166,7 @@ void ModuleDeinit() {
   VcVarsUnregister();
   Exchanger.Close();
   // Then air-data and heading variables and the recorder.
+  DissVarsUnregister();
   TksVarsUnregister();
   frame::SaveLoadServiceWithdraw();
   ThrottleKeyHandlerRemove();

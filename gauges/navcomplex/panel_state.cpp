@@ -9,7 +9,12 @@
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "module.h"
+#include "navigation/air_data.h"
+#include "navigation/doppler.h"
 #include "navigation/heading.h"
+#include "navigation/nvu.h"
+#include "navigation/nvu_route_files.h"
+#include "navigation/usvp.h"
 #include "setup.h"
 
 namespace navcomplex {
@@ -78,6 +83,11 @@ void PanelStateSaveToFile(const void* eventData) {
 int32_t PanelStateSave(frame::ISaveLoadS* service) {
   // The panel keys of the module's systems are stored here as the systems join.
   TksSave(service);
+  DissSave(service);
+  SvsSave(service);
+  UsvpSave(service);
+  NvuSave(service);
+  NvuDataSave(service);
   return 0;
 }
 
@@ -86,6 +96,11 @@ int32_t PanelStateLoad(frame::ISaveLoadS* service) {
   // state holds the models for one second, so they start from it rather than from one tick of
   // stale inputs.
   TksLoad(service);
+  DissLoad(service);
+  SvsLoad(service);
+  UsvpLoad(service);
+  NvuLoad(service);
+  NvuDataLoad(service);
   StateLoadHoldRequest = 1;
   return 0;
 }

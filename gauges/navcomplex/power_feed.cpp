@@ -1,6 +1,8 @@
 #include "power_feed.h"
 
 #include "frame/probe.h"
+#include "navigation/air_data.h"
+#include "navigation/doppler.h"
 #include "navigation/heading.h"
 #include "shared_state.h"
 

@@ -1,8 +1,9 @@
 // Values that systems not yet in the module own, kept here until those systems are in the module:
-// the frame, the heading system, the instrument power feed and the cockpit variables read them,
-// and each moves into its owner's file when that system lands. Until then they hold the values
-// their owners start with (a probe can set them). Where a value is published by name or saved
-// with the flight under another name, that name is given.
+// the frame, the heading system, the instrument power feed, the cockpit variables, the navigation
+// computer and its route files read or write them, and each moves into its owner's file when that
+// system lands. Until then they hold the values their owners start with (a probe can set them).
+// Where a value is published by name or saved with the flight under another name, that name is
+// given.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +84,7 @@ extern int32_t SORB_azs_tks_pnp_gmk_right;  //
 extern double SORB_km5_v1_sklon;            // magnetic variation of panels 1 and 2, degrees
 extern double SORB_km5_v2_sklon;
 extern int8_t TksAlignButton;      // 1 normally, 120 while the alignment acts
+extern int16_t TksAlignTicks;      // ticks the alignment still acts
 extern int32_t TksGa1PowerSwitch;  // copies of the gyro unit power switches
 extern int32_t TksGa2PowerSwitch;
 
@@ -90,15 +92,28 @@ extern int32_t TksGa2PowerSwitch;
 extern int32_t K58N1Switch;  // 1 set 1, 0 set 2
 extern int8_t K58GpsSource;  // 2 selects the satellite receiver
 
-// ---- navigation computer, Doppler and air data ------------------------------------------------
-extern double NvuCurrentZ;            // cross-track coordinate, metres
-extern double NvuTrackAngle;          // desired track angle, degrees
-extern int32_t SORB_nvu_smen_trig_2;  // leg-change trigger
-extern int32_t NvuSpeedValid;
-extern double NVU_V52_Z;        // route plotter across position
-extern double NVU_V52_S;        // route plotter along position
-extern double DissGroundSpeed;  // Doppler ground speed, km/h
-extern double SvsTrueAirspeed;  // air-data true airspeed, km/h
+// ---- navigation computer control panels and route plotter ------------------------------------
+extern double NVU_V52_Z;  // route plotter across position
+extern double NVU_V52_S;  // route plotter along position
+// The control panel's switches and the copies the computer reads (0/1): power switch
+// (SORB_nvu_v51_key_set), dead reckoning, radio correction; the turn-anticipation preset
+// (SORB_nvu_v51_per_lbu, -1..5 in steps of 5 km, also set by the leg entry) and its copy.
+extern int32_t SORB_nvu_v51_key_set;
+extern int32_t NvuDeadReckoningOn;
+extern int32_t NvuCorrectionSwitch;
+extern int8_t SORB_nvu_v51_per_lbu;
+extern int8_t NvuTurnPreset;
+// The wind in use for memory mode: km/h and degrees.
+extern double NvuWindSpeedSet;
+extern double NvuWindDirectionSet;
+// The desired-track setters of sets 1 and 2: the track x 1000 and the drums it shows.
+extern int32_t NvuZpu1Counter, NvuZpu1Digit1, NvuZpu1Digit2, NvuZpu1Digit3, NvuZpu1Digit4;
+extern int32_t NvuZpu2Counter, NvuZpu2Digit1, NvuZpu2Digit2, NvuZpu2Digit3, NvuZpu2Digit4;
+
+// ---- short-range navigation ------------------------------------------------------------------
+extern int32_t RsbnValid;   // a fix is available, 0/1
+extern double RsbnAzimuth;  // the aircraft's azimuth from the beacon, degrees
+extern double RsbnRange;    // range from the beacon, metres
 
 // ---- vertical gyros, attitude indicators and their monitor -----------------------------------
 extern double AdiBank;           // bank of vertical gyro channel 1, degrees
@@ -113,6 +128,7 @@ extern int32_t SORB_azs_pkp_l;      // left attitude indicator switch
 
 // ---- autopilot, flight director and autothrottle ---------------------------------------------
 extern int32_t AbsuPowered;
+extern int32_t OnGround;     // the simulator's on-ground token 60 as the autopilot stores it, 0/1
 extern int32_t AbsuPulse18;  // the autopilot panel's 18-tick alignment pulse
 extern double AdiPitchCommand;
 extern int32_t AdiGlideNoSignal;  // glide-slope signal absent (none until a receiver has one)

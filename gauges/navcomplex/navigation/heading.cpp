@@ -9,6 +9,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "navigation/nvu.h"
 #include "power_feed.h"
 #include "shared_state.h"
 

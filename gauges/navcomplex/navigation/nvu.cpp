@@ -1,0 +1,417 @@
+#include "navigation/nvu.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "cockpit_vars.h"
+#include "frame/convert.h"
+#include "frame/host.h"
+#include "frame/probe.h"
+#include "navigation/air_data.h"
+#include "navigation/doppler.h"
+#include "navigation/heading.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "saved_keys.h"
+#include "setup.h"
+#include "shared_state.h"
+
+namespace navcomplex {
+
+double SORB_nvu_v52_1_in_dig_s = 0.0;
+VK_PROBE(SORB_nvu_v52_1_in_dig_s);
+double SORB_nvu_v52_1_in_dig_z = 0.0;
+VK_PROBE(SORB_nvu_v52_1_in_dig_z);
+double SORB_nvu_v52_1_in_dig_s_p = 0.0;
+VK_PROBE(SORB_nvu_v52_1_in_dig_s_p);
+double SORB_nvu_v52_1_in_dig_z_p = 0.0;
+VK_PROBE(SORB_nvu_v52_1_in_dig_z_p);
+double SORB_nvu_v52_2_in_dig_s = 0.0;
+VK_PROBE(SORB_nvu_v52_2_in_dig_s);
+double SORB_nvu_v52_2_in_dig_z = 0.0;
+VK_PROBE(SORB_nvu_v52_2_in_dig_z);
+double SORB_nvu_v52_2_in_dig_s_p = 0.0;
+VK_PROBE(SORB_nvu_v52_2_in_dig_s_p);
+double SORB_nvu_v52_2_in_dig_z_p = 0.0;
+VK_PROBE(SORB_nvu_v52_2_in_dig_z_p);
+double SORB_nvu_v140_zpu_1 = 0.0;
+VK_PROBE(SORB_nvu_v140_zpu_1);
+double SORB_nvu_v140_zpu_2 = 0.0;
+VK_PROBE(SORB_nvu_v140_zpu_2);
+
+int32_t SORB_nvu_rab_kompl = 0;
+VK_PROBE(SORB_nvu_rab_kompl);
+int32_t SORB_nvu_smena_kompl = 0;
+VK_PROBE(SORB_nvu_smena_kompl);
+int32_t SORB_nvu_smena_kompl_virtnav = 0;
+VK_PROBE(SORB_nvu_smena_kompl_virtnav);
+int32_t SORB_nvu_smen_trig_1 = 0;
+VK_PROBE(SORB_nvu_smen_trig_1);
+int32_t SORB_nvu_smen_trig_2 = 0;
+VK_PROBE(SORB_nvu_smen_trig_2);
+double SORB_nvu_rasst_tochki = 0.0;
+VK_PROBE(SORB_nvu_rasst_tochki);
+double SORB_nvu_rasst_tochki_old = 0.0;
+VK_PROBE(SORB_nvu_rasst_tochki_old);
+double SORB_nvu_out_skor_avt = 0.0;
+VK_PROBE(SORB_nvu_out_skor_avt);
+double SORB_nvu_out_snos_avt = 0.0;
+VK_PROBE(SORB_nvu_out_snos_avt);
+double SORB_nvu_ugol_karty = 0.0;
+VK_PROBE(SORB_nvu_ugol_karty);
+
+double NvuTurnAnticipation = 0.0;
+VK_PROBE(NvuTurnAnticipation);
+double NvuAirspeedSample = 0.0;
+VK_PROBE(NvuAirspeedSample);
+double NvuAirspeedFiltered = 0.0;
+VK_PROBE(NvuAirspeedFiltered);
+double NvuTrackError = 0.0;
+VK_PROBE(NvuTrackError);
+int64_t NvuCounterPrevious = 0;
+VK_PROBE(NvuCounterPrevious);
+double NvuStepSeconds = 0.0;
+VK_PROBE(NvuStepSeconds);
+double NvuSimRate = 1.0;
+VK_PROBE(NvuSimRate);
+int32_t NvuTimeRunning = 1;
+VK_PROBE(NvuTimeRunning);
+double NvuSimTimePrevious = 0.0;
+VK_PROBE(NvuSimTimePrevious);
+double NvuStandbyTargetS = 0.0;
+VK_PROBE(NvuStandbyTargetS);
+double NvuStandbyTargetZ = 0.0;
+VK_PROBE(NvuStandbyTargetZ);
+double NvuCounterScale = 0.1;
+VK_PROBE(NvuCounterScale);
+
+int32_t NvuPowered = 0;
+VK_PROBE(NvuPowered);
+int32_t NvuSpeedValid = 0;
+VK_PROBE(NvuSpeedValid);
+double NvuGroundSpeed = 0.0;
+VK_PROBE(NvuGroundSpeed);
+double NvuDriftAngle = 0.0;
+VK_PROBE(NvuDriftAngle);
+double NvuHeading = 0.0;
+VK_PROBE(NvuHeading);
+double NvuTrackAngle = 0.0;
+VK_PROBE(NvuTrackAngle);
+double NvuCurrentS = 0.0;
+VK_PROBE(NvuCurrentS);
+double NvuCurrentZ = 0.0;
+VK_PROBE(NvuCurrentZ);
+double NvuStandbyTrackAngle = 0.0;
+VK_PROBE(NvuStandbyTrackAngle);
+double NvuStandbyOffsetS = 0.0;
+VK_PROBE(NvuStandbyOffsetS);
+double NvuStandbyOffsetZ = 0.0;
+VK_PROBE(NvuStandbyOffsetZ);
+double NvuBeaconS = 0.0;
+VK_PROBE(NvuBeaconS);
+double NvuBeaconZ = 0.0;
+VK_PROBE(NvuBeaconZ);
+double NvuTrackRelGyro = 0.0;
+VK_PROBE(NvuTrackRelGyro);
+int32_t NvuSet1Lamp = 0;
+VK_PROBE(NvuSet1Lamp);
+int32_t NvuSet2Lamp = 0;
+VK_PROBE(NvuSet2Lamp);
+int32_t NvuRsbnCorrectionOn = 0;
+VK_PROBE(NvuRsbnCorrectionOn);
+double NvuWindSpeed = 0.0;
+VK_PROBE(NvuWindSpeed);
+double NvuWindDirection = 0.0;
+VK_PROBE(NvuWindDirection);
+
+namespace {
+
+constexpr double kDegIntegration = 57.29578;  // degrees per radian: integration, sets, radio fix
+constexpr double kDegWind = 57.3;             // ... and the wind and memory-mode speed
+constexpr double kKmhToMs = 3.6;
+constexpr double kStallStepSeconds = 0.055;    // a step above 1 s counts as this
+constexpr double kTrackingStride = 300.0;      // m per tick the standby set moves
+constexpr double kCorrectionStride = 150.0;    // m per tick the radio fix moves the working set
+constexpr double kCloseEnough = 500.0;         // m within which a coordinate jumps onto its target
+constexpr double kTrackingRange = -80000.0;    // working S from which the standby set tracks
+constexpr double kWarningMargin = 2000.0;      // m before the anticipation point: turn warning
+constexpr double kAirspeedFilterGain = 0.005;  // per tick
+constexpr double kMemorySpeedMinimum = 72.0;   // km/h below which the memory speed is 0
+constexpr char kConfigFile[] = "\\gauges\\Vk730m_cfg\\vk730_gau.cfg";
+
+sdk::MODULE_VAR SimRateVar = {336, nullptr, 0, 0.0, 0.0};
+sdk::MODULE_VAR SimTimeVar = {604, nullptr, 0, 0.0, 0.0};
+
+CoordinateSet Set1{SORB_nvu_v52_1_in_dig_s,
+                   SORB_nvu_v52_1_in_dig_z,
+                   SORB_nvu_v52_1_in_dig_s_p,
+                   SORB_nvu_v52_1_in_dig_z_p,
+                   SORB_nvu_v140_zpu_1,
+                   {NvuZpu1Counter, NvuZpu1Digit1, NvuZpu1Digit2, NvuZpu1Digit3, NvuZpu1Digit4}};
+CoordinateSet Set2{SORB_nvu_v52_2_in_dig_s,
+                   SORB_nvu_v52_2_in_dig_z,
+                   SORB_nvu_v52_2_in_dig_s_p,
+                   SORB_nvu_v52_2_in_dig_z_p,
+                   SORB_nvu_v140_zpu_2,
+                   {NvuZpu2Counter, NvuZpu2Digit1, NvuZpu2Digit2, NvuZpu2Digit3, NvuZpu2Digit4}};
+
+const SavedKey kSavedKeys[] = {
+    {"SORB_nvu_rab_kompl", &SORB_nvu_rab_kompl},
+    {"SORB_nvu_smena_kompl", &SORB_nvu_smena_kompl},
+    {"SORB_nvu_smena_kompl_virtnav", &SORB_nvu_smena_kompl_virtnav},
+    {"SORB_nvu_ugol_karty", &SORB_nvu_ugol_karty},
+    {"SORB_nvu_out_skor_avt", &SORB_nvu_out_skor_avt},
+    {"SORB_nvu_out_snos_avt", &SORB_nvu_out_snos_avt},
+    {"SORB_nvu_v52_1_in_dig_z", &SORB_nvu_v52_1_in_dig_z},
+    {"SORB_nvu_v52_1_in_dig_s", &SORB_nvu_v52_1_in_dig_s},
+    {"SORB_nvu_v52_1_in_dig_z_p", &SORB_nvu_v52_1_in_dig_z_p},
+    {"SORB_nvu_v52_1_in_dig_s_p", &SORB_nvu_v52_1_in_dig_s_p},
+    {"SORB_nvu_v52_2_in_dig_z", &SORB_nvu_v52_2_in_dig_z},
+    {"SORB_nvu_v52_2_in_dig_s", &SORB_nvu_v52_2_in_dig_s},
+    {"SORB_nvu_v52_2_in_dig_z_p", &SORB_nvu_v52_2_in_dig_z_p},
+    {"SORB_nvu_v52_2_in_dig_s_p", &SORB_nvu_v52_2_in_dig_s_p},
+    {"SORB_nvu_v140_zpu_1", &SORB_nvu_v140_zpu_1},
+    {"SORB_nvu_v140_zpu_2", &SORB_nvu_v140_zpu_2},
+    {"SORB_nvu_rasst_tochki", &SORB_nvu_rasst_tochki},
+    {"SORB_nvu_rasst_tochki_old", &SORB_nvu_rasst_tochki_old},
+    {"SORB_nvu_smen_trig_1", &SORB_nvu_smen_trig_1},
+    {"SORB_nvu_smen_trig_2", &SORB_nvu_smen_trig_2},
+};
+
+// Keeps `target` when a computed value is not finite, so nothing not finite reaches the sets,
+// the outputs or the saved flight.
+void SetFinite(double& target, double value) {
+  if (std::isfinite(value)) target = value;
+}
+
+}  // namespace
+
+// ---- formulas -----------------------------------------------------------------------------------
+
+double TurnAnticipationMetres(int32_t preset) { return preset >= 1 ? preset * 5000.0 : 0.0; }
+
+double TrackError(double heading, double drift, double track) {
+  double error = heading + drift - track;
+  if (error > 360.0) error -= 360.0;
+  if (error < 0.0) error += 360.0;
+  return error;
+}
+
+double IntegrationStep(int64_t counts, int64_t frequency) {
+  const double step = static_cast<double>(counts) / static_cast<double>(frequency);
+  // Written so that a step that is not a number counts as a stall too.
+  return step <= 1.0 ? step : kStallStepSeconds;
+}
+
+void LegEndTriggers(double d, double old, double anticipation, int32_t preset, int32_t& armed,
+                    int32_t& warning, int32_t& changeRequest) {
+  if (d + anticipation + kWarningMargin < 0.0) {
+    armed = 1;
+    warning = 0;
+  }
+  if (old < d && d + anticipation + kWarningMargin > 0.0 && armed == 1 && warning == 0 &&
+      preset > 0) {
+    armed = 0;
+    warning = 1;
+  }
+  if (old < d && d + anticipation > 0.0 && warning == 1 && preset > 0) {
+    warning = 0;
+    changeRequest = 1;
+  }
+}
+
+SetPosition ConvertToStandby(double track, double standbyTrack, double s, double z, double offsetS,
+                             double offsetZ) {
+  const double delta = (standbyTrack - track) / kDegIntegration;
+  return {std::cos(delta) * s + std::sin(delta) * z + offsetS,
+          std::cos(delta) * z - std::sin(delta) * s + offsetZ};
+}
+
+double MoveToward(double current, double target, double stride) {
+  const double e = target - current;
+  if (e > kCloseEnough) return current + stride;
+  if (e < -kCloseEnough) return current - stride;
+  return target;
+}
+
+SetPosition RadioFix(double azimuth, double mapAngle, double range, double beaconS,
+                     double beaconZ) {
+  const double beta = (azimuth - mapAngle) / kDegIntegration;
+  return {std::cos(beta) * range + beaconS, std::sin(beta) * range + beaconZ};
+}
+
+Wind WindFromDoppler(double groundSpeed, double drift, double heading, double trueAirspeed) {
+  const double wx = groundSpeed * std::sin((heading + drift) / kDegWind) -
+                    trueAirspeed * std::sin(heading / kDegWind);
+  const double wy = groundSpeed * std::cos((heading + drift) / kDegWind) -
+                    trueAirspeed * std::cos(heading / kDegWind);
+  Wind w;
+  w.speed = std::sqrt(wx * wx + wy * wy);
+  w.direction = w.speed > 1.0 ? std::asin(wx / w.speed) * kDegWind : 0.0;
+  if (wy < 0.0) w.direction = 180.0 - w.direction;
+  return w;
+}
+
+MemorySpeed MemoryModeSpeed(double windSpeed, double windDirection, double heading,
+                            double trueAirspeed) {
+  const double gamma = (windDirection - heading) / kDegWind;
+  const double vx = std::cos(gamma) * windSpeed + trueAirspeed;
+  const double vy = std::sin(gamma) * windSpeed;
+  MemorySpeed m;
+  m.groundSpeed = std::sqrt(vx * vx + vy * vy);
+  if (m.groundSpeed < kMemorySpeedMinimum) m.groundSpeed = 0.0;
+  m.drift = m.groundSpeed > 1.0 ? std::asin(vy / m.groundSpeed) * kDegWind : 0.0;
+  return m;
+}
+
+std::array<int32_t, 4> TrackCounterDigits(int32_t counter) {
+  return {counter % 1000, (counter % 10000 - counter % 1000) / 10,
+          (counter % 100000 - counter % 10000) / 100,
+          (counter % 1000000 - counter % 100000) / 1000};
+}
+
+double CounterScaleOf(const char* text) {
+  int64_t whole = 0;
+  if (text == nullptr || !frame::CheckedTrunc(std::strtod(text, nullptr), whole)) return 0.1;
+  return whole == 1 ? 1.0 : 0.1;
+}
+
+// ---- the system ---------------------------------------------------------------------------------
+
+CoordinateSet& NvuWorkingSet() { return SORB_nvu_rab_kompl == 1 ? Set2 : Set1; }
+CoordinateSet& NvuStandbySet() { return SORB_nvu_rab_kompl == 1 ? Set1 : Set2; }
+
+void NvuSetTrackCounter(CoordinateSet& set, double track) {
+  TrackCounter& c = set.counter;
+  int32_t counter = c.counter;
+  if (!frame::CheckedTrunc(track * 1000.0, counter)) return;
+  const std::array<int32_t, 4> digits = TrackCounterDigits(counter);
+  c.counter = counter;
+  c.digit1 = digits[0];
+  c.digit2 = digits[1];
+  c.digit3 = digits[2];
+  c.digit4 = digits[3];
+}
+
+void NvuInit() {
+  char text[17] = {};
+  platform::GetProfileString("system", "nvu_v52_100", "0", text, sizeof text,
+                             ConfigPath(kConfigFile));
+  NvuCounterScale = CounterScaleOf(text);
+}
+
+void NvuUpdate() {
+  // 1, 2.
+  NvuTurnAnticipation = TurnAnticipationMetres(NvuTurnPreset);
+  NvuAirspeedSample = SvsTrueAirspeed;
+  // 3. Against the previous tick's desired track, not normalised.
+  if (SORB_tks_pult_potreb == 1) NvuTrackRelGyro = NvuTrackAngle - TksGa1Heading;
+  if (SORB_tks_pult_potreb == 0) NvuTrackRelGyro = NvuTrackAngle - TksGa2Heading;
+  // 4, 5. The Doppler's speed and drift while it delivers, else the memory values of the
+  // previous tick.
+  NvuHeading = TksGpkHeading;
+  if (DissFailed == 0) {
+    NvuGroundSpeed = DissGroundSpeed;
+    NvuDriftAngle = DissDriftAngle;
+  } else {
+    NvuGroundSpeed = SORB_nvu_out_skor_avt;
+    NvuDriftAngle = SORB_nvu_out_snos_avt;
+  }
+  // 6, 7.
+  NvuPowered = InDcPower != 0 && InBus5Powered != 0 && SORB_nvu_v51_key_set == 1 ? 1 : 0;
+  NvuSpeedValid = NvuPowered == 1 && (DissFailed == 0 || SvsPowered == 1) ? 1 : 0;
+  // 8, 9. A set change asked for at the previous tick (leg end or control panel).
+  if (SORB_nvu_smena_kompl == 1) {
+    SORB_nvu_rab_kompl = SORB_nvu_rab_kompl == 0 ? 1 : 0;
+    SORB_nvu_smena_kompl = 0;
+    SORB_nvu_smena_kompl_virtnav = 1;
+  }
+  NvuSet2Lamp = SORB_nvu_rab_kompl == 1 ? 1 : 0;
+  NvuSet1Lamp = 1 - NvuSet2Lamp;
+  // 10. A token that cannot be read leaves the last rate in use.
+  frame::host::lookup_var(&SimRateVar);
+  SetFinite(NvuSimRate, SimRateVar.var_value);
+  const uint64_t frequency = platform::CounterFrequency();
+  const uint64_t counter = platform::QueryCounter();
+  // 11.
+  if (NvuSpeedValid == 1) NvuTrackError = TrackError(NvuHeading, NvuDriftAngle, NvuTrackAngle);
+  // 12 to 14. The counts are signed 64-bit, as the system's counter gives them.
+  NvuStepSeconds = IntegrationStep(static_cast<int64_t>(counter) - NvuCounterPrevious,
+                                   static_cast<int64_t>(frequency));
+  CoordinateSet& working = NvuWorkingSet();
+  CoordinateSet& standby = NvuStandbySet();
+  if (NvuSpeedValid == 1 && NvuDeadReckoningOn == 1) {
+    const double travelled =
+        NvuGroundSpeed / kKmhToMs * NvuStepSeconds * NvuSimRate * NvuTimeRunning;
+    SetFinite(working.s, working.s + std::cos(NvuTrackError / kDegIntegration) * travelled);
+    SetFinite(working.z, working.z + std::sin(NvuTrackError / kDegIntegration) * travelled);
+  }
+  NvuCounterPrevious = static_cast<int64_t>(counter);
+  // 15, 16. The leg-end triggers; a change asked for here is served at the next tick.
+  SORB_nvu_rasst_tochki = working.s;
+  LegEndTriggers(SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old, NvuTurnAnticipation,
+                 NvuTurnPreset, SORB_nvu_smen_trig_1, SORB_nvu_smen_trig_2, SORB_nvu_smena_kompl);
+  SORB_nvu_rasst_tochki_old = SORB_nvu_rasst_tochki;
+  // 17.
+  NvuTrackAngle = working.track;
+  NvuCurrentS = working.s;
+  NvuCurrentZ = working.z;
+  NvuStandbyTrackAngle = standby.track;
+  NvuStandbyOffsetS = standby.offsetS;
+  NvuStandbyOffsetZ = standby.offsetZ;
+  NvuBeaconS = working.offsetS;
+  NvuBeaconZ = working.offsetZ;
+  // 18, 19. Within 80 km of the end point the standby set follows the converted position.
+  const SetPosition target = ConvertToStandby(NvuTrackAngle, NvuStandbyTrackAngle, NvuCurrentS,
+                                              NvuCurrentZ, NvuStandbyOffsetS, NvuStandbyOffsetZ);
+  SetFinite(NvuStandbyTargetS, target.s);
+  SetFinite(NvuStandbyTargetZ, target.z);
+  if (NvuCurrentS > kTrackingRange && NvuSpeedValid == 1 && NvuDeadReckoningOn == 1) {
+    SetFinite(standby.s, MoveToward(standby.s, target.s, kTrackingStride));
+    SetFinite(standby.z, MoveToward(standby.z, target.z, kTrackingStride));
+  }
+  // 20. The radio fix needs neither a speed nor dead reckoning.
+  NvuRsbnCorrectionOn = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 ? 1 : 0;
+  if (NvuRsbnCorrectionOn == 1) {
+    const SetPosition fix =
+        RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnRange, NvuBeaconS, NvuBeaconZ);
+    SetFinite(working.s, MoveToward(NvuCurrentS, fix.s, kCorrectionStride));
+    SetFinite(working.z, MoveToward(NvuCurrentZ, fix.z, kCorrectionStride));
+  }
+  // 21.
+  SetFinite(NvuAirspeedFiltered,
+            NvuAirspeedFiltered + (NvuAirspeedSample - NvuAirspeedFiltered) * kAirspeedFilterGain);
+  // 22. The wind, while the Doppler works.
+  if (NvuSpeedValid == 1 && DissFailed == 0 && DissTestMode == 0) {
+    const Wind w =
+        WindFromDoppler(DissGroundSpeed, DissDriftAngle, NvuHeading, NvuAirspeedFiltered);
+    SetFinite(NvuWindSpeed, w.speed);
+    SetFinite(NvuWindDirection, w.direction);
+  }
+  // 23. Memory mode: speed and drift from the airspeed and the set wind; none on the ground.
+  if (NvuSpeedValid == 1 && DissFailed == 1 && SvsTestMode == 0) {
+    const MemorySpeed m =
+        MemoryModeSpeed(NvuWindSpeedSet, NvuWindDirectionSet, NvuHeading, NvuAirspeedFiltered);
+    SetFinite(SORB_nvu_out_skor_avt, m.groundSpeed);
+    SetFinite(SORB_nvu_out_snos_avt, m.drift);
+    if (OnGround == 1) {
+      SORB_nvu_out_skor_avt = 0.0;
+      SORB_nvu_out_snos_avt = 0.0;
+    }
+  }
+  // 24. The next tick integrates only when simulation time moved during this one.
+  frame::host::lookup_var(&SimTimeVar);
+  NvuTimeRunning = SimTimeVar.var_value == NvuSimTimePrevious ? 0 : 1;
+  NvuSimTimePrevious = SimTimeVar.var_value;
+}
+
+void NvuSave(frame::ISaveLoadS* service) { SaveKeys(service, kSavedKeys); }
+
+void NvuLoad(frame::ISaveLoadS* service) {
+  LoadKeys(service, kSavedKeys);
+  // The setters show the restored tracks.
+  NvuSetTrackCounter(Set1, SORB_nvu_v140_zpu_1);
+  NvuSetTrackCounter(Set2, SORB_nvu_v140_zpu_2);
+}
+
+}  // namespace navcomplex

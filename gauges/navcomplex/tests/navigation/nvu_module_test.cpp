@@ -1,0 +1,384 @@
+// The navigation computer through the stand-in: integration with the measured step, the
+// simulation rate and a still simulation time, the leg-end triggers and the set change, the
+// standby conversion and tracking, the radio correction, memory mode, the counter scale and the
+// state kept with a flight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "frame/save_load.h"
+#include "frame/state_file.h"
+#include "testbed.h"
+
+namespace navcomplex {
+namespace {
+
+constexpr char kModule[] = "navcomplex";
+constexpr double kTestSpeed = 710.0 / 3.6;  // the Doppler's test speed, m/s
+constexpr double kTickSeconds = 1.0 / 18.0;
+constexpr double kStallSeconds = 0.055;
+
+class NavcomplexNvu : public testbed::ModuleTest {
+ protected:
+  explicit NavcomplexNvu(std::initializer_list<std::string> modules = {kModule})
+      : ModuleTest(modules) {}
+
+  double P(const std::string& name, testbed::Where where = {}) {
+    return Probe(kModule, name, where);
+  }
+  void Set(const std::string& name, double value, testbed::Where where = {}) {
+    SetProbe(kModule, name, value, where);
+  }
+
+  // Main DC power and the instrument bus from the first tick on (the exchanger's slots are read
+  // at the end of a tick, so the flags are set for the first one too), the computer switched on
+  // and dead reckoning on, the Doppler on in its test mode (710 km/h, no drift), the heading and
+  // the desired track 0, the simulation at its normal rate.
+  void PowerUp() {
+    WriteSlot(109, 1.0);
+    WriteSlot(113, 1.0);
+    Set("InDcPower", 1);
+    Set("InBus5Powered", 1);
+    Set("SORB_nvu_v51_key_set", 1);
+    Set("NvuDeadReckoningOn", 1);
+    Set("SORB_diss_azs_vkl", 1);
+    Set("SORB_diss_azs_rezim", 0);
+    Set("SORB_tks_ga_1_pos", 0.0);
+    SetToken(336, 1.0);
+  }
+
+  double S() { return P("SORB_nvu_v52_1_in_dig_s"); }
+};
+
+TEST_F(NavcomplexNvu, TheFirstTickIntegratesAStallStepThenTheMeasuredOnes) {
+  PowerUp();
+  Tick();
+  ASSERT_EQ(P("NvuSpeedValid"), 1.0);
+  EXPECT_EQ(P("NvuGroundSpeed"), 710.0);
+  EXPECT_EQ(P("NvuStepSeconds"), kStallSeconds);
+  double s = kTestSpeed * kStallSeconds;
+  EXPECT_NEAR(S(), s, 1e-9);
+  // The test mode's speed computes no wind.
+  EXPECT_EQ(P("NvuWindSpeed"), 0.0);
+
+  // Each tick then integrates the counter's step: a normal tick, a stall of 1.2 s, and a late
+  // tick of 0.9 s (0.844 s waited, then the tick).
+  const struct {
+    uint64_t waitMs;
+    double step;
+  } steps[] = {{0, kTickSeconds},
+               {1200 - 56, kStallSeconds},
+               {844, 0.844 + kTickSeconds},
+               {0, kTickSeconds}};
+  for (const auto& st : steps) {
+    host().Wait(st.waitMs);
+    Tick();
+    EXPECT_NEAR(P("NvuStepSeconds"), st.step, 1e-9) << st.waitMs;
+    s += kTestSpeed * st.step;
+    EXPECT_NEAR(S(), s, 1e-6) << st.waitMs;
+  }
+  // Across the track: nothing with no track error.
+  EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_z"), 0.0);
+  EXPECT_EQ(P("NvuCurrentS"), S());
+}
+
+TEST_F(NavcomplexNvu, TheSimulationRateMultipliesTheAdvance) {
+  PowerUp();
+  Tick();
+  for (double rate : {1.0, 4.0, 0.25}) {
+    SetToken(336, rate);
+    const double before = S();
+    Tick();
+    EXPECT_NEAR(S() - before, kTestSpeed * kTickSeconds * rate, 1e-9) << rate;
+  }
+}
+
+TEST_F(NavcomplexNvu, AStillSimulationTimeStopsTheAdvanceFromTheTickAfter) {
+  PowerUp();
+  Tick(2);
+  const double perTick = kTestSpeed * kTickSeconds;
+  host().SetPaused(true);
+  // The first tick of the pause still integrates; the ones after it do not.
+  double before = S();
+  Tick();
+  EXPECT_NEAR(S() - before, perTick, 1e-9);
+  before = S();
+  Tick(3);
+  EXPECT_EQ(S(), before);
+  // The first tick after the time runs again does not integrate either.
+  host().SetPaused(false);
+  Tick();
+  EXPECT_EQ(S(), before);
+  Tick();
+  EXPECT_NEAR(S() - before, perTick, 1e-9);
+}
+
+TEST_F(NavcomplexNvu, WithoutPowerOrSwitchTheSetsStandStill) {
+  PowerUp();
+  Tick();
+  const double held = S();
+  Set("SORB_nvu_v51_key_set", 0);
+  Tick(3);
+  EXPECT_EQ(P("NvuPowered"), 0.0);
+  EXPECT_EQ(P("NvuSpeedValid"), 0.0);
+  EXPECT_EQ(S(), held);
+  Set("SORB_nvu_v51_key_set", 1);
+  Set("NvuDeadReckoningOn", 0);
+  Tick(3);
+  EXPECT_EQ(P("NvuSpeedValid"), 1.0);
+  EXPECT_EQ(S(), held);
+  // The copies follow the set values whatever the power.
+  Set("SORB_nvu_v51_key_set", 0);
+  Set("SORB_nvu_v52_1_in_dig_z", 123.0);
+  Tick();
+  EXPECT_EQ(P("NvuCurrentZ"), 123.0);
+}
+
+// With the preset at 2 (10 km) the turn warning comes when S rises above -12000 m and the set
+// change at the tick after S rises above -10000 m.
+TEST_F(NavcomplexNvu, TheTurnWarningAndTheLegChangeComeAtThePresetDistances) {
+  PowerUp();
+  Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v52_1_in_dig_s", -12500.0);
+  Set("SORB_nvu_v140_zpu_2", 77.0);
+  Tick();
+  ASSERT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
+  while (S() <= -12000.0) {
+    ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 0.0) << S();
+    Tick();
+  }
+  EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0) << S();
+  EXPECT_EQ(P("SORB_nvu_smen_trig_1"), 0.0);
+  EXPECT_EQ(Published("PP_SOUND_SM_ORT"), 1.0);  // published by the heading system
+  while (S() <= -10000.0) {
+    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0) << S();
+    Tick();
+  }
+  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0) << S();
+  EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
+  // The data-entry panel took the notice in the same tick: with automatic entry off the leg
+  // number advances at once.
+  EXPECT_EQ(P("SORB_nvu_smena_kompl_virtnav"), 0.0);
+  EXPECT_EQ(P("SORB_c_num"), 1.0);
+  EXPECT_EQ(P("NvuSet1Lamp"), 0.0);
+  EXPECT_EQ(P("NvuSet2Lamp"), 1.0);
+  EXPECT_EQ(P("NvuTrackAngle"), 77.0);  // set 2 drives the outputs now
+}
+
+TEST_F(NavcomplexNvu, WithoutAPresetTheAircraftFliesPastTheTurnPoint) {
+  for (int preset : {0, -1}) {
+    SCOPED_TRACE(preset);
+    PowerUp();
+    Set("NvuTurnPreset", preset);
+    Set("SORB_nvu_rab_kompl", 0);
+    Set("SORB_nvu_v52_1_in_dig_s", -200.0);
+    Tick(40);
+    EXPECT_GT(S(), 200.0);
+    EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+    EXPECT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+  }
+}
+
+// A radio fix 2 km ahead of the working position moves S by 150 m per tick until within 500 m,
+// then S jumps to the fix.
+TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
+  PowerUp();
+  Set("NvuDeadReckoningOn", 0);
+  Set("NvuCorrectionSwitch", 1);
+  Set("RsbnValid", 1);
+  Set("SORB_nvu_ugol_karty", 10.0);
+  Set("RsbnAzimuth", 10.0);  // along the S axis from the beacon
+  Set("SORB_nvu_v52_1_in_dig_s_p", -60000.0);
+  Set("SORB_nvu_v52_1_in_dig_z_p", 300.0);
+  Set("RsbnRange", 12000.0);  // the fix: S -48000, Z 300
+  Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
+  Set("SORB_nvu_v52_1_in_dig_z", 0.0);
+  for (int i = 1; i <= 10; ++i) {
+    Tick();
+    EXPECT_NEAR(S(), -50000.0 + 150.0 * i, 1e-6) << i;
+    EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), 300.0, 1e-6);  // within 500 m: at once
+    EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+  }
+  Tick();
+  EXPECT_NEAR(S(), -48000.0, 1e-6);
+  // Without a valid fix nothing moves, and the lamp goes out.
+  Set("RsbnRange", 5000.0);
+  Set("RsbnValid", 0);
+  Tick();
+  EXPECT_EQ(P("NvuRsbnCorrectionOn"), 0.0);
+  EXPECT_NEAR(S(), -48000.0, 1e-6);
+}
+
+TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {
+  PowerUp();
+  // No speed at all: the Doppler in memory, the air data powered with no airspeed.
+  Set("SORB_diss_azs_rezim", 1);
+  Set("SORB_svs_azs_vkl", 1);
+  Set("SORB_nvu_v140_zpu_1", 90.0);
+  Set("SORB_nvu_v140_zpu_2", 180.0);
+  Set("SORB_nvu_v52_2_in_dig_s_p", -100000.0);
+  Set("SORB_nvu_v52_2_in_dig_z_p", 0.0);
+  Set("SORB_nvu_v52_1_in_dig_s", -90000.0);
+  Tick(3);
+  ASSERT_EQ(P("DissFailed"), 1.0);
+  ASSERT_EQ(P("NvuSpeedValid"), 1.0);
+  ASSERT_EQ(P("NvuGroundSpeed"), 0.0);
+  // Farther out the standby set stays where it is.
+  EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_s"), 0.0);
+  EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_z"), 0.0);
+
+  // The example: 10 km before the end of an eastbound leg, the next leg southbound.
+  Set("SORB_nvu_v52_1_in_dig_s", -10000.0);
+  Tick();
+  // (The conversion's 57.29578 degrees a radian leave a tenth of a millimetre.)
+  EXPECT_NEAR(P("NvuStandbyTargetS"), -100000.0, 1e-3);
+  EXPECT_NEAR(P("NvuStandbyTargetZ"), 10000.0, 1e-3);
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_s"), -300.0, 1e-9);
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_z"), 300.0, 1e-9);
+
+  // At -79000 m it moves 300 m per tick towards the converted position until within 500 m.
+  Set("SORB_nvu_v52_1_in_dig_s", -79000.0);
+  Set("SORB_nvu_v52_2_in_dig_s", -30000.0);
+  Set("SORB_nvu_v52_2_in_dig_z", 78000.0);
+  Tick();
+  EXPECT_NEAR(P("NvuStandbyTargetS"), -100000.0, 1e-2);
+  EXPECT_NEAR(P("NvuStandbyTargetZ"), 79000.0, 1e-3);
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_s"), -30300.0, 1e-9);
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_z"), 78300.0, 1e-9);
+  Tick();
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_z"), 78600.0, 1e-9);
+  Tick();  // 400 m to go: onto the target
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_z"), 79000.0, 1e-3);
+}
+
+TEST_F(NavcomplexNvu, MemoryModeFliesTheAirspeedWithTheSetWindAndNothingOnTheGround) {
+  PowerUp();
+  Set("SORB_diss_azs_rezim", 1);
+  Set("SORB_svs_azs_vkl", 1);
+  Tick(2);
+  ASSERT_EQ(P("DissFailed"), 1.0);
+  // A filtered airspeed of 60 km/h with no wind is below 72 km/h: no speed.
+  Set("NvuAirspeedFiltered", 60.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_out_skor_avt"), 0.0);
+  // 100 km/h is enough: with no wind it is the speed, with no drift.
+  Set("NvuAirspeedFiltered", 100.0);
+  Tick();
+  EXPECT_NEAR(P("SORB_nvu_out_skor_avt"), 99.5, 1e-9);  // the filter took 0.5 % toward 0
+  EXPECT_EQ(P("SORB_nvu_out_snos_avt"), 0.0);
+  // The next tick integrates with it.
+  const double before = S();
+  Tick();
+  EXPECT_NEAR(P("NvuGroundSpeed"), 99.5, 1e-9);
+  EXPECT_NEAR(S() - before, 99.5 / 3.6 * kTickSeconds, 1e-9);
+  // On the ground both are 0 and the coordinates stand still.
+  Set("OnGround", 1);
+  Tick(2);
+  EXPECT_EQ(P("SORB_nvu_out_skor_avt"), 0.0);
+  EXPECT_EQ(P("SORB_nvu_out_snos_avt"), 0.0);
+  const double parked = S();
+  Tick(3);
+  EXPECT_EQ(S(), parked);
+  // With the air data unpowered too there is no speed source at all.
+  Set("SORB_svs_azs_vkl", 0);
+  Tick();
+  EXPECT_EQ(P("NvuSpeedValid"), 0.0);
+}
+
+TEST_F(NavcomplexNvu, WhileTheDopplerWorksTheWindIsComputed) {
+  PowerUp();
+  Set("SORB_diss_azs_rezim", 2);
+  // Northbound at 250 m/s (900 km/h) over the ground, heading north, airspeed 800 km/h.
+  SetToken(551, 250.0 / 0.3048);
+  SetToken(554, 250.0 / 0.3048);
+  SetToken(555, 0.0);
+  Set("NvuAirspeedFiltered", 800.0);
+  Set("SvsTrueAirspeed", 800.0);
+  Tick(3);
+  ASSERT_EQ(P("DissFailed"), 0.0);
+  EXPECT_NEAR(P("NvuGroundSpeed"), 900.0, 1e-6);
+  EXPECT_NEAR(P("NvuWindSpeed"), 100.0, 1e-6);
+  EXPECT_NEAR(P("NvuWindDirection"), 0.0, 1e-6);
+}
+
+TEST_F(NavcomplexNvu, ItsStateIsSavedAndRestoredWithTheFlight) {
+  const struct {
+    const char* name;
+    double value;
+  } state[] = {
+      {"SORB_nvu_rab_kompl", 1},
+      {"SORB_nvu_smena_kompl_virtnav", 1},
+      {"SORB_nvu_ugol_karty", 12.5},
+      {"SORB_nvu_out_skor_avt", 640.0},
+      {"SORB_nvu_out_snos_avt", -3.5},
+      {"SORB_nvu_v52_1_in_dig_s", -1500.0},
+      {"SORB_nvu_v52_1_in_dig_z", 250.0},
+      {"SORB_nvu_v52_1_in_dig_s_p", 4000.0},
+      {"SORB_nvu_v52_1_in_dig_z_p", -75.0},
+      {"SORB_nvu_v52_2_in_dig_s", -88000.0},
+      {"SORB_nvu_v52_2_in_dig_z", 10.0},
+      {"SORB_nvu_v52_2_in_dig_s_p", -120000.0},
+      {"SORB_nvu_v52_2_in_dig_z_p", 2000.0},
+      {"SORB_nvu_v140_zpu_1", 123.456},
+      {"SORB_nvu_v140_zpu_2", 0.5},
+      {"SORB_nvu_rasst_tochki", -88000.0},
+      {"SORB_nvu_rasst_tochki_old", -88010.0},
+      {"SORB_nvu_smen_trig_1", 1},
+      {"SORB_nvu_smen_trig_2", 0},
+  };
+  SetFlight("leg.flt");
+  Tick(7);
+  for (const auto& s : state) Set(s.name, s.value);
+  SaveFlight("leg.flt");
+  frame::StateValues saved;
+  ASSERT_TRUE(frame::ReadStateFile(FlightPath("leg.flt") + frame::kStateFileSuffix, saved));
+  for (const auto& s : state) EXPECT_EQ(saved[s.name], s.value) << s.name;
+  EXPECT_EQ(saved.count("SORB_nvu_smena_kompl"), 1u);
+
+  Unload(kModule);
+  Load(kModule);
+  Tick(7);
+  for (const auto& s : state) EXPECT_EQ(P(s.name), s.value) << s.name;
+  // The setters show the restored tracks on their drums.
+  EXPECT_EQ(P("NvuZpu1Counter"), 123456.0);
+  EXPECT_EQ(P("NvuZpu1Digit1"), 456.0);
+  EXPECT_EQ(P("NvuZpu1Digit2"), 300.0);
+  EXPECT_EQ(P("NvuZpu1Digit3"), 200.0);
+  EXPECT_EQ(P("NvuZpu1Digit4"), 100.0);
+  EXPECT_EQ(P("NvuZpu2Counter"), 500.0);
+}
+
+class NavcomplexNvuConfig : public NavcomplexNvu {
+ protected:
+  NavcomplexNvuConfig() : NavcomplexNvu({}) {}
+};
+
+TEST_F(NavcomplexNvuConfig, TheCounterScaleComesFromTheSharedConfiguration) {
+  const struct {
+    const char* file;
+    double scale;
+  } cases[] = {
+      {nullptr, 0.1},  // no file yet
+      {"[system]\r\nnvu_v52_100=1\r\n", 1.0},
+      {"[system]\r\nnvu_v52_100=1.9\r\n", 1.0},
+      {"[system]\r\nnvu_v52_100=2\r\n", 0.1},
+      {"[system]\r\nnvu_v52_100=\r\n", 0.1},
+      {"[sound]\r\nnvu_v52_100=1\r\n", 0.1},
+  };
+  for (const auto& c : cases) {
+    const std::string path = "gauges\\Vk730m_cfg\\vk730_gau.cfg";
+    if (c.file != nullptr) WriteFile(path, c.file);
+    ASSERT_TRUE(Load(kModule));
+    EXPECT_EQ(P("NvuCounterScale"), c.scale) << (c.file ? c.file : "no file");
+    ASSERT_TRUE(Unload(kModule));
+  }
+}
+
+}  // namespace
+}  // namespace navcomplex
