@@ -7,6 +7,7 @@
 
 #include "platform/host_hooks.h"
 #include "simhost/host.h"
+#include "sounds.h"
 #include "text.h"
 
 // Exported from the host executable, so the modules' platform layer reads this host's clocks,
@@ -59,8 +60,8 @@ void* HookFindWindow(const char* className) {
 }
 
 const VkHostHooks kHooks = {
-    kVkHostHooksVersion, HookExecutablePath, HookCounter, HookFrequency, HookTickMs, HookFindWindow,
-    nullptr,             nullptr,
+    kVkHostHooksVersion, HookExecutablePath, HookCounter,   HookFrequency,
+    HookTickMs,          HookFindWindow,     HookOpenAudio, nullptr,
 };
 
 }  // namespace

@@ -11,12 +11,13 @@
 namespace {
 
 void Usage(std::ostream& out) {
-  out << "usage: simhost [-M DIR]... [-k] [-q] [-v] SCRIPT...\n"
+  out << "usage: simhost [-M DIR]... [-k] [-q] [-v] [--wav FILE] SCRIPT...\n"
          "  SCRIPT  a scenario file, or - for standard input; scripts run in order on one host\n"
          "  -M DIR  look for modules in DIR first (default: beside simhost)\n"
          "  -k      keep the temporary simulator folder\n"
          "  -q      do not print module lifecycle messages\n"
          "  -v      print every key event\n"
+         "  --wav FILE  mix every sound the modules play into the wave file FILE\n"
          "exit status: 0 every expect held, 1 an expect failed, 2 a script error\n"
       << simhost::LanguageHelp();
 }
@@ -26,11 +27,14 @@ void Usage(std::ostream& out) {
 int main(int argc, char** argv) {
   std::vector<std::string> scripts;
   std::vector<std::string> moduleDirs;
+  std::string wavFile;
   bool keep = false, quiet = false, verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-M" && i + 1 < argc) {
       moduleDirs.push_back(argv[++i]);
+    } else if (a == "--wav" && i + 1 < argc) {
+      wavFile = argv[++i];
     } else if (a == "-k") {
       keep = true;
     } else if (a == "-q") {
@@ -57,6 +61,13 @@ int main(int argc, char** argv) {
   if (!quiet) host.SetLog([](const std::string& m) { std::cout << "  [" << m << "]\n"; });
   if (verbose) host.SetKeyLog([](const std::string& m) { std::cout << "  [" << m << "]\n"; });
   if (keep) std::cout << "simulator folder: " << host.folder() << "\n";
+  if (!wavFile.empty()) {
+    std::string error;
+    if (!host.MixSoundsInto(wavFile, &error)) {
+      std::cerr << "simhost: " << error << "\n";
+      return 2;
+    }
+  }
 
   simhost::ScenarioRunner runner(host, std::cout, std::cerr);
   int result = simhost::kScenarioPassed;
@@ -67,6 +78,10 @@ int main(int argc, char** argv) {
   }
   std::cout << "expectations: " << runner.expectationsHeld() << " held, "
             << runner.expectationsFailed() << " failed\n";
+  if (!wavFile.empty() && !host.FinishSoundMix()) {
+    std::cerr << "simhost: writing " << wavFile << " failed\n";
+    return simhost::kScenarioError;
+  }
   std::cout.flush();
   return result;
 }

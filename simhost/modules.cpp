@@ -122,6 +122,7 @@ void Host::DropLeftovers(Module* module) {
   for (const std::string& name : state_->WithdrawAllOf(module)) {
     report("published variable " + name);
   }
+  for (int n = DropSoundsOf(module); n > 0; --n) report("a sound or sound device");
 }
 
 bool Host::UnloadModule(const std::string& name, std::string* error) {

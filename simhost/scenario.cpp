@@ -397,6 +397,17 @@ Answer AskFriction(Host& h, const Args&) {
 }
 Answer AskTime(Host& h, const Args&) { return Answer::Number(h.SimSeconds()); }
 Answer AskLeftovers(Host& h, const Args&) { return Answer::Number(h.leftovers()); }
+Answer AskSounds(Host& h, const Args&) { return Answer::Number(h.SoundsPlaying()); }
+
+Answer AskSound(Host& h, const Args& a) {
+  const std::string& what = a[1].word;
+  Check(what == "playing" || what == "looping" || what == "volume",
+        "sound NAME playing, looping or volume, not " + what);
+  Host::SoundReading r;
+  if (!h.Sound(a[0].word, &r)) return Answer{};
+  if (what == "volume") return Answer::Number(r.volume);
+  return Answer::Number((what == "playing" ? r.playing : r.looping) ? 1 : 0);
+}
 
 // ---- the tables ---------------------------------------------------------------------------------
 
@@ -630,6 +641,13 @@ constexpr QuerySpec kQueries[] = {
      AskFriction},
     {"time", {}, false, "simulation time in seconds", AskTime},
     {"leftovers", {}, false, "things modules left behind at unload so far", AskLeftovers},
+    {"sounds", {}, false, "how many sounds the modules play now", AskSounds},
+    {"sound",
+     {{{K::kName, "NAME"}, {K::kName, "playing|looping|volume"}}},
+     false,
+     "a sound a module holds, named by its wave file's name (any case): `playing` and `looping` "
+     "1 or 0, `volume` in hundredths of a decibel; `none` when no module holds it",
+     AskSound},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core_init.h"
 
+#include "eqm_config.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "host_tables.h"
@@ -16,6 +17,8 @@ double ThrustBaseB2 = 0.0;
 VK_PROBE(ThrustBaseB2);
 
 namespace {
+
+constexpr double kPumpTimeTicksPerSecond = 18.0;
 
 void CoreInitGlobals() {
   SimPaused = SimPausedPrevious = 0;
@@ -37,12 +40,20 @@ void CoreInitGlobals() {
   }
   fAGR72Pitch = fAGR72PitchDeviation = -35.0;
   fAGR72Bank = fAGR72BankDeviation = -81.0;
+  ResetEqmParameters();
 
   ResetSimInputs();
+  FeedPumpsDelivering = 0;
+  FUELbPkran_0_ = FUELbPkran_1_ = FUELbPkran_2_ = 0;
+  ThrottleCommand1 = ThrottleCommand2 = ThrottleCommand3 = 0.0;
+  AnyBatterySwitchOn = 0;
+  EngineCrankTimer = 0;
+  FrontDoorOpen = AftDoorOpen = FrontCargoDoorOpen = AftCargoDoorOpen = 0;
+  CrewCallFlag = 0;
+  SkvInit();
+  StartPanelInit();
+  VibroInit();
 }
-
-// "eqm.cfg" and the ready-aircraft start variant join here with the configuration.
-void ReadEqmConfig() {}
 
 }  // namespace
 
@@ -50,6 +61,10 @@ void CoreInit() {
   ResetMasterUpdate();
   CoreInitGlobals();
   ReadEqmConfig();
+  if (variant_of_start == 1) ApplyStartVariant();
+  // The electric pumps' times as the hydraulic model takes them.
+  ens_startup_time *= kPumpTimeTicksPerSecond;
+  ens_shutdown_time *= kPumpTimeTicksPerSecond;
   ThrustBaseB1 = HostThrustParamB(kHostRead);
   ThrustBaseB2 = HostThrustParamA(kHostRead);
   frame::host::trigger_key_event(kKeyFuelSelector, 0);

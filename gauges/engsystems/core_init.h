@@ -11,8 +11,8 @@ inline constexpr uint32_t kKeyFuelSelector = 0x101A9;  // sent once at initialis
 extern double ThrustBaseB1;  // the engine-data double at byte 0x4A4
 extern double ThrustBaseB2;  // the engine-data double at byte 0x341
 
-// The last step of module initialisation: the start-up state cleared, the core globals set, the
-// configuration read and the thrust bases taken.
+// The last step of module initialisation: the start-up state cleared, the core globals set,
+// "eqm.cfg" read (eqm_config.h) with its start variant, and the thrust bases taken.
 void CoreInit();
 
 }  // namespace engsystems

@@ -14,6 +14,7 @@
 #include "shared_state.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
+#include "sound_bank.h"
 
 namespace engsystems {
 

@@ -1,6 +1,8 @@
 #include "shared_state.h"
 
+#include "eqm_config.h"
 #include "frame/probe.h"
+#include "switch_stepping.h"
 
 namespace engsystems {
 
@@ -31,6 +33,16 @@ int32_t TrUnitsBothOn = 0;
 VK_PROBE(TrUnitsBothOn);
 int32_t ElecBusPowered[kElecBusCount] = {};
 VK_PROBE(ElecBusPowered);
+int32_t ElecSwitchPos[kElecSwitchCount] = {};
+VK_PROBE(ElecSwitchPos);
+int32_t ElecSwitchRange[kElecSwitchCount] = {};
+VK_PROBE(ElecSwitchRange);
+int32_t ElecGuardClosed[kElecGuardCount] = {};
+VK_PROBE(ElecGuardClosed);
+int32_t BatterySwitchOn[4] = {};
+VK_PROBE(BatterySwitchOn);
+int32_t AnyBatterySwitchOn = 0;
+VK_PROBE(AnyBatterySwitchOn);
 
 // ---- Auxiliary power unit -------------------------------------------------------------------
 float ApuRpm = 0.0f;
@@ -43,6 +55,10 @@ int32_t ApuStartButton = 0;
 VK_PROBE(ApuStartButton);
 double ApuBleedPressure = 0.0;
 VK_PROBE(ApuBleedPressure);
+int32_t ApuSwitchPos[kApuSwitchCount] = {};
+VK_PROBE(ApuSwitchPos);
+int32_t ApuSwitchRange[kApuSwitchCount] = {};
+VK_PROBE(ApuSwitchRange);
 
 // ---- Engine start ---------------------------------------------------------------------------
 int32_t bEngineStartMasterSwitch = 0;
@@ -81,6 +97,10 @@ int32_t FrontCargoDoorOpen = 0;
 VK_PROBE(FrontCargoDoorOpen);
 int32_t AftCargoDoorOpen = 0;
 VK_PROBE(AftCargoDoorOpen);
+int32_t SkvSelector[kSkvSelectorCount] = {};
+VK_PROBE(SkvSelector);
+int32_t SkvSelectorMaxima[kSkvSelectorCount] = {};
+VK_PROBE(SkvSelectorMaxima);
 
 // ---- Fuel -----------------------------------------------------------------------------------
 int32_t FeedPumpsDelivering = 0;
@@ -97,12 +117,56 @@ int32_t FUELbPkran_1_ = 0;
 VK_PROBE(FUELbPkran_1_);
 int32_t FUELbPkran_2_ = 0;
 VK_PROBE(FUELbPkran_2_);
+int32_t FUELbROD1 = 0;
+VK_PROBE(FUELbROD1);
+int32_t FUELbROD2 = 0;
+VK_PROBE(FUELbROD2);
+int32_t FUELbROD3 = 0;
+VK_PROBE(FUELbROD3);
+int32_t FUELbPump325_0_ = 0;
+VK_PROBE(FUELbPump325_0_);
+int32_t FUELbPump325_1_ = 0;
+VK_PROBE(FUELbPump325_1_);
+int32_t FUELbPump325_2_ = 0;
+VK_PROBE(FUELbPump325_2_);
+int32_t FUELbPump325_3_ = 0;
+VK_PROBE(FUELbPump325_3_);
+int32_t FUELbFuelPumps2TL = 0;
+VK_PROBE(FUELbFuelPumps2TL);
+int32_t FUELbFuelPumps2TR = 0;
+VK_PROBE(FUELbFuelPumps2TR);
+int32_t FUELbFuelPumps3TL = 0;
+VK_PROBE(FUELbFuelPumps3TL);
+int32_t FUELbFuelPumps3TR = 0;
+VK_PROBE(FUELbFuelPumps3TR);
+int32_t FUELbFuelAutomatSwitch = 0;
+VK_PROBE(FUELbFuelAutomatSwitch);
+int32_t FUELbFuelAutomatModeSwitch = 0;
+VK_PROBE(FUELbFuelAutomatModeSwitch);
+int32_t FUELbUS3T_5T_Switch = 0;
+VK_PROBE(FUELbUS3T_5T_Switch);
+int32_t FUELbFuelmeter = 0;
+VK_PROBE(FUELbFuelmeter);
+int32_t FUELbFuelLevelAutomatSwitch = 0;
+VK_PROBE(FUELbFuelLevelAutomatSwitch);
 
 // ---- Engines --------------------------------------------------------------------------------
 int32_t ReverserDeployed1 = 0;
 VK_PROBE(ReverserDeployed1);
 int32_t ReverserDeployed3 = 0;
 VK_PROBE(ReverserDeployed3);
+int32_t EngineControlSwitch[kEngineControlCount] = {};
+VK_PROBE(EngineControlSwitch);
+int32_t EngineControlMiddleStable[kEngineControlCount] = {};
+VK_PROBE(EngineControlMiddleStable);
+int32_t EngineLampsCheck = 0;
+VK_PROBE(EngineLampsCheck);
+int32_t EngineLampsCheckHold = 0;
+VK_PROBE(EngineLampsCheckHold);
+int32_t VibroSelector = 0;
+VK_PROBE(VibroSelector);
+int32_t VibroSelectorMax = 5;
+VK_PROBE(VibroSelectorMax);
 
 // ---- Hydraulics -----------------------------------------------------------------------------
 double mfHS1P = 0.0;
@@ -163,6 +227,8 @@ int32_t FlapsLeverPrevious = 0;
 VK_PROBE(FlapsLeverPrevious);
 int32_t FlapsHandleIndexPrevious = 0;
 VK_PROBE(FlapsHandleIndexPrevious);
+int32_t GearWarnMode = 2;
+VK_PROBE(GearWarnMode);
 
 // ---- Standby attitude indicator AGR-72 ------------------------------------------------------
 int32_t bAGR72Switch = 0;
@@ -186,34 +252,51 @@ VK_PROBE(LightSwitchGauge);
 int32_t LightSwitchPanel = 0;
 VK_PROBE(LightSwitchPanel);
 
-// ---- Sound bank: rows start and stop; no sound is loaded yet --------------------------------
-int32_t SoundBankRowPlaying[kSoundBankRows] = {};
-VK_PROBE(SoundBankRowPlaying);
-
-namespace {
-bool IsRow(int row) { return row >= 0 && row < kSoundBankRows; }
-}  // namespace
-
-void SoundBankInit() {}
-void SoundBankFree() {}
-void SoundBankRefresh() {}
-void SoundBankPlay(int row, int, int) {
-  if (IsRow(row)) SoundBankRowPlaying[row] = 1;
-}
-void SoundBankStop(int row) {
-  if (IsRow(row)) SoundBankRowPlaying[row] = 0;
-}
-bool SoundBankIsPlaying(int row) { return IsRow(row) && SoundBankRowPlaying[row] != 0; }
-
 // ---- Operations of systems not in the module yet --------------------------------------------
-void ElecInit() {}
-void ApuInit() {}
+// The initialisations set only the switch tables that the stepping service moves.
+void ElecInit() {
+  for (int i = 0; i < kElecSwitchCount; ++i) {
+    ElecSwitchPos[i] = 2;
+    ElecSwitchRange[i] = 0;
+  }
+  for (int i : {8, 9, 17, 18, 19}) ElecSwitchPos[i] = ElecSwitchRange[i] = 1;
+  const struct {
+    int index;
+    int32_t range;
+  } selectors[] = {{11, 5}, {12, 3}, {13, 3}, {15, 8}, {20, 9}, {21, 2}, {22, 4}, {23, 2}};
+  for (const auto& s : selectors) {
+    ElecSwitchPos[s.index] = 0;
+    ElecSwitchRange[s.index] = s.range;
+  }
+  for (int32_t& guard : ElecGuardClosed) guard = 1;
+}
+void ApuInit() {
+  for (int i = 0; i < kApuSwitchCount; ++i) {
+    ApuSwitchPos[i] = 2;
+    ApuSwitchRange[i] = 0;
+  }
+}
 void ApuTemperatureInit() {}
 void EngineInstrumentsInit() {}
-void EngineControlInit() {}
-void SkvInit() {}
+void EngineControlInit() {
+  for (int i = 0; i < kEngineControlCount; ++i) {
+    EngineControlSwitch[i] = 2;
+    EngineControlMiddleStable[i] = 0;
+  }
+  EngineLampsCheck = EngineLampsCheckHold = 0;
+}
+void SkvInit() {
+  const int32_t maxima[kSkvSelectorCount] = {5, 5, 10, 10, 10, 5};
+  for (int i = 0; i < kSkvSelectorCount; ++i) {
+    SkvSelector[i] = 0;
+    SkvSelectorMaxima[i] = maxima[i];
+  }
+}
 void StartPanelInit() {}
-void VibroInit() {}
+void VibroInit() {
+  VibroSelector = 0;
+  VibroSelectorMax = 5;
+}
 
 void ApuUpdate() {}
 void ElecUpdate() {}
@@ -245,7 +328,7 @@ int32_t EngineStartSelected() {
 void CabinExitKeyHook() {}
 
 void GearControl::TokenSetup() {}
-void GearControl::Init() {}
+void GearControl::Init() { GearWarnMode = ReadGearWarnMode(); }
 void GearControl::Deinit() {}
 void GearControl::Update() {}
 void GearControl::Save(frame::ISaveLoadS*) {}
@@ -264,5 +347,86 @@ void SkvPanelSave(frame::ISaveLoadS*) {}
 void SkvPanelLoad(frame::ISaveLoadS*) {}
 void StartPanelSave(frame::ISaveLoadS*) {}
 void StartPanelLoad(frame::ISaveLoadS*) {}
+
+// ---- The switch tables' accessors ----------------------------------------------------------
+
+namespace {
+
+bool Within(int32_t index, int count) { return index >= 0 && index < count; }
+
+template <int Count>
+int32_t Get(const int32_t (&table)[Count], int32_t index) {
+  return Within(index, Count) ? table[index] : 0;
+}
+
+template <int Count>
+int32_t Store(int32_t (&table)[Count], int32_t index, int32_t value) {
+  if (value == -1 || !Within(index, Count)) return 0;
+  table[index] = value;
+  return 1;
+}
+
+constexpr int kFirstBatterySwitch = 4;
+// The switch under each guard.
+constexpr int32_t kGuardedSwitch[kElecGuardCount] = {2, 3, 14, 16};
+constexpr int32_t kLampsCheckHoldTicks = 536870911;  // button 0, the only one: until released
+
+}  // namespace
+
+int32_t ElecSwitchGet(int32_t index) { return Get(ElecSwitchPos, index); }
+int32_t ElecSwitchRangeGet(int32_t index) { return Get(ElecSwitchRange, index); }
+int32_t ElecGuardGet(int32_t index) { return Get(ElecGuardClosed, index); }
+
+int32_t ElecSetSwitch(int32_t index, int32_t position) {
+  if (Store(ElecSwitchPos, index, position) == 0) return 0;
+  if (index >= kFirstBatterySwitch && index < kFirstBatterySwitch + 4) {
+    BatterySwitchOn[index - kFirstBatterySwitch] = position == 0 ? 1 : 0;
+    AnyBatterySwitchOn = 0;
+    for (int32_t on : BatterySwitchOn) AnyBatterySwitchOn |= on;
+  }
+  return 1;
+}
+
+int32_t ElecSetGuard(int32_t index, int32_t value) {
+  if (Store(ElecGuardClosed, index, value) == 0) return 0;
+  if (value == 1) StepSwitch(kStepToggle, kSwitchesElectrical, kGuardedSwitch[index], kStepUp);
+  return 1;
+}
+
+int32_t ApuSwitchGet(int32_t index) { return Get(ApuSwitchPos, index); }
+int32_t ApuSwitchRangeGet(int32_t index) { return Get(ApuSwitchRange, index); }
+int32_t ApuSetSwitch(int32_t index, int32_t position) {
+  if (Store(ApuSwitchPos, index, position) == 0) return 0;
+  if (index == 0) ApuMasterSwitchOn = position == 0 ? 1 : position == 2 ? 0 : ApuMasterSwitchOn;
+  return 1;
+}
+
+int32_t EngineControlSwitchGet(int32_t index) { return Get(EngineControlSwitch, index); }
+int32_t EngineControlMiddleGet(int32_t) { return 0; }
+int32_t EngineControlSwitchSet(int32_t index, int32_t position) {
+  return Store(EngineControlSwitch, index, position);
+}
+
+int32_t EngineLampsCheckGet(int32_t index) { return index == 0 ? EngineLampsCheck : 0; }
+int32_t EngineLampsCheckSet(int32_t index, int32_t value) {
+  if (value == -1 || index != 0) return 0;
+  EngineLampsCheck = value;
+  EngineLampsCheckHold = kLampsCheckHoldTicks;
+  return 1;
+}
+
+int32_t SkvSelectorGet(int32_t index) { return Get(SkvSelector, index); }
+int32_t SkvSelectorMax(int32_t index) { return Get(SkvSelectorMaxima, index); }
+int32_t SkvSelectorSet(int32_t index, int32_t position) {
+  return Store(SkvSelector, index, position);
+}
+
+int32_t VibroSelectorGet(int32_t index) { return index == 0 ? VibroSelector : 0; }
+int32_t VibroSelectorMaxGet(int32_t index) { return index == 0 ? VibroSelectorMax : 0; }
+int32_t VibroSelectorSet(int32_t index, int32_t position) {
+  if (position == -1 || index != 0) return 0;
+  VibroSelector = position;
+  return 1;
+}
 
 }  // namespace engsystems

@@ -10,9 +10,14 @@
 
 namespace engsystems {
 
-inline constexpr int kSoundBankRows = 19;
-inline constexpr int kSoundRowLoudspeaker = 14;  // "dinamik_pr.wav", the take-off-run warning
 inline constexpr int kElecBusCount = 13;
+inline constexpr int kElecSwitchCount = 26;
+inline constexpr int kElecGuardCount = 4;
+inline constexpr int kApuSwitchCount = 2;
+inline constexpr int kEngineControlCount = 3;
+inline constexpr int kEngineLampsCheckCount = 1;
+inline constexpr int kSkvSelectorCount = 6;
+inline constexpr int kVibroSelectorCount = 1;
 
 // ---- Electrical system ----------------------------------------------------------------------
 extern int32_t MainDcPower;          // 1 while DC bus 9 or 11 is powered
@@ -23,13 +28,22 @@ extern int32_t ApuGeneratorConnected;
 extern int32_t GroundPowerSwitchedOn;
 extern int32_t TrUnitsBothOn;
 extern int32_t ElecBusPowered[kElecBusCount];  // the powered flag of each bus record
+// The switch table: positions (0 the upper, on position of a toggle) and ranges (toggles: 1 with a
+// middle position, 0 without; selectors: the highest position); the guards, 1 closed.
+extern int32_t ElecSwitchPos[kElecSwitchCount];
+extern int32_t ElecSwitchRange[kElecSwitchCount];
+extern int32_t ElecGuardClosed[kElecGuardCount];
+extern int32_t BatterySwitchOn[4];  // each battery's switch at 0
+extern int32_t AnyBatterySwitchOn;
 
 // ---- Auxiliary power unit -------------------------------------------------------------------
 extern float ApuRpm;  // percent
 extern int32_t ApuMasterSwitchOn;
 extern int32_t ApuStartModeSelected;
 extern int32_t ApuStartButton;
-extern double ApuBleedPressure;  // 110 while the unit delivers air, else 0
+extern double ApuBleedPressure;                // 110 while the unit delivers air, else 0
+extern int32_t ApuSwitchPos[kApuSwitchCount];  // the master switch and the start/crank selector
+extern int32_t ApuSwitchRange[kApuSwitchCount];
 
 // ---- Engine start ---------------------------------------------------------------------------
 extern int32_t bEngineStartMasterSwitch;    // 1 on
@@ -44,6 +58,9 @@ extern double BleedPressure1, BleedPressure2, BleedPressure3;  // engine bleed p
 extern double SkvOutsidePressure;                              // atmospheres
 extern double T_RgrT2, T_RgrT3, T_RgrT4;  // zone temperatures of regulators 2..4, deg C
 extern int32_t FrontDoorOpen, AftDoorOpen, FrontCargoDoorOpen, AftCargoDoorOpen;
+// The air-conditioning panel's rotary selectors.
+extern int32_t SkvSelector[kSkvSelectorCount];
+extern int32_t SkvSelectorMaxima[kSkvSelectorCount];
 
 // ---- Fuel -----------------------------------------------------------------------------------
 extern int32_t FeedPumpsDelivering;
@@ -51,9 +68,23 @@ extern int32_t FuelAutomatPowered;
 extern int32_t FuelAutomatActive;
 extern int32_t AllFeedPumpsOn;
 extern int32_t FUELbPkran_0_, FUELbPkran_1_, FUELbPkran_2_;  // engine fuel shut-off valves
+// The fuel panel's switches that the start variant turns on, by their saved names.
+extern int32_t FUELbROD1, FUELbROD2, FUELbROD3;  // the engines' stop levers, 1 run
+extern int32_t FUELbPump325_0_, FUELbPump325_1_, FUELbPump325_2_, FUELbPump325_3_;
+extern int32_t FUELbFuelPumps2TL, FUELbFuelPumps2TR, FUELbFuelPumps3TL, FUELbFuelPumps3TR;
+extern int32_t FUELbFuelAutomatSwitch, FUELbFuelAutomatModeSwitch, FUELbUS3T_5T_Switch;
+extern int32_t FUELbFuelmeter, FUELbFuelLevelAutomatSwitch;
 
 // ---- Engines --------------------------------------------------------------------------------
 extern int32_t ReverserDeployed1, ReverserDeployed3;
+// Engine control switches (0 on, 2 off; no rest in the middle) and the lamps-check button.
+extern int32_t EngineControlSwitch[kEngineControlCount];
+extern int32_t EngineControlMiddleStable[kEngineControlCount];
+extern int32_t EngineLampsCheck;
+extern int32_t EngineLampsCheckHold;  // ticks the button stays pressed
+// The vibration indicator's selector.
+extern int32_t VibroSelector;
+extern int32_t VibroSelectorMax;
 
 // ---- Hydraulics (the saved names without their "HS_" prefix) --------------------------------
 extern double mfHS1P, mfHS2P, mfHS3P;  // model pressures, 0..240
@@ -73,6 +104,7 @@ extern int32_t GearTapPosition;  // 256 neutral, 257 and 258 commanded
 extern int32_t FlapsLever;       // 0..4
 extern int32_t FlapsLeverPrevious;
 extern int32_t FlapsHandleIndexPrevious;
+extern int32_t GearWarnMode;  // "gear_warn_mode" as the gear control reads it: 0 or 2
 
 // ---- Standby attitude indicator AGR-72 (the saved names without their "EQ_" prefix) --------
 extern int32_t bAGR72Switch;
@@ -82,15 +114,6 @@ extern double fAGR72Pitch, fAGR72Bank, fAGR72PitchDeviation, fAGR72BankDeviation
 extern int32_t CrewCallFlag;  // the attendant-call lamp pulse
 // The three lighting switches: the engineer's panel flood light, the gauge light, the panel light.
 extern int32_t LightSwitchFlood, LightSwitchGauge, LightSwitchPanel;
-
-// ---- Sound bank -----------------------------------------------------------------------------
-extern int32_t SoundBankRowPlaying[kSoundBankRows];  // 1 while the row's sound plays
-void SoundBankInit();
-void SoundBankFree();
-void SoundBankRefresh();
-void SoundBankPlay(int row, int loop, int volume);
-void SoundBankStop(int row);
-bool SoundBankIsPlaying(int row);
 
 // ---- Operations of those systems: empty until each lands ------------------------------------
 void ElecInit();
@@ -127,6 +150,32 @@ int32_t StarterCranking(int engine);  // 1 when the engine's fuel feed is open
 int32_t EngineStartPermitted();
 int32_t EngineStartSelected();  // the selector is at an engine
 void CabinExitKeyHook();
+
+// The switch tables' accessors, through which the stepping service reads and writes them: an
+// index outside the table reads 0; a setter ignores -1 (answering 0) and otherwise stores the
+// value and answers 1.
+int32_t ElecSwitchGet(int32_t index);
+int32_t ElecSwitchRangeGet(int32_t index);
+int32_t ElecGuardGet(int32_t index);
+// Switches 4..7 also set their battery's BatterySwitchOn and AnyBatterySwitchOn.
+int32_t ElecSetSwitch(int32_t index, int32_t position);
+// A guard closed (1) steps its switch once toward 2, with its click.
+int32_t ElecSetGuard(int32_t index, int32_t value);
+int32_t ApuSwitchGet(int32_t index);
+int32_t ApuSwitchRangeGet(int32_t index);
+int32_t ApuSetSwitch(int32_t index, int32_t position);
+int32_t EngineControlSwitchGet(int32_t index);
+int32_t EngineControlMiddleGet(int32_t index);  // 0: no middle position
+int32_t EngineControlSwitchSet(int32_t index, int32_t position);
+int32_t EngineLampsCheckGet(int32_t index);
+// Also sets the hold counter: 536870911 ticks for button 0, the only one.
+int32_t EngineLampsCheckSet(int32_t index, int32_t value);
+int32_t SkvSelectorGet(int32_t index);
+int32_t SkvSelectorMax(int32_t index);
+int32_t SkvSelectorSet(int32_t index, int32_t position);
+int32_t VibroSelectorGet(int32_t index);
+int32_t VibroSelectorMaxGet(int32_t index);
+int32_t VibroSelectorSet(int32_t index, int32_t position);
 
 struct GearControl {
   static void TokenSetup();

@@ -1,7 +1,10 @@
 // The engineering module loaded afresh in the stand-in for each test.
 #pragma once
 
+#include <string>
+
 #include "testbed.h"
+#include "wave_file.h"
 
 namespace engsystems {
 
@@ -23,6 +26,24 @@ class EngsystemsTest : public testbed::ModuleTest {
     EXPECT_TRUE(host().UserAircraftValue(field, index, &v));
     return v;
   }
+
+  // A wave file of the module's sound folder, `seconds` long (16-bit mono at 22050 Hz).
+  void WriteWave(const std::string& name, double seconds, testbed::Where where = {}) {
+    testbed::WaveSpec spec;
+    spec.frames = static_cast<uint32_t>(seconds * spec.rate);
+    WriteFile("gauges/vk730m_cfg/SOUND/" + name, testbed::WaveFile(spec), where);
+  }
+  // What the stand-in's sound device tells of a sound: 1 or 0; -1 when no module holds it.
+  int SoundPlaying(const std::string& name) {
+    simhost::Host::SoundReading r;
+    return host().Sound(name, &r) ? (r.playing ? 1 : 0) : -1;
+  }
+};
+
+// The module loaded by the test itself, after it has written its files.
+class EngsystemsTestLoadedLater : public EngsystemsTest {
+ protected:
+  EngsystemsTestLoadedLater() : EngsystemsTest({}) {}
 };
 
 }  // namespace engsystems

@@ -11,6 +11,7 @@ namespace engsystems {
 namespace {
 
 using Field = simhost::Host::AircraftField;
+using EngsystemsSounds = EngsystemsTestLoadedLater;
 
 constexpr double kKmhPerFootPerSecond = 3.6 * 0.3048;
 
@@ -109,28 +110,46 @@ TEST_F(EngsystemsTest, StartAirPressureClimbsAnEighteenthATick) {
 }
 
 // On the take-off run every engine without fuel feed enters the warning on the same tick; the
-// loudspeaker plays once while they share one countdown, and the countdown stops at 0 however
-// long the run lasts.
-TEST_F(EngsystemsTest, TakeoffRunWarningSoundsOnceAndItsCountdownStopsAtZero) {
+// loudspeaker (its switch on in the navigation complex, slot 65) plays once while they share one
+// countdown, and the countdown stops at 0 however long the run lasts.
+TEST_F(EngsystemsSounds, TakeoffRunWarningSoundsOnceAndItsCountdownStopsAtZero) {
+  WriteWave("dinamik_pr.wav", 2.0);
+  ASSERT_TRUE(Load("engsystems"));
+  ASSERT_EQ(WriteSlot(65, 1.0), true);
   SetToken(60, 1.0);
-  SetToken(61, 50.0 / 1.852);
   PassStartup();
+  Tick();  // standing still; the exchange takes the loudspeaker switch at the end of the tick
+  SetToken(61, 50.0 / 1.852);
   Tick();
-  EXPECT_EQ(P("SoundBankRowPlaying[14]"), 1);
+  EXPECT_EQ(SoundPlaying("dinamik_pr.wav"), 1);
   EXPECT_EQ(P("TakeoffWarnCount"), 27);
   for (const char* state : {"TakeoffWarnState1", "TakeoffWarnState2", "TakeoffWarnState3"}) {
     EXPECT_EQ(P(state), 1) << state;
   }
   // Three engines count the one countdown down three a tick.
   Tick(8);
-  EXPECT_EQ(P("SoundBankRowPlaying[14]"), 1);
+  EXPECT_EQ(SoundPlaying("dinamik_pr.wav"), 1);
   Tick();
-  EXPECT_EQ(P("SoundBankRowPlaying[14]"), 0);
+  EXPECT_EQ(SoundPlaying("dinamik_pr.wav"), 0);
   EXPECT_EQ(P("TakeoffWarnCount"), 0);
   EXPECT_EQ(P("TakeoffWarnState3"), 2);
   Tick(2000);
   EXPECT_EQ(P("TakeoffWarnCount"), 0);
-  EXPECT_EQ(P("SoundBankRowPlaying[14]"), 0);
+  EXPECT_EQ(SoundPlaying("dinamik_pr.wav"), 0);
+  EXPECT_EQ(host().SoundsPlaying(), 0);
+}
+
+// With the loudspeaker switch off the warning runs its countdown silently.
+TEST_F(EngsystemsSounds, TakeoffRunWarningIsSilentWithTheLoudspeakerSwitchOff) {
+  WriteWave("dinamik_pr.wav", 2.0);
+  ASSERT_TRUE(Load("engsystems"));
+  SetToken(60, 1.0);
+  SetToken(61, 50.0 / 1.852);
+  PassStartup();
+  Tick(2);
+  EXPECT_EQ(P("TakeoffWarnState1"), 1);
+  EXPECT_EQ(SoundPlaying("dinamik_pr.wav"), 0);
+  EXPECT_EQ(P("SpeakerRequest"), 0);
 }
 
 TEST_F(EngsystemsTest, TakeoffRunWarningNeedsTheGroundAndItsSpeedBand) {

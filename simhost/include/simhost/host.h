@@ -12,7 +12,7 @@
 // probes.cpp, folder.cpp, stand_ins.cpp and traffic.cpp.
 // The user aircraft's record, the weather and the host state word of the simulator's private
 // tables are in user_aircraft.cpp, weather.cpp and host_data.cpp; key_effects.cpp holds the
-// simulator's own effect of the key events.
+// simulator's own effect of the key events; sounds.cpp the modules' sound device.
 #pragma once
 
 #include <array>
@@ -208,6 +208,27 @@ class Host {
   void SetPaused(bool paused);
   bool paused() const;
 
+  // ---- sounds (sounds.cpp): what the modules play through the stand-in's sound device --------
+  // A sound is named by its wave file's name without its folder, in any case; several sounds of
+  // one name read as one (playing or looping when any of them is).
+  struct SoundReading {
+    bool playing = false;
+    bool looping = false;
+    int32_t volume = 0;  // hundredths of a decibel
+  };
+  // How many sounds play now.
+  int SoundsPlaying() const;
+  // False when no module holds a sound of that name.
+  bool Sound(const std::string& name, SoundReading* reading) const;
+  // Mixes everything the modules play from now on into a wave file (16-bit stereo, 22050 Hz),
+  // finished by FinishSoundMix or when the host ends.
+  bool MixSoundsInto(const std::string& nativePath, std::string* error);
+  bool FinishSoundMix();
+  // The sound device refuses to open, as on a machine without a sound card (default no).
+  void SetSoundDeviceRefused(bool refused);
+  // The host hooks' device for the module being called.
+  int32_t OpenSoundDevice(uint32_t cooperativeLevel, void** device);
+
   // ---- gauges ------------------------------------------------------------------------------
   bool HasGauge(const std::string& name) const;
   bool OpenGaugeByName(const std::string& name, std::string* error);
@@ -300,6 +321,15 @@ class Host {
   std::unique_ptr<TrafficList, TrafficListDeleter> traffic_;
   TrafficList& traffic();
   bool paused_ = false;
+  // The modules' sound device (sounds.cpp), made on first use.
+  struct SoundBoard;
+  struct SoundBoardDeleter {
+    void operator()(SoundBoard* board) const;
+  };
+  mutable std::unique_ptr<SoundBoard, SoundBoardDeleter> sounds_;
+  SoundBoard& sounds() const;
+  // Releases the sounds a module left behind at unload; how many there were.
+  int DropSoundsOf(const Module* module);
 };
 
 }  // namespace simhost
