@@ -11,6 +11,7 @@
 
 #include "frame/exchanger.h"
 #include "loader.h"
+#include "platform/clock.h"
 #include "platform/shared_memory.h"
 
 #if defined(__linux__)
@@ -135,5 +136,23 @@ TEST(HostSession, StartLeavesObjectsSomeoneHolds) {
 }
 
 #endif
+
+// A stall of the simulator: the modules' clocks move, the tick counter and simulation time stand.
+TEST(HostTime, WaitMovesOnlyTheModulesClocks) {
+  simhost::Host host;
+  host.Tick(2);
+  const uint64_t counter = platform::QueryCounter();
+  const uint32_t ms = platform::TickCountMs();
+  const uint64_t frequency = platform::CounterFrequency();
+  const double seconds = host.SimSeconds();
+  host.Wait(1500);
+  EXPECT_EQ(platform::QueryCounter() - counter, frequency * 3 / 2);
+  EXPECT_EQ(platform::TickCountMs() - ms, 1500u);
+  EXPECT_EQ(host.SimSeconds(), seconds);
+  EXPECT_EQ(host.Token(1), 2.0);
+  host.Tick();
+  EXPECT_EQ(platform::QueryCounter() - counter, frequency * 3 / 2 + frequency / 18);
+  EXPECT_EQ(host.Token(1), 3.0);
+}
 
 }  // namespace
