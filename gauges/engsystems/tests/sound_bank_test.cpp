@@ -194,7 +194,8 @@ TEST_F(SoundBankTest, AWavePathThatDoesNotFitLeavesItsRowEmpty) {
   std::string root = folder_.string();
   const std::size_t rootLength = kPathSize - 1 - soundFolderEnd.size() - 12;
   ASSERT_LT(root.size() + 1, rootLength);
-  root += "/" + std::string(rootLength - root.size() - 1, 'r');
+  root += '/';
+  root.append(rootLength - root.size(), 'r');
   const std::filesystem::path sound =
       std::filesystem::path(root) / "gauges" / "vk730m_cfg" / "SOUND";
   std::filesystem::create_directories(sound);
