@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -19,12 +20,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "about_dialog.h"
 #include "aircraft_file.h"
 #include "balance.h"
 #include "files.h"
+#include "fuel_calculator.h"
+#include "load_scheme_dialog.h"
 #include "spin_edit_gauge.h"
 #include "text.h"
 
@@ -117,6 +121,11 @@ Environment Environment::Default(QString programFolder) {
     box.exec();
   };
   env.random = [] { return std::rand(); };
+  env.runDialog = [](QDialog& dialog) { dialog.exec(); };
+  SheetEnvironment sheet = SheetEnvironment::Default(env.programFolder);
+  env.now = sheet.now;
+  env.chooseSaveFile = sheet.chooseSaveFile;
+  env.choosePrinter = sheet.choosePrinter;
   return env;
 }
 
@@ -319,11 +328,16 @@ QGroupBox* MainWindow::BuildFuel() {
   auto* distance = Named(new QLineEdit(box), "edtFlightDistance");
   distance->setValidator(digitsOnly);
   FitWidth(distance, kWeightSample);
+  edtFlightDistance_ = distance;
+  // The level is chosen from the list; until then it is empty.
   auto* level = Named(new QComboBox(box), "cmbFlightLevel");
   level->addItems({"9100", "9600", "10100", "10600", "11100", "11600"});
+  level->setCurrentIndex(-1);
+  cmbFlightLevel_ = level;
   auto* spare = Named(new QLineEdit(box), "edtSpareDistance");
   spare->setValidator(digitsOnly);
   FitWidth(spare, kWeightSample);
+  edtSpareDistance_ = spare;
   calculation->addWidget(Tagged(new QLabel(box), 109), 0, 0);
   calculation->addWidget(distance, 0, 1);
   calculation->addWidget(Tagged(new QLabel(box), 110), 1, 0);
@@ -331,15 +345,17 @@ QGroupBox* MainWindow::BuildFuel() {
   calculation->addWidget(Tagged(new QLabel(box), 111), 2, 0);
   calculation->addWidget(spare, 2, 1);
   calculation->setColumnMinimumWidth(2, 8);
+  edtFlightFuel_ = ReadOnlyEdit("edtFlightFuel", box);
+  edtSpareFuel_ = ReadOnlyEdit("edtSpareFuel", box);
+  edtFuelTotal_ = ReadOnlyEdit("edtFuelTotal", box);
   calculation->addWidget(Tagged(new QLabel(box), 114), 0, 3);
-  calculation->addWidget(ReadOnlyEdit("edtFlightFuel", box), 0, 4);
+  calculation->addWidget(edtFlightFuel_, 0, 4);
   calculation->addWidget(Tagged(new QLabel(box), 115), 1, 3);
-  calculation->addWidget(ReadOnlyEdit("edtSpareFuel", box), 1, 4);
+  calculation->addWidget(edtSpareFuel_, 1, 4);
   calculation->addWidget(Tagged(new QLabel(box), 116), 2, 3);
-  calculation->addWidget(ReadOnlyEdit("edtFuelTotal", box), 2, 4);
+  calculation->addWidget(edtFuelTotal_, 2, 4);
   auto* calculate = Tagged(Named(new QPushButton(box), "btnCalculateFuel"), 117);
-  calculate->setEnabled(false);
-  calculate->setToolTip(Text(MessageKey::kFuelCalculatorNotAvailable));
+  connect(calculate, &QPushButton::clicked, this, &MainWindow::CalculateFuelClick);
   calculation->addWidget(calculate, 3, 0, 1, 5);
   calculation->setRowStretch(4, 1);
   layout->addLayout(calculation);
@@ -417,8 +433,8 @@ QWidget* MainWindow::BuildResults() {
 
   QGridLayout* time = group("grpbxFlightTime", 133);
   box = time->parentWidget();
-  row(time, 143, ReadOnlyEdit("edtHours", box, "0000"));
-  row(time, 144, ReadOnlyEdit("edtMinutes", box, "0000"));
+  edtHours_ = row(time, 143, ReadOnlyEdit("edtHours", box, "0000"));
+  edtMinutes_ = row(time, 144, ReadOnlyEdit("edtMinutes", box, "0000"));
   time->setRowStretch(time->rowCount(), 1);
   return panel;
 }
@@ -436,10 +452,7 @@ void MainWindow::BuildMenu() {
           [this](bool checked) { showScheme_ = checked ? 1 : 0; });
   QAction* about = menuBar()->addAction("About");
   about->setObjectName("mitAbout");
-  connect(about, &QAction::triggered, this, [this] {
-    AboutDialog dialog(this);
-    dialog.exec();
-  });
+  connect(about, &QAction::triggered, this, &MainWindow::AboutClick);
 }
 
 // The window keeps the size its contents ask for and cannot be resized, as long as it fits the
@@ -521,12 +534,17 @@ void MainWindow::ListLanguages() {
   }
 }
 
+// The window is activated when it first shows and when one of the program's own windows (the
+// about box, the load sheet) closes. Message boxes, file dialogs, a switch to another program and
+// back, or the window shown again after hiding are no activations: they keep the user's cabin.
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The stored layout is loaded once, when the window first shows; later activations (after
-  // the about box, for instance) keep the user's cabin.
   if (activated_) return;
   activated_ = true;
+  FormActivate();
+}
+
+void MainWindow::FormActivate() {
   RecalculationBatch batch(this);
   int index = settings_->LastCfg();
   if (index < 0 || index >= cmbCompartment_->count()) index = 0;
@@ -535,6 +553,20 @@ void MainWindow::showEvent(QShowEvent* event) {
     SelectLayout(index);
   }
   cmbCompartment_->setVisible(true);
+}
+
+void MainWindow::RunOwnWindow(QDialog& dialog) {
+  if (env_.runDialog) {
+    env_.runDialog(dialog);
+  } else {
+    dialog.exec();
+  }
+  FormActivate();
+}
+
+void MainWindow::AboutClick() {
+  AboutDialog dialog(this);
+  RunOwnWindow(dialog);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -713,9 +745,114 @@ void MainWindow::WriteAircraftCfgClick() {
                 Text(MessageKey::kAircraftNotWritten) + "\n" + FromStd(result.error));
     return;
   }
-  QString written = Text(MessageKey::kPayloadWritten, {aircraftPath_.toStdString()});
-  if (showScheme_ == 1) written += "\n" + Text(MessageKey::kLoadSheetNotAvailable);
-  ShowMessage(QMessageBox::Information, kWindowCaption, written);
+  // The load sheet that follows shows what was written; without it the write is confirmed.
+  if (showScheme_ == 1) {
+    ShowLoadScheme();
+    return;
+  }
+  ShowMessage(QMessageBox::Information, kWindowCaption,
+              Text(MessageKey::kPayloadWritten, {aircraftPath_.toStdString()}));
+}
+
+void MainWindow::ShowLoadScheme() {
+  SheetEnvironment sheet;
+  sheet.programFolder = env_.programFolder;
+  sheet.now = env_.now;
+  sheet.showMessage = env_.showMessage;
+  sheet.chooseSaveFile = env_.chooseSaveFile;
+  sheet.choosePrinter = env_.choosePrinter;
+  LoadSchemeDialog dialog(SheetSource(), std::move(sheet), this);
+  dialog.setWindowTitle(Translate("#800"));
+  RunOwnWindow(dialog);
+}
+
+LoadSheetSource MainWindow::SheetSource() const {
+  LoadSheetSource source;
+  for (size_t i = 0; i < segCargo_.size(); ++i) {
+    source.cargoTexts[i] = segCargo_[i]->Edit()->text().toStdString();
+    source.cargoValues[i] = segCargo_[i]->Value();
+  }
+  source.numberSeat = model_.numberSeat;
+  source.occupiedSeats = model_.OccupiedSeats();
+  const std::optional<double> emptyCg = ParseEmptyMac(edtEmptyMac_->text().toStdString());
+  const BalanceResult balance =
+      CalculateBalance(model_, emptyWeight_, emptyCg.value_or(0.0), tripFuel_);
+  source.pilotsNumber = balance.pilotsNumber;
+  source.pilotsMass = balance.pilotsMass;
+  source.serviceNumber = balance.serviceNumber;
+  source.serviceMass = balance.serviceMass;
+  source.foodMass = balance.foodMass;
+  // Undefined, or computed from an empty-weight centre of gravity that is no number: empty, as
+  // the window's own centres of gravity are then.
+  source.macWithFuelWithoutPassengers =
+      emptyCg ? FormatCg(balance.cgWithFuelWithoutPassengers) : std::string();
+  auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+  source.currentLoadWeight = text(edtCurrentLoadWeight_);
+  source.limitLoadWeight = text(edtLimitLoadWeight_);
+  source.landingWeight = text(edtLandingWeight_);
+  source.takeoffWeight = text(edtTakeoffWeight_);
+  source.emptyWeight = text(edtEmptyWeight_);
+  source.fuelTotal = text(edtFuelTotal_);
+  source.flightFuel = text(edtFlightFuel_);
+  source.limitTakeoffWeight = text(edtLimitTakeoffWeight_);
+  source.emptyMac = text(edtEmptyMac_);
+  source.macWithoutFuel = text(edtMacWithoutFuel_);
+  source.macWithFuel = text(edtMacWithFuel_);
+  source.macLanding = text(edtMacLanding_);
+  return source;
+}
+
+// ---- fuel ----
+
+namespace {
+
+// The calculator's inputs in the C locale; a text that does not convert counts as 0.
+double InputFigure(const QString& text) {
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  return ok && std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace
+
+void MainWindow::CalculateFuelClick() {
+  const FuelResult result = CalculateFuel(InputFigure(edtFlightDistance_->text()),
+                                          InputFigure(cmbFlightLevel_->currentText()),
+                                          InputFigure(edtSpareDistance_->text()));
+  if (!result.plan) {
+    ShowMessage(QMessageBox::Critical, "Error",
+                Translate("#" + QString::number(result.failedCheckKey)));
+    return;
+  }
+  const FuelPlan& plan = *result.plan;
+  SetField(edtFlightFuel_, std::to_string(plan.tripFuel));
+  SetField(edtSpareFuel_, std::to_string(plan.reserveFuel));
+  SetField(edtFuelTotal_, std::to_string(plan.totalFuel));
+  SetField(edtHours_, std::to_string(plan.hours));
+  SetField(edtMinutes_, std::to_string(plan.minutes));
+  FillTanks(plan.tripFuel, plan.totalFuel);
+}
+
+bool MainWindow::FillTanks(int tripFuel, int totalFuel) {
+  // More than the tanks take: the plan shows, but nothing is loaded and the weights keep the
+  // fuel that is in the tanks.
+  if (totalFuel > kMaxTotalFuel) {
+    ShowMessage(QMessageBox::Critical, "Error",
+                Translate("#" + QString::number(kTotalFuelCheckKey)));
+    return false;
+  }
+  RecalculationBatch batch(this);
+  tripFuel_ = tripFuel;
+  totalFuel_ = totalFuel;
+  TankFigures capacities{};
+  for (size_t i = 0; i < segFuel_.size(); ++i) {
+    capacities[i] = segFuel_[i]->Maximum();
+    segFuel_[i]->SetValue(0);
+  }
+  // Each spin edit clamps its share to the tank's capacity and hands it to the model.
+  const TankFigures shares = DistributeFuel(totalFuel, capacities);
+  for (size_t i = 0; i < segFuel_.size(); ++i) segFuel_[i]->SetValue(shares[i]);
+  return true;
 }
 
 void MainWindow::LanguageItemClick(const QString& title) {

@@ -3,6 +3,7 @@
 // gravity, and the button that writes the payload into the aircraft file.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
@@ -15,18 +16,21 @@
 #include "language.h"
 #include "layout.h"
 #include "load_model.h"
+#include "load_sheet.h"
 #include "messages.h"
 #include "seat_widget.h"
 #include "settings.h"
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 
@@ -43,8 +47,15 @@ struct Environment {
   std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)>
       showMessage;
   RandomSource random;
+  // The program's own windows (the about box, the load sheet) run modally through this.
+  std::function<void(QDialog& dialog)> runDialog;
+  // For the load sheet: the clock, the save dialog (the chosen path, empty when cancelled) and
+  // the print dialog (true when confirmed).
+  std::function<QDateTime()> now;
+  std::function<QString(QWidget* parent)> chooseSaveFile;
+  std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
 
-  // The real dialogs, the program's folder and the C library's generator.
+  // The real dialogs and clock, the program's folder and the C library's generator.
   static Environment Default(QString programFolder);
 };
 
@@ -58,6 +69,9 @@ class MainWindow : public QMainWindow {
 
   const TLoadModel& Model() const { return model_; }
   const QString& AircraftPath() const { return aircraftPath_; }
+  // The trip and total fuel of the last fuel calculation that filled the tanks.
+  int TripFuel() const { return tripFuel_; }
+  int TotalFuel() const { return totalFuel_; }
   // The size the window's contents ask for; the window has it unless the screen is smaller.
   QSize NaturalSize() const { return naturalSize_; }
 
@@ -71,6 +85,14 @@ class MainWindow : public QMainWindow {
   bool Recalculate();
   void WriteAircraftCfgClick();
   void LanguageItemClick(const QString& title);
+  void AboutClick();
+  // The fuel calculator: checks the inputs, shows the plan and fills the tanks with its total.
+  void CalculateFuelClick();
+  // Keeps trip and total fuel and spreads the total over the tanks, then recomputes. A total
+  // beyond what the tanks take is refused with "#154": the tanks and the kept fuel stay.
+  bool FillTanks(int tripFuel, int totalFuel);
+  // What the load sheet takes from the window.
+  LoadSheetSource SheetSource() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -110,6 +132,11 @@ class MainWindow : public QMainWindow {
   QWidget* BuildResults();
   void BuildMenu();
   void FitToScreen();
+  // The window's activation: the stored layout loads afresh and the results are recomputed.
+  void FormActivate();
+  // Runs one of the program's own windows modally; the main window is activated when it closes.
+  void RunOwnWindow(QDialog& dialog);
+  void ShowLoadScheme();
   void EmptyMacEdited();
   void MarkEmptyMac(bool valid);
   void LocalizeForm();
@@ -158,6 +185,14 @@ class MainWindow : public QMainWindow {
   QLineEdit* edtMacWithoutFuel_ = nullptr;
   QLineEdit* edtMacWithFuel_ = nullptr;
   QLineEdit* edtMacLanding_ = nullptr;
+  QLineEdit* edtFlightDistance_ = nullptr;
+  QComboBox* cmbFlightLevel_ = nullptr;
+  QLineEdit* edtSpareDistance_ = nullptr;
+  QLineEdit* edtFlightFuel_ = nullptr;
+  QLineEdit* edtSpareFuel_ = nullptr;
+  QLineEdit* edtFuelTotal_ = nullptr;
+  QLineEdit* edtHours_ = nullptr;
+  QLineEdit* edtMinutes_ = nullptr;
   QMenu* languageMenu_ = nullptr;
   QAction* showSchemeAction_ = nullptr;
 };

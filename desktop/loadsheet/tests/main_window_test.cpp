@@ -1,5 +1,6 @@
 // The load planner's windows on the offscreen platform: start-up, seats, quick fills, spin
-// edits, weights and the aircraft-file writer, with the dialogs replaced by recorders.
+// edits, weights, the fuel calculator, the aircraft-file writer and the load sheet it opens, with
+// the dialogs and the clock replaced by recorders.
 #include "main_window.h"
 
 #include <QComboBox>
@@ -13,14 +14,18 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "about_dialog.h"
 #include "aircraft_file.h"
 #include "balance.h"
 #include "common/whole_file.h"
+#include "language.h"
+#include "load_scheme_dialog.h"
 #include "messages.h"
 #include "right_just_edit.h"
 #include "seat_widget.h"
@@ -33,9 +38,11 @@ namespace {
 
 struct Recorded {
   QStringList messages;
+  QStringList titles;  // of the message boxes
   int dialogs = 0;
-  QStringList folders;  // where each open dialog started
-  QStringList answers;  // returned by the open dialog in turn; empty when used up
+  QStringList ownWindows;  // the program's own windows run, by class
+  QStringList folders;     // where each open dialog started
+  QStringList answers;     // returned by the open dialog in turn; empty when used up
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -78,13 +85,26 @@ class WindowTest : public QObject {
       recorded_.folders << folder;
       return recorded_.answers.isEmpty() ? QString() : recorded_.answers.takeFirst();
     };
-    env.showMessage = [this](QMessageBox::Icon, const QString&, const QString& text) {
+    env.showMessage = [this](QMessageBox::Icon, const QString& title, const QString& text) {
       recorded_.messages << text;
+      recorded_.titles << title;
     };
     int next = 0;
     env.random = [next]() mutable { return next++; };
+    // The program's own windows show and close at once; a test may look at them on the way.
+    env.runDialog = [this](QDialog& dialog) {
+      recorded_.ownWindows << dialog.metaObject()->className();
+      dialog.show();
+      if (onOwnWindow_) onOwnWindow_(dialog);
+      dialog.close();
+    };
+    env.now = [] { return QDateTime(QDate(2024, 3, 7), QTime(21, 5, 1)); };
+    env.chooseSaveFile = [](QWidget*) { return QString(); };
+    env.choosePrinter = [](QPrinter&, QWidget*) { return false; };
     return env;
   }
+
+  std::function<void(QDialog&)> onOwnWindow_;
 
   void WriteConfig(const QString& aircraft, const QString& extra = {}) {
     WriteAll(Folder() + "/config.cfg", ("[main]\r\nshow_scheme=1\r\naircraft_cfg=" + aircraft +
@@ -116,11 +136,64 @@ class WindowTest : public QObject {
     QTest::mouseClick(seat, button, Qt::NoModifier, QPoint(5, 5));
   }
 
+  // The first `count` seats, row by row, as the left button takes them.
+  static void TakeSeats(MainWindow* window, int count) {
+    const TLoadModel& model = window->Model();
+    for (size_t r = 0; r < model.rows.size() && count > 0; ++r) {
+      for (size_t s = 0; s < model.rows[r].seats.size() && count > 0; ++s, --count) {
+        window->SeatMouseDown(static_cast<int>(r), static_cast<int>(s), Qt::LeftButton);
+      }
+    }
+  }
+
+  // The level as the list offers it; a text the list lacks leaves the level empty.
+  static void SetFuelInputs(QWidget* window, const QString& distance, const QString& level,
+                            const QString& alternate) {
+    Find<QLineEdit>(window, "edtFlightDistance")->setText(distance);
+    auto* levels = Find<QComboBox>(window, "cmbFlightLevel");
+    levels->setCurrentIndex(levels->findText(level));
+    Find<QLineEdit>(window, "edtSpareDistance")->setText(alternate);
+  }
+
+  static void CalculateFuel(QWidget* window) {
+    Find<QPushButton>(window, "btnCalculateFuel")->click();
+  }
+
+  using Tanks = std::array<int, 6>;
+  static Tanks ModelTanks(const MainWindow* window) {
+    Tanks tanks{};
+    for (size_t i = 0; i < tanks.size(); ++i) tanks[i] = window->Model().tanks[i].mass;
+    return tanks;
+  }
+  static Tanks SpinTanks(QWidget* window) {
+    Tanks tanks{};
+    for (size_t i = 0; i < tanks.size(); ++i) {
+      tanks[i] = Find<SpinEditGauge>(window, qPrintable(QString("segFuel%1").arg(i)))->Value();
+    }
+    return tanks;
+  }
+
+  static QString CgText(const std::optional<double>& cg) {
+    return QString::fromStdString(FormatCg(cg));
+  }
+
+  SheetEnvironment SheetEnv() {
+    SheetEnvironment env;
+    env.programFolder = Folder();
+    env.now = [] { return QDateTime(QDate(2024, 3, 7), QTime(21, 5, 1)); };
+    env.showMessage = [this](QMessageBox::Icon, const QString& title, const QString& text) {
+      recorded_.messages << text;
+      recorded_.titles << title;
+    };
+    return env;
+  }
+
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     recorded_ = Recorded();
+    onOwnWindow_ = nullptr;
     const QString data = LOADSHEET_DATA;
     for (const char* folder : {"cfg", "lng", "img"}) {
       CopyFolder(data + "/" + folder, Folder() + "/" + folder);
@@ -264,9 +337,9 @@ class WindowTest : public QObject {
     QVERIFY(window);
     const QByteArray before = ReadAll(AircraftPath());
     ClickSeat(window.get(), "_3_0", Qt::RightButton);
+    const std::string station = StationLoadValue(window->Model());
     Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
     const QByteArray after = ReadAll(AircraftPath());
-    const std::string station = StationLoadValue(window->Model());
     QVERIFY(after.contains(("station_load.0 = " + station + "\r\n").c_str()));
     QVERIFY(!after.contains("station_load.1"));
     // Every station after 0 goes, the one behind the gap in the numbering too; the rest of the
@@ -282,9 +355,9 @@ class WindowTest : public QObject {
     QCOMPARE(QFile(AircraftPath()).permissions(), QFile::ReadOwner | QFile::WriteOwner |
                                                       QFile::ReadUser | QFile::WriteUser |
                                                       QFile::ReadGroup);
-    QCOMPARE(recorded_.messages.size(), 1);  // written; the load sheet is not there yet
-    QVERIFY(recorded_.messages[0].contains("was written to"));
-    QVERIFY(recorded_.messages[0].contains("not available"));
+    // The load sheet follows and shows what was written; no message box before it.
+    QVERIFY(recorded_.messages.isEmpty());
+    QCOMPARE(recorded_.ownWindows, QStringList{"loadsheet::LoadSchemeDialog"});
   }
 
   // With "Show scheme" off the write is still confirmed.
@@ -296,6 +369,7 @@ class WindowTest : public QObject {
     QCOMPARE(recorded_.messages.size(), 1);
     QVERIFY(recorded_.messages[0].contains("was written to \"" + AircraftPath() + "\""));
     QVERIFY(!recorded_.messages[0].contains("load sheet"));
+    QVERIFY(recorded_.ownWindows.isEmpty());
   }
 
   // The system refuses the write (injected, so that this holds when the tests run as root, whom
@@ -622,8 +696,8 @@ class WindowTest : public QObject {
     QVERIFY(window);
     auto* chooser = Find<QComboBox>(window.get(), "cmbCompartment");
     QCOMPARE(chooser->itemText(1), QString("Vk-730M 180 (экономический класс)"));
-    QCOMPARE(Find<QPushButton>(window.get(), "btnCalculateFuel")->toolTip(),
-             QString("Расчёт топлива в этой версии недоступен."));
+    QCOMPARE(window->findChild<QAction*>("S1")->toolTip(),
+             QString("Показывать схему загрузки после записи файла самолёта."));
 
     Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
     auto* edit = Find<QLineEdit>(window.get(), "edtEmptyMac");
@@ -669,6 +743,310 @@ class WindowTest : public QObject {
         }
       }
     }
+  }
+
+  // 2000 km at 10100 m with 300 km to the alternate, then 1000 km at 9100 m without one: the
+  // plan shows, trip and total fuel are kept, and the total fills the tanks through their spin
+  // edits, so that the weights and the centres of gravity count the same fuel.
+  void fuelCalculatorPlansAndFillsTheTanks() {
+    auto window = Start();
+    QVERIFY(window);
+    auto* levels = Find<QComboBox>(window.get(), "cmbFlightLevel");
+    QCOMPARE(levels->count(), 6);
+    QCOMPARE(levels->itemText(0), QString("9100"));
+    QCOMPARE(levels->itemText(5), QString("11600"));
+    QCOMPARE(levels->currentText(), QString());  // no level until one is chosen
+    QVERIFY(Find<QPushButton>(window.get(), "btnCalculateFuel")->isEnabled());
+
+    SetFuelInputs(window.get(), "2000", "10100", "300");
+    CalculateFuel(window.get());
+    QVERIFY(recorded_.messages.isEmpty());
+    QCOMPARE(Text(window.get(), "edtFlightFuel"), QString("12785"));
+    QCOMPARE(Text(window.get(), "edtSpareFuel"), QString("5181"));
+    QCOMPARE(Text(window.get(), "edtFuelTotal"), QString("17966"));
+    QCOMPARE(Text(window.get(), "edtHours"), QString("2"));
+    QCOMPARE(Text(window.get(), "edtMinutes"), QString("29"));
+    QCOMPARE(window->TripFuel(), 12785);
+    QCOMPARE(window->TotalFuel(), 17966);
+    const Tanks filled = {3300, 2791, 4542, 0, 2791, 4542};
+    QCOMPARE(ModelTanks(window.get()), filled);
+    QCOMPARE(SpinTanks(window.get()), filled);
+    QCOMPARE(Text(window.get(), "edtLimitTakeoffWeight"), QString("92785"));
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString::number(54928 + 870 + 17966));
+    const BalanceResult balance = CalculateBalance(window->Model(), 54928, 45.6647398843931, 12785);
+    QCOMPARE(Text(window.get(), "edtMacWithFuel"), CgText(balance.takeoffCg));
+    QCOMPARE(Text(window.get(), "edtMacLanding"), CgText(balance.landingCg));
+
+    SetFuelInputs(window.get(), "1000", "9100", "");
+    CalculateFuel(window.get());
+    QCOMPARE(Text(window.get(), "edtFlightFuel"), QString("8092"));
+    QCOMPARE(Text(window.get(), "edtSpareFuel"), QString("5000"));
+    QCOMPARE(Text(window.get(), "edtFuelTotal"), QString("13092"));
+    QCOMPARE(Text(window.get(), "edtHours"), QString("1"));
+    QCOMPARE(Text(window.get(), "edtMinutes"), QString("26"));
+    QCOMPARE(ModelTanks(window.get()), (Tanks{3300, 1573, 3323, 0, 1573, 3323}));
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // Each failed check shows its key's text in a box titled "Error" and changes nothing.
+  void fuelChecksShowTheirTextInAnErrorBox() {
+    auto window = Start();
+    QVERIFY(window);
+    const Language english = Language::Open(Folder().toStdString(), "English.lng");
+    struct Case {
+      const char* distance;
+      const char* level;
+      const char* alternate;
+      const char* key;
+    };
+    const Case cases[] = {
+        {"", "10100", "0", "#151"},       {"0", "10100", "0", "#151"},
+        {"5001", "10100", "0", "#151"},   {"1000", "", "0", "#152"},
+        {"1000", "9100", "1501", "#153"},
+    };
+    for (const Case& c : cases) {
+      recorded_ = Recorded();
+      SetFuelInputs(window.get(), c.distance, c.level, c.alternate);
+      CalculateFuel(window.get());
+      const QString expected = QString::fromStdString(english.TranslateText(c.key));
+      QVERIFY(!expected.isEmpty());
+      QCOMPARE(recorded_.messages, QStringList{expected});
+      QCOMPARE(recorded_.titles, QStringList{"Error"});
+      QCOMPARE(Text(window.get(), "edtFuelTotal"), QString());
+      QCOMPARE(window->TotalFuel(), 0);
+      QCOMPARE(ModelTanks(window.get()), Tanks{});
+    }
+    // The longest flight at the highest level, to the farthest alternate, is accepted.
+    recorded_ = Recorded();
+    SetFuelInputs(window.get(), "5000", "11600", "1500");
+    CalculateFuel(window.get());
+    QVERIFY(recorded_.messages.isEmpty());
+    QCOMPARE(Text(window.get(), "edtFuelTotal"), QString("38919"));
+  }
+
+  // A language file without the key gives an empty text, still in a box titled "Error".
+  void fuelCheckWithoutItsTextShowsAnEmptyBox() {
+    QByteArray english = ReadAll(Folder() + "/lng/English.lng");
+    const qsizetype at = english.indexOf("\r\n151=");
+    QVERIFY(at > 0);
+    english.remove(at, english.indexOf("\r\n", at + 2) - at);
+    WriteAll(Folder() + "/lng/English.lng", english);
+    auto window = Start();
+    QVERIFY(window);
+    CalculateFuel(window.get());
+    QCOMPARE(recorded_.messages, QStringList{QString()});
+    QCOMPARE(recorded_.titles, QStringList{"Error"});
+  }
+
+  // A total beyond the tanks ("#154"): the plan of the last calculation stays loaded and counted.
+  // No inputs give one (the most is 38919 kg), so the total goes in directly.
+  void refusedTotalLeavesTheTanksAndTheKeptFuel() {
+    auto window = Start();
+    QVERIFY(window);
+    SetFuelInputs(window.get(), "1000", "9100", "0");
+    CalculateFuel(window.get());
+    const Tanks loaded = ModelTanks(window.get());
+    const QString takeoff = Text(window.get(), "edtTakeoffWeight");
+    const QString takeoffCg = Text(window.get(), "edtMacWithFuel");
+
+    QVERIFY(!window->FillTanks(12000, 39751));
+    const Language english = Language::Open(Folder().toStdString(), "English.lng");
+    QCOMPARE(recorded_.messages, QStringList{QString::fromStdString(english.Text("154"))});
+    QCOMPARE(recorded_.titles, QStringList{"Error"});
+    QCOMPARE(ModelTanks(window.get()), loaded);
+    QCOMPARE(SpinTanks(window.get()), loaded);
+    QCOMPARE(window->TripFuel(), 8092);
+    QCOMPARE(window->TotalFuel(), 13092);
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), takeoff);
+    QCOMPARE(Text(window.get(), "edtLimitTakeoffWeight"), QString("88092"));
+    QCOMPARE(Text(window.get(), "edtMacWithFuel"), takeoffCg);
+
+    // The sample tanks (3300, 9500, 5425, tank 4 6600) take the patterns and the maximum whole.
+    const std::pair<int, Tanks> totals[] = {
+        {30000, {3300, 7925, 5425, 0, 7925, 5425}},
+        {21500, {3300, 3675, 5425, 0, 3675, 5425}},
+        {39750, {3300, 9500, 5425, 6600, 9500, 5425}},
+    };
+    for (const auto& [total, tanks] : totals) {
+      QVERIFY(window->FillTanks(10000, total));
+      QCOMPARE(ModelTanks(window.get()), tanks);
+      QCOMPARE(window->TotalFuel(), total);
+    }
+    QCOMPARE(recorded_.messages.size(), 1);
+
+    // A smaller tank 4 takes what it can: its spin edit clamps the share.
+    QByteArray layout = ReadAll(Folder() + "/cfg/Vk730M_180.cfg");
+    QVERIFY(layout.contains("fuel_weight.3=6600"));
+    layout.replace("fuel_weight.3=6600", "fuel_weight.3=6000");
+    WriteAll(Folder() + "/cfg/Vk730M_180.cfg", layout);
+    window->SelectLayout(1);
+    QVERIFY(window->FillTanks(10000, 39750));
+    QCOMPARE(ModelTanks(window.get()), (Tanks{3300, 9500, 5425, 6000, 9500, 5425}));
+  }
+
+  // A message box is no activation: the fuel error keeps the layout and the cabin.
+  void fuelErrorBoxKeepsTheCabin() {
+    auto window = Start();
+    QVERIFY(window);
+    window->SelectLayout(1);
+    ClickSeat(window.get(), "_2_0", Qt::LeftButton);
+    SetFuelInputs(window.get(), "", "10100", "0");
+    CalculateFuel(window.get());
+    QCOMPARE(recorded_.messages.size(), 1);
+    QCOMPARE(window->Model().numberSeat, 180);
+    QCOMPARE(window->Model().OccupiedSeats(), 1);
+  }
+
+  // Closing the about box activates the main window: the stored layout loads afresh with an
+  // empty cabin and empty holds, and its tanks take the fuel of the spin edits, clamped to their
+  // capacities, so the weights and the centres of gravity count the same fuel.
+  void aboutBoxReturnLoadsTheStoredLayoutWithTheFuel() {
+    auto window = Start();
+    QVERIFY(window);
+    SetFuelInputs(window.get(), "2000", "10100", "300");
+    CalculateFuel(window.get());
+    window->SelectLayout(1);
+    ClickSeat(window.get(), "_2_0", Qt::LeftButton);
+    Find<SpinEditGauge>(window.get(), "segCargo4")->SetValue(800);
+    QByteArray layout = ReadAll(Folder() + "/cfg/Vk730M_164.cfg");
+    layout.replace("fuel_weight.1=9500", "fuel_weight.1=2000");  // tank 2 left
+    WriteAll(Folder() + "/cfg/Vk730M_164.cfg", layout);
+
+    window->AboutClick();
+    QCOMPARE(recorded_.ownWindows, QStringList{"loadsheet::AboutDialog"});
+    QCOMPARE(Find<QComboBox>(window.get(), "cmbCompartment")->currentIndex(), 0);
+    QCOMPARE(window->Model().numberSeat, 164);
+    QCOMPARE(window->Model().OccupiedSeats(), 0);
+    QCOMPARE(window->Model().holds[4].mass, 0);
+    QCOMPARE(Find<SpinEditGauge>(window.get(), "segCargo4")->Value(), 0);
+    const Tanks kept = {3300, 2000, 4542, 0, 2791, 4542};
+    QCOMPARE(SpinTanks(window.get()), kept);
+    QCOMPARE(ModelTanks(window.get()), kept);
+    const BalanceResult balance = CalculateBalance(window->Model(), 54928, 45.6647398843931, 12785);
+    QCOMPARE(Text(window.get(), "edtMacWithFuel"), CgText(balance.takeoffCg));
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // "Write" with the sheet on: the sheet opens with the cabin's figures under the caption
+  // "#800"; when it closes, the main window is activated.
+  void writeOpensTheFilledSheetThenActivates() {
+    auto window = Start();
+    QVERIFY(window);
+    TakeSeats(window.get(), 25);
+    Find<SpinEditGauge>(window.get(), "segCargo0")->SetValue(250);
+    SetFuelInputs(window.get(), "2000", "10100", "300");
+    CalculateFuel(window.get());
+    const QString load = Text(window.get(), "edtCurrentLoadWeight");
+    QCOMPARE(load, QString::number(25 * 81 + 250));
+    const QString takeoff = Text(window.get(), "edtTakeoffWeight");
+    const QString takeoffCg = Text(window.get(), "edtMacWithFuel");
+    const BalanceResult balance = CalculateBalance(window->Model(), 54928, 45.6647398843931, 12785);
+
+    QMap<QString, QString> shown;
+    QString caption;
+    onOwnWindow_ = [&](QDialog& dialog) {
+      caption = dialog.windowTitle();
+      for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+        shown[field->objectName()] = field->text();
+      }
+    };
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    QCOMPARE(caption, QString("Load and trim sheet"));
+    const QMap<QString, QString> expected = {
+        {"edtTotalPassenger", "25"},
+        {"edtPassenger2_1", "2"},
+        {"edtPassenger3_1", "1"},
+        {"edtPassenger1_1", "23"},
+        {"edtCloudWeight", "46"},
+        {"edtCargo1_1", "250"},
+        {"edtCargo1_2", "250"},
+        {"edtCargo5_1", "0"},
+        {"edtTotalCargo1", "250"},
+        {"edtBaggage1", "250"},
+        {"edtMail1", "0"},
+        {"edtLoad1", "0"},
+        {"edtNumberSeat1", "164"},
+        {"edtPilots", "4"},
+        {"edtServiceMans", "5"},
+        {"edtFood", "250"},
+        {"edtCommWeight", load},
+        {"edtTakeoffLoad", takeoff},
+        {"edtEmptyLoad", "54928"},
+        {"edtCrewLoad", "870"},
+        {"edtFuelTakeoffLoad", "17966"},
+        {"edtFuelFlow", "12785"},
+        {"edtMaxTakeoffLoad", "92785"},
+        {"edtMaxTakeoffWeight", "100000"},
+        {"edtWithoutFuelLoad", QString::number(54928 + 870 + load.toInt())},
+        {"edtCurrentLoad", QString::number(takeoff.toInt() - load.toInt())},
+        {"edtMacEmpty", "45.6647398843931"},
+        {"edtMacTakeoff", takeoffCg},
+        {"edtMacRange1", takeoffCg},
+        {"edtMacUnknown", CgText(balance.cgWithFuelWithoutPassengers)},
+        {"edtDateTime1", "07.03.24 21:05:01"},
+        {"edtDateTime2", "07.03.24 21:05:01"},
+        {"edtDateFilght1", "07.03"},
+        {"edtDateFilght3", "07.03"},
+        {"edtAirline", ""},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+      QVERIFY2(shown.contains(it.key()), qPrintable(it.key()));
+      QCOMPARE(shown[it.key()], it.value());
+    }
+    QVERIFY(!CgText(balance.cgWithFuelWithoutPassengers).isEmpty());
+    QCOMPARE(recorded_.ownWindows, QStringList{"loadsheet::LoadSchemeDialog"});
+    // Activated on the sheet's return: the stored layout again, empty.
+    QCOMPARE(window->Model().OccupiedSeats(), 0);
+    QCOMPARE(Find<SpinEditGauge>(window.get(), "segCargo0")->Value(), 0);
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // 100 passengers with 1000, 2000 and 1300 kg in the holds, as the sheet splits them.
+  void sheetSplitsTheWindowsCargo() {
+    auto window = Start();
+    QVERIFY(window);
+    TakeSeats(window.get(), 100);
+    struct Case {
+      int front;   // segCargo0, at most 1000 kg
+      int middle;  // segCargo4
+      const char* baggage;
+      const char* mail;
+      const char* freight;
+    };
+    const Case cases[] = {
+        {1000, 0, "1000", "0", "0"},
+        {1000, 1000, "1200", "142", "658"},
+        {1000, 300, "1200", "92", "8"},
+    };
+    for (const Case& c : cases) {
+      Find<SpinEditGauge>(window.get(), "segCargo0")->SetValue(c.front);
+      Find<SpinEditGauge>(window.get(), "segCargo4")->SetValue(c.middle);
+      LoadSchemeDialog sheet(window->SheetSource(), SheetEnv());
+      sheet.show();
+      QCOMPARE(sheet.Field("edtTotalPassenger")->text(), QString("100"));
+      QCOMPARE(sheet.Field("edtTotalCargo2")->text(), QString::number(c.front + c.middle));
+      QCOMPARE(sheet.Field("edtBaggage2")->text(), QString(c.baggage));
+      QCOMPARE(sheet.Field("edtMail2")->text(), QString(c.mail));
+      QCOMPARE(sheet.Field("edtLoad2")->text(), QString(c.freight));
+    }
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // While the empty-weight centre of gravity is no number, the sheet's centres of gravity are
+  // empty, as the window's are.
+  void sheetLeavesUndefinedCentresOfGravityEmpty() {
+    auto window = Start();
+    QVERIFY(window);
+    TakeSeats(window.get(), 10);
+    Find<QLineEdit>(window.get(), "edtEmptyMac")->setText("aft");
+    LoadSchemeDialog sheet(window->SheetSource(), SheetEnv());
+    sheet.show();
+    for (const char* name : {"edtMacWithoutFuel", "edtMacTakeoff", "edtMacLanding", "edtMacUnknown",
+                             "edtMacRange1", "edtMacRange2"}) {
+      QVERIFY2(sheet.Field(name)->text().isEmpty(), name);
+    }
+    QCOMPARE(sheet.Field("edtMacEmpty")->text(), QString("aft"));
+    QCOMPARE(sheet.Field("edtTotalPassenger")->text(), QString("10"));
   }
 
   void spinEditGaugeWithoutMaximumShowsAnEmptyBar() {
@@ -752,6 +1130,43 @@ class WindowTest : public QObject {
     Find<SpinEditGauge>(window.get(), "segFuel4")->SetValue(6000);
     QTest::qWait(200);
     QVERIFY(window->grab().save(QString::fromLocal8Bit(target)));
+  }
+
+  // With LOADSHEET_SHEET_SCREENSHOT set (a folder; run under a real display), saves the load
+  // sheet as it opens after a write from a loaded cabin (sheet.png, the window as shown, and
+  // rendered.png, the whole sheet as it prints), in LOADSHEET_SCREENSHOT_LANGUAGE.
+  void sheetScreenshot() {
+    const QByteArray target = qgetenv("LOADSHEET_SHEET_SCREENSHOT");
+    if (target.isEmpty()) QSKIP("LOADSHEET_SHEET_SCREENSHOT not set");
+    const QByteArray language = qgetenv("LOADSHEET_SCREENSHOT_LANGUAGE");
+    if (!language.isEmpty()) {
+      WriteAll(Folder() + "/config.cfg",
+               "[main]\r\nshow_scheme=1\r\naircraft_cfg=" + AircraftPath().toUtf8() +
+                   "\r\nlng_file=" + language + "\r\n");
+    }
+    auto window = Start();
+    QVERIFY(window);
+    TakeSeats(window.get(), 131);
+    Find<SpinEditGauge>(window.get(), "segCargo0")->SetValue(700);
+    Find<SpinEditGauge>(window.get(), "segCargo1")->SetValue(650);
+    Find<SpinEditGauge>(window.get(), "segCargo4")->SetValue(900);
+    Find<SpinEditGauge>(window.get(), "segCargo5")->SetValue(420);
+    SetFuelInputs(window.get(), "2000", "10100", "300");
+    CalculateFuel(window.get());
+    onOwnWindow_ = [&](QDialog& dialog) {
+      auto& sheet = static_cast<LoadSchemeDialog&>(dialog);
+      QTest::keyClicks(sheet.Field("edtFlightNumber1"), "VK 731");
+      QTest::keyClicks(sheet.Field("edtAirportDeparture1"), "UUEE");
+      QTest::keyClicks(sheet.Field("edtAirportDestination1"), "URSS");
+      QTest::keyClicks(sheet.Field("edtFlightTime1"), "09:40");
+      QTest::keyClicks(sheet.Field("edtAirline"), "Skarnwerk Air");
+      QTest::keyClicks(sheet.Field("edtCaptain"), "A. Petrov");
+      QTest::qWait(300);
+      QVERIFY(sheet.grab().save(QString::fromLocal8Bit(target) + "/sheet.png"));
+      QVERIFY(sheet.RenderLoadScheme().save(QString::fromLocal8Bit(target) + "/rendered.png"));
+    };
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    QCOMPARE(recorded_.ownWindows.size(), 1);
   }
 };
 

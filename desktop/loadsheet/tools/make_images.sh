@@ -37,3 +37,31 @@ seat EcoSeatEmpty.bmp 14 '#f4f4f0' '#ffffff' '#7d8790' 0
 seat EcoSeatLoad.bmp 14 '#ffffff' '#3d7fd9' '#1d4680' 1
 seat BusSeatEmpty.bmp 18 '#f4f4f0' '#fff8e8' '#8a7a5a' 0
 seat BusSeatLoad.bmp 18 '#ffffff' '#c0392b' '#6e1f17' 1
+
+# The load sheet's pictograms, 138 x 68, black on white and without grey edges: the program lays
+# them over the sheet so that their white leaves the sheet as it is. DispGravity: the aircraft from
+# the side balanced on its centre of gravity; DispLoad: the aircraft from above with its holds
+# loaded; 2_Pilot: the second pilot.
+pictogram() {  # pictogram <file> <draw arguments...>
+  local file=$1
+  shift
+  convert -size 138x68 xc:white +antialias -fill none -stroke black -strokewidth 2 "$@" \
+    -type TrueColor BMP3:"$out/$file"
+}
+pictogram DispGravity.bmp \
+  -draw "path 'M 8,40 C 12,32 20,30 30,30 L 110,30 L 124,10 L 132,10 L 129,33 L 118,42 L 30,44 C 18,44 10,43 8,40 Z'" \
+  -draw "roundrectangle 90,22 114,29 3,3" -draw "line 56,44 84,44" -draw "line 20,62 118,62" \
+  -strokewidth 1 -fill white -draw "circle 70,37 70,29" \
+  -fill black -draw "path 'M 70,37 L 62,37 A 8,8 0 0,1 70,29 Z'" \
+  -draw "path 'M 70,37 L 78,37 A 8,8 0 0,1 70,45 Z'" \
+  -draw "polygon 70,50 63,61 77,61"
+pictogram DispLoad.bmp \
+  -draw "roundrectangle 6,27 130,41 7,7" \
+  -draw "polygon 56,27 76,27 94,4 86,4" -draw "polygon 56,41 76,41 94,64 86,64" \
+  -draw "polygon 116,27 124,27 132,16 128,16" -draw "polygon 116,41 124,41 132,52 128,52" \
+  -fill black -strokewidth 1 -draw "rectangle 22,31 48,37" -draw "rectangle 84,31 108,37"
+pictogram 2_Pilot.bmp \
+  -draw "circle 44,40 44,27" -draw "arc 18,56 70,88 180,360" \
+  -fill black -draw "polygon 26,26 62,26 58,14 30,14" -draw "rectangle 24,26 64,29" \
+  -stroke none -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 44 \
+  -draw "text 84,56 '2'"

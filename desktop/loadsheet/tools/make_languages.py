@@ -2,8 +2,8 @@
 """Writes the language files of the sample simulator folder, desktop/sample-sim/Loadsheet/lng:
 English in UTF-8 (plain ASCII) and Russian in the Cyrillic Windows code page, as such files
 usually come. Keys: the tags of the main window's controls, the "#" message keys, the texts of
-the sample layouts and the program's own messages (300 and up; the English ones are the texts
-built into the program, core/messages.cpp)."""
+the sample layouts and the program's own messages (300 and up, the load sheet's printed labels
+from 400; the English ones are the texts built into the program, core/messages.cpp)."""
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -41,10 +41,8 @@ ENGLISH = {
          'of gravity are shown again when it is one.',
     308: "The aircraft file was not written; it stays as it was.",
     309: 'The payload was written to "%1".',
-    310: "The load sheet is not available in this version.",
     311: 'The language "%1" cannot be chosen: its title is not a file name.',
-    312: "The fuel calculator is not available in this version.",
-    313: "Show the load sheet after writing the aircraft file (not available in this version).",
+    313: "Show the load sheet after writing the aircraft file.",
     320: 'The aircraft file "%1" does not exist.',
     321: 'The aircraft file "%1" has no %2 in [WEIGHT_AND_BALANCE]; the load planner needs the '
          "aircraft's empty weight and its centre of gravity.",
@@ -76,6 +74,27 @@ ENGLISH = {
     372: "%1: needs name, arm, mass, checked, enabled, type and people.",
     373: "%1: the program needs %2 cargo holds, the layout has %3.",
     374: "%1: the program needs %2 fuel tanks, the layout has %3.",
+    380: "These pictures of the load sheet cannot be loaded; the sheet is shown without them:",
+    381: "The load sheet was not saved.",
+    382: "The sheet cannot be encoded as %1.",
+    383: "The load sheet could not be printed.",
+    384: "Save the load sheet",
+    400: "LOAD AND TRIM SHEET", 401: "1. Load scheme", 402: "2. Load summary",
+    403: "Flight", 404: "Aircraft", 405: "From", 406: "To", 407: "Departure", 408: "Date",
+    409: "Seats", 410: "Prepared", 411: "Adults", 412: "Children", 413: "Infants",
+    414: "Passengers", 415: "Centre of gravity, % MAC", 416: "Empty aircraft",
+    417: "Zero fuel", 418: "Take-off", 419: "Landing", 420: "With fuel, no passengers",
+    421: "Range: take-off, zero fuel", 422: "Load in the holds, kg", 423: "Front holds",
+    424: "Middle holds", 425: "Baggage", 426: "Mail", 427: "Freight", 428: "Total",
+    429: "Airline", 430: "Aircraft owner", 431: "Refuelling at", 432: "Stopover",
+    433: "Crew shift", 434: "Captain", 435: "Weights, kg", 436: "Crew and food",
+    437: "Commercial load", 438: "Zero-fuel weight", 439: "Take-off fuel",
+    440: "Take-off weight", 441: "Trip fuel", 442: "Landing weight",
+    443: "Maximum take-off weight", 444: "Limit take-off weight", 445: "Limit commercial load",
+    446: "Take-off weight less commercial load", 447: "Cabin bags, kg", 448: "Crew",
+    449: "Flight crew", 450: "Cabin crew", 451: "Food, kg", 452: "Pieces",
+    453: "Mail on board, kg", 454: "Signatures", 455: "Trim checked", 456: "Load checked",
+    457: "Co-pilot",
 }
 
 RUSSIAN = {
@@ -110,10 +129,8 @@ RUSSIAN = {
          "показаны снова, когда число будет верным.",
     308: "Файл самолёта не записан; он остался прежним.",
     309: "Загрузка записана в «%1».",
-    310: "Схема загрузки в этой версии недоступна.",
     311: "Язык «%1» нельзя выбрать: его название не годится как имя файла.",
-    312: "Расчёт топлива в этой версии недоступен.",
-    313: "Показывать схему загрузки после записи файла самолёта (в этой версии недоступно).",
+    313: "Показывать схему загрузки после записи файла самолёта.",
     320: "Файла самолёта «%1» нет.",
     321: "В файле самолёта «%1» нет %2 в [WEIGHT_AND_BALANCE]; планировщику загрузки нужны "
          "масса пустого самолёта и его центровка.",
@@ -145,6 +162,29 @@ RUSSIAN = {
     372: "%1: нужны название, плечо, масса, отметка, доступность, тип и число людей.",
     373: "%1: программе нужно багажников: %2, в компоновке: %3.",
     374: "%1: программе нужно топливных баков: %2, в компоновке: %3.",
+    380: "Эти картинки схемы загрузки не загружаются; схема показана без них:",
+    381: "Схема загрузки не сохранена.",
+    382: "Схему не удаётся записать в формате %1.",
+    383: "Схему загрузки не удалось напечатать.",
+    384: "Сохранить схему загрузки",
+    400: "СХЕМА ЗАГРУЗКИ И СВОДНАЯ ЗАГРУЗОЧНАЯ ВЕДОМОСТЬ", 401: "1. Схема загрузки",
+    402: "2. Сводная загрузочная ведомость",
+    403: "Рейс", 404: "Самолёт", 405: "Откуда", 406: "Куда", 407: "Вылет", 408: "Дата",
+    409: "Кресел", 410: "Составлена", 411: "Взрослые", 412: "Дети", 413: "Младенцы",
+    414: "Пассажиры", 415: "Центровка, % САХ", 416: "Пустой самолёт",
+    417: "Без топлива", 418: "Взлётная", 419: "Посадочная", 420: "С топливом, без пассажиров",
+    421: "Диапазон: взлётная, без топлива", 422: "Загрузка багажников, кг",
+    423: "Передние багажники", 424: "Средние багажники", 425: "Багаж", 426: "Почта",
+    427: "Груз", 428: "Всего", 429: "Авиакомпания", 430: "Владелец самолёта",
+    431: "Дозаправка в", 432: "Стоянка", 433: "Смена экипажа", 434: "Командир",
+    435: "Массы, кг", 436: "Экипаж и питание", 437: "Коммерческая загрузка",
+    438: "Масса без топлива", 439: "Топливо на взлёте", 440: "Взлётная масса",
+    441: "Расход топлива", 442: "Посадочная масса", 443: "Максимальная взлётная масса",
+    444: "Предельная взлётная масса", 445: "Предельная коммерческая загрузка",
+    446: "Взлётная масса без коммерческой загрузки", 447: "Ручная кладь, кг", 448: "Экипаж",
+    449: "Лётный экипаж", 450: "Бортпроводники", 451: "Питание, кг", 452: "Мест",
+    453: "Почта на борту, кг", 454: "Подписи", 455: "Центровку проверил",
+    456: "Загрузку проверил", 457: "Второй пилот",
 }
 
 
