@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/host_hooks.h"
 #include "test_folder.h"
@@ -230,7 +231,126 @@ TEST_F(WavePlayerTest, OneShotPlaysForItsLengthAndALoopGoesOn) {
   gCounter += 5000000;
   EXPECT_EQ(loop->GetPlayPosition(), 22050u);
 }
+
+TEST_F(WavePlayerTest, FrequencyIsSetOnlyWhenAskedAndAllowed) {
+  testbed::WaveSpec spec;
+  spec.frames = 22050;  // 1 s at its own rate
+  const std::string path = Write("tone.wav", spec);
+  CSound* sound = nullptr;
+  ASSERT_EQ(device_.CreateSound(&sound, path.c_str(),
+                                kSoundCapsVolume | platform::audio::kCapsFrequency, nullptr, 1),
+            audio::kOk);
+  sounds_.push_back(sound);
+  ASSERT_EQ(sound->Play(0, 0, 0, 44100, 0), audio::kOk);  // twice as fast
+  gCounter += 250000;
+  EXPECT_EQ(sound->GetPlayPosition(), 22050u);
+  ASSERT_EQ(sound->Stop(), audio::kOk);
+  ASSERT_EQ(sound->Play(0, 0, 0, kFrequencyUnchanged, 0), audio::kOk);  // still twice as fast
+  gCounter += 250000;
+  EXPECT_EQ(sound->IsPlaying(), 0);
+}
 #endif
+
+// A buffer that DirectSound reports lost a number of times, on which a sound is checked to
+// restore and refill before it plays.
+class LosingBuffer final : public platform::AudioBuffer {
+ public:
+  explicit LosingBuffer(int lostFor) : lostFor_(lostFor) {}
+  int32_t GetStatus(uint32_t* status) override {
+    *status = lostFor_ > 0 ? audio::kStatusLost : 0;
+    return audio::kOk;
+  }
+  int32_t Restore() override {
+    ++restores;
+    if (lostFor_ > 0 && --lostFor_ > 0) return audio::kBufferLost;
+    return audio::kOk;
+  }
+  int32_t Lock(uint32_t, uint32_t bytes, void** first, uint32_t* firstBytes, void**, uint32_t*,
+               uint32_t) override {
+    ++locks;
+    data.assign(bytes, 0xEE);
+    *first = data.data();
+    *firstBytes = bytes;
+    return audio::kOk;
+  }
+  int32_t Unlock(void*, uint32_t, void*, uint32_t) override { return audio::kOk; }
+  int32_t Play(uint32_t, uint32_t) override {
+    ++plays;
+    return audio::kOk;
+  }
+  int32_t Stop() override { return audio::kOk; }
+  int32_t SetCurrentPosition(uint32_t) override { return audio::kOk; }
+  int32_t GetCurrentPosition(uint32_t*, uint32_t*) override { return audio::kOk; }
+  int32_t SetVolume(int32_t) override { return audio::kOk; }
+  int32_t SetFrequency(uint32_t) override { return audio::kOk; }
+  int32_t SetPan(int32_t) override { return audio::kOk; }
+  void Release() override { released = true; }
+
+  int restores = 0, locks = 0, plays = 0;
+  bool released = false;
+  std::vector<uint8_t> data;
+
+ private:
+  int lostFor_;
+};
+
+CWaveReader* ReaderOf(const testbed::WaveSpec& spec) {
+  auto* reader = new CWaveReader;
+  const std::string bytes = testbed::WaveFile(spec);
+  EXPECT_EQ(reader->OpenMemory({bytes.begin(), bytes.end()}), audio::kOk);
+  return reader;
+}
+
+TEST(WavePlayerLostBuffer, IsRestoredAndRefilledBeforeItPlays) {
+  testbed::WaveSpec spec;
+  spec.bits = 8;
+  spec.frames = 100;
+  LosingBuffer buffer(0);
+  {
+    CSound sound(&buffer, 100, ReaderOf(spec), kSoundCapsVolume);
+    EXPECT_EQ(buffer.locks, 1);  // filled at once
+    EXPECT_EQ(std::string(buffer.data.begin(), buffer.data.end()), testbed::WaveSamples(spec));
+    buffer = LosingBuffer(3);  // lost now: two refused restores, then one that takes
+    EXPECT_EQ(sound.Play(0, 0, 0, kFrequencyUnchanged, 0), audio::kOk);
+    EXPECT_EQ(buffer.restores, 3);
+    EXPECT_EQ(buffer.locks, 1);
+    EXPECT_EQ(std::string(buffer.data.begin(), buffer.data.end()), testbed::WaveSamples(spec));
+    EXPECT_EQ(buffer.plays, 1);
+  }
+  EXPECT_TRUE(buffer.released);
+}
+
+// A buffer that stays lost is given up after a bounded number of attempts: the simulator's
+// thread is not held, and nothing plays.
+TEST(WavePlayerLostBuffer, StaysLostAfterBoundedAttempts) {
+  LosingBuffer buffer(0);
+  CSound sound(&buffer, 100, ReaderOf(testbed::WaveSpec{}), kSoundCapsVolume);
+  buffer = LosingBuffer(1000000);
+  EXPECT_EQ(sound.Play(0, 0, 0, kFrequencyUnchanged, 0), audio::kBufferLost);
+  EXPECT_EQ(buffer.restores, 50);
+  EXPECT_EQ(buffer.plays, 0);
+}
+
+// What a wave holds beyond the buffer's size is not read into it; what it lacks is silence
+// (128 for 8-bit samples).
+TEST(WavePlayerFill, ShortDataIsPaddedWithSilence) {
+  testbed::WaveSpec spec;
+  spec.bits = 8;
+  spec.frames = 10;
+  LosingBuffer buffer(0);
+  CSound sound(&buffer, 16, ReaderOf(spec), kSoundCapsVolume);
+  const std::string samples = testbed::WaveSamples(spec);
+  ASSERT_EQ(buffer.data.size(), 16u);
+  EXPECT_EQ(std::string(buffer.data.begin(), buffer.data.begin() + 10), samples);
+  EXPECT_EQ(std::vector<uint8_t>(buffer.data.begin() + 10, buffer.data.end()),
+            std::vector<uint8_t>(6, 128));
+  testbed::WaveSpec wide;
+  wide.frames = 4;  // 8 bytes of 16-bit samples in a 12-byte buffer
+  LosingBuffer other(0);
+  CSound sixteen(&other, 12, ReaderOf(wide), kSoundCapsVolume);
+  EXPECT_EQ(std::vector<uint8_t>(other.data.begin() + 8, other.data.end()),
+            std::vector<uint8_t>(4, 0));
+}
 
 TEST(WavePlayerRefused, NoDeviceMeansNullSoundsAndNoCrash) {
   platform::SetSystemAudioRefusal(audio::kNoDriver);
