@@ -50,7 +50,7 @@ TEST(LoadsheetMessages, TextsComeFromTheLanguageWithEnglishBuiltIn) {
 }
 
 // Every message of the program is in the shipped language files: the English file as built in,
-// the Russian one translated. So are the sample layouts' titles.
+// the Russian one translated. So are the "#" texts the program and the sample layouts look up.
 TEST(LoadsheetMessages, ShippedLanguagesCarryEveryMessage) {
   const std::string folder = LOADSHEET_DATA;
   const Language english = Language::Open(folder, "English.lng");
@@ -61,7 +61,8 @@ TEST(LoadsheetMessages, ShippedLanguagesCarryEveryMessage) {
     EXPECT_FALSE(russian.Caption(number).empty()) << number;
     EXPECT_NE(russian.Caption(number), EnglishText(key)) << number;
   }
-  for (const char* title : {"#200", "#206"}) {
+  // The fuel calculator's checks and the load sheet's caption.
+  for (const char* title : {"#151", "#152", "#153", "#154", "#800", "#200", "#206"}) {
     EXPECT_FALSE(english.TranslateText(title).empty()) << title;
     EXPECT_NE(russian.TranslateText(title), english.TranslateText(title)) << title;
   }
