@@ -9,5 +9,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Floating point in the SSE2 unit, as every other build computes it: the x87 unit's extended
+# precision would make the modules' figures (bands, truncated percentages, wrapped angles) differ
+# from the ones the native and 64-bit builds show by a last bit. The modules need a processor with
+# SSE2 (Pentium 4, Athlon 64 and later).
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # Programs carry their runtime inside, so wine needs no mingw DLLs on its path.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

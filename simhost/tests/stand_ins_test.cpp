@@ -80,7 +80,9 @@ TEST(StandInHost, HandlerNamesAreAFixedSetNamesPublishedAgainKeepTheirs) {
   simhost::Host host;
   std::string error;
   for (int i = 0; i < 32; ++i) {
-    ASSERT_TRUE(host.PublishStandInHandler("H" + std::to_string(i), &error)) << error;
+    std::string name = "H";  // appended, not "H" + ...: mingw's gcc warns on that insert
+    name += std::to_string(i);
+    ASSERT_TRUE(host.PublishStandInHandler(name, &error)) << error;
   }
   EXPECT_FALSE(host.PublishStandInHandler("OneTooMany", &error));
   // A name withdrawn and published again keeps its handler, so it takes no new one.

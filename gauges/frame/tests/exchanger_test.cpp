@@ -173,8 +173,11 @@ TEST_F(ExchangerTest, ObjectNamesAreTheSystemsPlusTheStandInsSessionTag) {
   EXPECT_EQ(ExchangerEventName(57), "$$$VK730MSECUREEVENT_57");
 }
 
-// Values whose two 32-bit halves are equal: a read that mixed two writes would break that.
+// Values whose two 32-bit halves are equal: a read that mixed two writes would break that. The
+// top two bits stay clear, so no value is a NaN, whose bits a 32-bit build's x87 return path may
+// change (it quiets a signalling NaN).
 double Whole(uint32_t n) {
+  n &= 0x3FFFFFFFu;
   const uint64_t bits = (static_cast<uint64_t>(n) << 32) | n;
   double v;
   std::memcpy(&v, &bits, sizeof v);

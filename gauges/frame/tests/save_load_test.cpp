@@ -301,6 +301,11 @@ TEST_F(SaveLoadClient, ASaveStartedByASaveListenerIsRefusedAndTheSaveGoesOn) {
 }
 
 TEST_F(SaveLoadClient, AListenerThatThrowsDoesNotStopTheSave) {
+#if defined(_WIN32) && defined(__i386__)
+  // Each 32-bit DLL carries its own unwinder, so an exception cannot travel from the client's
+  // DLL into the owner's at all; there every module shields its own listeners.
+  GTEST_SKIP() << "exceptions do not cross 32-bit DLLs";
+#endif
   Tick(6);
   Do(kAddSaveA);  // after the client's own listener
   SetProbe(kClient, "Value", 42.5);
