@@ -68,11 +68,10 @@ inline constexpr char kQRSBN[] =
     "FROM RSBN "
     "ORDER BY RSBN.ID";
 
-// Beacons within range, nearest first; :fvor chooses VOR-DME (1) or short-range beacons (0).
+// Beacons within range, nearest first; the beacon choice filters them on FVOR as it shows them.
 inline constexpr char kQM[] =
     "SELECT RSBNSelect.RSBN, RSBN.ID, RSBN.Code, RSBN.Name, RSBN.FVOR, RSBNSelect.L "
     "FROM RSBNSelect INNER JOIN RSBN ON RSBNSelect.RSBN = RSBN.Code "
-    "WHERE RSBN.FVOR = :fvor "
     "ORDER BY RSBNSelect.L";
 
 // The runways of the airport :ap.

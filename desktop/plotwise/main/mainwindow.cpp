@@ -34,8 +34,11 @@
 #include "data/statements.h"
 #include "main/aboutbox.h"
 #include "main/appstate.h"
+#include "main/busycursor.h"
 #include "main/paths.h"
 #include "main/prompter.h"
+#include "main/routecreatedialog.h"
+#include "main/routeeditor.h"
 #include "main/settings.h"
 #include "main/setupdialog.h"
 #include "main/splash.h"
@@ -63,20 +66,6 @@ constexpr int kSortableColumns = 4;
 const QColor kCalculatedColour(0, 64, 0);
 const QColor kNotCalculatedColour(176, 0, 0);
 constexpr int kCalculatedRole = Qt::UserRole + 1;
-
-// Restores the normal cursor when it leaves scope.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { Release(); }
-  void Release() {
-    if (active_) QApplication::restoreOverrideCursor();
-    active_ = false;
-  }
-
- private:
-  bool active_ = true;
-};
 
 // Takes the splash out of sight while a box or a question shows, so that it never covers one, and
 // brings it back afterwards.
@@ -237,6 +226,8 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, SplashForm* splash, 
 }
 
 MainWindow::~MainWindow() {
+  // The child windows' data sets go before the connection.
+  qDeleteAll(mdi_->subWindowList());
   routesModel_->clear();
   db_.Close();
 }
@@ -268,7 +259,7 @@ void MainWindow::BuildActions() {
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, action] {
       // Each of these opens its child window in place of the active one.
-      mdi_->closeActiveSubWindow();
+      CloseChild();
       NotAvailableYet(action);
     });
     addAction(action);
@@ -276,7 +267,7 @@ void MainWindow::BuildActions() {
   auto* close = new QAction(this);
   close->setObjectName("AClose");
   close->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(close, &QAction::triggered, this, [this] { mdi_->closeActiveSubWindow(); });
+  connect(close, &QAction::triggered, this, [this] { CloseChild(); });
   addAction(close);
   aQuit_ = new QAction(this);
   aQuit_->setObjectName("AQuit");
@@ -443,10 +434,11 @@ void MainWindow::ApplyLanguage() {
   setup_->LoadLanguage();
 }
 
-bool MainWindow::ChildOpen() const { return mdi_->activeSubWindow() != nullptr; }
+// The current child stays current while another window (a dialog, another program) is active.
+bool MainWindow::ChildOpen() const { return mdi_->currentSubWindow() != nullptr; }
 
 QString MainWindow::ActiveChildName() const {
-  QMdiSubWindow* active = mdi_->activeSubWindow();
+  QMdiSubWindow* active = mdi_->currentSubWindow();
   return active != nullptr && active->widget() != nullptr ? active->widget()->objectName()
                                                           : QString();
 }
@@ -471,6 +463,23 @@ void MainWindow::UpdateMainActions(const QString& activeChild) {
     Action("ABeacons")->setEnabled(false);
     Action("APoints")->setEnabled(false);
   }
+  // The route editor answers Ctrl+Insert, Ctrl+Delete and Esc itself; while it is active, Create
+  // and Delete (which do nothing then) and Close (which the editor's Close does too) give those
+  // keys up, as two actions on one key would both stay silent.
+  const bool editor = activeChild == "F_Points";
+  Action("ARCreate")
+      ->setShortcut(editor ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  Action("ARDel")->setShortcut(editor ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  Action("AClose")->setShortcut(editor ? QKeySequence() : QKeySequence(Qt::Key_Escape));
+}
+
+RouteEditor* MainWindow::Editor() const {
+  QMdiSubWindow* child = mdi_->currentSubWindow();
+  return child != nullptr ? qobject_cast<RouteEditor*>(child->widget()) : nullptr;
+}
+
+void MainWindow::CloseChild() {
+  if (QMdiSubWindow* child = mdi_->currentSubWindow()) child->close();
 }
 
 void MainWindow::UpdateRouteActions() {
@@ -603,14 +612,7 @@ void MainWindow::SortByColumn(int column) {
   const Qt::SortOrder order = sortMarks_[column] == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
   routes_->sort(logical, order);
   g1_->horizontalHeader()->setSortIndicator(logical, order);
-  for (int row = 0; row < routes_->rowCount(); ++row) {
-    if (routesModel_->index(routes_->mapToSource(routes_->index(row, 0)).row(), kCode)
-            .data()
-            .toLongLong() == current) {
-      SelectRow(row);
-      break;
-    }
-  }
+  SelectRoute(current);
 }
 
 void MainWindow::SelectRow(int row) {
@@ -644,7 +646,39 @@ void MainWindow::NotAvailableYet(QAction* action) {
 
 void MainWindow::EditRoute() {
   if (ChildOpen() || RouteCount() == 0) return;
-  NotAvailableYet(Action("AREdit"));
+  const qint64 code = CurrentRouteCode();
+  if (code < 0) return;
+  auto* editor = new RouteEditor(db_, state_, prompter_, code);
+  connect(editor, &RouteEditor::Closed, this, &MainWindow::EditorClosed);
+  QMdiSubWindow* child = mdi_->addSubWindow(editor, Qt::FramelessWindowHint);
+  child->setAttribute(Qt::WA_DeleteOnClose);
+  child->showMaximized();
+  mdi_->setActiveSubWindow(child);
+  UpdateMainActions(ActiveChildName());
+  // The editor's route menus: hidden while it is open, back when it has closed.
+  for (int i = 0; i < 4; ++i) menus_[i]->menuAction()->setVisible(false);
+  editor->Open();
+}
+
+void MainWindow::EditorClosed(qint64 route) {
+  QString error;
+  if (!OpenRoutes(&error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Routes", error));
+    return;
+  }
+  SelectRoute(route);
+}
+
+bool MainWindow::SelectRoute(qint64 code) {
+  for (int row = 0; row < routes_->rowCount(); ++row) {
+    if (routesModel_->index(routes_->mapToSource(routes_->index(row, 0)).row(), kCode)
+            .data()
+            .toLongLong() == code) {
+      SelectRow(row);
+      return true;
+    }
+  }
+  return false;
 }
 
 void MainWindow::CreateRoute() {
@@ -660,7 +694,15 @@ void MainWindow::CreateRoute() {
         this, state_.Phrase("AeroportsAreAbsentInDatabase", "Aeroports are absent in database"));
     return;
   }
-  NotAvailableYet(Action("ARCreate"));
+  airports.finish();
+  RouteCreateDialog create(db_, state_, prompter_, this);
+  if (create.exec() != QDialog::Accepted || create.CreatedRoute() == 0) return;
+  QString openError;
+  if (!OpenRoutes(&openError)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Routes", openError));
+    return;
+  }
+  if (SelectRoute(create.CreatedRoute())) EditRoute();
 }
 
 void MainWindow::DeleteRoute() {
@@ -720,7 +762,7 @@ void MainWindow::StoreSettings() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   BusyCursor busy;
-  mdi_->closeActiveSubWindow();
+  CloseChild();
   routesModel_->clear();
   db_.Close();
   busy.Release();

@@ -26,6 +26,7 @@ inline constexpr char kLockFileName[] = "plotwise.lock";
 
 struct AppState;
 class Prompter;
+class RouteEditor;
 class RoutesProxyModel;
 class SetupDialog;
 class SplashForm;
@@ -66,6 +67,11 @@ class MainWindow : public QMainWindow {
   // Title click on the routes grid.
   void SortByColumn(int column);
 
+  // Makes the route current in the grid; false when the grid does not hold it.
+  bool SelectRoute(qint64 code);
+  // The route editor while it is open, else null.
+  RouteEditor* Editor() const;
+
   // The actions' handlers.
   void EditRoute();
   void CreateRoute();
@@ -92,6 +98,9 @@ class MainWindow : public QMainWindow {
   void SelectRow(int row);
   bool ChildOpen() const;
   QString ActiveChildName() const;
+  void CloseChild();
+  // After the route editor has closed: the routes read anew, its route current again.
+  void EditorClosed(qint64 route);
 
   AppState& state_;
   Prompter& prompter_;

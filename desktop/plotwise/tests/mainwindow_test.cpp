@@ -26,6 +26,7 @@
 
 #include "data/magvar.h"
 #include "data/routedb.h"
+#include "fake_prompter.h"
 #include "main/aboutbox.h"
 #include "main/appstate.h"
 #include "main/folderchooser.h"
@@ -37,49 +38,9 @@
 #include "main/splash.h"
 
 using namespace plotwise;
+using plotwise::testing::FakePrompter;
 
 namespace {
-
-// Records the boxes and answers the questions from a script.
-class FakePrompter : public Prompter {
- public:
-  void Error(QWidget*, const QString& text) override {
-    NoteSplash();
-    errors.push_back(text);
-  }
-  void Information(QWidget*, const QString& text) override {
-    NoteSplash();
-    infos.push_back(text);
-  }
-  void Warning(QWidget*, const QString& text) override {
-    NoteSplash();
-    warnings.push_back(text);
-  }
-  bool Ask(QWidget*, const QString& text) override {
-    NoteSplash();
-    questions.push_back(text);
-    return answer;
-  }
-  void ChooseSimulatorFolder(QWidget*, AppState& state) override {
-    NoteSplash();
-    ++folderQuestions;
-    state.settings.fsPath = folders.empty() ? QString() : folders.front();
-    if (!folders.empty()) folders.pop_front();
-  }
-
-  QStringList errors, infos, warnings, questions;
-  bool answer = true;
-  std::deque<QString> folders;
-  int folderQuestions = 0;
-  // With a splash given: whether it was visible at each box or question.
-  QPointer<SplashForm> splash;
-  QList<bool> splashVisibleAtBox;
-
- private:
-  void NoteSplash() {
-    if (splash) splashVisibleAtBox.push_back(splash->isVisible());
-  }
-};
 
 QByteArray Grid(qint16 valueAtTestPoint) {
   QByteArray bytes(kMagVarGridOffset + 2 * kMagVarColumns * kMagVarRows, '\0');
@@ -327,7 +288,7 @@ class MainWindowTest : public QObject {
     prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
     MainWindow w(state_, *prompter_, nullptr);
     QVERIFY(w.Start());
-    for (const char* name : {"AREdit", "ARCreate", "ARImport", "APoints", "ABeacons", "ACMO"}) {
+    for (const char* name : {"ARImport", "APoints", "ABeacons", "ACMO"}) {
       prompter_->infos.clear();
       w.Action(name)->trigger();
       QCOMPARE(prompter_->infos.size(), 1);

@@ -45,7 +45,7 @@ TEST_F(RouteDbTest, EveryDataSetStatementRuns) {
       {"QPSel", sql::kQPSel, {}, 1},
       {"QAPFrom", sql::kQAirports, {}, 1},
       {"QRSBN", sql::kQRSBN, {}, 1},
-      {"QM", sql::kQM, {{":fvor", 0}}, 1},
+      {"QM", sql::kQM, {}, 1},
       {"QAP", sql::kQAP, {{":ap", ap}}, 1},
       {"QVPP", sql::kQVPP, {{":ap", ap}}, 1},
       {"QGOAP", sql::kQGOAP, {}, 1},

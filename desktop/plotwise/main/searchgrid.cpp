@@ -1,0 +1,93 @@
+#include "main/searchgrid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QToolButton>
+#include <algorithm>
+
+namespace plotwise {
+
+SearchGrid::SearchGrid(QWidget* parent) : QTableView(parent) {
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setTabKeyNavigation(false);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(20);
+  horizontalHeader()->setHighlightSections(false);
+}
+
+void SearchGrid::keyboardSearch(const QString& search) {
+  if (model() == nullptr || model()->rowCount() == 0) return;
+  // The view searches the current cell's column: keep that the identifier column.
+  const int row = std::max(CurrentRow(), 0);
+  if (currentIndex().column() != searchColumn_) {
+    setCurrentIndex(model()->index(row, searchColumn_));
+  }
+  QTableView::keyboardSearch(search);
+}
+
+int SearchGrid::CurrentRow() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void SearchGrid::SelectRow(int row) {
+  if (model() == nullptr || model()->rowCount() == 0) return;
+  row = std::clamp(row, 0, model()->rowCount() - 1);
+  int column = searchColumn_;
+  while (column < model()->columnCount() - 1 && isColumnHidden(column)) ++column;
+  setCurrentIndex(model()->index(row, column));
+  scrollTo(currentIndex());
+}
+
+QWidget* MakeNavigator(QTableView* grid, QWidget* parent) {
+  auto* navigator = new QWidget(parent);
+  navigator->setObjectName("Navigator");
+  auto* layout = new QHBoxLayout(navigator);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  struct Nav {
+    const char* name;
+    Qt::ArrowType arrow;
+    int target;  // -2 first, -1 prior, 1 next, 2 last
+  };
+  for (const Nav& nav : {Nav{"NavFirst", Qt::UpArrow, -2}, Nav{"NavPrior", Qt::LeftArrow, -1},
+                         Nav{"NavNext", Qt::RightArrow, 1}, Nav{"NavLast", Qt::DownArrow, 2}}) {
+    auto* button = new QToolButton(navigator);
+    button->setObjectName(nav.name);
+    button->setArrowType(nav.arrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    const int target = nav.target;
+    QObject::connect(button, &QToolButton::clicked, grid, [grid, target] {
+      const QAbstractItemModel* model = grid->model();
+      if (model == nullptr || model->rowCount() == 0) return;
+      const QModelIndex current = grid->currentIndex();
+      const int row = current.isValid() ? current.row() : 0;
+      const int last = model->rowCount() - 1;
+      const int next = std::clamp(target == -2 ? 0 : target == 2 ? last : row + target, 0, last);
+      int column = current.isValid() ? current.column() : 0;
+      while (column < model->columnCount() - 1 && grid->isColumnHidden(column)) ++column;
+      grid->setCurrentIndex(model->index(next, column));
+      grid->scrollTo(grid->currentIndex());
+    });
+    layout->addWidget(button);
+  }
+  return navigator;
+}
+
+QColor PointTypeColour(const QString& type) {
+  if (type.compare(u"Intersection", Qt::CaseInsensitive) == 0) return kGreen;
+  if (type.compare(u"Airport", Qt::CaseInsensitive) == 0) return kFuchsia;
+  if (type.compare(u"VOR", Qt::CaseInsensitive) == 0) return QColor(0, 0, 255);
+  if (type.compare(u"NDB", Qt::CaseInsensitive) == 0) return QColor(255, 0, 0);
+  return QColor(0, 0, 0);
+}
+
+void AlignedDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                      const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  option->displayAlignment = alignment_;
+}
+
+}  // namespace plotwise

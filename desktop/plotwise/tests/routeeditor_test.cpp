@@ -1,0 +1,725 @@
+// The route editor, route creation and the beacon and point choices on the offscreen platform,
+// on a copy of the sample database: the main window opens the editor as it does for the user.
+#include "main/routeeditor.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "calc/beaconrange.h"
+#include "data/coords.h"
+#include "data/routedb.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/beaconchoicedialog.h"
+#include "main/mainwindow.h"
+#include "main/pointselectdialog.h"
+#include "main/routecreatedialog.h"
+#include "main/searchgrid.h"
+#include "main/settings.h"
+
+using namespace plotwise;
+using plotwise::testing::FakePrompter;
+
+namespace {
+
+// Sample route 1, "Moscow - St Petersburg" (calculated): UUEE, TVR (beacon BLG, a VOR-DME), BLG,
+// CHD (beacon PLK, an RSBN), ULLI. Route 2, "Moscow - Yekaterinburg", is not calculated.
+constexpr qint64 kRoute1 = 1;
+constexpr qint64 kRoute2 = 2;
+// Points database codes of the sample.
+constexpr qint64 kUuee = 1, kUlli = 2, kTvr = 5, kVld = 8;
+// Beacon codes of the sample.
+constexpr qint64 kShr = 1, kPlk = 2, kBlg = 4;
+
+}  // namespace
+
+class RouteEditorTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  std::unique_ptr<MainWindow> main_;
+  int dialogsSeen_ = 0;
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+
+  // The main window started on the sample database, the given route current.
+  void StartOn(qint64 route) {
+    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
+    QVERIFY(main_->Start());
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    main_->show();
+    QVERIFY(main_->SelectRoute(route));
+  }
+  RouteEditor* OpenEditor(qint64 route) {
+    StartOn(route);
+    main_->EditRoute();
+    return main_->Editor();
+  }
+  const RouteDb& Db() const { return main_->Database(); }
+  bool Exec(const QString& statement) {
+    QString error;
+    const bool ok = Db().Exec(statement, {}, &error);
+    if (!ok) qWarning("%s", qPrintable(error));
+    return ok;
+  }
+  QVariant Value(const QString& statement) {
+    QSqlQuery q(Db().Connection());
+    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
+  }
+  int RouteCalculated(qint64 route) {
+    return Value(QStringLiteral("SELECT FCalc FROM Routes WHERE Code = %1").arg(route)).toInt();
+  }
+  // The grid's texts of one column, top to bottom.
+  static QStringList Column(const RouteEditor* editor, int column, int role = Qt::DisplayRole) {
+    QStringList texts;
+    const QAbstractItemModel* model = editor->Grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      texts << model->index(row, column).data(role).toString();
+    }
+    return texts;
+  }
+  // Acts on the modal dialog D once the code under test shows it.
+  template <typename D>
+  void WhenShown(std::function<void(D*)> act) {
+    QTimer::singleShot(0, this, [this, act] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* dialog = qobject_cast<D*>(modal)) {
+        ++dialogsSeen_;
+        act(dialog);
+      } else if (modal != nullptr) {
+        modal->close();
+      }
+    });
+  }
+  void ChoosePoint(const QString& id) {
+    WhenShown<PointSelectDialog>([id](PointSelectDialog* d) {
+      d->Grid()->keyboardSearch(id);
+      d->Confirm();
+    });
+  }
+  // A route of the sample's points given by code, numbered in order.
+  qint64 MakeRoute(const QString& name, std::initializer_list<qint64> punkts) {
+    QString error;
+    const qint64 route = AddRoute(Db(), {name, 9100, "UUEE", "ULLI", {}, {}}, &error);
+    int number = 0;
+    for (qint64 punkt : punkts) {
+      Exec(QStringLiteral("INSERT INTO Points (Route, Number, Punkt) VALUES (%1, %2, %3)")
+               .arg(route)
+               .arg(++number)
+               .arg(punkt));
+    }
+    return route;
+  }
+  // Reopens the editor on route after the database was changed behind the main window.
+  RouteEditor* Reopen(qint64 route) {
+    main_->Children()->closeAllSubWindows();
+    QString error;
+    main_->OpenRoutes(&error);
+    main_->SelectRoute(route);
+    main_->EditRoute();
+    return main_->Editor();
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QDir().mkpath(ProgramDir());
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
+    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
+    QFile::setPermissions(SettingsFilePath(ProgramDir()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+    dialogsSeen_ = 0;
+  }
+  void cleanup() {
+    main_.reset();
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  void opensMaximisedWithoutFrameInPlaceOfTheRouteMenus() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(editor != nullptr);
+    QMdiSubWindow* frame = main_->Children()->currentSubWindow();
+    QVERIFY(frame->isMaximized());
+    QVERIFY(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(editor->objectName(), QString("F_Points"));
+    QCOMPARE(editor->windowTitle(), QString("View/edit route"));
+    for (int i = 0; i < 4; ++i) QVERIFY(!main_->TopMenu(i)->menuAction()->isVisible());
+    QVERIFY(main_->TopMenu(5)->menuAction()->isVisible());
+    QVERIFY(!main_->RoutesPanel()->isVisibleTo(main_.get()));
+    for (const char* name : {"ACMO", "ABeacons", "APoints"}) {
+      QVERIFY(!main_->Action(name)->isEnabled());
+    }
+
+    // The header of the route, and its state.
+    QCOMPARE(editor->NameEdit()->text(), QString("Moscow - St Petersburg"));
+    QCOMPARE(editor->FlightLevelEdit()->text(), QString("8 100"));
+    QCOMPARE(editor->findChild<QLineEdit*>("PAP_V")->text(), QString("UUEE"));
+    QCOMPARE(editor->findChild<QLineEdit*>("PAP_P")->text(), QString("ULLI"));
+    QCOMPARE(editor->DistanceField()->text(), QString("599"));
+    QCOMPARE(editor->ForkField()->text(), QString("-5.1"));
+    QCOMPARE(editor->Meter()->format(), QString("Route calculate"));
+    QCOMPARE(editor->CurrentRow(), 0);
+    QVERIFY(editor->Grid()->hasFocus() || !QApplication::focusWidget());
+
+    // The grid: columns, titles, widths, formats.
+    QTableView* grid = editor->Grid();
+    QStringList titles;
+    for (int c = 0; c < RoutePointsModel::kColumnCount; ++c) {
+      titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    QCOMPARE(titles,
+             (QStringList{"#", "Point", "Name", "", "MPU", "S", "VORDME /RSBN", "RSBN name", ""}));
+    // The widths, the figures' columns wide enough for their figures in this font.
+    const int widths[] = {28, 60, 150, 10, 40, 52, 114, 150};
+    for (int c = 0; c < 8; ++c) {
+      if (c == RoutePointsModel::kMpuColumn || c == RoutePointsModel::kSColumn) {
+        QVERIFY(grid->columnWidth(c) >= widths[c]);
+        QVERIFY(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance("360.0"));
+      } else {
+        QCOMPARE(grid->columnWidth(c), widths[c]);
+      }
+    }
+    QVERIFY(grid->isColumnHidden(RoutePointsModel::kDmColumn));
+    QCOMPARE(Column(editor, 0), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(Column(editor, 1), (QStringList{"UUEE", "TVR", "BLG", "CHD", "ULLI"}));
+    const QStringList s = Column(editor, RoutePointsModel::kSColumn);
+    QVERIFY2(!s[0].isEmpty() && !s[0].startsWith('-'), qPrintable(s[0]));  // stored negative
+    QVERIFY(s[4].isEmpty());  // the last point starts no leg
+    QVERIFY(QRegularExpression("^\\d+\\.\\d$").match(Column(editor, 4)[0]).hasMatch());
+
+    // The leg's beacon in column 6, by its kind; "*" only for a hand-entered variation.
+    QCOMPARE(Column(editor, RoutePointsModel::kBeaconColumn, RoutePointsModel::kDrawnTextRole),
+             (QStringList{"", "VORDME - BLG", "", "RSBN - PLK", ""}));
+    QCOMPARE(Column(editor, RoutePointsModel::kBeaconNameColumn),
+             (QStringList{"", "Bologoye", "", "Pulkovo", ""}));
+    QCOMPARE(Column(editor, RoutePointsModel::kMarkColumn, RoutePointsModel::kDrawnTextRole),
+             (QStringList{"", "", "", "", ""}));
+
+    // Closing brings the routes back with the route current.
+    editor->Action("AClose")->trigger();
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    for (int i = 0; i < 4; ++i) QVERIFY(main_->TopMenu(i)->menuAction()->isVisible());
+    QVERIFY(main_->RoutesPanel()->isVisibleTo(main_.get()));
+    QCOMPARE(main_->CurrentRouteCode(), kRoute1);
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  void captionsComeFromTheLanguageFile() {
+    QFile file(ProgramDir() + "/other.lng");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[LANGUAGE]\r\nFPointsTitle=Route\r\nRSBN=SRN\r\nCalculate=Go\r\n"
+        "[PHRASES]\r\nRouteCalculate=Done\r\n");
+    file.close();
+    QVERIFY(WriteLanguageSetting(ProgramDir(), "other.lng"));
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QCOMPARE(editor->windowTitle(), QString("Route"));
+    QCOMPARE(editor->Action("ACalculate")->text(), QString("Go"));
+    QCOMPARE(editor->Action("ACalculate")->toolTip(), QString("Go"));
+    QCOMPARE(editor->Meter()->format(), QString("Done"));
+    // The short-range beacons take the main window's caption; VOR-DMEs keep theirs.
+    QCOMPARE(Column(editor, RoutePointsModel::kBeaconColumn, RoutePointsModel::kDrawnTextRole),
+             (QStringList{"", "VORDME - BLG", "", "SRN - PLK", ""}));
+  }
+
+  void actionsCarryTheirShortcutsAndThePopupMenu() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    struct Case {
+      const char* name;
+      QKeySequence shortcut;
+      const char* text;
+    };
+    const Case cases[] = {
+        {"ACalculate", QKeySequence(Qt::Key_F9), "Calculate"},
+        {"AAPointProp", QKeySequence(Qt::CTRL | Qt::Key_S), "Punkt properties"},
+        {"AAPProp", QKeySequence(Qt::CTRL | Qt::Key_A), "Airport properties"},
+        {"AClose", QKeySequence(Qt::Key_Escape), "Close"},
+        {"APoAdd", QKeySequence(Qt::CTRL | Qt::Key_Insert), "Add"},
+        {"APoChange", QKeySequence(Qt::CTRL | Qt::Key_F4), "Change"},
+        {"APoDelete", QKeySequence(Qt::CTRL | Qt::Key_Delete), "Delete"},
+        {"ACoSelect", QKeySequence(), "Select beacon"},
+        {"ACoDelete", QKeySequence(), "Delete correction"},
+        {"APrint", QKeySequence(Qt::CTRL | Qt::Key_P), "Print"},
+    };
+    for (const Case& c : cases) {
+      QAction* action = editor->Action(c.name);
+      QVERIFY2(action != nullptr, c.name);
+      QCOMPARE(action->shortcut(), c.shortcut);
+      QCOMPARE(action->text(), QString(c.text));
+    }
+    QStringList popup;
+    for (QAction* item : editor->Popup()->actions()) {
+      popup << (item->menu() != nullptr ? item->menu()->title() : item->text());
+    }
+    QCOMPARE(popup, (QStringList{"Calculate", "Point", "Correction", "Punkt properties",
+                                 "Airport properties"}));
+
+    // The keys reach the editor's actions, not the main window's.
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    editor->SelectRow(1);
+    editor->Grid()->setFocus();
+    WhenShown<PointSelectDialog>([](PointSelectDialog* d) { d->Cancel(); });
+    QTest::keyClick(editor->Grid(), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(dialogsSeen_, 1);
+    main_->activateWindow();  // the offscreen platform leaves that to the test
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QTest::keyClick(editor->Grid(), Qt::Key_Escape);
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    // And the main window has them back.
+    QCOMPARE(main_->Action("AClose")->shortcut(), QKeySequence(Qt::Key_Escape));
+    QCOMPARE(main_->Action("ARCreate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  }
+
+  void enablingFollowsThePosition() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    struct Case {
+      int row;
+      bool add, change, remove, select, deleteCorrection, airport;
+    };
+    // UUEE (airport), TVR (beacon), BLG, CHD (beacon), ULLI (airport).
+    const Case cases[] = {
+        {0, true, false, false, true, false, true},
+        {1, true, true, true, true, true, false},
+        {2, true, true, true, true, false, false},
+        {4, false, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+      editor->SelectRow(c.row);
+      const QByteArray row = QByteArray::number(c.row);
+      QVERIFY2(editor->Action("APoAdd")->isEnabled() == c.add, row);
+      QVERIFY2(editor->Action("APoChange")->isEnabled() == c.change, row);
+      QVERIFY2(editor->Action("APoDelete")->isEnabled() == c.remove, row);
+      QVERIFY2(editor->Action("ACoSelect")->isEnabled() == c.select, row);
+      QVERIFY2(editor->findChild<QWidget*>("BSelectM")->isEnabled() == c.select, row);
+      QVERIFY2(editor->Action("ACoDelete")->isEnabled() == c.deleteCorrection, row);
+      QVERIFY2(editor->findChild<QWidget*>("BDelM")->isEnabled() == c.deleteCorrection, row);
+      QVERIFY2(editor->Action("AAPProp")->isEnabled() == c.airport, row);
+    }
+
+    // A route of one point: nothing to add to, change, delete or correct.
+    const qint64 one = MakeRoute("One", {kUuee});
+    editor = Reopen(one);
+    QCOMPARE(editor->PointCount(), 1);
+    for (const char* name : {"APoAdd", "APoChange", "APoDelete", "ACoSelect"}) {
+      QVERIFY2(!editor->Action(name)->isEnabled(), name);
+    }
+  }
+
+  void addWithTheFirstRowSelectedInsertsNumberTwo() {
+    StartOn(kRoute1);
+    const qint64 three = MakeRoute("Three", {kUuee, kTvr, kUlli});
+    Exec(QStringLiteral("UPDATE Routes SET FCalc = 1 WHERE Code = %1").arg(three));
+    RouteEditor* editor = Reopen(three);
+    editor->SelectRow(0);
+    ChoosePoint("VLD");
+    editor->Action("APoAdd")->trigger();
+    QCOMPARE(dialogsSeen_, 1);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(Column(editor, 0), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(Column(editor, 1), (QStringList{"UUEE", "VLD", "TVR", "ULLI"}));
+    QCOMPARE(editor->CurrentRow(), 1);  // the new point
+    QCOMPARE(RouteCalculated(three), 0);
+    QCOMPARE(editor->Meter()->format(), QString("Route no calculate "));
+
+    // Cancelled: nothing changes.
+    WhenShown<PointSelectDialog>([](PointSelectDialog* d) { d->Cancel(); });
+    editor->Action("APoAdd")->trigger();
+    QCOMPARE(editor->PointCount(), 4);
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  void deletingTheSecondOfThreeSelectsRowTwo() {
+    StartOn(kRoute1);
+    const qint64 three = MakeRoute("Three", {kUuee, kTvr, kUlli});
+    RouteEditor* editor = Reopen(three);
+    editor->SelectRow(1);
+    prompter_->answer = false;
+    editor->Action("APoDelete")->trigger();
+    QCOMPARE(prompter_->questions, QStringList{"Delete point 2 - TVR?"});
+    QCOMPARE(editor->PointCount(), 3);
+    prompter_->answer = true;
+    editor->Action("APoDelete")->trigger();
+    QCOMPARE(Column(editor, 0), (QStringList{"1", "2"}));
+    QCOMPARE(Column(editor, 1), (QStringList{"UUEE", "ULLI"}));
+    QCOMPARE(editor->CurrentRow(), 1);
+  }
+
+  void changeClearsTheLegAndTheCalculatedFlag() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    editor->SelectRow(1);  // TVR, with its beacon
+    // The dialog opens on the row's own point; chosen again, the leg still has to be calculated.
+    WhenShown<PointSelectDialog>([](PointSelectDialog* d) {
+      QCOMPARE(d->Grid()->model()->index(d->Grid()->CurrentRow(), 1).data().toString(),
+               QString("TVR"));
+      d->Confirm();
+    });
+    editor->Action("APoChange")->trigger();
+    QCOMPARE(dialogsSeen_, 1);
+    QCOMPARE(Column(editor, 1)[1], QString("TVR"));
+    QCOMPARE(Column(editor, RoutePointsModel::kBeaconColumn, RoutePointsModel::kDrawnTextRole)[1],
+             QString());
+    QVERIFY(Column(editor, RoutePointsModel::kSColumn)[1].isEmpty());
+    QCOMPARE(RouteCalculated(kRoute1), 0);
+    QCOMPARE(editor->CurrentRow(), 1);
+  }
+
+  void choosingTheSameBeaconKeepsTheRouteCalculated() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    editor->SelectRow(1);  // TVR, corrected by BLG, a VOR-DME
+    WhenShown<BeaconChoiceDialog>([](BeaconChoiceDialog* d) {
+      QCOMPARE(d->ShowGroup()->checkedId(), int(BeaconListModel::kVorDmeOnly));
+      QCOMPARE(d->List()->rowCount(), 1);
+      d->Confirm();
+    });
+    editor->Action("ACoSelect")->trigger();
+    QCOMPARE(dialogsSeen_, 1);
+    QCOMPARE(RouteCalculated(kRoute1), 1);
+    QCOMPARE(editor->Meter()->format(), QString("Route calculate"));
+
+    // Another beacon: SHR, an RSBN, the nearest of all.
+    WhenShown<BeaconChoiceDialog>([](BeaconChoiceDialog* d) {
+      d->SetShow(BeaconListModel::kAll);
+      d->Grid()->SelectRow(0);
+      d->Confirm();
+    });
+    editor->Action("ACoSelect")->trigger();
+    QCOMPARE(dialogsSeen_, 2);
+    QCOMPARE(RouteCalculated(kRoute1), 0);
+    QCOMPARE(Column(editor, RoutePointsModel::kBeaconColumn, RoutePointsModel::kDrawnTextRole)[1],
+             QString("RSBN - SHR"));
+    QCOMPARE(editor->CurrentRow(), 1);
+
+    // Deleting the correction asks first.
+    prompter_->answer = true;
+    editor->Action("ACoDelete")->trigger();
+    QCOMPARE(prompter_->questions.last(), QString("Delete correction?"));
+    QCOMPARE(Column(editor, RoutePointsModel::kBeaconColumn, RoutePointsModel::kDrawnTextRole)[1],
+             QString());
+    QVERIFY(!editor->Action("ACoDelete")->isEnabled());
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  void noBeaconInRangeSaysSo() {
+    StartOn(kRoute1);
+    Exec("UPDATE RSBN SET Range = 1");
+    RouteEditor* editor = Reopen(kRoute1);
+    editor->SelectRow(1);
+    editor->Action("ACoSelect")->trigger();
+    QCOMPARE(dialogsSeen_, 0);
+    QCOMPARE(prompter_->errors, QStringList{"VORDME/RSBN is not found within range"});
+  }
+
+  void beaconListShowsTheCurrentBeaconsKind() {
+    StartOn(kRoute1);
+    // From TVR: SHR (RSBN) and BLG (VOR-DME) within range, SHR nearer.
+    const GeoPoint tvr{CoordTextToRadians("N56*51.50"), CoordTextToRadians("E035*54.00")};
+    QString error;
+    QCOMPARE(FillBeaconCandidates(Db(), state_.Lang(), tvr, &error), 2);
+    struct Case {
+      qint64 current;
+      int show;
+      QStringList ids;
+    };
+    const Case cases[] = {
+        {0, BeaconListModel::kAll, {"SHR", "BLG"}},
+        {kShr, BeaconListModel::kRsbnOnly, {"SHR"}},
+        {kBlg, BeaconListModel::kVorDmeOnly, {"BLG"}},
+        {kPlk, BeaconListModel::kAll, {"SHR", "BLG"}},  // out of range now
+    };
+    for (const Case& c : cases) {
+      BeaconChoiceDialog dialog(Db(), state_, *prompter_, c.current);
+      QVERIFY(dialog.Open());
+      QCOMPARE(dialog.windowTitle(), QString("Select beacon"));
+      QCOMPARE(dialog.ShowGroup()->checkedId(), c.show);
+      QStringList ids, types;
+      for (int row = 0; row < dialog.List()->rowCount(); ++row) {
+        ids << dialog.List()->index(row, BeaconListModel::kIdField).data().toString();
+        types << dialog.List()->index(row, BeaconListModel::kFvorField).data().toString();
+      }
+      QCOMPARE(ids, c.ids);
+      if (c.current == 0) {
+        QStringList shown;
+        for (int column = 0; column < dialog.List()->columnCount(); ++column) {
+          if (!dialog.Grid()->isColumnHidden(column)) {
+            shown << dialog.List()->headerData(column, Qt::Horizontal).toString();
+          }
+        }
+        QCOMPARE(shown, (QStringList{"ID", "Name", "Type", "Distance"}));
+        QCOMPARE(types, (QStringList{"RSBN", "VORDME"}));
+        QCOMPARE(dialog.List()->index(0, BeaconListModel::kFvorField).data(Qt::ForegroundRole),
+                 QVariant(kGreen));
+        QCOMPARE(dialog.List()->index(1, BeaconListModel::kFvorField).data(Qt::ForegroundRole),
+                 QVariant(QColor(0, 0, 255)));
+        QVERIFY(
+            QRegularExpression("^\\d+\\.\\d$")
+                .match(dialog.List()->index(0, BeaconListModel::kDistanceField).data().toString())
+                .hasMatch());
+        // "Show" filters the list.
+        dialog.ShowGroup()->button(BeaconListModel::kVorDmeOnly)->click();
+        QCOMPARE(dialog.List()->rowCount(), 1);
+        dialog.ShowGroup()->button(BeaconListModel::kAll)->click();
+        QCOMPARE(dialog.List()->rowCount(), 2);
+      }
+      dialog.Grid()->SelectRow(0);
+      dialog.Cancel();
+      QCOMPARE(dialog.ChosenBeacon(), 0);
+    }
+  }
+
+  void closingARouteWithoutPointsOffersToDeleteIt() {
+    StartOn(kRoute1);
+    const qint64 empty = MakeRoute("Empty", {});
+    const int routes = main_->RouteCount() + 1;
+    RouteEditor* editor = Reopen(empty);
+    QCOMPARE(editor->PointCount(), 0);
+    QVERIFY(editor->Action("APoAdd")->isEnabled());
+    QVERIFY(!editor->Action("ACoSelect")->isEnabled());
+    prompter_->answer = false;
+    editor->Action("AClose")->trigger();
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    QCOMPARE(prompter_->questions, QStringList{"In route no nor one point\n\rDelete route?"});
+    QCOMPARE(main_->RouteCount(), routes);
+    QCOMPARE(main_->CurrentRouteCode(), empty);
+
+    main_->EditRoute();
+    prompter_->answer = true;
+    main_->Editor()->Action("AClose")->trigger();
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    QCOMPARE(main_->RouteCount(), routes - 1);
+    QCOMPARE(Value(QStringLiteral("SELECT count(*) FROM Routes WHERE Code = %1").arg(empty)),
+             QVariant(0));
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  void calculateStepsTheMeterOncePerLeg() {
+    RouteEditor* editor = OpenEditor(kRoute2);
+    QCOMPARE(editor->Meter()->format(), QString("Route no calculate "));
+    QCOMPARE(editor->Meter()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(editor->DistanceField()->palette().color(QPalette::Base), kNotCalculatedBackground);
+    editor->SelectRow(2);
+    QList<int> steps;
+    connect(editor->Meter(), &QProgressBar::valueChanged, this,
+            [&steps](int value) { steps << value; });
+    editor->Action("ACalculate")->trigger();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(steps, (QList<int>{1, 2, 3, 4, 0}));
+    QCOMPARE(editor->Meter()->format(), QString("Route calculate"));
+    QCOMPARE(editor->Meter()->palette().color(QPalette::Text), kGreen);
+    QCOMPARE(editor->DistanceField()->palette().color(QPalette::Base), kCalculatedBackground);
+    QVERIFY(!editor->DistanceField()->text().isEmpty());
+    QCOMPARE(RouteCalculated(kRoute2), 1);
+    QCOMPARE(editor->CurrentRow(), 2);
+    QVERIFY(!Column(editor, RoutePointsModel::kSColumn)[0].isEmpty());
+
+    // A route of one point is refused before anything is calculated.
+    const qint64 one = MakeRoute("One", {kUuee});
+    editor = Reopen(one);
+    editor->Action("ACalculate")->trigger();
+    QCOMPARE(prompter_->errors, QStringList{"The route must contain not less two points"});
+  }
+
+  void headerFieldsTakeEnterAndTurnApostrophesIntoBackquotes() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QMdiSubWindow* frame = main_->Children()->currentSubWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QLineEdit* name = editor->NameEdit();
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, "Pilot's way");
+    QCOMPARE(name->text(), QString("Pilot`s way"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(editor->FlightLevelEdit()->hasFocus());
+    QSpinBox* fl = editor->FlightLevelEdit();
+    QCOMPARE(fl->singleStep(), 100);
+    QCOMPARE(fl->maximum(), 99999);
+    fl->setValue(10100);
+    QCOMPARE(fl->text(), QString("10 100"));
+    QTest::keyClick(fl, Qt::Key_Return);
+    QTRY_VERIFY(editor->Grid()->hasFocus());
+    // A pasted apostrophe goes when the field is left.
+    name->setText("Pilot's other way");
+    name->setFocus();
+    editor->Grid()->setFocus();
+    QCOMPARE(name->text(), QString("Pilot`s other way"));
+
+    frame->close();
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    QCOMPARE(Value("SELECT Name FROM Routes WHERE Code = 1"), QVariant("Pilot`s other way"));
+    QCOMPARE(Value("SELECT FL FROM Routes WHERE Code = 1"), QVariant(10100));
+    QCOMPARE(main_->CurrentRouteName(), QString("Pilot`s other way"));
+  }
+
+  void printAndExportsNeedACalculatedRouteWithPoints() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    for (const char* name : {"APrint", "AExportPLN", "AExportK58", "AExportNA"}) {
+      prompter_->infos.clear();
+      editor->Action(name)->trigger();
+      QCOMPARE(prompter_->infos.size(), 1);
+      QVERIFY2(prompter_->infos[0].contains("not available"), name);
+    }
+    QVERIFY(prompter_->errors.isEmpty());
+    editor = Reopen(kRoute2);
+    prompter_->infos.clear();
+    for (const char* name : {"APrint", "AExportPLN", "AExportK58", "AExportNA"}) {
+      editor->Action(name)->trigger();
+    }
+    QCOMPARE(prompter_->errors, QStringList(4, "Route no calculate "));
+    QVERIFY(prompter_->infos.isEmpty());
+    // Without points nothing happens at all.
+    prompter_->errors.clear();
+    editor = Reopen(MakeRoute("Empty", {}));
+    editor->Action("APrint")->trigger();
+    QVERIFY(prompter_->errors.isEmpty() && prompter_->infos.isEmpty());
+  }
+
+  // The faults of the edits, forced by a failing trigger: the box, and the route as it was.
+  void failedEditsShowTheirBoxAndKeepTheRoute() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    Exec(
+        "CREATE TRIGGER ForcedFailure BEFORE INSERT ON Points "
+        "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+    editor->SelectRow(0);
+    ChoosePoint("VLD");
+    editor->Action("APoAdd")->trigger();
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].startsWith("Error of saving record [Points]\r\nforced failure"),
+             qPrintable(prompter_->errors[0]));
+    QCOMPARE(Column(editor, 0), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(Column(editor, 1), (QStringList{"UUEE", "TVR", "BLG", "CHD", "ULLI"}));
+    QCOMPARE(Value("SELECT group_concat(Number) FROM (SELECT Number FROM Points "
+                   "WHERE Route = 1 ORDER BY Number)"),
+             QVariant("1,2,3,4,5"));
+    QCOMPARE(RouteCalculated(kRoute1), 1);
+    Exec("DROP TRIGGER ForcedFailure");
+
+    // The header: the box, the typed text kept, the editor left open.
+    Exec(
+        "CREATE TRIGGER ForcedFailure BEFORE UPDATE OF Name ON Routes "
+        "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+    prompter_->errors.clear();
+    editor->NameEdit()->setText("Typed name");
+    editor->FlightLevelEdit()->setValue(9600);
+    editor->Action("AClose")->trigger();
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].startsWith("Error of saving record [Routes]\r\nforced failure"),
+             qPrintable(prompter_->errors[0]));
+    QCOMPARE(main_->Editor(), editor);
+    QCOMPARE(editor->NameEdit()->text(), QString("Typed name"));
+    QCOMPARE(editor->FlightLevelEdit()->value(), 9600);
+    editor->Action("ACalculate")->trigger();  // saves first: stops at the same box
+    QCOMPARE(prompter_->errors.size(), 2);
+    QCOMPARE(editor->NameEdit()->text(), QString("Typed name"));
+    Exec("DROP TRIGGER ForcedFailure");
+    editor->Action("AClose")->trigger();
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    QCOMPARE(Value("SELECT Name FROM Routes WHERE Code = 1"), QVariant("Typed name"));
+  }
+
+  void pointSelectionModes() {
+    StartOn(kRoute1);
+    {
+      PointSelectDialog dialog(Db(), state_, *prompter_, PointSelectDialog::kLocateCurrent, kVld);
+      QVERIFY(dialog.Open());
+      QCOMPARE(dialog.windowTitle(), QString("Select point"));
+      const QModelIndex current = dialog.Grid()->currentIndex();
+      QCOMPARE(dialog.Grid()->model()->index(current.row(), 1).data().toString(), QString("VLD"));
+      dialog.Confirm();
+      QCOMPARE(dialog.SelectedCode(), kVld);
+      QVERIFY(dialog.SelectedId().isEmpty());
+    }
+    {
+      PointSelectDialog dialog(Db(), state_, *prompter_, PointSelectDialog::kIdentifier, 0);
+      QVERIFY(dialog.Open());
+      QCOMPARE(dialog.Grid()->CurrentRow(), 0);  // the first point
+      dialog.Grid()->keyboardSearch("uw");       // incremental search on the identifier
+      dialog.Confirm();
+      QCOMPARE(dialog.SelectedCode(), 0);
+      QCOMPARE(dialog.SelectedId(), QString("UWKD"));
+      QCOMPARE(dialog.SelectedLat(), QString("N55*36.35"));
+      QCOMPARE(dialog.SelectedLon(), QString("E049*16.70"));
+      QVERIFY(dialog.Open());  // shown again: the results cleared
+      dialog.Cancel();
+      QVERIFY(dialog.SelectedId().isEmpty());
+      QCOMPARE(dialog.SelectedCode(), 0);
+    }
+  }
+
+  void createOpensTheNewRouteInTheEditor() {
+    StartOn(kRoute1);
+    const int routes = main_->RouteCount();
+    WhenShown<RouteCreateDialog>([](RouteCreateDialog* d) {
+      QCOMPARE(d->windowTitle(), QString("Creating the route"));
+      d->FromGrid()->keyboardSearch("UW");
+      d->ToGrid()->keyboardSearch("US");
+      QCOMPARE(d->RouteIdField()->text(), QString("UWKD - USSS"));
+      QCOMPARE(d->RouteNameField()->text(), QString("Kazan - Yekaterinburg Koltsovo"));
+      d->Confirm();
+    });
+    main_->CreateRoute();
+    QCOMPARE(dialogsSeen_, 1);
+    RouteEditor* editor = main_->Editor();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->NameEdit()->text(), QString("Kazan - Yekaterinburg Koltsovo"));
+    QCOMPARE(Column(editor, 1), (QStringList{"UWKD", "USSS"}));
+    QCOMPARE(editor->Meter()->format(), QString("Route no calculate "));
+    QCOMPARE(Value(QStringLiteral("SELECT Dep_ID || '|' || Dest_ID FROM Routes WHERE Code = %1")
+                       .arg(editor->Route())),
+             QVariant("UWKD, N55* 36.35', E49* 16.70', +000126.00|"
+                      "USSS, N56* 44.59', E60* 48.18', +000233.00"));
+    editor->Action("AClose")->trigger();
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    QCOMPARE(main_->RouteCount(), routes + 1);
+
+    // Cancelled: no route.
+    WhenShown<RouteCreateDialog>([](RouteCreateDialog* d) { d->Cancel(); });
+    main_->CreateRoute();
+    QCOMPARE(main_->RouteCount(), routes + 1);
+    QVERIFY(main_->Editor() == nullptr);
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  void routeCreationTabsFromListToListToOk() {
+    StartOn(kRoute1);
+    RouteCreateDialog dialog(Db(), state_, *prompter_, main_.get());
+    QVERIFY(dialog.Open());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.FromGrid()->setFocus();
+    QTest::keyClick(dialog.FromGrid(), Qt::Key_Tab);
+    QTRY_VERIFY(dialog.ToGrid()->hasFocus());
+    QTest::keyClick(dialog.ToGrid(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("BOK"));
+    dialog.Cancel();
+  }
+};
+
+QTEST_MAIN(RouteEditorTest)
+#include "routeeditor_test.moc"
