@@ -620,6 +620,22 @@ class RouteEditorTest : public QObject {
     QCOMPARE(RouteCalculated(kRoute1), 1);
     Exec("DROP TRIGGER ForcedFailure");
 
+    // Deleting: the renumbering fails, the point stays.
+    Exec(
+        "CREATE TRIGGER ForcedFailure BEFORE UPDATE OF Number ON Points "
+        "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+    prompter_->errors.clear();
+    prompter_->answer = true;
+    editor->SelectRow(2);
+    editor->Action("APoDelete")->trigger();
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].startsWith("Error of query opening [Points]\r\nforced failure"),
+             qPrintable(prompter_->errors[0]));
+    QCOMPARE(Column(editor, 1), (QStringList{"UUEE", "TVR", "BLG", "CHD", "ULLI"}));
+    QCOMPARE(Value("SELECT count(*) FROM Points WHERE Route = 1"), QVariant(5));
+    QCOMPARE(RouteCalculated(kRoute1), 1);
+    Exec("DROP TRIGGER ForcedFailure");
+
     // The header: the box, the typed text kept, the editor left open.
     Exec(
         "CREATE TRIGGER ForcedFailure BEFORE UPDATE OF Name ON Routes "
@@ -697,6 +713,26 @@ class RouteEditorTest : public QObject {
     editor->Action("AClose")->trigger();
     QTRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(main_->RouteCount(), routes + 1);
+
+    // A route whose end points cannot be written is not created at all; the dialog stays.
+    Exec(
+        "CREATE TRIGGER ForcedFailure BEFORE INSERT ON Points "
+        "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+    WhenShown<RouteCreateDialog>([this](RouteCreateDialog* d) {
+      d->Confirm();
+      QVERIFY(d->isVisible());
+      QCOMPARE(prompter_->errors.size(), 1);
+      QVERIFY2(prompter_->errors[0].startsWith("Error of saving record [Routes]\r\nforced failure"),
+               qPrintable(prompter_->errors[0]));
+      d->Cancel();
+    });
+    main_->CreateRoute();
+    QCOMPARE(dialogsSeen_, 2);
+    QCOMPARE(main_->RouteCount(), routes + 1);
+    QCOMPARE(Value("SELECT count(*) FROM Routes"), QVariant(routes + 1));
+    QVERIFY(main_->Editor() == nullptr);
+    Exec("DROP TRIGGER ForcedFailure");
+    prompter_->errors.clear();
 
     // Cancelled: no route.
     WhenShown<RouteCreateDialog>([](RouteCreateDialog* d) { d->Cancel(); });
