@@ -834,8 +834,8 @@ void MainWindow::CalculateFuelClick() {
 }
 
 bool MainWindow::FillTanks(int tripFuel, int totalFuel) {
-  // More than the tanks take: the plan shows, but nothing is loaded and the weights keep the
-  // fuel that is in the tanks.
+  // More than the tanks take: the plan shows, but nothing is loaded, and the kept trip and total
+  // fuel stay those of the fuel in the tanks.
   if (totalFuel > kMaxTotalFuel) {
     ShowMessage(QMessageBox::Critical, "Error",
                 Translate("#" + QString::number(kTotalFuelCheckKey)));

@@ -1,6 +1,7 @@
 // The load planner's main window: the cabin with its seats, the layout chooser and quick
-// fills, cargo and fuel spin edits, the equipment list, the weights, limits and centres of
-// gravity, and the button that writes the payload into the aircraft file.
+// fills, cargo and fuel spin edits with the fuel calculator, the equipment list, the weights,
+// limits and centres of gravity, and the button that writes the payload into the aircraft file
+// and opens the load sheet.
 #pragma once
 
 #include <QDateTime>
