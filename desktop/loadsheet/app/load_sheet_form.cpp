@@ -42,12 +42,12 @@ FieldDesign Bare(const char* name, int x, int y, int width) {
 constexpr bool kUser = true;
 constexpr bool kShown = false;
 
-// The sheet in two parts. Part 1, the load scheme: the flight, the passengers, the centres of
-// gravity and the load in the holds. Part 2, the load summary: the flight with its airline and
-// crew, the weights, the passengers and crew, the cargo, and the signatures.
+// The sheet in two sections. Section 1, the load scheme: the flight, the passengers, the centres
+// of gravity and the load in the holds. Section 2, the load summary: the flight with its airline
+// and crew, the weights, the passengers and crew, the cargo, and the signatures.
 const std::vector<FieldDesign>& Design() {
   static const std::vector<FieldDesign> design = {
-      // Part 1: the flight.
+      // Section 1: the flight.
       Above("edtFlightNumber1", 20, 84, 118, kUser, K::kSheetFlightNumber),
       Above("edtAircraftNumber1", 150, 84, 118, kUser, K::kSheetAircraftNumber),
       Above("edtAirportDeparture1", 280, 84, 118, kUser, K::kSheetDeparture),
@@ -60,7 +60,7 @@ const std::vector<FieldDesign>& Design() {
       Above("edtPassenger2_1", 362, 134, 70, kShown, K::kSheetChildren),
       Above("edtPassenger3_1", 444, 134, 70, kShown, K::kSheetInfants),
       Above("edtTotalPassenger", 526, 134, 84, kShown, K::kSheetPassengers),
-      // Part 1: the centres of gravity, below the trim pictogram.
+      // Section 1: the centres of gravity, below the trim pictogram.
       Left("edtMacEmpty", 212, 290, 164, K::kSheetEmptyAircraft),
       Left("edtMacWithoutFuel", 212, 316, 164, K::kSheetZeroFuel),
       Left("edtMacTakeoff", 212, 342, 164, K::kSheetTakeoff),
@@ -68,7 +68,7 @@ const std::vector<FieldDesign>& Design() {
       Left("edtMacUnknown", 212, 394, 164, K::kSheetFuelWithoutPassengers),
       Bare("edtMacRange1", 26, 446, 164),
       Bare("edtMacRange2", 212, 446, 164),
-      // Part 1: the holds, below the load pictogram.
+      // Section 1: the holds, below the load pictogram.
       Numbered("edtCargo1_1", 408, 318, 84, "1"),
       Numbered("edtCargo2_1", 498, 318, 84, "2"),
       Numbered("edtCargo3_1", 588, 318, 84, "3"),
@@ -80,7 +80,7 @@ const std::vector<FieldDesign>& Design() {
       Above("edtMail1", 498, 430, 84, kShown, K::kSheetMail),
       Above("edtLoad1", 588, 430, 84, kShown, K::kSheetFreight),
       Above("edtTotalCargo1", 678, 430, 84, kShown, K::kSheetTotal),
-      // Part 2: the flight.
+      // Section 2: the flight.
       Above("edtAirline", 20, 540, 236, kUser, K::kSheetAirline),
       Above("edtAircraftOwner", 268, 540, 236, kUser, K::kSheetOwner),
       Above("edtAircraftNumber2", 516, 540, 118, kUser, K::kSheetAircraftNumber),
@@ -98,7 +98,7 @@ const std::vector<FieldDesign>& Design() {
       Above("edtDateFilght3", 456, 636, 60, kUser, K::kSheetDate),
       Above("edtNumberSeat3", 528, 636, 60, kShown, K::kSheetSeats),
       Above("edtMail3", 600, 636, 84, kShown, K::kSheetMailOnBoard),
-      // Part 2: the weights.
+      // Section 2: the weights.
       Left("edtEmptyLoad", 300, 694, 76, K::kSheetEmptyAircraft),
       Left("edtCrewLoad", 300, 715, 76, K::kSheetCrewAndFood),
       Left("edtCommWeight", 300, 736, 76, K::kSheetCommercialLoad),
@@ -111,7 +111,7 @@ const std::vector<FieldDesign>& Design() {
       Left("edtMaxTakeoffLoad", 300, 883, 76, K::kSheetLimitTakeoffWeight),
       Left("edtMaxCommWeight", 300, 904, 76, K::kSheetLimitLoad),
       Left("edtCurrentLoad", 300, 925, 76, K::kSheetTakeoffLessLoad),
-      // Part 2: passengers, crew and cargo.
+      // Section 2: passengers, crew and cargo.
       Above("edtPassenger1_2", 408, 706, 80, kShown, K::kSheetAdults),
       Above("edtPassenger2_2", 496, 706, 80, kShown, K::kSheetChildren),
       Above("edtPassenger3_2", 584, 706, 80, kShown, K::kSheetInfants),
@@ -146,13 +146,13 @@ struct FreeText {
 
 const FreeText kFreeTexts[] = {
     {K::kSheetTitle, 0, 32, Style::kTitle},
-    {K::kSheetSchemePart, 16, 62, Style::kHeading},
+    {K::kSheetSchemeSection, 16, 62, Style::kHeading},
     {K::kSheetCentreOfGravity, 24, 192, Style::kHeading},
     {K::kSheetCgRange, kLeftLabelX, 440, Style::kLabel},
     {K::kSheetHolds, 408, 192, Style::kHeading},
     {K::kSheetFrontHolds, 408, 298, Style::kLabel},
     {K::kSheetMiddleHolds, 408, 354, Style::kLabel},
-    {K::kSheetSummaryPart, 16, 518, Style::kHeading},
+    {K::kSheetSummarySection, 16, 518, Style::kHeading},
     {K::kSheetWeights, 24, 686, Style::kHeading},
     {K::kSheetPassengers, 408, 686, Style::kHeading},
     {K::kSheetCrew, 408, 746, Style::kHeading},

@@ -66,10 +66,10 @@ enum class MessageKey : int {
   kSheetNotEncoded = 382,
   kSheetNotPrinted = 383,
   kSaveSheetTitle = 384,
-  // What the blank load sheet prints: its title, the two parts, and the labels of its boxes.
+  // What the blank load sheet prints: its title, its two sections, and the labels of its boxes.
   kSheetTitle = 400,
-  kSheetSchemePart = 401,
-  kSheetSummaryPart = 402,
+  kSheetSchemeSection = 401,
+  kSheetSummarySection = 402,
   kSheetFlightNumber = 403,
   kSheetAircraftNumber = 404,
   kSheetDeparture = 405,
