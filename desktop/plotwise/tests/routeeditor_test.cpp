@@ -249,6 +249,25 @@ class RouteEditorTest : public QObject {
              (QStringList{"", "VORDME - BLG", "", "SRN - PLK", ""}));
   }
 
+  // Another window or another program in front leaves the editor where it is, and still open.
+  void editorStaysWhileAnotherWindowIsActive() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QEvent away(QEvent::ApplicationDeactivate);  // another program in front
+    QApplication::sendEvent(qApp, &away);
+    QVERIFY(editor->isVisibleTo(main_.get()));
+    QVERIFY(!main_->RoutesPanel()->isVisibleTo(main_.get()));
+    QVERIFY(!main_->TopMenu(0)->menuAction()->isVisible());
+    main_->EditRoute();  // one editor at a time
+    QCOMPARE(main_->Children()->subWindowList().size(), 1);
+    QCOMPARE(main_->Editor(), editor);
+  }
+
   void actionsCarryTheirShortcutsAndThePopupMenu() {
     RouteEditor* editor = OpenEditor(kRoute1);
     struct Case {
