@@ -70,10 +70,18 @@ TEST(LoadsheetWholeFile, RefusedFilesAreSaidByName) {
     std::string path;
     std::string message;
   };
+  // Built by appending: gcc 12 warns wrongly (-Wrestrict) on a literal + a temporary string.
+  auto quoted = [](const std::string& path, const char* rest) {
+    std::string text = "\"";
+    text += path;
+    text += "\"";
+    text += rest;
+    return text;
+  };
   const Case cases[] = {
-      {dir / "a.cfg", "\"" + (dir / "a.cfg") + "\" is a symbolic link that leads nowhere."},
-      {dir / "folder.cfg", "\"" + (dir / "folder.cfg") + "\" is not a regular file."},
-      {dir / "Aircraft.cfg", "\"" + (dir / "Aircraft.cfg") + "\" is read-only."},
+      {dir / "a.cfg", quoted(dir / "a.cfg", " is a symbolic link that leads nowhere.")},
+      {dir / "folder.cfg", quoted(dir / "folder.cfg", " is not a regular file.")},
+      {dir / "Aircraft.cfg", quoted(dir / "Aircraft.cfg", " is read-only.")},
   };
   for (const Case& c : cases) {
     std::string error;
