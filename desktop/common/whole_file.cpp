@@ -258,7 +258,12 @@ bool FollowLinks(const fs::path& path, fs::path* target) {
 fs::path TemporaryName(const fs::path& target) {
   static std::atomic<unsigned> count{0};
   fs::path name = fs::path(".") += target.filename();
-  name += "." + std::to_string(ProcessId()) + "-" + std::to_string(++count) + ".tmp";
+  std::string tail = ".";  // appended piece by piece: gcc 12 warns on "." + std::to_string(...)
+  tail += std::to_string(ProcessId());
+  tail += '-';
+  tail += std::to_string(++count);
+  tail += ".tmp";
+  name += tail;
   const fs::path folder = target.parent_path();
   return folder.empty() ? name : folder / name;
 }
