@@ -19,6 +19,9 @@ static_assert(xchg::kSlotCount * sizeof(double) <= kExchangerBlockSize);
 
 bool SlotInRange(int slot) { return slot >= 0 && slot < xchg::kSlotCount; }
 
+// Taken by the open first-instance-only client of this copy of the library, if any.
+std::atomic<bool> firstInstanceHeld{false};
+
 }  // namespace
 
 std::string SharedObjectName(std::string_view systemName) {
@@ -34,12 +37,17 @@ std::string ExchangerEventName(int slot) {
   return SharedObjectName(kExchangerEventPrefix + std::to_string(slot));
 }
 
-DataExchanger::DataExchanger() = default;
+DataExchanger::DataExchanger(ExchangerOpening opening) : opening_(opening) {}
 
 DataExchanger::~DataExchanger() { Close(); }
 
 void DataExchanger::Open() {
   Close();  // a second Open starts afresh instead of losing the first one's handles
+  if (opening_ == ExchangerOpening::kFirstInstanceOnly) {
+    bool expected = false;
+    if (!firstInstanceHeld.compare_exchange_strong(expected, true)) return;
+    holdsFirst_ = true;
+  }
   events_.resize(xchg::kSlotCount);
   for (int slot = 0; slot < xchg::kSlotCount; ++slot) {
     events_[static_cast<std::size_t>(slot)] =
@@ -62,6 +70,10 @@ void DataExchanger::Close() {
   view_ = nullptr;
   block_.reset();
   events_.clear();
+  if (holdsFirst_) {
+    holdsFirst_ = false;
+    firstInstanceHeld = false;
+  }
 }
 
 bool DataExchanger::WriteSlot(int slot, double value) {

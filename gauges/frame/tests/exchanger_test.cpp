@@ -129,6 +129,28 @@ TEST_F(ExchangerTest, UnopenedOrClosedExchangerRefusesEverything) {
   refusesAll();
 }
 
+
+TEST_F(ExchangerTest, FirstInstanceOnlyLeavesALaterInstanceInactiveWhileTheFirstHoldsTheBlock) {
+  DataExchanger other;  // a client of every-instance opening is not counted
+  other.Open();
+  DataExchanger first(ExchangerOpening::kFirstInstanceOnly);
+  first.Open();
+  ASSERT_TRUE(first.WriteSlot(xchg::XchgArdSetting, 760.0));
+  {
+    DataExchanger later(ExchangerOpening::kFirstInstanceOnly);
+    later.Open();
+    EXPECT_EQ(later.MappingHandle(), nullptr);
+    EXPECT_EQ(later.ReadSlot(xchg::XchgArdSetting), kExchangerBusy);
+    EXPECT_FALSE(later.WriteSlot(xchg::XchgArdSetting, 1.0));
+  }
+  // The later one's end leaves the first one open, and the other client sees its write.
+  EXPECT_EQ(first.ReadSlot(xchg::XchgArdSetting), 760.0);
+  EXPECT_EQ(other.ReadSlot(xchg::XchgArdSetting), 760.0);
+  first.Close();
+  DataExchanger next(ExchangerOpening::kFirstInstanceOnly);
+  next.Open();
+  EXPECT_EQ(next.ReadSlot(xchg::XchgArdSetting), 760.0);
+}
 TEST_F(ExchangerTest, SlotsKeepEveryBitOfTheirValue) {
   DataExchanger writer, reader;
   writer.Open();

@@ -40,9 +40,14 @@ std::string SharedObjectName(std::string_view systemName);
 std::string ExchangerBlockName();
 std::string ExchangerEventName(int slot);
 
+// Which instances of a module's client open the shared objects. The auxiliary module lets only
+// its first client in the process open them: a later client stays inactive while the first one
+// holds them.
+enum class ExchangerOpening { kEveryInstance, kFirstInstanceOnly };
+
 class DataExchanger {
  public:
-  DataExchanger();
+  explicit DataExchanger(ExchangerOpening opening = ExchangerOpening::kEveryInstance);
   ~DataExchanger();  // closes what is still open
   DataExchanger(const DataExchanger&) = delete;
   DataExchanger& operator=(const DataExchanger&) = delete;
@@ -64,6 +69,8 @@ class DataExchanger {
   std::unique_ptr<platform::SharedMemory> block_;
   unsigned char* view_ = nullptr;
   bool active_ = false;
+  ExchangerOpening opening_;
+  bool holdsFirst_ = false;  // this instance is the process's first-instance-only opener
 };
 
 }  // namespace frame
