@@ -11,6 +11,7 @@
 #include "keys.h"
 #include "loader.h"
 #include "module.h"
+#include "panel_windows.h"
 #include "panels.h"
 #include "services.h"
 #include "state.h"
@@ -34,7 +35,8 @@ Host::Host()
       busySlots_(std::make_unique<BusySlots>()),
       userAircraft_(std::make_unique<UserAircraft>()),
       weather_(std::make_unique<WeatherRecord>()),
-      hostData_(std::make_unique<HostDataTable>()) {
+      hostData_(std::make_unique<HostDataTable>()),
+      windows_(std::make_unique<PanelWindows>()) {
   services_->SetHostDataTable(hostData_->Table());
   KeepHooksExported();
   gCurrent = this;

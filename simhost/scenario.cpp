@@ -351,6 +351,10 @@ Answer AskLastKey(Host& h, const Args& a) {
   return Answer::Number(static_cast<int32_t>(v));
 }
 
+Answer AskWindow(Host& h, const Args& a) {
+  return Answer::Number(static_cast<double>(h.WindowToggles(U32(a[0]))));
+}
+
 Answer AskGauge(Host& h, const Args& a) { return Answer::Number(h.HasGauge(a[0].word) ? 1 : 0); }
 
 Answer AskSlot(Host& h, const Args& a) {
@@ -592,6 +596,11 @@ constexpr QuerySpec kQueries[] = {
      false,
      "the value it was last sent with (`none` before)",
      AskLastKey},
+    {"window",
+     {{{K::kId, "IDENT"}}},
+     false,
+     "how many times modules toggled the panel window IDENT with `panel_window_toggle`",
+     AskWindow},
     {"gauge",
      {{{K::kName, "NAME"}}},
      false,

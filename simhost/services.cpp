@@ -59,6 +59,9 @@ struct Host::Services {
     return 0;
   }
 
+  // The simulator treats a key event sent either way alike.
+  static void VK_FSAPI SendKeyEvent(uint32_t id, uint32_t value) { TriggerKeyEvent(id, value); }
+
   static int32_t VK_FSAPI RegisterVarByName(void* var, uint32_t type, const char* name) {
     if (name == nullptr) return -1;
     Host& h = H();
@@ -124,7 +127,10 @@ struct Host::Services {
 
   static void VK_FSAPI SetNamedTyped(int32_t id, double value, int32_t) { SetNamed(id, value); }
 
-  static int32_t VK_FSAPI PanelWindowToggle(uint32_t) { return 0; }
+  static int32_t VK_FSAPI PanelWindowToggle(uint32_t ident) {
+    H().ToggleWindow(ident);
+    return 1;
+  }
 
   static int32_t VK_FSAPI GetUnitsEnum(const char* units) {
     if (units == nullptr) return -1;
@@ -207,6 +213,7 @@ ServiceTables::ServiceTables() {
   put(sdk::kSlotElementListKill, &S::ElementList);
   put(sdk::kSlotInitializeVar, &S::LookupVar);
   put(sdk::kSlotTriggerKeyEvent, &S::TriggerKeyEvent);
+  put(sdk::kSlotSendKeyEvent, &S::SendKeyEvent);
   put(sdk::kSlotRegisterVarByName, &S::RegisterVarByName);
   put(sdk::kSlotInitializeVarByName, &S::InitializeVarByName);
   put(sdk::kSlotLookupVar, &S::LookupVar);

@@ -56,6 +56,9 @@ void initialize_var(sdk::MODULE_VAR* v) { VK_CALL_VOID(InitializeVarFn, kSlotIni
 void trigger_key_event(uint32_t id, uint32_t value) {
   VK_CALL_VOID(TriggerKeyEventFn, kSlotTriggerKeyEvent, id, value);
 }
+void send_key_event(uint32_t id, uint32_t value) {
+  VK_CALL_VOID(SendKeyEventFn, kSlotSendKeyEvent, id, value);
+}
 void register_var_by_name(void* var, uint32_t type, const char* name) {
   VK_CALL_VOID(RegisterVarByNameFn, kSlotRegisterVarByName, var, type, name);
 }

@@ -38,6 +38,7 @@ class BusySlots;
 class UserAircraft;
 class WeatherRecord;
 class HostDataTable;
+class PanelWindows;
 class TrafficList;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
@@ -117,6 +118,10 @@ class Host {
   void SendKey(uint32_t id, uint32_t value);
   uint64_t KeyCount(uint32_t id) const;
   bool LastKey(uint32_t id, uint32_t* value) const;
+
+  // Panel windows (panel_windows.cpp): a module toggled window `ident`; how many times so far.
+  void ToggleWindow(uint32_t ident);
+  uint64_t WindowToggles(uint32_t ident) const;
 
   bool Option() const;
   void SetOption(bool on);
@@ -307,6 +312,7 @@ class Host {
   std::unique_ptr<UserAircraft> userAircraft_;
   std::unique_ptr<WeatherRecord> weather_;
   std::unique_ptr<HostDataTable> hostData_;
+  std::unique_ptr<PanelWindows> windows_;
   // The scenario's published variables (stand_ins.cpp), made on first use.
   struct StandIns;
   struct StandInsDeleter {

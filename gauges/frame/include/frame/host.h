@@ -25,6 +25,7 @@ void element_list_plot(sdk::ElementHeader* element);
 void element_list_kill(sdk::ElementHeader* element);
 void initialize_var(sdk::MODULE_VAR* var);
 void trigger_key_event(uint32_t eventId, uint32_t value);
+void send_key_event(uint32_t eventId, uint32_t value);
 void register_var_by_name(void* var, uint32_t type, const char* name);
 void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name);
 void lookup_var(sdk::MODULE_VAR* var);

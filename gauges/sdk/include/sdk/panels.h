@@ -351,6 +351,7 @@ enum PanelSlot : std::size_t {
   kSlotGetUnitsEnum = 73,
   kSlotAircraftVarget = 75,
   kSlotPanelGetRegisteredCCallback = 77,
+  kSlotSendKeyEvent = 79,
   kSlotRegisterKeyEventHandler = 80,
   kSlotUnregisterKeyEventHandler = 81,
   kPanelSlotCount = 96,
@@ -361,6 +362,7 @@ using ElementListInstallFn = void(VK_FSAPI*)(ElementHeader* element, void* resou
 using ElementListGenerateFn = void(VK_FSAPI*)(ElementHeader* element, uint32_t phase);
 using InitializeVarFn = void(VK_FSAPI*)(MODULE_VAR* var);
 using TriggerKeyEventFn = int32_t(VK_FSAPI*)(uint32_t eventId, uint32_t value);
+using SendKeyEventFn = void(VK_FSAPI*)(uint32_t eventId, uint32_t value);
 using RegisterVarByNameFn = int32_t(VK_FSAPI*)(void* var, uint32_t type, const char* name);
 using InitializeVarByNameFn = void(VK_FSAPI*)(MODULE_VAR* var, const char* name);
 using LookupVarFn = void(VK_FSAPI*)(MODULE_VAR* var);
