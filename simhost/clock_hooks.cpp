@@ -9,6 +9,7 @@
 #include "simhost/host.h"
 #include "sounds.h"
 #include "text.h"
+#include "timeline.h"
 
 // Exported from the host executable, so the modules' platform layer reads this host's clocks,
 // executable path and main window.
@@ -66,9 +67,16 @@ const VkHostHooks kHooks = {
 
 }  // namespace
 
-void SetHookTimeline(uint64_t totalTicks) { gTotalTicks = totalTicks; }
+// Module threads waiting for time test their deadlines again whenever the clocks move.
+void SetHookTimeline(uint64_t totalTicks) {
+  gTotalTicks = totalTicks;
+  WakeTimeline();
+}
 
-void SetHookWaited(uint64_t milliseconds) { gWaitedMs = milliseconds; }
+void SetHookWaited(uint64_t milliseconds) {
+  gWaitedMs = milliseconds;
+  WakeTimeline();
+}
 
 void KeepHooksExported() {
   volatile auto keep = &VkHostHooksGet;

@@ -15,6 +15,7 @@
 #include "panels.h"
 #include "services.h"
 #include "state.h"
+#include "timeline.h"
 #include "traffic.h"
 #include "user_aircraft.h"
 #include "weather.h"
@@ -23,6 +24,8 @@ namespace simhost {
 
 namespace {
 Host* gCurrent = nullptr;
+// How long a tick or a wait lets module threads run to their next wait, in real milliseconds.
+constexpr uint32_t kTickSettleMs = 10000;
 }  // namespace
 
 Host* Host::Current() { return gCurrent; }
@@ -39,6 +42,7 @@ Host::Host()
       windows_(std::make_unique<PanelWindows>()) {
   services_->SetHostDataTable(hostData_->Table());
   KeepHooksExported();
+  KeepTimelineExported();
   gCurrent = this;
   SetHookTimeline(0);
   SetHookWaited(0);
@@ -143,6 +147,8 @@ void Host::CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b) {
 
 void Host::Tick(int count) {
   for (int i = 0; i < count; ++i) {
+    // Threads that modules started since are let run to their waits on the time they started at.
+    SettleTimeline(kTickSettleMs);
     {
       std::lock_guard lock(mutex_);
       ++totalTicks_;
@@ -153,6 +159,8 @@ void Host::Tick(int count) {
       if (paused_) state_->SetToken(604, simSeconds);
       if (traffic_ && !paused_) traffic_->Advance(kTickSeconds);
     }
+    // Module threads run to their next wait on the new time before the callbacks.
+    SettleTimeline(kTickSettleMs);
     CallCallbacks(sdk::kCallbackPeriodic, 0, 0);
     CallCallbacks(sdk::kCallbackSecondary, 0, 0);
     std::vector<OpenGauge*> gauges;
@@ -165,9 +173,13 @@ void Host::Tick(int count) {
 }
 
 void Host::Wait(uint64_t milliseconds) {
-  std::lock_guard lock(mutex_);
-  waitedMs_ += milliseconds;
-  SetHookWaited(waitedMs_);
+  SettleTimeline(kTickSettleMs);
+  {
+    std::lock_guard lock(mutex_);
+    waitedMs_ += milliseconds;
+    SetHookWaited(waitedMs_);
+  }
+  SettleTimeline(kTickSettleMs);
 }
 
 void Host::Poll(int count) {

@@ -88,7 +88,8 @@ void RunToken(ScriptContext& c, const Statement& s) {
 }
 
 void RunAircraftVar(ScriptContext& c, const Statement& s) {
-  c.host.SetAircraftVar(U32(s.args[0]), U32(s.args[1]), s.args[2].number);
+  c.host.SetAircraftVar(U32(s.args[0]), U32(s.args[1]), s.args[2].number,
+                        s.args.size() > 3 ? s.args[3].word : std::string());
 }
 
 void RunNamed(ScriptContext& c, const Statement& s) {
@@ -223,6 +224,16 @@ void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0]
 
 void RunWait(ScriptContext& c, const Statement& s) {
   c.host.Wait(static_cast<uint64_t>(s.args[0].integer));
+}
+
+void RunSettle(ScriptContext& c, const Statement&) {
+  std::string error;
+  Check(c.host.Settle(&error), error);
+}
+
+void RunPress(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.PressKeys(s.args[0].word, &error), error);
 }
 
 void RunFlight(ScriptContext& c, const Statement& s) {
@@ -402,6 +413,7 @@ Answer AskFriction(Host& h, const Args&) {
 Answer AskTime(Host& h, const Args&) { return Answer::Number(h.SimSeconds()); }
 Answer AskLeftovers(Host& h, const Args&) { return Answer::Number(h.leftovers()); }
 Answer AskSounds(Host& h, const Args&) { return Answer::Number(h.SoundsPlaying()); }
+Answer AskEvent(Host& h, const Args& a) { return Answer::Number(h.EventState(a[0].word)); }
 
 Answer AskSound(Host& h, const Args& a) {
   const std::string& what = a[1].word;
@@ -445,8 +457,9 @@ constexpr CommandSpec kCommands[] = {
      "set a token variable (`token 604 V` sets simulation time)",
      RunToken},
     {"aircraftvar",
-     {{{K::kId, "ID"}, {K::kId, "INDEX"}, {K::kNumber, "VALUE"}}},
-     "set an aircraft variable",
+     {{{K::kId, "ID"}, {K::kId, "INDEX"}, {K::kNumber, "VALUE"}, {K::kName, "UNITS", true}}},
+     "set an aircraft variable; with `UNITS` it reads as that value in those units only (0 in "
+     "any other)",
      RunAircraftVar},
     {"named",
      {{{K::kName, "NAME"}, {K::kNumber, "VALUE"}}},
@@ -518,6 +531,17 @@ constexpr CommandSpec kCommands[] = {
      "a stall of the simulator: the modules' clocks (high-resolution counter and millisecond tick "
      "count) move MS milliseconds, with no tick and no change of simulation time",
      RunWait},
+    {"settle",
+     {},
+     "wait until every module thread waits for time or an event (script error after 10 s); "
+     "`tick` and `wait` settle by themselves after moving the clocks",
+     RunSettle},
+    {"press",
+     {{{K::kName, "KEYS"}}},
+     "press keys for the modules' keyboard hooks on the simulator thread: `ctrl+shift+R` goes "
+     "down key by key and up in reverse order (names: ctrl, shift, alt, A-Z, 0-9, F1-F24, space, "
+     "enter, esc, tab, 0xNN)",
+     RunPress},
     {"flight", {{{K::kName, "PATH"}}}, "set the current flight's path (table 0x2C)", RunFlight},
     {"save-flight",
      {{{K::kName, "PATH"}}},
@@ -651,6 +675,11 @@ constexpr QuerySpec kQueries[] = {
     {"time", {}, false, "simulation time in seconds", AskTime},
     {"leftovers", {}, false, "things modules left behind at unload so far", AskLeftovers},
     {"sounds", {}, false, "how many sounds the modules play now", AskSounds},
+    {"event",
+     {{{K::kName, "NAME"}}},
+     false,
+     "a named event of the modules: 1 set, 0 reset, -1 when none exists",
+     AskEvent},
     {"sound",
      {{{K::kName, "NAME"}, {K::kName, "playing|looping|volume"}}},
      false,

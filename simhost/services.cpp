@@ -139,8 +139,10 @@ struct Host::Services {
     return h.state_->UnitsCode(units);
   }
 
-  static double VK_FSAPI AircraftVarget(uint32_t simvar, int32_t, uint32_t index) {
-    return H().AircraftVar(simvar, index);
+  static double VK_FSAPI AircraftVarget(uint32_t simvar, int32_t units, uint32_t index) {
+    Host& h = H();
+    std::lock_guard lock(h.mutex_);
+    return h.state_->AircraftVarIn(simvar, index, units);
   }
 
   static sdk::IPanelCCallback* VK_FSAPI GetRegisteredCCallback(const char* name) {

@@ -46,6 +46,20 @@ double SimState::AircraftVar(uint32_t id, uint32_t index) const {
   return it != aircraftVars_.end() ? it->second : 0.0;
 }
 
+double SimState::AircraftVarIn(uint32_t id, uint32_t index, int32_t unitsCode) const {
+  auto only = aircraftVarUnits_.find({id, index});
+  if (only != aircraftVarUnits_.end() && only->second != unitsCode) return 0.0;
+  return AircraftVar(id, index);
+}
+
+void SimState::SetAircraftVarUnits(uint32_t id, uint32_t index, int32_t unitsCode) {
+  if (unitsCode == 0) {
+    aircraftVarUnits_.erase({id, index});
+  } else {
+    aircraftVarUnits_[{id, index}] = unitsCode;
+  }
+}
+
 void SimState::SetAircraftVar(uint32_t id, uint32_t index, double value) {
   aircraftVars_[{id, index}] = value;
 }
@@ -217,9 +231,10 @@ double Host::AircraftVar(uint32_t id, uint32_t index) const {
   return state_->AircraftVar(id, index);
 }
 
-void Host::SetAircraftVar(uint32_t id, uint32_t index, double value) {
+void Host::SetAircraftVar(uint32_t id, uint32_t index, double value, const std::string& units) {
   std::lock_guard lock(mutex_);
   state_->SetAircraftVar(id, index, value);
+  state_->SetAircraftVarUnits(id, index, units.empty() ? 0 : state_->UnitsCode(units));
 }
 
 bool Host::NamedValue(const std::string& name, double* value) const {

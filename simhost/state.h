@@ -37,6 +37,11 @@ class SimState {
 
   double AircraftVar(uint32_t id, uint32_t index) const;
   void SetAircraftVar(uint32_t id, uint32_t index, double value);
+  // The variable as read in the units of that code: a variable set in one unit only
+  // (SetAircraftVarUnits) reads 0 in any other.
+  double AircraftVarIn(uint32_t id, uint32_t index, int32_t unitsCode) const;
+  // The only unit the variable answers in (0: every unit).
+  void SetAircraftVarUnits(uint32_t id, uint32_t index, int32_t unitsCode);
 
   // ---- named variables: ids are indexes in creation order --------------------------------------
   int FindNamed(std::string_view name) const;  // -1 when none
@@ -73,6 +78,7 @@ class SimState {
   double timeBase_ = 0.0;
   uint64_t timeTicks_ = 0;
   std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
+  std::map<std::pair<uint32_t, uint32_t>, int32_t> aircraftVarUnits_;
   std::vector<Named> named_;
   std::vector<Published> published_;
   std::map<std::string, int32_t> units_;

@@ -41,7 +41,7 @@ DataExchanger::DataExchanger(ExchangerOpening opening) : opening_(opening) {}
 
 DataExchanger::~DataExchanger() { Close(); }
 
-void DataExchanger::Open() {
+void DataExchanger::Open(ExchangerEvents events) {
   Close();  // a second Open starts afresh instead of losing the first one's handles
   if (opening_ == ExchangerOpening::kFirstInstanceOnly) {
     bool expected = false;
@@ -52,6 +52,10 @@ void DataExchanger::Open() {
   for (int slot = 0; slot < xchg::kSlotCount; ++slot) {
     events_[static_cast<std::size_t>(slot)] =
         platform::NamedEvent::OpenOrCreate(ExchangerEventName(slot));
+    if (events_[static_cast<std::size_t>(slot)] == nullptr &&
+        events == ExchangerEvents::kAllOrNone) {
+      return;
+    }
   }
   // A block this call creates reads as zeros from its first moment, so it is not filled again
   // here: another module may already have opened it and written a slot.

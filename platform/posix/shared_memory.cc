@@ -135,7 +135,7 @@ struct Holder {
 // Opens the named object as a new holder, or creates it with `size` zero bytes and lets `init`
 // fill it before any other holder can see it. False on failure.
 bool OpenHolder(const std::string& shmName, std::size_t size,
-                const std::function<void(void*)>& init, Holder& holder) {
+                const std::function<void(void*)>& init, Holder& holder, bool mayCreate = true) {
   if (size == 0) return false;
   CreationLock lock;
   if (!lock.held()) return false;
@@ -149,6 +149,7 @@ bool OpenHolder(const std::string& shmName, std::size_t size,
     fd = -1;
   }
   bool created = false;
+  if (fd < 0 && !mayCreate) return false;
   if (fd < 0) {
     fd = ::shm_open(shmName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kObjectMode);
     if (fd < 0) return false;
@@ -271,6 +272,16 @@ std::unique_ptr<NamedEvent> NamedEvent::OpenOrCreate(const std::string& name) {
   auto impl = std::make_unique<Impl>();
   auto signal = [](void* data) { EventWord(*static_cast<uint32_t*>(data)).store(1); };
   if (!OpenHolder(ShmName('e', name), sizeof(uint32_t), signal, impl->holder)) return nullptr;
+  std::unique_ptr<NamedEvent> event(new NamedEvent());
+  event->impl_ = std::move(impl);
+  return event;
+}
+
+std::unique_ptr<NamedEvent> NamedEvent::OpenExisting(const std::string& name) {
+  auto impl = std::make_unique<Impl>();
+  if (!OpenHolder(ShmName('e', name), sizeof(uint32_t), nullptr, impl->holder, false)) {
+    return nullptr;
+  }
   std::unique_ptr<NamedEvent> event(new NamedEvent());
   event->impl_ = std::move(impl);
   return event;

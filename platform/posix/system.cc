@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host_hooks.h"
+#include "platform/host_timeline.h"
 
 namespace platform {
 
@@ -17,6 +18,10 @@ namespace detail {
 
 VkHostHooksGetFn FindHostHooksGetter() {
   return reinterpret_cast<VkHostHooksGetFn>(dlsym(RTLD_DEFAULT, "VkHostHooksGet"));
+}
+
+VkHostTimelineGetFn FindHostTimelineGetter() {
+  return reinterpret_cast<VkHostTimelineGetFn>(dlsym(RTLD_DEFAULT, "VkHostTimelineGet"));
 }
 
 std::string SystemExecutablePath() {
@@ -48,3 +53,17 @@ void* SystemFindWindow(const char*) { return nullptr; }
 
 }  // namespace detail
 }  // namespace platform
+
+namespace platform::detail {
+
+// Nothing feeds keyboard hooks on POSIX without a host: a hook is accepted and never called.
+namespace {
+char gPosixHook;
+}  // namespace
+
+void* SystemInstallKeyboardHook(intptr_t (*)(int32_t, uintptr_t, intptr_t)) { return &gPosixHook; }
+bool SystemRemoveKeyboardHook(void* hook) { return hook == &gPosixHook; }
+intptr_t SystemCallNextKeyboardHook(void*, int32_t, uintptr_t, intptr_t) { return 0; }
+bool SystemIsKeyDown(int32_t) { return false; }
+
+}  // namespace platform::detail

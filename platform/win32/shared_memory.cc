@@ -88,6 +88,15 @@ std::unique_ptr<NamedEvent> NamedEvent::OpenOrCreate(const std::string& name) {
   return result;
 }
 
+std::unique_ptr<NamedEvent> NamedEvent::OpenExisting(const std::string& name) {
+  HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, name.c_str());
+  if (event == nullptr) return nullptr;
+  std::unique_ptr<NamedEvent> result(new NamedEvent());
+  result->impl_ = std::make_unique<Impl>();
+  result->impl_->event = event;
+  return result;
+}
+
 NamedEvent::~NamedEvent() {
   if (impl_) ::CloseHandle(impl_->event);
 }

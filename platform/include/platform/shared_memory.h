@@ -46,6 +46,8 @@ class NamedEvent {
  public:
   // Opens the named event, or creates it in the signalled state when none exists. Null on failure.
   static std::unique_ptr<NamedEvent> OpenOrCreate(const std::string& name);
+  // Opens the named event only when it exists; null otherwise.
+  static std::unique_ptr<NamedEvent> OpenExisting(const std::string& name);
   ~NamedEvent();
 
   NamedEvent(const NamedEvent&) = delete;

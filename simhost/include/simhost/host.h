@@ -107,7 +107,8 @@ class Host {
   double Token(uint32_t id) const;
   void SetToken(uint32_t id, double value);
   double AircraftVar(uint32_t id, uint32_t index) const;
-  void SetAircraftVar(uint32_t id, uint32_t index, double value);
+  // With `units` named, the variable answers only in those units (0 in any other).
+  void SetAircraftVar(uint32_t id, uint32_t index, double value, const std::string& units = "");
   bool NamedValue(const std::string& name, double* value) const;
   void SetNamedValue(const std::string& name, double value);
   // A variable published by name, read or written with its published type.
@@ -242,6 +243,15 @@ class Host {
   bool Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
                std::string* error);
   bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event, std::string* error);
+
+  // ---- module threads and the keyboard (timeline.cpp) ----------------------------------------
+  // Returns once every module thread waits for time or an event (or has ended); false with a
+  // message when that has not happened within 10 s.
+  bool Settle(std::string* error);
+  // Presses a key combination ("ctrl+shift+R") for the modules' keyboard hooks, on this thread.
+  bool PressKeys(const std::string& combo, std::string* error);
+  // A named event of the modules: 1 set, 0 reset, -1 when it does not exist.
+  int EventState(const std::string& name) const;
 
   // ---- module internals --------------------------------------------------------------------
   bool Probe(const std::string& module, const std::string& name, double* value, std::string* error);

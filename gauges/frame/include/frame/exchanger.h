@@ -45,6 +45,11 @@ std::string ExchangerEventName(int slot);
 // holds them.
 enum class ExchangerOpening { kEveryInstance, kFirstInstanceOnly };
 
+// What Open does when a slot's event can be neither opened nor created: refuse only that slot
+// (every module but the crew voice), or open nothing further and stay inactive, the events opened
+// until then kept for Close (the crew voice's exchangers).
+enum class ExchangerEvents { kEachSlot, kAllOrNone };
+
 class DataExchanger {
  public:
   explicit DataExchanger(ExchangerOpening opening = ExchangerOpening::kEveryInstance);
@@ -54,7 +59,7 @@ class DataExchanger {
 
   // Opens or creates the 116 events and the block and maps it; active on success. An event that
   // can be neither opened nor created leaves its slot refused for the object's life.
-  void Open();
+  void Open(ExchangerEvents events = ExchangerEvents::kEachSlot);
   // Unmaps the block and closes every handle; inactive afterwards.
   void Close();
   // True when stored; false when inactive, the slot is outside 0..115 or busy.

@@ -1,0 +1,114 @@
+#include "flap_reply.h"
+
+#include <memory>
+
+#include "crew_sounds.h"
+#include "frame/convert.h"
+#include "frame/host.h"
+#include "module.h"
+#include "platform/clock.h"
+#include "platform/threads.h"
+
+namespace soundgauge {
+
+std::atomic<bool> FlapReplyRunning{false};
+
+namespace {
+
+// The reply thread, kept so deinitialisation can wait for it (simulator thread only), and the
+// signal that ends its wait early.
+std::unique_ptr<platform::Thread> gFlapThread;
+platform::Event& FlapStop() {
+  static platform::Event stop(false);
+  return stop;
+}
+
+constexpr uint32_t kFlapJoinMs = 5000;
+
+struct ReplyRow {
+  int previous;
+  int next;
+  int code;
+};
+
+constexpr ReplyRow kAirReplies[] = {{0, 1, 1}, {0, 2, 1}, {1, 0, 3}, {1, 2, 6}, {2, 0, 3},
+                                    {2, 1, 2}, {2, 3, 5}, {2, 4, 5}, {3, 4, 6}};
+constexpr ReplyRow kGroundReplies[] = {{0, 1, 1}, {0, 2, 1}};
+
+}  // namespace
+
+int FlapReplyCode(int previousIndex, int newIndex, bool onGround) {
+  if (onGround) {
+    for (const ReplyRow& row : kGroundReplies) {
+      if (row.previous == previousIndex && row.next == newIndex) return row.code;
+    }
+    return 0;
+  }
+  for (const ReplyRow& row : kAirReplies) {
+    if (row.previous == previousIndex && row.next == newIndex) return row.code;
+  }
+  return 0;
+}
+
+bool IsFlapKey(uint32_t eventId) {
+  switch (eventId) {
+    case 0x1003B:
+    case 0x1003D:
+    case 0x1003F:
+    case 0x10041:
+    case 0x10043:
+    case 0x100A2:
+    case 0x100DE:
+    case 0x100DF:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void FlapKeyHandler(uint32_t eventId, uint32_t, void*) {
+  if (!IsFlapKey(eventId)) return;
+  bool expected = false;
+  if (!FlapReplyRunning.compare_exchange_strong(expected, true)) return;
+  // The previous reply has ended (its flag was clear): its thread is joined here.
+  gFlapThread.reset();
+  gFlapThread = platform::Thread::Start(&FlapReplyThread);
+  if (gFlapThread == nullptr) FlapReplyRunning = false;
+}
+
+void FlapReplyThread() {
+  CCrewSounds* crew = CrewSounds.load();
+  if (crew != nullptr && crew->IsEnabled()) {
+    const uint32_t start = platform::TickCountMs();
+    bool stopped = false;
+    while (static_cast<int32_t>(platform::TickCountMs() - (start + kFlapReplyDelayMs)) <= 0) {
+      if (FlapStop().Wait(kFlapReplyPollMs)) {
+        stopped = true;
+        break;
+      }
+    }
+    if (!stopped) {
+      const int32_t units = frame::host::get_units_enum("number");
+      int32_t newIndex = 0;
+      frame::CheckedTrunc(frame::host::aircraft_varget(kAircraftVarFlapsHandleIndex, units, 0),
+                          newIndex);
+      const int previous = crew->ReadSlotRetry(kSlotFlapsHandleIndex);
+      sdk::MODULE_VAR onGround = {kTokenOnGround, nullptr, 0, 0.0, 0.0};
+      frame::host::lookup_var(&onGround);
+      const int code = FlapReplyCode(previous, newIndex, onGround.var_value != 0.0);
+      crew->WriteSlotRetry(kSlotFlapsReplyCode, code);
+      crew->WriteSlotRetry(kSlotFlapsHandleIndex, newIndex);
+    }
+  }
+  FlapReplyRunning = false;
+}
+
+void FlapReplyInit() { FlapStop().Reset(); }
+
+void FlapReplyStop() {
+  FlapStop().Set();
+  if (gFlapThread != nullptr) gFlapThread->Join(kFlapJoinMs);
+  gFlapThread.reset();
+}
+
+}  // namespace soundgauge

@@ -1,0 +1,19 @@
+// Every gauge of the module, in the order of the linkage record.
+#pragma once
+
+#include <array>
+
+#include "sdk/panels.h"
+
+namespace soundgauge {
+
+// The check-card sheet and the information window; their elements and mouse areas come with the
+// checklist.
+sdk::GaugeHeader* Vk730CheckCardsGauge();
+sdk::GaugeHeader* Vk730InfoGauge();
+
+using GaugeHeaderFn = sdk::GaugeHeader* (*)();
+
+inline constexpr std::array kGaugeList = {&Vk730CheckCardsGauge, &Vk730InfoGauge};
+
+}  // namespace soundgauge

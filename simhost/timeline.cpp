@@ -1,0 +1,296 @@
+#include "timeline.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "frame/exchanger.h"
+#include "platform/host_hooks.h"
+#include "platform/host_timeline.h"
+#include "platform/shared_memory.h"
+#include "simhost/host.h"
+
+// Exported from the host executable beside VkHostHooksGet.
+extern "C"
+#if defined(_WIN32)
+    __declspec(dllexport)
+#else
+    __attribute__((visibility("default")))
+#endif
+        const VkHostTimeline* VkHostTimelineGet();
+extern "C" const VkHostHooks* VkHostHooksGet();
+
+namespace simhost {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The timeline: one lock over every module thread's wait. A wake starts a new generation: every
+// waiter leaves its wait and tests its condition again, and counts as waiting once it waits
+// again, so a settle never mistakes a woken thread for a waiting one.
+struct Timeline {
+  std::mutex mutex;
+  std::condition_variable wakeUp;   // waiters
+  std::condition_variable settled;  // the settling host
+  uint64_t generation = 0;
+  int running = 0;
+  int waiting = 0;
+};
+
+Timeline& TheTimeline() {
+  static Timeline timeline;
+  return timeline;
+}
+
+// The lock is taken and left across calls (lock, wait, unlock), so the owning thread keeps its
+// unique_lock in a thread-local slot.
+thread_local std::unique_lock<std::mutex> tLock;
+
+uint32_t NowMs() {
+  const VkHostHooks* hooks = VkHostHooksGet();
+  return hooks->tick_ms != nullptr ? hooks->tick_ms() : 0;
+}
+
+void ThreadBegin() {
+  Timeline& t = TheTimeline();
+  std::lock_guard guard(t.mutex);
+  ++t.running;
+}
+
+void ThreadEnd() {
+  Timeline& t = TheTimeline();
+  std::lock_guard guard(t.mutex);
+  --t.running;
+  t.settled.notify_all();
+}
+
+void Lock() { tLock = std::unique_lock(TheTimeline().mutex); }
+
+void Unlock() {
+  if (tLock.owns_lock()) tLock.unlock();
+  tLock = std::unique_lock<std::mutex>();
+}
+
+void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
+  Timeline& t = TheTimeline();
+  if (!tLock.owns_lock()) return;
+  const uint64_t generation = t.generation;
+  ++t.waiting;
+  t.settled.notify_all();
+  const Clock::time_point realEnd = Clock::now() + std::chrono::milliseconds(realMs);
+  auto over = [&] {
+    return t.generation != generation ||
+           (timed != 0 && static_cast<int32_t>(NowMs() - deadline) >= 0);
+  };
+  while (!over()) {
+    if (realMs != 0) {
+      if (t.wakeUp.wait_until(tLock, realEnd) == std::cv_status::timeout) break;
+    } else {
+      t.wakeUp.wait(tLock);
+    }
+  }
+  if (t.generation == generation) --t.waiting;
+}
+
+void WakeLocked() {
+  Timeline& t = TheTimeline();
+  ++t.generation;
+  t.waiting = 0;
+  t.wakeUp.notify_all();
+}
+
+// ---- keyboard -----------------------------------------------------------------------------------
+
+using HookProc = intptr_t (*)(int32_t, uintptr_t, intptr_t);
+
+struct Keyboard {
+  std::mutex mutex;
+  std::vector<std::pair<int*, HookProc>> hooks;  // newest first; the handle is the key
+  std::array<std::atomic<bool>, 256> down{};
+};
+
+Keyboard& TheKeyboard() {
+  static Keyboard keyboard;
+  return keyboard;
+}
+
+void* HookAdd(HookProc proc) {
+  if (proc == nullptr) return nullptr;
+  Keyboard& k = TheKeyboard();
+  std::lock_guard guard(k.mutex);
+  int* handle = new int(0);
+  k.hooks.insert(k.hooks.begin(), {handle, proc});
+  return handle;
+}
+
+int32_t HookRemove(void* hook) {
+  Keyboard& k = TheKeyboard();
+  std::lock_guard guard(k.mutex);
+  auto it =
+      std::find_if(k.hooks.begin(), k.hooks.end(), [&](const auto& h) { return h.first == hook; });
+  if (it == k.hooks.end()) return 0;
+  delete it->first;
+  k.hooks.erase(it);
+  return 1;
+}
+
+// The hook after `hook` in the chain (the first one for null); null at the end.
+HookProc NextHook(void* hook, void** next) {
+  Keyboard& k = TheKeyboard();
+  std::lock_guard guard(k.mutex);
+  auto it = k.hooks.begin();
+  if (hook != nullptr) {
+    it = std::find_if(k.hooks.begin(), k.hooks.end(),
+                      [&](const auto& h) { return h.first == hook; });
+    if (it != k.hooks.end()) ++it;
+  }
+  if (it == k.hooks.end()) return nullptr;
+  *next = it->first;
+  return it->second;
+}
+
+intptr_t HookNext(void* hook, int32_t code, uintptr_t key, intptr_t flags) {
+  void* next = nullptr;
+  HookProc proc = NextHook(hook, &next);
+  return proc != nullptr ? proc(code, key, flags) : 0;
+}
+
+int16_t KeyState(int32_t virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  return TheKeyboard().down[static_cast<std::size_t>(virtualKey)].load()
+             ? static_cast<int16_t>(0x8000 - 0x10000)
+             : 0;
+}
+
+// One key changing: its state, then the chain from its newest hook. The message word carries a
+// repeat count of 1, and for a key going up the previous-state and transition bits.
+void SendKeyChange(int virtualKey, bool goingDown) {
+  TheKeyboard().down[static_cast<std::size_t>(virtualKey)] = goingDown;
+  const uint32_t word = goingDown ? 1u : 0xC0000001u;
+  HookNext(nullptr, 0, static_cast<uintptr_t>(virtualKey),
+           static_cast<intptr_t>(static_cast<int32_t>(word)));
+}
+
+const VkHostTimeline kTimeline = {
+    kVkHostTimelineVersion,
+    ThreadBegin,
+    ThreadEnd,
+    Lock,
+    Unlock,
+    Wait,
+    WakeLocked,
+    HookAdd,
+    HookRemove,
+    HookNext,
+    KeyState,
+};
+
+}  // namespace
+
+void WakeTimeline() {
+  Timeline& t = TheTimeline();
+  std::lock_guard guard(t.mutex);
+  WakeLocked();
+}
+
+bool SettleTimeline(uint32_t realMs) {
+  Timeline& t = TheTimeline();
+  std::unique_lock lock(t.mutex);
+  return t.settled.wait_for(lock, std::chrono::milliseconds(realMs),
+                            [&] { return t.waiting >= t.running; });
+}
+
+int TimelineThreads() {
+  Timeline& t = TheTimeline();
+  std::lock_guard guard(t.mutex);
+  return t.running;
+}
+
+void KeepTimelineExported() {
+  volatile auto keep = &VkHostTimelineGet;
+  (void)keep;
+}
+
+int VirtualKeyOf(const std::string& name) {
+  std::string n;
+  for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (n == "ctrl" || n == "control") return 0x11;
+  if (n == "shift") return 0x10;
+  if (n == "alt") return 0x12;
+  if (n == "space") return 0x20;
+  if (n == "enter" || n == "return") return 0x0D;
+  if (n == "esc" || n == "escape") return 0x1B;
+  if (n == "tab") return 0x09;
+  if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0]))) {
+    return std::toupper(static_cast<unsigned char>(n[0]));
+  }
+  if (n.size() >= 2 && n[0] == 'f' && n.size() <= 3 &&
+      std::all_of(n.begin() + 1, n.end(), [](char c) { return std::isdigit(c) != 0; })) {
+    const int f = std::stoi(n.substr(1));
+    if (f >= 1 && f <= 24) return 0x6F + f;
+  }
+  if (n.size() > 2 && n.size() <= 4 && n[0] == '0' && n[1] == 'x' &&
+      std::all_of(n.begin() + 2, n.end(), [](char c) { return std::isxdigit(c) != 0; })) {
+    const int v = std::stoi(n.substr(2), nullptr, 16);
+    if (v > 0 && v < 256) return v;
+  }
+  return -1;
+}
+
+bool PressKeyCombo(const std::string& combo, std::string* error) {
+  std::vector<int> keys;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t plus = combo.find('+', start);
+    const std::string name = combo.substr(start, plus == std::string::npos ? plus : plus - start);
+    const int key = VirtualKeyOf(name);
+    if (key < 0) {
+      if (error != nullptr) *error = "no key named '" + name + "' in " + combo;
+      return false;
+    }
+    keys.push_back(key);
+    if (plus == std::string::npos) break;
+    start = plus + 1;
+  }
+  for (int key : keys) SendKeyChange(key, true);
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) SendKeyChange(*it, false);
+  return true;
+}
+
+}  // namespace simhost
+
+extern "C" const VkHostTimeline* VkHostTimelineGet() { return &simhost::kTimeline; }
+
+// ---- Host: module threads and the keyboard ------------------------------------------------------
+
+namespace simhost {
+
+namespace {
+constexpr uint32_t kSettleLimitMs = 10000;
+}  // namespace
+
+bool Host::Settle(std::string* error) {
+  if (SettleTimeline(kSettleLimitMs)) return true;
+  if (error != nullptr) {
+    *error = "module threads still running after " + std::to_string(kSettleLimitMs / 1000) +
+             " s (" + std::to_string(TimelineThreads()) + " started)";
+  }
+  return false;
+}
+
+bool Host::PressKeys(const std::string& combo, std::string* error) {
+  return PressKeyCombo(combo, error);
+}
+
+int Host::EventState(const std::string& name) const {
+  auto event = platform::NamedEvent::OpenExisting(frame::SharedObjectName(name));
+  if (event == nullptr) return -1;
+  return event->IsSignalled() ? 1 : 0;
+}
+
+}  // namespace simhost
