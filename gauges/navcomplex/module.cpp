@@ -2,6 +2,8 @@
 #include "module.h"
 
 #include "cockpit_vars.h"
+#include "flight/breakers.h"
+#include "flight/stabilizer.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
@@ -19,6 +21,7 @@
 #include "published_vars.h"
 #include "setup.h"
 #include "shared_state.h"
+#include "sounds.h"
 #include "throttle.h"
 
 using namespace navcomplex;
@@ -101,8 +104,10 @@ void RunGaugeGroup() {}
 
 // Run on every tick, held or not: sounds, cockpit variables (they read the power slots that the
 // systems test on the next tick), then the panel-state schedule (it registers the save/load
-// listeners and loads the flight's state at its ticks).
+// listeners and loads the flight's state at its ticks; the sounds see a restored panel on the
+// next tick, while the clicks are still held).
 void RunAlwaysGroup() {
+  SoundUpdate();
   VcVarsUpdate();
   PanelStateSchedule();
 }
@@ -143,6 +148,7 @@ void ModuleInit() {
   // computer, short-range navigation, autopilot, heading system, recorder, altimeter, radio
   // altimeters, landing-light variables, route-file names.
   VcVarsInit();
+  SoundInit();
   DissVarsRegister();
   NvuInit();
   TksInit();
@@ -163,6 +169,7 @@ void ModuleDeinit() {
   frame::host::HostUnregisterCallback(sdk::kCallbackSecondary,
                                       frame::Shielded<OnSecondaryCallback>);
   // Sounds and cockpit variables are released here, before the exchanger they write closes.
+  SoundRelease();
   VcVarsUnregister();
   Exchanger.Close();
   // Then air-data and heading variables and the recorder.

@@ -5,17 +5,18 @@
 #include <cctype>
 #include <cstring>
 
+#include "flight/air_instruments.h"
+#include "flight/altimeters.h"
+#include "flight/autothrottle_panel.h"
+#include "flight/gyros.h"
+#include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "module.h"
-#include "navigation/air_data.h"
-#include "navigation/doppler.h"
-#include "navigation/heading.h"
 #include "navigation/nvu.h"
-#include "navigation/nvu_route_files.h"
-#include "navigation/usvp.h"
 #include "setup.h"
+#include "shared_state.h"
 
 namespace navcomplex {
 
@@ -27,6 +28,9 @@ VK_PROBE(PanelStateLoadDone);
 namespace {
 
 constexpr char kDefaultFlight[] = "UI GENERATED FLIGHT";
+constexpr double kHpaPerMmHg = 1.333224;
+constexpr uint32_t kKeyAltimeterSetting = 0x101F8;  // the simulator's altimeter setting, hPa x 16
+constexpr int32_t kAuaspTimerAfterRestore = 50;     // ticks
 
 }  // namespace
 
@@ -80,27 +84,43 @@ void PanelStateSaveToFile(const void* eventData) {
   frame::SaveLoadServiceTable()->Save(file.c_str());
 }
 
+bool BaroSettingToSend(double mmHg, int32_t* sixteenthsHpa) {
+  if (!(mmHg > kBaroSendLowMmHg && mmHg < kBaroSendHighMmHg)) return false;
+  return frame::CheckedTrunc(mmHg * kHpaPerMmHg * 16.0, *sixteenthsHpa);
+}
+
 int32_t PanelStateSave(frame::ISaveLoadS* service) {
-  // The panel keys of the module's systems are stored here as the systems join.
-  TksSave(service);
-  DissSave(service);
-  SvsSave(service);
-  UsvpSave(service);
-  NvuSave(service);
-  NvuDataSave(service);
+  SaveKeys(service, PanelStateKeys());
   return 0;
 }
 
 int32_t PanelStateLoad(frame::ISaveLoadS* service) {
-  // The panel keys of the module's systems are taken back here as the systems join. A restored
-  // state holds the models for one second, so they start from it rather than from one tick of
-  // stale inputs.
-  TksLoad(service);
-  DissLoad(service);
-  SvsLoad(service);
-  UsvpLoad(service);
-  NvuLoad(service);
-  NvuDataLoad(service);
+  // Every key but the second receiver's frequency (the simulator keeps its own) and the
+  // autothrottle's engaged flag.
+  LoadKeys(service, PanelStateKeys());
+  // A restored flight starts with the autothrottle disengaged.
+  AT_ON = 0;
+  // The vertical gyros show their restored errors and have not failed.
+  Cgv1PitchErrorOut = SORB_cgv1_error_tang;
+  Cgv1BankErrorOut = SORB_cgv1_error_kren;
+  Cgv2PitchErrorOut = SORB_cgv2_error_tang;
+  Cgv2BankErrorOut = SORB_cgv2_error_kren;
+  Cgv3PitchErrorOut = SORB_cgv3_error_tang;
+  Cgv3BankErrorOut = SORB_cgv3_error_kren;
+  Cgv1Failed = Cgv2Failed = Cgv3Failed = 0;
+  // The course setters' drums show the restored desired tracks.
+  TrackCounter setter1{NvuZpu1Counter, NvuZpu1Digit1, NvuZpu1Digit2, NvuZpu1Digit3, NvuZpu1Digit4};
+  TrackCounter setter2{NvuZpu2Counter, NvuZpu2Digit1, NvuZpu2Digit2, NvuZpu2Digit3, NvuZpu2Digit4};
+  NvuSetTrackCounter(setter1, SORB_nvu_v140_zpu_1);
+  NvuSetTrackCounter(setter2, SORB_nvu_v140_zpu_2);
+  AuaspTimer = kAuaspTimerAfterRestore;
+  // The simulator's altimeter takes the restored pressure setting when it is a plausible one.
+  int32_t setting = 0;
+  if (BaroSettingToSend(SORB_uvo_koh_zad_pos, &setting)) {
+    frame::host::trigger_key_event(kKeyAltimeterSetting, static_cast<uint32_t>(setting));
+  }
+  // The models hold for one second, so they start from the restored state rather than from one
+  // tick of stale inputs.
   StateLoadHoldRequest = 1;
   return 0;
 }

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "frame/save_load.h"
+#include "saved_keys.h"
 
 namespace navcomplex {
 
@@ -19,6 +21,16 @@ extern int32_t PanelStateLoadDone;             // set at the seventh tick, whate
 std::string StateFileName(const char* flightPath);
 // True when the flight is the simulator's default flight, whose state is never restored.
 bool IsUiGeneratedFlight(const std::string& fileName);
+
+// The 256 keys of the panel state, one table for the save and the load.
+inline constexpr std::size_t kPanelStateKeyCount = 256;
+std::span<const SavedKey> PanelStateKeys();
+
+// The restored pressure setting (mm Hg) that the load sends to the simulator as its altimeter
+// setting, in sixteenths of a hectopascal; nothing outside 712..812 (exclusive) is sent.
+inline constexpr double kBaroSendLowMmHg = 712.0;
+inline constexpr double kBaroSendHighMmHg = 812.0;
+bool BaroSettingToSend(double mmHg, int32_t* sixteenthsHpa);
 
 void PanelStateInitFlags();
 // Each tick the driver runs, held or not: registers the listeners after the fourth tick and

@@ -1,9 +1,11 @@
 #include "power_feed.h"
 
+#include "flight/attitude.h"
 #include "frame/probe.h"
 #include "navigation/air_data.h"
 #include "navigation/doppler.h"
 #include "navigation/heading.h"
+#include "navigation/heading_panels.h"
 #include "shared_state.h"
 
 namespace navcomplex {

@@ -3,6 +3,12 @@
 #include <array>
 
 #include "cockpit_vars.h"
+#include "flight/absu_modes.h"
+#include "flight/absu_panel.h"
+#include "flight/annunciators.h"
+#include "flight/autothrottle_panel.h"
+#include "flight/breakers.h"
+#include "flight/lights.h"
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"

@@ -14,14 +14,7 @@ namespace navcomplex {
 extern double NoseWheelSteerAngle;  // degrees; 73737373.0 until the steering stores one
 extern double AbsuReplayCmd1;       // elevator command; 73737373.0 until stored
 extern double AbsuReplayCmd2;       // aileron command; 73737373.0 until stored
-extern double SORB_stab_pos_zad;    // stabilizer position, 0..16384
 
-// Hydraulic booster switches and their guard (1 open), published as "ABSU_BUST_1_KEY" ..
-// "ABSU_BUST_KRY" and saved as SORB_absu_bust_1_key .. SORB_absu_bust_kry.
-extern int32_t ABSU_BUST_1_KEY;
-extern int32_t ABSU_BUST_2_KEY;
-extern int32_t ABSU_BUST_3_KEY;
-extern int32_t ABSU_BUST_KRY;
 // The autopilot's latched booster states.
 extern int32_t AbsuBooster1On;
 extern int32_t AbsuBooster2On;
@@ -43,15 +36,6 @@ extern double HYDRO_RP_AILERON_3;
 extern double HYDRO_RP_RUDDER_1;
 extern double HYDRO_RP_RUDDER_2;
 extern double HYDRO_RP_RUDDER_3;
-// Flags, 0 or 1.
-extern int32_t AZS_SAU_STU;       // autopilot system power switch (SORB_azs_sau_stu)
-extern int32_t VK730_KONTR_LAMP;  // lamp-test button held (annunciators)
-extern int32_t AP_KREN_ON;        // roll channel engaged (SORB_ap_kren_on)
-extern int32_t AP_TANG_ON;        // pitch channel engaged (SORB_ap_tang_on)
-extern int32_t AZS_KOLESO;        // nose-wheel steering range 10 / 63 degrees (SORB_azs_koleso)
-extern int32_t AT_ON;             // autothrottle engaged (SORB_at_on)
-extern int32_t AZS_SIRENA;        // siren sound switch (SORB_azs_sirena)
-extern int32_t AZS_DINAMIK;       // loudspeaker sound switch (SORB_azs_dinamik)
 // Joystick commands for the engineering module.
 extern int32_t GEAR_KEY_TOGGLE;
 extern int32_t GEAR_KEY_UP;
@@ -66,28 +50,6 @@ extern uint32_t LeftDuctValveSw;    // 0 down, 1 up, 2 centre, 3 not assigned
 extern uint32_t RightDuctValveSw;   // the same for the right valve
 extern uint32_t GearVentilationSw;  // 0 or 1 once operated; 2 until then
 
-// ---- heading-system panels -----------------------------------------------------------------
-extern int8_t SORB_tks_pult_rezim;       // -1 magnetic slaving, 0 free gyro, +1 true heading
-extern int32_t SORB_tks_pult_korr_agr;   // unit under correction: 1 gyro unit 1, 0 unit 2
-extern int32_t SORB_tks_pult_potreb;     // unit feeding the consumers: 1 gyro unit 1, 0 unit 2
-extern int32_t SORB_tks_pult_ist_schir;  // latitude-source switch (its image only)
-extern double SORB_tks_schirota_zad;     // set latitude, degrees -90..90
-extern int32_t SORB_azs_ga1_vkl;         // gyro unit power switches
-extern int32_t SORB_azs_ga2_vkl;
-extern int32_t SORB_azs_tks_korr_bgmk_o;  // magnetic correction unit 1 and 2 switches
-extern int32_t SORB_azs_tks_korr_bgmk_k;
-extern int32_t SORB_azs_tks_arret_o;  // bank stabilisation of gyro unit 1 and 2
-extern int32_t SORB_azs_tks_arret_k;
-extern int32_t SORB_azs_tks_obogrev;        // heating switch
-extern int32_t SORB_azs_tks_pnp_gmk_left;   // HSI mode switches: 1 gyro heading, 0 corrected
-extern int32_t SORB_azs_tks_pnp_gmk_right;  //
-extern double SORB_km5_v1_sklon;            // magnetic variation of panels 1 and 2, degrees
-extern double SORB_km5_v2_sklon;
-extern int8_t TksAlignButton;      // 1 normally, 120 while the alignment acts
-extern int16_t TksAlignTicks;      // ticks the alignment still acts
-extern int32_t TksGa1PowerSwitch;  // copies of the gyro unit power switches
-extern int32_t TksGa2PowerSwitch;
-
 // ---- outside navigation add-on switches -----------------------------------------------------
 extern int32_t K58N1Switch;  // 1 set 1, 0 set 2
 extern int8_t K58GpsSource;  // 2 selects the satellite receiver
@@ -95,13 +57,10 @@ extern int8_t K58GpsSource;  // 2 selects the satellite receiver
 // ---- navigation computer control panels and route plotter ------------------------------------
 extern double NVU_V52_Z;  // route plotter across position
 extern double NVU_V52_S;  // route plotter along position
-// The control panel's switches and the copies the computer reads (0/1): power switch
-// (SORB_nvu_v51_key_set), dead reckoning, radio correction; the turn-anticipation preset
-// (SORB_nvu_v51_per_lbu, -1..5 in steps of 5 km, also set by the leg entry) and its copy.
-extern int32_t SORB_nvu_v51_key_set;
+// The copies of the control panel's switches the computer reads (0/1): dead reckoning, radio
+// correction; and the copy of the turn-anticipation preset.
 extern int32_t NvuDeadReckoningOn;
 extern int32_t NvuCorrectionSwitch;
-extern int8_t SORB_nvu_v51_per_lbu;
 extern int8_t NvuTurnPreset;
 // The wind in use for memory mode: km/h and degrees.
 extern double NvuWindSpeedSet;
@@ -120,11 +79,6 @@ extern double AdiBank;           // bank of vertical gyro channel 1, degrees
 extern double AdiPitch;          // pitch of channel 1, degrees
 extern double AdiRightBankSrc;   // bank of channel 2
 extern double AdiRightPitchSrc;  // pitch of channel 2
-extern int32_t Cgv1Failed;
-extern int8_t BkkTestSwitch;        // attitude monitor test switch: 0, 1 (middle, rest), 2
-extern int8_t BkkTestReturnTimer;   // ticks until it springs back to the middle
-extern double SORB_pkp_l_tang_dop;  // left attitude indicator pitch adjustment
-extern int32_t SORB_azs_pkp_l;      // left attitude indicator switch
 
 // ---- autopilot, flight director and autothrottle ---------------------------------------------
 extern int32_t AbsuPowered;
@@ -138,18 +92,11 @@ extern double AdiRollCommand;
 extern int32_t AdiLocNoSignal;  // localizer signal absent
 extern int32_t AdiCourseFlag;
 extern double AbsuCourseIndex;
-extern double AbsuSpeedIndex;         // airspeed minus the autothrottle speed index, km/h
-extern int32_t AtTestActive;          // autothrottle panel's flight-director test
-extern double KOLONKA_POS;            // control column position (trim + travel)
-extern double SHTURVAL_POS;           // control wheel position, joystick units up to +-16384
-extern double PU_TURN;                // turn handle, degrees of bank -30..30
-extern int8_t SORB_absu_pult_perekl;  // autopilot panel selector
-extern int32_t SORB_absu_pult_key_p_nav;
-extern int32_t SORB_absu_pult_key_p_pos;
-extern int32_t SORB_absu_pult_key_str;
-extern int32_t SORB_absu_pult_key_kren;
-extern int32_t SORB_absu_pult_key_tang;
-extern double SORB_at_usi_ind_pos;  // autothrottle speed index, km/h
+extern double AbsuSpeedIndex;  // airspeed minus the autothrottle speed index, km/h
+extern int32_t AtTestActive;   // autothrottle panel's flight-director test
+extern double KOLONKA_POS;     // control column position (trim + travel)
+extern double SHTURVAL_POS;    // control wheel position, joystick units up to +-16384
+extern double PU_TURN;         // turn handle, degrees of bank -30..30
 // Warnings and lamps.
 extern int32_t AbsuBlinkPhase;
 extern int32_t AbsuGroundConfigLamp;  // take-off configuration warning
@@ -162,28 +109,22 @@ extern int32_t AbsuLocDevLamp;
 extern int32_t AbsuGlideDevLamp;
 
 // ---- situation and bearing indicators ----------------------------------------------------------
-extern double NP;                   // left indicator card angle, degrees
-extern double NPZKINDEX;            // set-heading index angle
-extern double NPSTRELKA;            // course arrow angle
-extern double NPKURS;               // course deviation
-extern double NPGLISS;              // glide-slope deviation
-extern int32_t NPK;                 // course flag (1 shows the flag)
-extern int32_t NPG;                 // glide-slope flag
-extern int32_t NPKS;                // course-system flag
-extern double SORB_pnp_l_kurs_zad;  // set heading
-extern double SORB_absu_pnp_l_zpu;  // desired track
-extern double RMI_KURS;             // bearing indicator card
-extern double RMI_STRELKA1;         // bearing indicator needles
+extern double NP;            // left indicator card angle, degrees
+extern double NPZKINDEX;     // set-heading index angle
+extern double NPSTRELKA;     // course arrow angle
+extern double NPKURS;        // course deviation
+extern double NPGLISS;       // glide-slope deviation
+extern int32_t NPK;          // course flag (1 shows the flag)
+extern int32_t NPG;          // glide-slope flag
+extern int32_t NPKS;         // course-system flag
+extern double RMI_KURS;      // bearing indicator card
+extern double RMI_STRELKA1;  // bearing indicator needles
 extern double RMI_STRELKA2;
-extern int32_t SORB_iku_left_key;  // needle sources: 1 VOR, 0 ADF
-extern int32_t SORB_iku_right_key;
 
 // ---- altimeters and air-data instruments -------------------------------------------------------
-extern double CUSTOM_ALTITUDE;       // UVO altimeter pointer angle, degrees
-extern double SORB_uvo_koh_zad_pos;  // UVO pressure setting, mm Hg
-extern double CUSTOM_UVIDALTITUDE;   // UVID altimeter altitude
-extern double SORB_koh_zad_pos;      // UVID pressure setting, hPa
-extern double vbe_str_pos;           // VBE_1 pointer angle, 0..360
+extern double CUSTOM_ALTITUDE;      // UVO altimeter pointer angle, degrees
+extern double CUSTOM_UVIDALTITUDE;  // UVID altimeter altitude
+extern double vbe_str_pos;          // VBE_1 pointer angle, 0..360
 extern int32_t Vbe1Powered;
 extern int32_t Vbe1ShowFlag;  // the readout is shown
 extern double AuaspAlpha;     // filtered angle of attack, degrees
@@ -191,8 +132,6 @@ extern double AuaspSector;    // critical angle, degrees
 extern double AuaspG;         // load factor, g
 extern double AuaspMinGPointer;
 extern double AuaspMaxGPointer;
-extern int32_t AuaspAlphaWarn;
-extern int32_t AuaspGWarn;
 
 // ---- radio altimeter 1
 // ---------------------------------------------------------------------------
@@ -200,41 +139,13 @@ extern double RV5_ALT_M;   // height shown, metres
 extern int32_t RV5_BLENK;  // failure flag shown
 extern int32_t Rv5m1BelowDh;
 extern double Rv5m1AltitudeOut;
-extern double SORB_rv_5m_num1_warn_alt;  // decision height, metres
-extern int32_t SORB_rv_5m_num1_azs_rv;   // power switches of radio altimeters 1 and 2
-extern int32_t SORB_rv_5m_num2_azs_rv;
 
-// ---- stabilizer, trim, gear lever and lights ----------------------------------------------------
-extern int8_t SORB_absu_zad_stab;         // stabilizer mode selector 0..2
-extern int32_t SORB_absu_zad_stab_ruchn;  // manual stabilizer guard
-extern int8_t STAB_MANUAL;                // spring switch: 2 down, 1 neutral, 0 up
-extern int32_t TabloTrimBLamp1;           // trim-neutral flags
+// ---- trim, gear lever and side window ----------------------------------------------------
+extern int8_t STAB_MANUAL;       // spring switch: 2 down, 1 neutral, 0 up
+extern int32_t TabloTrimBLamp1;  // trim-neutral flags
 extern int32_t TabloTrimBLamp2;
 extern int32_t TabloTrimBLamp3;
 extern int32_t GearLeverPos;
-extern int8_t SORB_azs_fary_rezim_f;  // landing-light position selectors
-extern int8_t SORB_azs_fary_rezim_k;
-extern int32_t SORB_azs_fary_f;  // landing-light switches
-extern int32_t SORB_azs_fary_k;
-extern int32_t SORB_azs_fary_pol;
-extern int32_t SORB_azs_koleso_on;  // nose-wheel steering switch and the guards
-extern int32_t SORB_azs_koleso_on_kry;
-extern int32_t SORB_azs_koleso_kry;
 extern int32_t SideWindowRequest;  // cockpit side-window request, 1 open
-
-// ---- breakers and cockpit equipment switches ----------------------------------------------------
-extern int32_t SORB_fice_mars;  // recorder power
-extern int32_t SORB_msrp_key_1;
-extern int32_t SORB_msrp_key_2;
-extern int32_t SORB_azs_kurs_mp1;
-extern int8_t SORB_ark_1_vkl;  // direction finder mode selectors 0..3
-extern int8_t SORB_ark_2_vkl;
-extern int8_t SORB_fice_obogr_1;  // window heating 0..2
-extern int8_t SORB_fice_obogr_2;
-extern int8_t SORB_fice_obogr_3;
-extern int32_t SORB_azs_eup;    // turn indicator power
-extern int32_t SORB_azs_dek_1;  // cabin sign switches
-extern int32_t SORB_azs_dek_2;
-extern int32_t SORB_azs_dek_3;
 
 }  // namespace navcomplex

@@ -7,7 +7,6 @@
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
-#include "saved_keys.h"
 
 namespace navcomplex {
 
@@ -45,11 +44,6 @@ constexpr uint32_t kBmpSvsObogrSwitch = 0x206D;
 
 sdk::MODULE_VAR MachVar = {64, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR TemperatureVar = {341, nullptr, 0, 0.0, 0.0};
-
-const SavedKey kSavedKeys[] = {
-    {"SORB_svs_azs_vkl", &SORB_svs_azs_vkl},
-    {"SORB_svs_azs_obogr", &SORB_svs_azs_obogr},
-};
 
 void SetFinite(double& target, double value) {
   if (std::isfinite(value)) target = value;
@@ -102,9 +96,6 @@ void SvsUpdate() {
     SvsTestButton = 0;
   }
 }
-
-void SvsSave(frame::ISaveLoadS* service) { SaveKeys(service, kSavedKeys); }
-void SvsLoad(frame::ISaveLoadS* service) { LoadKeys(service, kSavedKeys); }
 
 sdk::GaugeHeader* SvsControlGauge() {
   static frame::Gauge gauge({

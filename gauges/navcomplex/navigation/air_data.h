@@ -36,8 +36,6 @@ extern int32_t SvsTestMode;
 
 // System group, after the Doppler and before the navigation computer.
 void SvsUpdate();
-void SvsSave(frame::ISaveLoadS* service);
-void SvsLoad(frame::ISaveLoadS* service);
 
 // ---- formulas -----------------------------------------------------------------------------------
 // The Mach number of token 64.

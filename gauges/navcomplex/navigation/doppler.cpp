@@ -9,7 +9,6 @@
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
-#include "saved_keys.h"
 
 namespace navcomplex {
 
@@ -81,12 +80,6 @@ const std::array<PublishedVar, 3> kPublished = {{
     {"PP_DISS_SNOS", sdk::kVarTypeFloat64, &PP_DISS_SNOS},
     {"PP_DISS_PAM", sdk::kVarTypeBool32, &PP_DISS_PAM},
 }};
-
-const SavedKey kSavedKeys[] = {
-    {"SORB_diss_azs_vkl", &SORB_diss_azs_vkl},
-    {"SORB_diss_suscha_vkl", &SORB_diss_suscha_vkl},
-    {"SORB_diss_azs_rezim", &SORB_diss_azs_rezim},
-};
 
 void SetFinite(double& target, double value) {
   if (std::isfinite(value)) target = value;
@@ -192,9 +185,6 @@ void DissUpdate() {
     SetFinite(DissMeasuredDrift, DriftOf(track, TrueHeadingVar.var_value));
   }
 }
-
-void DissSave(frame::ISaveLoadS* service) { SaveKeys(service, kSavedKeys); }
-void DissLoad(frame::ISaveLoadS* service) { LoadKeys(service, kSavedKeys); }
 
 // ---- gauges
 // ---------------------------------------------------------------------------------------

@@ -50,8 +50,6 @@ void DissVarsRegister();
 void DissVarsUnregister();
 // System group, first after the joystick, before the air data.
 void DissUpdate();
-void DissSave(frame::ISaveLoadS* service);
-void DissLoad(frame::ISaveLoadS* service);
 
 // ---- formulas -----------------------------------------------------------------------------------
 constexpr double kFeetPerSecondToKmh = 1.09728;

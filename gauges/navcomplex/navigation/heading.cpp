@@ -9,6 +9,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "navigation/heading_panels.h"
 #include "navigation/nvu.h"
 #include "power_feed.h"
 #include "shared_state.h"
@@ -391,30 +392,6 @@ void RefreshPublished() {
   PP_VPR_OUT = Rv5m1AltitudeOut;
 }
 
-// The saved keys, in no particular order (the file is written in key order).
-struct SavedKey {
-  const char* name;
-  double* value;
-};
-
-const std::array<SavedKey, 15> kSavedKeys = {{
-    {"SORB_tks_long_old_1", &SORB_tks_long_old_1},
-    {"SORB_tks_long_old_2", &SORB_tks_long_old_2},
-    {"SORB_tks_ga_1_error", &SORB_tks_ga_1_error},
-    {"SORB_tks_ga_1_pos", &SORB_tks_ga_1_pos},
-    {"SORB_tks_ga_1_kurs", &SORB_tks_ga_1_kurs},
-    {"SORB_tks_ga_2_error", &SORB_tks_ga_2_error},
-    {"SORB_tks_ga_2_pos", &SORB_tks_ga_2_pos},
-    {"SORB_tks_ga_2_kurs", &SORB_tks_ga_2_kurs},
-    {"SORB_tks_bgmk_1_pos", &SORB_tks_bgmk_1_pos},
-    {"SORB_tks_bgmk_2_pos", &SORB_tks_bgmk_2_pos},
-    {"SORB_pdk_sim_ground_vx_old", &SORB_pdk_sim_ground_vx_old},
-    {"SORB_pdk_sim_elaps_sec_old", &SORB_pdk_sim_elaps_sec_old},
-    {"SORB_pdk_prod_usk", &SORB_pdk_prod_usk},
-    {"SORB_pdk_id3_kren_otn", &SORB_pdk_id3_kren_otn},
-    {"SORB_pdk_45_kurs_str_pos", &SORB_pdk_45_kurs_str_pos},
-}};
-
 // A non-negative remainder of the tick count.
 double TickMod(int64_t t, int64_t m) { return static_cast<double>(((t % m) + m) % m); }
 
@@ -661,19 +638,6 @@ void MagneticSensorUpdate() {
   frame::host::lookup_var(&MagVariationVar);
   HostMagVariation = MagVariationVar.var_value;
   MagSensorHeading = SORB_pdk_45_kurs_str_pos;
-}
-
-void TksSave(frame::ISaveLoadS* service) {
-  for (const SavedKey& k : kSavedKeys) {
-    if (std::isfinite(*k.value)) service->SetValue(k.name, *k.value);
-  }
-}
-
-void TksLoad(frame::ISaveLoadS* service) {
-  for (const SavedKey& k : kSavedKeys) {
-    double value = 0.0;
-    if (frame::LoadSavedValue(service, k.name, value)) SetFinite(*k.value, value);
-  }
 }
 
 }  // namespace navcomplex

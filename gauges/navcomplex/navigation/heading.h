@@ -115,11 +115,6 @@ void TksUpdate();
 void MagneticSensorUpdate();
 // Module deinitialisation: withdraws the published variables in their order.
 void TksVarsUnregister();
-// The heading system's part of the panel state: positions, errors, headings, correction-unit
-// positions, alignment longitudes and the magnetic sensor. Values that are not finite are not
-// saved; a value missing from the file leaves its variable as it is.
-void TksSave(frame::ISaveLoadS* service);
-void TksLoad(frame::ISaveLoadS* service);
 
 // ---- formulas
 // ------------------------------------------------------------------------------------- A single

@@ -10,9 +10,10 @@
 #include "navigation/air_data.h"
 #include "navigation/doppler.h"
 #include "navigation/heading.h"
+#include "navigation/heading_panels.h"
+#include "navigation/nvu_panels.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
-#include "saved_keys.h"
 #include "setup.h"
 #include "shared_state.h"
 
@@ -155,29 +156,6 @@ CoordinateSet Set2{SORB_nvu_v52_2_in_dig_s,
                    SORB_nvu_v140_zpu_2,
                    {NvuZpu2Counter, NvuZpu2Digit1, NvuZpu2Digit2, NvuZpu2Digit3, NvuZpu2Digit4}};
 
-const SavedKey kSavedKeys[] = {
-    {"SORB_nvu_rab_kompl", &SORB_nvu_rab_kompl},
-    {"SORB_nvu_smena_kompl", &SORB_nvu_smena_kompl},
-    {"SORB_nvu_smena_kompl_virtnav", &SORB_nvu_smena_kompl_virtnav},
-    {"SORB_nvu_ugol_karty", &SORB_nvu_ugol_karty},
-    {"SORB_nvu_out_skor_avt", &SORB_nvu_out_skor_avt},
-    {"SORB_nvu_out_snos_avt", &SORB_nvu_out_snos_avt},
-    {"SORB_nvu_v52_1_in_dig_z", &SORB_nvu_v52_1_in_dig_z},
-    {"SORB_nvu_v52_1_in_dig_s", &SORB_nvu_v52_1_in_dig_s},
-    {"SORB_nvu_v52_1_in_dig_z_p", &SORB_nvu_v52_1_in_dig_z_p},
-    {"SORB_nvu_v52_1_in_dig_s_p", &SORB_nvu_v52_1_in_dig_s_p},
-    {"SORB_nvu_v52_2_in_dig_z", &SORB_nvu_v52_2_in_dig_z},
-    {"SORB_nvu_v52_2_in_dig_s", &SORB_nvu_v52_2_in_dig_s},
-    {"SORB_nvu_v52_2_in_dig_z_p", &SORB_nvu_v52_2_in_dig_z_p},
-    {"SORB_nvu_v52_2_in_dig_s_p", &SORB_nvu_v52_2_in_dig_s_p},
-    {"SORB_nvu_v140_zpu_1", &SORB_nvu_v140_zpu_1},
-    {"SORB_nvu_v140_zpu_2", &SORB_nvu_v140_zpu_2},
-    {"SORB_nvu_rasst_tochki", &SORB_nvu_rasst_tochki},
-    {"SORB_nvu_rasst_tochki_old", &SORB_nvu_rasst_tochki_old},
-    {"SORB_nvu_smen_trig_1", &SORB_nvu_smen_trig_1},
-    {"SORB_nvu_smen_trig_2", &SORB_nvu_smen_trig_2},
-};
-
 // Keeps `target` when a computed value is not finite, so nothing not finite reaches the sets,
 // the outputs or the saved flight.
 void SetFinite(double& target, double value) {
@@ -282,7 +260,10 @@ CoordinateSet& NvuWorkingSet() { return SORB_nvu_rab_kompl == 1 ? Set2 : Set1; }
 CoordinateSet& NvuStandbySet() { return SORB_nvu_rab_kompl == 1 ? Set1 : Set2; }
 
 void NvuSetTrackCounter(CoordinateSet& set, double track) {
-  TrackCounter& c = set.counter;
+  NvuSetTrackCounter(set.counter, track);
+}
+
+void NvuSetTrackCounter(TrackCounter& c, double track) {
   int32_t counter = c.counter;
   if (!frame::CheckedTrunc(track * 1000.0, counter)) return;
   const std::array<int32_t, 4> digits = TrackCounterDigits(counter);
@@ -403,15 +384,6 @@ void NvuUpdate() {
   frame::host::lookup_var(&SimTimeVar);
   NvuTimeRunning = SimTimeVar.var_value == NvuSimTimePrevious ? 0 : 1;
   NvuSimTimePrevious = SimTimeVar.var_value;
-}
-
-void NvuSave(frame::ISaveLoadS* service) { SaveKeys(service, kSavedKeys); }
-
-void NvuLoad(frame::ISaveLoadS* service) {
-  LoadKeys(service, kSavedKeys);
-  // The setters show the restored tracks.
-  NvuSetTrackCounter(Set1, SORB_nvu_v140_zpu_1);
-  NvuSetTrackCounter(Set2, SORB_nvu_v140_zpu_2);
 }
 
 }  // namespace navcomplex

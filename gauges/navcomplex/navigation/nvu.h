@@ -104,14 +104,12 @@ CoordinateSet& NvuWorkingSet();
 CoordinateSet& NvuStandbySet();
 // Shows a track on the set's desired-track setter; a track whose counter does not fit leaves it.
 void NvuSetTrackCounter(CoordinateSet& set, double track);
+void NvuSetTrackCounter(TrackCounter& counter, double track);
 
 // Module initialisation: the counter scale from the shared configuration.
 void NvuInit();
 // System group, after the Doppler and air data and before short-range navigation.
 void NvuUpdate();
-// The computer's part of the panel state.
-void NvuSave(frame::ISaveLoadS* service);
-void NvuLoad(frame::ISaveLoadS* service);
 
 // ---- formulas -----------------------------------------------------------------------------------
 // The turn anticipation of a preset: preset x 5 km for a preset of 1 or more, else 0 m.

@@ -9,9 +9,10 @@
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "navigation/heading.h"
+#include "navigation/heading_panels.h"
 #include "navigation/nvu.h"
+#include "navigation/nvu_panels.h"
 #include "platform/paths.h"
-#include "saved_keys.h"
 #include "setup.h"
 #include "shared_state.h"
 
@@ -100,23 +101,6 @@ constexpr uint32_t kBmpLamp = 0x2021;
 constexpr uint32_t kBmpCover = 0x2022;
 
 sdk::MODULE_VAR LatitudeVar = {71, nullptr, 0, 0.0, 0.0};
-
-const SavedKey kSavedKeys[] = {
-    {"SORB_c_virt_avto", &SORB_c_virt_avto},
-    {"SORB_c_virt_avto_shir", &SORB_c_virt_avto_shir},
-    {"SORB_c_virt_zpu_p", &SORB_c_virt_zpu_p},
-    {"SORB_virt_n_rsbn_kanal", &SORB_virt_n_rsbn_kanal},
-};
-
-// The leg and file numbers index the tables and the file list: a restored value outside their
-// range keeps the current one.
-void LoadNumber(frame::ISaveLoadS* service, const char* name, int32_t& number, int32_t low,
-                int32_t high) {
-  int32_t value = number;
-  if (frame::LoadSavedValue(service, name, value) && value >= low && value <= high) {
-    number = value;
-  }
-}
 
 void StoreTables(const RouteTable& t) {
   NvuRoutePointCount = t.pointCount;
@@ -397,18 +381,6 @@ void NvuDataUpdate() {
     }
     NvuFileReadRequest = 0;
   }
-}
-
-void NvuDataSave(frame::ISaveLoadS* service) {
-  SaveKeys(service, kSavedKeys);
-  service->SetValue("SORB_c_num", SORB_c_num);
-  service->SetValue("SORB_c_file_num", SORB_c_file_num);
-}
-
-void NvuDataLoad(frame::ISaveLoadS* service) {
-  LoadKeys(service, kSavedKeys);
-  LoadNumber(service, "SORB_c_num", SORB_c_num, 0, kLastLeg);
-  LoadNumber(service, "SORB_c_file_num", SORB_c_file_num, 1, kRouteFileCount);
 }
 
 sdk::GaugeHeader* VirtNavGauge() {

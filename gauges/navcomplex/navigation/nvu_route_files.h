@@ -77,8 +77,6 @@ extern int32_t NvuRouteFileResult;
 void NvuRouteFileNames();
 // System group, last: after the instrument power feed, before the gauge-side updates.
 void NvuDataUpdate();
-void NvuDataSave(frame::ISaveLoadS* service);
-void NvuDataLoad(frame::ISaveLoadS* service);
 
 // The leg of the tables; a number outside 1..31 reads as an empty leg (all 0), so the standby set
 // of the 31st leg gets no leg beyond the tables.

@@ -6,7 +6,6 @@
 #include "navigation/air_data.h"
 #include "navigation/doppler.h"
 #include "power_feed.h"
-#include "saved_keys.h"
 
 namespace navcomplex {
 
@@ -21,8 +20,6 @@ namespace {
 constexpr uint32_t kBmpUsvp = 0x2070;
 constexpr uint32_t kBmpUsvpModeLamp = 0x2071;
 constexpr uint32_t kBmpUsvpNeedle = 0x2072;
-
-const SavedKey kSavedKeys[] = {{"SORB_usvp_rezim", &SORB_usvp_rezim}};
 
 double ModeLampFrame(sdk::ElementHeader*) { return SORB_usvp_rezim; }
 
@@ -46,9 +43,6 @@ const char* ModeText(double) { return SORB_usvp_rezim == 1 ? "TAS" : "Groundspee
 }  // namespace
 
 double UsvpAngleOf(double speed) { return speed * 0.36 - 90.0; }
-
-void UsvpSave(frame::ISaveLoadS* service) { SaveKeys(service, kSavedKeys); }
-void UsvpLoad(frame::ISaveLoadS* service) { LoadKeys(service, kSavedKeys); }
 
 sdk::GaugeHeader* UsvpGauge() {
   static frame::Gauge gauge({

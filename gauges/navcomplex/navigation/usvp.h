@@ -23,9 +23,6 @@ extern double UsvpNeedleAngle;
 // ---- published ----------------------------------------------------------------------------------
 // Nothing.
 
-void UsvpSave(frame::ISaveLoadS* service);
-void UsvpLoad(frame::ISaveLoadS* service);
-
 // The needle's angle (degrees) for a speed (km/h).
 double UsvpAngleOf(double speed);
 

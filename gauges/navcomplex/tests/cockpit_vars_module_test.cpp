@@ -205,7 +205,7 @@ TEST_F(NavcomplexCockpitVars, SlotsCarryTheModulesSwitchesAndStates) {
   } want[] = {
       {27, 1}, {28, 0},     {34, 2}, {35, 0},  {36, 1},  {38, 3},  {40, 1},
       {49, 2}, {50, 123.5}, {56, 1}, {57, -1}, {61, 70}, {62, 90}, {64, 1},
-      {65, 0}, {69, 1},     {87, 1}, {88, 0},  {89, 2},  {101, 5},
+      {65, 1}, {69, 1},     {87, 1}, {88, 0},  {89, 2},  {101, 5},
   };
   for (const auto& w : want) EXPECT_EQ(Slot(w.slot), w.value) << "slot " << w.slot;
 }

@@ -425,7 +425,7 @@ TEST_F(NavcomplexVirtNav, AutomaticLatitudeFollowsTheAircraft) {
   EXPECT_NEAR(P("SORB_tks_schirota_zad"), 55.5, 1e-9);
 }
 
-TEST_F(NavcomplexVirtNav, ItsNumbersAreRestoredOnlyWithinTheirRanges) {
+TEST_F(NavcomplexVirtNav, ItsNumbersAreRestoredHeldToTheirRanges) {
   SetFlight("leg.flt");
   Tick(7);
   Set("SORB_c_num", 12);
@@ -447,8 +447,13 @@ TEST_F(NavcomplexVirtNav, ItsNumbersAreRestoredOnlyWithinTheirRanges) {
   EXPECT_EQ(P("SORB_c_num"), 12.0);
   EXPECT_EQ(P("SORB_c_file_num"), 7.0);
 
-  // Numbers that would index outside the tables or the file list keep the module's own.
-  const struct { double leg, file; } bad[] = {{32, 0}, {-1, 21}, {1e12, -3}, {31.5, 20.9}};
+  // Numbers that would index outside the tables or the file list are held to them; one that is
+  // no 32-bit integer at all leaves the module's own.
+  const struct {
+    double leg, file, legKept, fileKept;
+  } bad[] = {
+      {32, 0, 31, 1}, {-1, 21, 0, 20}, {1e12, -3, 0, 1}, {31.5, 20.9, 31, 20}, {-1e12, 1e12, 0, 1},
+  };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.leg);
     saved["SORB_c_num"] = b.leg;
@@ -457,9 +462,8 @@ TEST_F(NavcomplexVirtNav, ItsNumbersAreRestoredOnlyWithinTheirRanges) {
     Unload(kModule);
     Load(kModule);
     Tick(7);
-    const double legKept = b.leg == 31.5 ? 31.0 : 0.0;  // 31.5 truncates to 31, in range
-    const double fileKept = b.file == 20.9 ? 20.0 : 1.0;
-    EXPECT_EQ(P("SORB_c_num"), legKept);
+    const double fileKept = b.fileKept;
+    EXPECT_EQ(P("SORB_c_num"), b.legKept);
     EXPECT_EQ(P("SORB_c_file_num"), fileKept);
     // Reading and entering work on from there.
     Set("SORB_c_virt_avto", 0);

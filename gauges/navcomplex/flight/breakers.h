@@ -1,0 +1,53 @@
+// Circuit breakers and switches of the cockpit panels (their gauges join later).
+#pragma once
+
+#include <cstdint>
+
+namespace navcomplex {
+
+// ---- read from other systems: none until the model lands.
+
+// ---- owned; the SORB_ and two_ark_ values are saved with the flight under their own names ----
+extern int32_t SORB_azs_dek_1;  // cabin sign switches
+extern int32_t SORB_azs_dek_2;
+extern int32_t SORB_azs_dek_3;
+extern int32_t SORB_azs_ukv_1;  // VHF radio breakers
+extern int32_t SORB_azs_ukv_2;
+extern int32_t SORB_azs_ark_vor_1;  // dual-needle indicator sources: 1 VOR, 0 ADF
+extern int32_t SORB_azs_ark_vor_2;
+extern int32_t SORB_azs_koleso_on;      // nose-wheel steering switch
+extern int32_t SORB_azs_koleso_on_kry;  // its guard, 1 open
+extern int32_t SORB_azs_auasp;          // angle-of-attack indicator breaker
+extern int32_t SORB_azs_uvid;           // UVID altimeter breaker
+extern int32_t SORB_azs_eup;            // turn indicator breaker
+extern int32_t SORB_azs_kurs_mp1;       // VOR/ILS receiver breakers
+extern int32_t SORB_azs_kurs_mp2;
+extern int32_t SORB_azs_ark_1;  // direction finder breakers
+extern int32_t SORB_azs_ark_2;
+extern int32_t SORB_azs_prod_upr;      // longitudinal-control switch
+extern int32_t SORB_azs_prod_upr_kry;  // its guard, 1 open
+extern int32_t AZS_SIRENA;  // siren sound switch; saved as SORB_azs_sirena, published "AZS_SIRENA"
+extern int32_t
+    AZS_DINAMIK;  // loudspeaker switch; saved as SORB_azs_dinamik, published "AZS_DINAMIK"
+extern int32_t ABSU_BUST_1_KEY;  // booster switches; saved as SORB_absu_bust_1_key .. _3_key
+extern int32_t ABSU_BUST_2_KEY;
+extern int32_t ABSU_BUST_3_KEY;
+extern int32_t ABSU_BUST_KRY;  // their guard, 1 open; saved as SORB_absu_bust_kry
+extern int32_t SORB_fice_spu;  // intercom power
+extern int32_t SORB_fice_sgs;  // cockpit equipment switches
+extern int32_t SORB_fice_sd75_1;
+extern int32_t SORB_fice_sd75_2;
+extern int32_t SORB_fice_mars;  // recorder power
+extern int32_t SORB_fice_vent_l;
+extern int32_t SORB_fice_vent_p;
+extern int8_t SORB_fice_obogr_1;  // window heating 0..2, 1 the middle
+extern int8_t SORB_fice_obogr_2;
+extern int8_t SORB_fice_obogr_3;
+extern int32_t AgrPowerSwitch;   // not saved: standby attitude gyro power
+extern int32_t PitotHeatState;   // not saved: pitot heat switch as shown
+extern int32_t PanelLightState;  // not saved: panel light switch as shown
+extern int8_t AuaspTestSwitch;   // not saved: angle-of-attack test switch 0..2, 1 the middle
+
+// ---- published: none until the model lands (published names are given above).
+
+}  // namespace navcomplex

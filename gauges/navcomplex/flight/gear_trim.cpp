@@ -1,0 +1,10 @@
+#include "gear_trim.h"
+
+#include "frame/probe.h"
+
+namespace navcomplex {
+
+int32_t SORB_absu_dempf_rp = 0;
+VK_PROBE(SORB_absu_dempf_rp);
+
+}  // namespace navcomplex
