@@ -30,6 +30,9 @@ constexpr uint64_t kCounterPerTick = 1000000;  // high-resolution counts per 1/1
 // keep both clocks away from zero. Waits (a stalled simulator) move the clocks without a tick.
 std::atomic<uint64_t> gTotalTicks{0};
 std::atomic<uint64_t> gWaitedMs{0};
+// Milliseconds on top of both, while the host moves the clocks in steps to the deadlines of
+// waiting module threads (timeline.cpp); 0 between steps.
+std::atomic<uint64_t> gStepMs{0};
 constexpr uint64_t kCounterPerMs = kCounterPerTick * 18 / 1000;
 
 uint32_t HookExecutablePath(char* buffer, uint32_t size) {
@@ -43,13 +46,13 @@ uint32_t HookExecutablePath(char* buffer, uint32_t size) {
 }
 
 uint64_t HookCounter() {
-  return kCounterPerTick * (1000 + gTotalTicks) + kCounterPerMs * gWaitedMs;
+  return kCounterPerTick * (1000 + gTotalTicks) + kCounterPerMs * (gWaitedMs + gStepMs);
 }
 
 uint64_t HookFrequency() { return kCounterPerTick * 18; }
 
 uint32_t HookTickMs() {
-  return static_cast<uint32_t>(100000 + gTotalTicks * 1000 / 18 + gWaitedMs);
+  return static_cast<uint32_t>(100000 + gTotalTicks * 1000 / 18 + gWaitedMs + gStepMs);
 }
 
 void* HookFindWindow(const char* className) {
@@ -70,12 +73,24 @@ const VkHostHooks kHooks = {
 // Module threads waiting for time test their deadlines again whenever the clocks move.
 void SetHookTimeline(uint64_t totalTicks) {
   gTotalTicks = totalTicks;
+  gStepMs = 0;
   WakeTimeline();
 }
 
 void SetHookWaited(uint64_t milliseconds) {
   gWaitedMs = milliseconds;
+  gStepMs = 0;
   WakeTimeline();
+}
+
+void SetHookStep(uint64_t milliseconds) {
+  gStepMs = milliseconds;
+  WakeTimeline();
+}
+
+uint32_t HookMsOfNextTick() {
+  const uint64_t ticks = gTotalTicks;
+  return static_cast<uint32_t>((ticks + 1) * 1000 / 18 - ticks * 1000 / 18);
 }
 
 void KeepHooksExported() {

@@ -147,8 +147,10 @@ void Host::CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b) {
 
 void Host::Tick(int count) {
   for (int i = 0; i < count; ++i) {
-    // Threads that modules started since are let run to their waits on the time they started at.
+    // Threads that modules started since are let run to their waits on the time they started at,
+    // then run through the tick's time to each of their deadlines.
     SettleTimeline(kTickSettleMs);
+    StepTimeline(HookMsOfNextTick(), kTickSettleMs);
     {
       std::lock_guard lock(mutex_);
       ++totalTicks_;
@@ -174,6 +176,7 @@ void Host::Tick(int count) {
 
 void Host::Wait(uint64_t milliseconds) {
   SettleTimeline(kTickSettleMs);
+  StepTimeline(static_cast<uint32_t>(std::min<uint64_t>(milliseconds, 0x7FFFFFFF)), kTickSettleMs);
   {
     std::lock_guard lock(mutex_);
     waitedMs_ += milliseconds;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "clock_hooks.h"
 #include "frame/exchanger.h"
 #include "platform/host_hooks.h"
 #include "platform/host_timeline.h"
@@ -40,6 +41,7 @@ struct Timeline {
   uint64_t generation = 0;
   int running = 0;
   int waiting = 0;
+  std::vector<uint32_t> deadlines;  // of the timed waits in progress
 };
 
 Timeline& TheTimeline() {
@@ -80,6 +82,7 @@ void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
   Timeline& t = TheTimeline();
   if (!tLock.owns_lock()) return;
   const uint64_t generation = t.generation;
+  if (timed != 0) t.deadlines.push_back(deadline);
   ++t.waiting;
   t.settled.notify_all();
   const Clock::time_point realEnd = Clock::now() + std::chrono::milliseconds(realMs);
@@ -95,6 +98,10 @@ void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
     }
   }
   if (t.generation == generation) --t.waiting;
+  if (timed != 0) {
+    auto it = std::find(t.deadlines.begin(), t.deadlines.end(), deadline);
+    if (it != t.deadlines.end()) t.deadlines.erase(it);
+  }
 }
 
 void WakeLocked() {
@@ -203,6 +210,27 @@ bool SettleTimeline(uint32_t realMs) {
   std::unique_lock lock(t.mutex);
   return t.settled.wait_for(lock, std::chrono::milliseconds(realMs),
                             [&] { return t.waiting >= t.running; });
+}
+
+void StepTimeline(uint32_t spanMs, uint32_t settleMs) {
+  const uint32_t from = NowMs();
+  uint32_t stepped = 0;
+  for (;;) {
+    // The earliest deadline of a waiting thread that lies inside the span, if any.
+    uint32_t next = spanMs;
+    {
+      Timeline& t = TheTimeline();
+      std::lock_guard guard(t.mutex);
+      for (uint32_t d : t.deadlines) {
+        const uint32_t offset = d - from;
+        if (offset > stepped && offset < next) next = offset;
+      }
+    }
+    if (next >= spanMs) return;
+    stepped = next;
+    SetHookStep(stepped);
+    SettleTimeline(settleMs);
+  }
 }
 
 int TimelineThreads() {

@@ -14,6 +14,10 @@ void WakeTimeline();
 // Returns once every module thread started through the platform layer waits for time or an
 // event, or has ended; false when that has not happened within `realMs` real milliseconds.
 bool SettleTimeline(uint32_t realMs);
+// Moves the clocks in steps through the next `spanMs` milliseconds, short of the end: to each
+// deadline of a waiting thread in turn, settling the threads at each, so a thread that sleeps
+// 20 ms runs every 20 ms of the host's time however far a tick moves it.
+void StepTimeline(uint32_t spanMs, uint32_t settleMs);
 // How many module threads run now (started and not ended).
 int TimelineThreads();
 // Keeps the timeline's export in every program that links the stand-in.

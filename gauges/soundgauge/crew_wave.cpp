@@ -89,9 +89,10 @@ bool ParseCrewWave(std::string_view b, CrewWave* wave) {
 }
 
 int32_t CrewVolumeFor(int64_t level) {
+  // Levels past 100 are full volume, those past -400 silence; only between is the formula used.
+  if (level >= 100) return 0;
+  if (level <= -400) return platform::audio::kVolumeMin;
   int64_t volume = level * 20 - 2000;
-  if (level > 1000000) volume = 0;
-  if (level < -1000000) volume = platform::audio::kVolumeMin;
   if (volume > 0) volume = 0;
   if (volume < platform::audio::kVolumeMin) volume = platform::audio::kVolumeMin;
   return static_cast<int32_t>(volume);

@@ -1,0 +1,80 @@
+#include "aux_inputs.h"
+
+#include <cmath>
+
+#include "frame/host.h"
+#include "frame/probe.h"
+
+namespace auxgauge {
+
+AuxSnapshot AuxSnap;
+VK_PROBE(AuxSnap.speedKmh);
+VK_PROBE(AuxSnap.engine);
+VK_PROBE(AuxSnap.outsideAirC);
+VK_PROBE(AuxSnap.staticPressure);
+VK_PROBE(AuxSnap.clockMinute);
+VK_PROBE(AuxSnap.transponderCode);
+VK_PROBE(AuxSnap.fuelGallons);
+VK_PROBE(AuxSnap.onGround);
+VK_PROBE(AuxSnap.brakes);
+VK_PROBE(AuxSnap.coolingSelector);
+VK_PROBE(AuxSnap.reverser);
+VK_PROBE(AuxSnap.headingDeg);
+double AuxSlotHeld[frame::xchg::kSlotCount] = {};
+VK_PROBE(AuxSlotHeld);
+
+namespace {
+
+constexpr uint32_t kHeadingVar = 54;
+constexpr int32_t kHeadingUnits = 63;
+
+double Token(uint32_t id) {
+  sdk::MODULE_VAR var = {id, nullptr, 0, 0.0, 0.0};
+  frame::host::lookup_var(&var);
+  return var.var_value;
+}
+
+}  // namespace
+
+void AuxTakeSnapshot() {
+  AuxSnapshot& s = AuxSnap;
+  s.speedKmh = Token(832) * 3.6;
+  s.engine[0] = Token(625);
+  s.engine[1] = Token(644);
+  s.engine[2] = Token(663);
+  s.outsideAirC = Token(341);
+  s.staticPressure = Token(342);
+  s.clockMinute = Token(4);
+  s.transponderCode = Token(38);
+  s.fuelGallons = Token(386);
+  s.onGround = Token(60) > 0.0 ? 1 : 0;
+  s.brakes = Token(322) > 0.0 ? 1 : 0;
+  s.coolingSelector = Token(333);
+  s.reverser[0] = Token(641);
+  s.reverser[1] = Token(679);
+  s.headingDeg = frame::host::aircraft_varget(kHeadingVar, kHeadingUnits, 0);
+}
+
+int RunningEngines(const AuxSnapshot& snapshot) {
+  int running = 0;
+  for (double value : snapshot.engine) running += value > 50.0 ? 1 : 0;
+  return running;
+}
+
+double FuelKg(const AuxSnapshot& snapshot) { return snapshot.fuelGallons * 6.69 * 0.45; }
+
+double HeldReading(double reading, double previous) {
+  if (reading == frame::kExchangerBusy || !std::isfinite(reading)) return previous;
+  return reading;
+}
+
+double HeldSlot(int slot) {
+  if (slot < 0 || slot >= frame::xchg::kSlotCount) return 0.0;
+  double& held = AuxSlotHeld[slot];
+  held = HeldReading(AuxExchangerClient().ReadSlot(slot), held);
+  return held;
+}
+
+double PlainSlot(int slot) { return AuxExchangerClient().ReadSlot(slot); }
+
+}  // namespace auxgauge
