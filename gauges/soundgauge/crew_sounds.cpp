@@ -132,24 +132,29 @@ CCrewSounds::~CCrewSounds() {
   if (speaking_ != nullptr) speaking_->Set();
 }
 
-void CCrewSounds::LoadItems() {
-  count_ = 0;
-  if (!pathsValid()) return;
+int LoadReplyFile(const char* iniPath, std::string_view waveFolder, CrewReply* replies) {
+  int count = 0;
   std::vector<char> line(kReplyLineSize);
   for (int n = 1; n <= kMaxReplies; ++n) {
     char key[16];
     std::snprintf(key, sizeof key, "Point%d", n);
     platform::GetProfileString("Replics", key, "$", line.data(), static_cast<uint32_t>(line.size()),
-                               iniPath());
+                               iniPath);
     if (std::strcmp(line.data(), "$") == 0) break;
-    ParseReplyLine(line.data(), waveFolder(), &replies_[static_cast<std::size_t>(count_)]);
-    ++count_;
+    ParseReplyLine(line.data(), waveFolder, &replies[count]);
+    ++count;
   }
   // A prerequisite names a loaded call-out or none.
-  for (int i = 0; i < count_; ++i) {
-    CrewReply& r = replies_[static_cast<std::size_t>(i)];
-    if (r.prerequisite < 0 || r.prerequisite >= count_) r.prerequisite = -1;
+  for (int i = 0; i < count; ++i) {
+    if (replies[i].prerequisite < 0 || replies[i].prerequisite >= count) {
+      replies[i].prerequisite = -1;
+    }
   }
+  return count;
+}
+
+void CCrewSounds::LoadItems() {
+  count_ = pathsValid() ? LoadReplyFile(iniPath(), waveFolder(), replies_.data()) : 0;
 }
 
 void CCrewSounds::Watcher() {

@@ -70,6 +70,10 @@ struct CrewReply {
 // the call-out silent. The prerequisite is checked against the loaded call-outs by the loader.
 void ParseReplyLine(std::string_view line, std::string_view waveFolder, CrewReply* reply);
 
+// Reads the call-outs of the file into `replies` (room for kMaxReplies): section "Replics", keys
+// "Point1" to "Point222" in order, up to the first that is missing or reads "$"; the count read.
+int LoadReplyFile(const char* iniPath, std::string_view waveFolder, CrewReply* replies);
+
 class CCrewSounds final : public CBaseSoundClass {
  public:
   explicit CCrewSounds(const char* relativeIniPath);

@@ -29,7 +29,8 @@ inline constexpr char kQP[] =
     "ifnull(RSBN_1.ID, '') || ' ' || ifnull(RSBN_1.Name, '') || ' ' || "
     "ifnull(CASE WHEN RSBN_1.Channel IS NOT NULL THEN RSBN_1.Channel ELSE RSBN_1.Freq END, '') "
     "AS RSBNKorr, "
-    "CASE WHEN RSBN_1.Channel IS NOT NULL THEN RSBN_1.Channel ELSE RSBN_1.Freq END AS BFreqs, "
+    "ifnull(CASE WHEN RSBN_1.Channel IS NOT NULL THEN RSBN_1.Channel ELSE RSBN_1.Freq END, '') "
+    "AS BFreqs, "
     "Punkts.H_PER, Punkts.FL_PER, Points.OZMPU_V, Points.OZMPU_P, Points.S, Points.LUR, "
     "Points.Sp, Points.P_V, Points.P_P, Points.MPU, Points.IPU, Points.RSBN, RSBN.ID, "
     "Points.Sm, Points.Zm, Points.UKm, Points.Am, Points.Dm, RSBN.Name, RSBN.FVOR, RSBN.Freq, "
@@ -83,6 +84,14 @@ inline constexpr char kQAP[] =
     "FROM Runways "
     "WHERE Runways.AP = :ap "
     "ORDER BY Runways.Runway";
+
+// The runways of the airport :ap as the route report prints them (Q2 and Q3).
+inline constexpr char kQRunways[] =
+    "SELECT Runways.Code, Runways.AP, Runways.Runway, Runways.DPRM, Runways.BPRM, "
+    "Runways.ILSFreq, Runways.TMCourse, Runways.Type, Runways.IZPU_P, Runways.Zm_P, "
+    "Runways.Sm_P "
+    "FROM Runways "
+    "WHERE Runways.AP = :ap";
 
 // The runways of the airport :ap whose threshold is defined.
 inline constexpr char kQVPP[] =

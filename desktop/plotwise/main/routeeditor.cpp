@@ -33,6 +33,7 @@
 #include "main/busycursor.h"
 #include "main/pointselectdialog.h"
 #include "main/prompter.h"
+#include "main/reportpreview.h"
 #include "main/searchgrid.h"
 
 namespace plotwise {
@@ -837,7 +838,9 @@ void RouteEditor::NotAvailableYet(QAction* action) {
 }
 
 void RouteEditor::Print() {
-  if (ServiceGate()) NotAvailableYet(Action("APrint"));
+  if (!ServiceGate()) return;
+  ShowRouteReport(db_, state_, prompter_, route_, window());
+  FocusGrid();
 }
 
 void RouteEditor::ExportPln() {

@@ -17,12 +17,14 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 #include "calc/beaconrange.h"
+#include "calc/routecalc.h"
 #include "data/coords.h"
 #include "data/routedb.h"
 #include "fake_prompter.h"
@@ -30,9 +32,12 @@
 #include "main/beaconchoicedialog.h"
 #include "main/mainwindow.h"
 #include "main/pointselectdialog.h"
+#include "main/reportpreview.h"
 #include "main/routecreatedialog.h"
 #include "main/searchgrid.h"
 #include "main/settings.h"
+#include "report/reporttemplate.h"
+#include "report/routereport.h"
 
 using namespace plotwise;
 using plotwise::testing::FakePrompter;
@@ -148,6 +153,7 @@ class RouteEditorTest : public QObject {
     QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
     QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::copy(PLOTWISE_REPORT_TEMPLATE, ProgramDir() + "/pp.fr3"));
     QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
     QFile::setPermissions(SettingsFilePath(ProgramDir()),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -598,13 +604,17 @@ class RouteEditorTest : public QObject {
 
   void printAndExportsNeedACalculatedRouteWithPoints() {
     RouteEditor* editor = OpenEditor(kRoute1);
-    for (const char* name : {"APrint", "AExportPLN", "AExportK58", "AExportNA"}) {
+    for (const char* name : {"AExportPLN", "AExportK58", "AExportNA"}) {
       prompter_->infos.clear();
       editor->Action(name)->trigger();
       QCOMPARE(prompter_->infos.size(), 1);
       QVERIFY2(prompter_->infos[0].contains("not available"), name);
     }
     QVERIFY(prompter_->errors.isEmpty());
+    WhenShown<ReportPreview>([](ReportPreview* preview) { preview->close(); });
+    editor->Action("APrint")->trigger();
+    QCOMPARE(dialogsSeen_, 1);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
     editor = Reopen(kRoute2);
     prompter_->infos.clear();
     for (const char* name : {"APrint", "AExportPLN", "AExportK58", "AExportNA"}) {
@@ -612,11 +622,118 @@ class RouteEditorTest : public QObject {
     }
     QCOMPARE(prompter_->errors, QStringList(4, "Route no calculate "));
     QVERIFY(prompter_->infos.isEmpty());
+    QCOMPARE(dialogsSeen_, 1);  // no preview
     // Without points nothing happens at all.
     prompter_->errors.clear();
     editor = Reopen(MakeRoute("Empty", {}));
     editor->Action("APrint")->trigger();
     QVERIFY(prompter_->errors.isEmpty() && prompter_->infos.isEmpty());
+  }
+
+  // Print: the route's report from pp.fr3 in the preview; names print as written.
+  void printShowsTheRouteReport() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(Exec("UPDATE Punkts SET Name = 'O''Hare <North> & Co' WHERE Code = 5"));
+    QString text;
+    WhenShown<ReportPreview>([&](ReportPreview* preview) {
+      QVERIFY(preview->windowState().testFlag(Qt::WindowMaximized));
+      QCOMPARE(preview->Zoom(), 1.0);
+      QCOMPARE(preview->PageText(), QString("Page 1 of 1"));
+      // Blanks a value keeps print as no-break spaces.
+      text = preview->Document()->toPlainText().replace(QChar::Nbsp, u' ');
+      preview->Action("AClose")->trigger();
+    });
+    editor->Action("APrint")->trigger();
+    QCOMPARE(dialogsSeen_, 1);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    for (const char* shown :
+         {"Moscow - St Petersburg", "UUEE  Moscow Sheremetyevo", "ULLI  St Petersburg Pulkovo",
+          "O'Hare <North> & Co", "599.0", "06L", "28R", "SHR Sheremetyevo 35"}) {
+      QVERIFY2(text.contains(shown), qPrintable(QString("%1 in\n%2").arg(shown, text)));
+    }
+  }
+
+  // A missing template, one of another report engine and a mistyped one: the report opening box,
+  // no preview, and no query left open on the connection.
+  void unreadableTemplatesGiveTheReportOpeningBox() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QFile::remove(ProgramDir() + "/pp.fr3");
+    editor->Action("APrint")->trigger();
+    QCOMPARE(prompter_->errors.size(), 1);
+    QCOMPARE(prompter_->errors[0],
+             "Error of report opening pp.fr3\r\nFile not found: " +
+                 QDir::toNativeSeparators(QFileInfo(ProgramDir() + "/pp.fr3").absoluteFilePath()));
+    const struct {
+      QByteArray content;
+      const char* reason;
+    } templates[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Report Version=\"4.7\">"
+         "</Report>",
+         "not an HTML report template"},
+        {"<!DOCTYPE html>\n<p>{{Name}}</p>\n<p>{{Nmae}}</p>", "line 3: unknown variable \"Nmae\""},
+    };
+    for (const auto& t : templates) {
+      QFile file(ProgramDir() + "/pp.fr3");
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(t.content);
+      file.close();
+      prompter_->errors.clear();
+      editor->Action("APrint")->trigger();
+      QCOMPARE(prompter_->errors.size(), 1);
+      QVERIFY2(prompter_->errors[0].startsWith("Error of report opening pp.fr3\r\n"),
+               qPrintable(prompter_->errors[0]));
+      QVERIFY2(prompter_->errors[0].contains(t.reason), qPrintable(prompter_->errors[0]));
+    }
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    // SQLite refuses to drop a table while a statement is open on the connection.
+    QVERIFY(Exec("CREATE TABLE Probe (X INTEGER)"));
+    QVERIFY(Exec("DROP TABLE Probe"));
+  }
+
+  // A route long enough for three pages: the preview pages through them.
+  void previewPagesThroughALongRoute() {
+    StartOn(kRoute1);
+    const qint64 route = MakeRoute("Long", {kUuee});
+    int number = 1;
+    int pages = 0;
+    QString error;
+    const auto report = ReportTemplate::Load(ProgramDir() + "/pp.fr3", &error);
+    QVERIFY2(report.has_value(), qPrintable(error));
+    while (pages < 3 && number < 400) {
+      for (int i = 0; i < 5; ++i) {
+        ++number;
+        Exec(QStringLiteral("INSERT INTO Points (Route, Number, Punkt) VALUES (%1, %2, %3)")
+                 .arg(route)
+                 .arg(number)
+                 .arg(number % 2 == 0 ? kTvr : kVld));
+      }
+      const CalcOutcome calc = CalculateRoute(Db(), state_.Lang(), route);
+      QVERIFY2(calc.ok, qPrintable(calc.error));
+      const RouteReportOutcome data = RouteReportData(Db(), state_.Lang(), route);
+      QVERIFY2(data.ok, qPrintable(data.error));
+      const auto html = report->Fill(data.data, &error);
+      QVERIFY2(html.has_value(), qPrintable(error));
+      pages = MakeReportDocument(*html, DefaultReportPageLayout())->pageCount();
+    }
+    QCOMPARE(pages, 3);
+    RouteEditor* editor = Reopen(route);
+    QStringList texts;
+    WhenShown<ReportPreview>([&](ReportPreview* preview) {
+      texts << preview->PageText();
+      preview->Action("APrev")->trigger();
+      texts << preview->PageText();
+      preview->Action("ALast")->trigger();
+      texts << preview->PageText();
+      preview->Action("ANext")->trigger();
+      texts << preview->PageText();
+      preview->Action("APrev")->trigger();
+      texts << preview->PageText();
+      preview->close();
+    });
+    editor->Action("APrint")->trigger();
+    QCOMPARE(dialogsSeen_, 1);
+    QCOMPARE(texts, (QStringList{"Page 1 of 3", "Page 1 of 3", "Page 3 of 3", "Page 3 of 3",
+                                 "Page 2 of 3"}));
   }
 
   // The faults of the edits, forced by a failing trigger: the box, and the route as it was.

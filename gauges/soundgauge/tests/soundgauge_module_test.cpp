@@ -339,10 +339,10 @@ class CrewVoiceSaved : public CrewVoice {
 };
 
 TEST_F(CrewVoiceSaved, SaveWritesTheCountAndFiveKeysPerCallout) {
-  Callouts({"1|a|0,40=1|-1|0|5000|1|-1|0|0", "2|b|0,41=1"});
+  Callouts({"1|a|0,100=1|-1|0|5000|1|-1|0|0", "2|b|0,100=2"});
   SetFlight("leg.flt");
   Start();
-  WriteSlot(40, 1);
+  WriteSlot(100, 1);
   Tick(2);
   SaveFlight("leg.flt");
   frame::StateValues values;
@@ -362,8 +362,9 @@ TEST_F(CrewVoiceSaved, SaveWritesTheCountAndFiveKeysPerCallout) {
 }
 
 TEST_F(CrewVoiceSaved, LoadRestoresMarksKeepsStateOnSentinelsAndWaitingAsZero) {
-  Callouts({"1|a|0,40=1|-1|0|-1|0|50|0|0", "2|b|0,40=1|-1|0|-1|0|51|0|0",
-            "3|c|0,40=1|-1|0|-1|0|52|0|0"});
+  // Slots that the navigation complex leaves alone.
+  Callouts({"1|a|0,100=1|-1|0|-1|0|101|0|0", "2|b|0,100=1|-1|0|-1|0|102|0|0",
+            "3|c|0,100=1|-1|0|-1|0|103|0|0"});
   SetFlight("leg.flt");
   ASSERT_TRUE(frame::WriteStateFile(FlightPath("leg.flt") + ".qv730msave",
                                     {{"CrewnReplicsCount", 3},
@@ -371,11 +372,12 @@ TEST_F(CrewVoiceSaved, LoadRestoresMarksKeepsStateOnSentinelsAndWaitingAsZero) {
                                      {"CrewR1_blWaitForVar", 1},
                                      {"CrewR1_blHasBeenProcessed", 0}}));
   Start();
-  WriteSlot(40, 1);
+  for (int slot : {100, 101, 102, 103}) WriteSlot(slot, 0);
+  WriteSlot(100, 1);
   Tick(3);
-  EXPECT_EQ(S(50), 0);  // said before the save
-  EXPECT_EQ(S(51), 1);  // a saved waiting flag does not hold it for ever
-  EXPECT_EQ(S(52), 1);  // keys the file lacks keep the state
+  EXPECT_EQ(S(101), 0);  // said before the save
+  EXPECT_EQ(S(102), 1);  // a saved waiting flag does not hold it for ever
+  EXPECT_EQ(S(103), 1);  // keys the file lacks keep the state
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The report preview: a maximised window around the print preview of a filled report, with its
+// menu, tool bar and popup; zoom, paging, page setup and print; and the exports to PDF, HTML,
+// JPEG (one image per page) and an Excel XML spreadsheet, each written whole and followed by
+// closing the window. The route report and the MO report show it modally.
+#pragma once
+
+#include <QDialog>
+#include <QPageLayout>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPrintPreviewWidget;
+class QPrinter;
+class QProgressBar;
+class QStatusBar;
+class QTextDocument;
+class QToolBar;
+
+namespace plotwise {
+
+struct AppState;
+class Prompter;
+class RouteDb;
+
+class ReportPreview : public QDialog {
+  Q_OBJECT
+ public:
+  enum class ExportKind { kPdf, kHtml, kJpeg, kExcel };
+  // Asks for the file to export to; an empty name cancels.
+  using SaveNameChooser = std::function<QString(ExportKind kind, QWidget* owner)>;
+  // Opens an exported file as a file address (the desktop's handler, never a shell).
+  using FileOpener = std::function<bool(const QUrl& url)>;
+
+  ReportPreview(std::unique_ptr<QTextDocument> document, const AppState& state, Prompter& prompter,
+                QWidget* parent = nullptr);
+  ~ReportPreview() override;
+
+  QAction* Action(const QString& objectName) const;
+  QPrintPreviewWidget* Preview() const { return preview_; }
+  QTextDocument* Document() const { return document_.get(); }
+  QMenu* Popup() const { return popup_; }
+  QMenuBar* MainMenu() const { return menu_; }
+  QToolBar* Tools() const { return tools_; }
+  QStatusBar* Status() const { return status_; }
+  QProgressBar* Busy() const { return busy_; }
+  // The first section of the status bar: "Page N of M".
+  QString PageText() const;
+  double Zoom() const { return zoom_; }
+  int CurrentPage() const;
+  int PageCount() const;
+
+  void SetSaveNameChooser(SaveNameChooser chooser) { chooseName_ = std::move(chooser); }
+  void SetFileOpener(FileOpener opener) { openFile_ = std::move(opener); }
+
+  // The actions' handlers.
+  void ZoomIn();
+  void ZoomOut();
+  void NoZoom();
+  void FirstPage();
+  void LastPage();
+  void PreviousPage();
+  void NextPage();
+  void PageSettings();
+  void PrintReport();
+  void Export(ExportKind kind);
+
+  // The exports themselves, to the file path (JPEG: page 1 there, then "_2", "_3" ... before the
+  // suffix). False, after the "Error of saving to file" box, when a file cannot be written; an
+  // existing file then stays as it was.
+  bool ExportTo(ExportKind kind, const QString& path);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // The wheel anywhere in the window scrolls the preview.
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void LoadLanguage();
+  // Actions suspended, the hourglass and the busy bar while the preview has no pages; all back
+  // once it has them.
+  void UpdateActions();
+  void ShowPage();
+  void ApplyZoom(double zoom);
+  void Paint(QPrinter* printer);
+  void SavingFailed(const QString& message);
+  void ScrollPreview(QWheelEvent* event);
+
+  const AppState& state_;
+  Prompter& prompter_;
+  std::unique_ptr<QTextDocument> document_;
+  std::unique_ptr<QPrinter> printer_;
+  QPrintPreviewWidget* preview_ = nullptr;
+  QMenuBar* menu_ = nullptr;
+  QToolBar* tools_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QStatusBar* status_ = nullptr;
+  QLabel* pageSection_ = nullptr;
+  QProgressBar* busy_ = nullptr;
+  QString pageWord_ = QStringLiteral("Page");
+  QString ofWord_ = QStringLiteral("of");
+  double zoom_ = 1.0;
+  bool waiting_ = false;  // the hourglass is shown
+  SaveNameChooser chooseName_;
+  FileOpener openFile_;
+};
+
+// The bytes of the exports that are not printed: the document as HTML, and as an XML
+// Spreadsheet 2003 with the rows of its tables.
+QByteArray ReportHtmlBytes(const QTextDocument& document);
+QByteArray ReportSpreadsheetBytes(const QTextDocument& document);
+// The file of JPEG page `page` (1-based): the name itself for page 1, else "_N" before the suffix.
+QString JpegPagePath(const QString& path, int page);
+
+// The route editor's Print: the route's report from "pp.fr3" in the program folder, shown in the
+// preview, modally. Its boxes are owned by owner.
+void ShowRouteReport(const RouteDb& db, const AppState& state, Prompter& prompter, qint64 route,
+                     QWidget* owner);
+
+}  // namespace plotwise

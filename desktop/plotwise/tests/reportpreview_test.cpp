@@ -1,0 +1,346 @@
+// The report preview on the offscreen platform: its window, actions, zoom, paging and status
+// bar, the wheel, its captions, and the exports with their files.
+#include "main/reportpreview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <cerrno>
+#include <memory>
+
+#include "common/whole_file.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "report/reporttemplate.h"
+
+using namespace plotwise;
+using plotwise::testing::FakePrompter;
+
+namespace {
+
+// Three pages whatever the fonts: a table on the first, a page break before each other.
+const char kThreePages[] =
+    "<!DOCTYPE html><html><body><h1>Route O'Hare &lt;North&gt; &amp; Co</h1>"
+    "<table border=\"1\"><tr><th>Point</th><th>S</th></tr>"
+    "<tr><td>UUEE</td><td>120.5</td></tr><tr><td>TVR &amp; Co</td><td>-3</td></tr></table>"
+    "<p style=\"page-break-before: always\">second page</p>"
+    "<p style=\"page-break-before: always\">third page</p></body></html>";
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ReportPreviewTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  QList<QUrl> opened_;
+
+  std::unique_ptr<ReportPreview> MakePreview(const QString& html = kThreePages) {
+    auto preview = std::make_unique<ReportPreview>(
+        MakeReportDocument(html, DefaultReportPageLayout()), state_, *prompter_);
+    preview->SetFileOpener([this](const QUrl& url) {
+      opened_ << url;
+      return true;
+    });
+    return preview;
+  }
+  std::unique_ptr<ReportPreview> ShowPreview() {
+    auto preview = MakePreview();
+    preview->show();
+    if (!QTest::qWaitForWindowExposed(preview.get())) return nullptr;
+    return preview;
+  }
+  // Exports through the action, the file name given as the chooser would.
+  void ExportThroughAction(ReportPreview* preview, const char* action, const QString& path) {
+    preview->SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
+    preview->Action(action)->trigger();
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    state_ = AppState{};
+    state_.programDir = dir_->path();
+    prompter_ = std::make_unique<FakePrompter>();
+    opened_.clear();
+  }
+  void cleanup() {
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  void opensMaximisedWithTheActionsMenusAndStatusBar() {
+    auto preview = MakePreview();
+    QCOMPARE(preview->minimumSize(), QSize(600, 350));
+    QVERIFY(preview->windowState().testFlag(Qt::WindowMaximized));
+    QCOMPARE(preview->windowTitle(), QString("Preview"));
+    // Before the pages exist: every action suspended, the hourglass and the busy bar.
+    QCOMPARE(preview->PageCount(), 0);
+    for (QAction* action : preview->actions())
+      QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    QCOMPARE(preview->Busy()->maximum(), 0);
+    QCOMPARE(preview->cursor().shape(), Qt::WaitCursor);
+
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+    QCOMPARE(preview->PageCount(), 3);
+    for (QAction* action : preview->actions()) QVERIFY(action->isEnabled());
+    QVERIFY(preview->Busy()->maximum() != 0);
+    QCOMPARE(preview->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(preview->Zoom(), 1.0);
+    QCOMPARE(preview->PageText(), QString("Page 1 of 3"));
+
+    const struct {
+      const char* name;
+      QKeySequence keys;
+      const char* text;
+    } actions[] = {
+        {"ASettings", QKeySequence(Qt::CTRL | Qt::Key_S), "Page settings"},
+        {"APrint", QKeySequence(Qt::CTRL | Qt::Key_P), "Print"},
+        {"AJPEG", {}, "to JPEG"},
+        {"AHTML", {}, "to HTML"},
+        {"APDF", {}, "to PDF"},
+        {"AExcel", {}, "to Excel"},
+        {"AZoomIn", QKeySequence(Qt::CTRL | Qt::Key_Equal), "Zoom in"},
+        {"AZoomOut", QKeySequence(Qt::CTRL | Qt::Key_Minus), "Zoom out"},
+        {"ANoZoom", {}, "No zoom"},
+        {"AFirst", {}, "First"},
+        {"ALast", {}, "Last"},
+        {"APrev", {}, "Previous"},
+        {"ANext", {}, "Next"},
+        {"AClose", QKeySequence(Qt::Key_Escape), "Close"},
+    };
+    for (const auto& a : actions) {
+      QAction* action = preview->Action(a.name);
+      QVERIFY2(action != nullptr, a.name);
+      QCOMPARE(action->shortcut(), a.keys);
+      QCOMPARE(action->text(), QString(a.text));
+      QCOMPARE(action->toolTip(), QString(a.text));
+    }
+    QStringList menus;
+    for (QAction* menu : preview->MainMenu()->actions()) menus << menu->text();
+    QCOMPARE(menus, (QStringList{"Report", "Export", "Zoom", "Pages"}));
+    QStringList popup;
+    for (QAction* entry : preview->Popup()->actions()) {
+      if (!entry->isSeparator()) popup << entry->text();
+    }
+    QCOMPARE(popup, (QStringList{"Page settings", "Print", "Export", "Close"}));
+    QStringList popupExports;
+    for (QAction* entry : preview->Popup()->findChild<QMenu*>("PopupExport")->actions()) {
+      popupExports << entry->text();
+    }
+    QCOMPARE(popupExports, (QStringList{"to HTML", "to PDF", "to Excel"}));
+    // Three sections: the page text, the busy bar, an empty one.
+    QCOMPARE(preview->Status()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 2);
+    QCOMPARE(preview->Status()->findChildren<QLabel*>().first()->width(), 200);
+    QCOMPARE(preview->Busy()->parentWidget()->width(), 100);
+
+    QTest::keyClick(preview.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!preview->isVisible());
+  }
+
+  void zoomsInTenthsNeverBelowATenth() {
+    auto preview = ShowPreview();
+    QVERIFY(preview != nullptr);
+    preview->Action("AZoomIn")->trigger();
+    QCOMPARE(preview->Zoom(), 1.1);
+    QCOMPARE(preview->Preview()->zoomFactor(), 1.1);
+    preview->Action("AZoomIn")->trigger();
+    QCOMPARE(preview->Zoom(), 1.2);
+    preview->Action("ANoZoom")->trigger();
+    QCOMPARE(preview->Zoom(), 1.0);
+    const double steps[] = {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, 0.1, 0.1};
+    for (double expected : steps) {
+      preview->Action("AZoomOut")->trigger();
+      QCOMPARE(preview->Zoom(), expected);
+      QCOMPARE(preview->Preview()->zoomFactor(), expected);
+    }
+    QTest::keyClick(preview.get(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(preview->Zoom(), 0.2);
+    preview->Action("ANoZoom")->trigger();
+    QCOMPARE(preview->Zoom(), 1.0);
+  }
+
+  void pagesFirstLastPreviousAndNext() {
+    auto preview = ShowPreview();
+    QVERIFY(preview != nullptr);
+    QCOMPARE(preview->CurrentPage(), 1);
+    preview->Action("APrev")->trigger();  // on page 1: nothing
+    QCOMPARE(preview->CurrentPage(), 1);
+    QCOMPARE(preview->PageText(), QString("Page 1 of 3"));
+    preview->Action("ANext")->trigger();
+    QCOMPARE(preview->CurrentPage(), 2);
+    QCOMPARE(preview->PageText(), QString("Page 2 of 3"));
+    preview->Action("ALast")->trigger();
+    QCOMPARE(preview->PageText(), QString("Page 3 of 3"));
+    preview->Action("ANext")->trigger();  // on the last page: nothing
+    QCOMPARE(preview->CurrentPage(), 3);
+    QCOMPARE(preview->PageText(), QString("Page 3 of 3"));
+    preview->Action("APrev")->trigger();
+    QCOMPARE(preview->PageText(), QString("Page 2 of 3"));
+    preview->Action("AFirst")->trigger();
+    QCOMPARE(preview->PageText(), QString("Page 1 of 3"));
+  }
+
+  // The wheel over any part of the window, the status bar here, scrolls the preview.
+  void wheelAnywhereScrollsThePreview() {
+    auto preview = ShowPreview();
+    QVERIFY(preview != nullptr);
+    QScrollBar* bar = preview->Preview()->findChild<QGraphicsView*>()->verticalScrollBar();
+    const int before = bar->value();
+    QVERIFY(bar->maximum() > before);
+    QWidget* target = preview->Busy();
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    QVERIFY(bar->value() > before);
+  }
+
+  void captionsComeFromTheLanguageFile() {
+    QFile file(dir_->filePath("other.lng"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[LANGUAGE]\r\nPreview=Vorschau\r\nClose=Schliessen\r\n"
+        "[REPORT]\r\nZoomIn=Groesser\r\nPage=Seite\r\nOf=von\r\nPages=Seiten\r\n"
+        "Export=Ausgabe\r\n");
+    file.close();
+    state_.language = "other.lng";
+    auto preview = ShowPreview();
+    QVERIFY(preview != nullptr);
+    QCOMPARE(preview->windowTitle(), QString("Vorschau"));
+    QCOMPARE(preview->Action("AClose")->text(), QString("Schliessen"));
+    QCOMPARE(preview->Action("AZoomIn")->text(), QString("Groesser"));
+    QCOMPARE(preview->Action("AZoomIn")->toolTip(), QString("Groesser"));
+    QCOMPARE(preview->Action("AZoomOut")->text(), QString("Zoom out"));
+    QCOMPARE(preview->MainMenu()->actions().at(3)->text(), QString("Seiten"));
+    QCOMPARE(preview->MainMenu()->actions().at(1)->text(), QString("Ausgabe"));
+    QCOMPARE(preview->PageText(), QString("Seite 1 von 3"));
+  }
+
+  void pdfExportWritesThePagesOpensTheFileAndCloses() {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed to read the PDF");
+    auto preview = ShowPreview();
+    QVERIFY(preview != nullptr);
+    const QString path = dir_->filePath("route.pdf");
+    ExportThroughAction(preview.get(), "APDF", path);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(ReadAll(path).startsWith("%PDF-"));
+    QProcess text;
+    text.start(pdftotext, {"-layout", path, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(pages.contains("Route O'Hare <North> & Co"), qPrintable(pages));
+    QVERIFY(pages.contains("TVR & Co"));
+    QCOMPARE(pages.count(u'\f'), 3);  // one form feed after each page
+    QVERIFY(pages.section(u'\f', 1, 1).contains("second page"));
+    QVERIFY(pages.section(u'\f', 2, 2).contains("third page"));
+    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QVERIFY(!preview->isVisible());
+    // Nothing left beside it.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"route.pdf"});
+  }
+
+  void htmlJpegAndExcelExportsWriteTheirFiles() {
+    auto preview = ShowPreview();
+    QVERIFY(preview != nullptr);
+    ExportThroughAction(preview.get(), "AHTML", dir_->filePath("route.html"));
+    const QString html = QString::fromUtf8(ReadAll(dir_->filePath("route.html")));
+    QVERIFY2(html.contains("O'Hare &lt;North&gt; &amp; Co"), qPrintable(html));
+    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(dir_->filePath("route.html"))});
+    QVERIFY(!preview->isVisible());
+
+    preview = ShowPreview();
+    ExportThroughAction(preview.get(), "AJPEG", dir_->filePath("route.jpg"));
+    for (const char* name : {"route.jpg", "route_2.jpg", "route_3.jpg"}) {
+      QImage page;
+      QVERIFY2(page.load(dir_->filePath(name), "JPG"), name);
+      // A4 at 150 dpi, portrait.
+      QVERIFY(qAbs(page.width() - 1240) <= 2 && qAbs(page.height() - 1754) <= 2);
+    }
+    QVERIFY(!QFile::exists(dir_->filePath("route_4.jpg")));
+    QCOMPARE(opened_.size(), 1);  // JPEG and Excel are not opened
+    QVERIFY(!preview->isVisible());
+
+    preview = ShowPreview();
+    ExportThroughAction(preview.get(), "AExcel", dir_->filePath("route.xml"));
+    QVERIFY(!preview->isVisible());
+    QXmlStreamReader xml(ReadAll(dir_->filePath("route.xml")));
+    QStringList rows, types;
+    QString row;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (xml.isStartElement() && xml.name() == u"Row") row.clear();
+      if (xml.isStartElement() && xml.name() == u"Data") {
+        types << xml.attributes()
+                     .value("urn:schemas-microsoft-com:office:spreadsheet", "Type")
+                     .toString();
+        row += xml.readElementText() + u'|';
+      }
+      if (xml.isEndElement() && xml.name() == u"Row") rows << row;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(rows, (QStringList{"Point|S|", "UUEE|120.5|", "TVR & Co|-3|"}));
+    QCOMPARE(types, (QStringList{"String", "String", "String", "Number", "String", "Number"}));
+    QCOMPARE(opened_.size(), 1);
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  // A file that cannot be written whole: the box, the old file as it was, the preview open.
+  void failedExportKeepsTheOldFile() {
+    for (const char* action : {"APDF", "AHTML", "AJPEG", "AExcel"}) {
+      const QString path = dir_->filePath(QStringLiteral("old-%1").arg(action));
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old content");
+      old.close();
+      prompter_->errors.clear();
+      auto preview = ShowPreview();
+      QVERIFY(preview != nullptr);
+      {
+        vk::ScopedWholeFileFault fault(vk::WholeFileStep::kWrite, ENOSPC);
+        ExportThroughAction(preview.get(), action, path);
+      }
+      QCOMPARE(prompter_->errors.size(), 1);
+      QVERIFY2(prompter_->errors[0].startsWith("Error of saving to file\r\n"),
+               qPrintable(prompter_->errors[0]));
+      QCOMPARE(ReadAll(path), QByteArray("old content"));
+      QVERIFY(preview->isVisible());
+      QVERIFY(opened_.isEmpty());
+    }
+  }
+
+  void jpegPagesAreNumberedBeforeTheSuffix() {
+    QCOMPARE(JpegPagePath("/a/route.jpg", 1), QString("/a/route.jpg"));
+    QCOMPARE(JpegPagePath("/a/route.jpg", 2), QString("/a/route_2.jpg"));
+    QCOMPARE(JpegPagePath("/a/route.v1.jpeg", 12), QString("/a/route.v1_12.jpeg"));
+    QCOMPARE(JpegPagePath("/a.b/route", 3), QString("/a.b/route_3"));
+  }
+};
+
+QTEST_MAIN(ReportPreviewTest)
+#include "reportpreview_test.moc"
