@@ -37,6 +37,11 @@ function(vk_add_test name)
     add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest)
+  # mingw's gcc 12 reports overlapping copies inside libstdc++'s string concatenation when a test
+  # builds a probe name with "Name[" + std::to_string(i) (a known false positive of -Wrestrict).
+  if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   if(NOT runs)
     return()
   endif()

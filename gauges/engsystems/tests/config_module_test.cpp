@@ -160,8 +160,8 @@ TEST_F(EngsystemsConfig, NegativeQuantitiesTakeTheirDefaults) {
 TEST_F(EngsystemsConfig, StartVariantOnePresetsAReadyAircraft) {
   LoadWith("[core]\nvariant_of_start=1\n[hydraulics]\ninit_1_P=50\n");
   for (int battery = 4; battery <= 7; ++battery) {
-    EXPECT_EQ(P("ElecSwitchPos[" + std::to_string(battery) + "]"), 0) << battery;
-    EXPECT_EQ(P("BatterySwitchOn[" + std::to_string(battery - 4) + "]"), 1) << battery;
+    EXPECT_EQ(P(testbed::Indexed("ElecSwitchPos", battery)), 0) << battery;
+    EXPECT_EQ(P(testbed::Indexed("BatterySwitchOn", battery - 4)), 1) << battery;
   }
   EXPECT_EQ(P("AnyBatterySwitchOn"), 1);
   for (int i : {8, 9, 17, 18, 19}) EXPECT_EQ(P("ElecSwitchPos[" + std::to_string(i) + "]"), 0);

@@ -26,6 +26,16 @@
 
 namespace testbed {
 
+// The probe name of an array element, "Name[i]" (appended piece by piece: mingw's gcc warns on
+// "Name[" + std::to_string(i)).
+inline std::string Indexed(const std::string& name, std::size_t index) {
+  std::string text = name;
+  text += '[';
+  text += std::to_string(index);
+  text += ']';
+  return text;
+}
+
 // Where a helper was called from, for its failures: filled in at the caller's line by default.
 struct Where {
   Where(const char* file = __builtin_FILE(), int line = __builtin_LINE())

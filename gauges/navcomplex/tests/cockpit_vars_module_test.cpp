@@ -102,7 +102,7 @@ TEST_F(NavcomplexCockpitVars, EveryNamedVariableExistsFromInitialisationInItsOrd
   static_assert(std::size(kNames) == 75);
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
     EXPECT_TRUE(Named(kNames[i]).has_value()) << kNames[i];
-    EXPECT_EQ(P("CockpitVarIds[" + std::to_string(i) + "]"),
+    EXPECT_EQ(P(testbed::Indexed("CockpitVarIds", i)),
               P("CockpitVarIds[0]") + static_cast<double>(i))
         << kNames[i];
   }
