@@ -725,10 +725,7 @@ void MainWindow::DeleteRoute() {
   if (!ok) prompter_.Error(this, DbErrorText(PhraseErrorRemoving(state_.Lang()), where, error));
 }
 
-void MainWindow::ImportPlan() {
-  if (ChildOpen()) return;
-  NotAvailableYet(Action("ARImport"));
-}
+// ImportPlan: mainwindow_import.cpp.
 
 void MainWindow::ShowHelp() {
   if (!helpFile_.isEmpty() && QFileInfo(helpFile_).isFile()) {

@@ -843,17 +843,7 @@ void RouteEditor::Print() {
   FocusGrid();
 }
 
-void RouteEditor::ExportPln() {
-  if (ServiceGate()) NotAvailableYet(Action("AExportPLN"));
-}
-
-void RouteEditor::ExportK58() {
-  if (ServiceGate()) NotAvailableYet(Action("AExportK58"));
-}
-
-void RouteEditor::ExportNa() {
-  if (ServiceGate()) NotAvailableYet(Action("AExportNA"));
-}
+// ExportPln, ExportK58 and ExportNa: routeeditor_exchange.cpp.
 
 void RouteEditor::PointProperties() {
   if (!pointsOpen_ || PointCount() == 0) return;

@@ -603,14 +603,8 @@ class RouteEditorTest : public QObject {
   }
 
   void printAndExportsNeedACalculatedRouteWithPoints() {
+    // The exports of a calculated route: exchange_window_test.cpp.
     RouteEditor* editor = OpenEditor(kRoute1);
-    for (const char* name : {"AExportPLN", "AExportK58", "AExportNA"}) {
-      prompter_->infos.clear();
-      editor->Action(name)->trigger();
-      QCOMPARE(prompter_->infos.size(), 1);
-      QVERIFY2(prompter_->infos[0].contains("not available"), name);
-    }
-    QVERIFY(prompter_->errors.isEmpty());
     WhenShown<ReportPreview>([](ReportPreview* preview) { preview->close(); });
     editor->Action("APrint")->trigger();
     QCOMPARE(dialogsSeen_, 1);

@@ -1,0 +1,53 @@
+// The main window's import of a simulator flight plan as a new route.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "data/magvar.h"
+#include "export/flightplan.h"
+#include "main/appstate.h"
+#include "main/busycursor.h"
+#include "main/mainwindow.h"
+#include "main/paths.h"
+#include "main/prompter.h"
+
+namespace plotwise {
+
+void MainWindow::ImportPlan() {
+  if (ChildOpen()) return;
+  const QString start =
+      state_.settings.plnPath.isEmpty() ? state_.programDir : state_.settings.plnPath;
+  QFileDialog open(this, QString(), start,
+                   QStringLiteral("Flight plans MSFS2004 (*.pln);;All files (*.*)"));
+  open.setObjectName("Open1");
+  open.setAcceptMode(QFileDialog::AcceptOpen);
+  open.setFileMode(QFileDialog::ExistingFile);
+  if (open.exec() != QDialog::Accepted || open.selectedFiles().isEmpty()) return;
+  const QString file = open.selectedFiles().front();
+
+  state_.settings.plnPath =
+      WithTrailingSeparator(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+  StoreSettings();
+  QCoreApplication::processEvents();
+
+  BusyCursor busy;
+  const PlanImport result = ImportPln(
+      db_, state_.Lang(), ResolveBelow(state_.settings.fsPath, kMagVarRelativePath), file);
+  // The route stays also when its waypoints fail: the list shows it, so the user can delete it.
+  QString error;
+  const bool listed = OpenRoutes(&error);
+  if (listed && result.route >= 0) SelectRoute(result.route);
+  busy.Release();
+  if (!result.ok) {
+    prompter_.Error(this, result.message);
+    return;
+  }
+  if (!listed) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Routes", error));
+    return;
+  }
+  EditRoute();
+}
+
+}  // namespace plotwise

@@ -1,0 +1,370 @@
+// The route exchanges as the user reaches them, on the offscreen platform and a copy of the
+// sample database: the main window's flight-plan import, the route editor's flight-plan and K-58
+// exports and the export dialog. File dialogs are answered by a script.
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "data/magvar.h"
+#include "export/k58ppm.h"
+#include "export/nvudata.h"
+#include "export/routecsv.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/exportdialog.h"
+#include "main/inifile.h"
+#include "main/mainwindow.h"
+#include "main/paths.h"
+#include "main/routeeditor.h"
+#include "main/settings.h"
+
+using namespace plotwise;
+using plotwise::testing::FakePrompter;
+
+namespace {
+
+// Sample route 1, "Moscow - St Petersburg" (calculated, five points, UUEE to ULLI); route 2 is
+// not calculated.
+constexpr qint64 kRoute1 = 1;
+constexpr qint64 kRoute2 = 2;
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class ExchangeWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  std::unique_ptr<MainWindow> main_;
+  // The answers to the file dialogs, in turn: the file to pick (empty: Cancel); and what each
+  // dialog proposed.
+  std::deque<QString> picks_;
+  QStringList proposed_;
+  QTimer* picker_ = nullptr;
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+  QString SimDir() const { return dir_->filePath("sim") + u'/'; }
+
+  void Start(qint64 route) {
+    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
+    QVERIFY(main_->Start());
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    main_->show();
+    // Exports go to a simulator folder of the test's own.
+    state_.settings.fsPath = SimDir();
+    QVERIFY(main_->SelectRoute(route));
+  }
+  RouteEditor* OpenEditor(qint64 route) {
+    Start(route);
+    main_->EditRoute();
+    return main_->Editor();
+  }
+  QVariant Value(const QString& statement) {
+    QSqlQuery q(main_->Database().Connection());
+    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
+  }
+  // Answers the next file dialogs from picks_.
+  void PickFiles(std::initializer_list<QString> picks) {
+    picks_.assign(picks);
+    proposed_.clear();
+    picker_->start();
+  }
+  // Acts on the export dialog once it shows.
+  void WhenExportDialogShows(std::function<void(ExportDialog*)> act) {
+    QTimer::singleShot(0, this, [act] {
+      auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      act(dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+  }
+
+ private slots:
+  void initTestCase() {
+    picker_ = new QTimer(this);
+    picker_->setInterval(10);
+    connect(picker_, &QTimer::timeout, this, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool()) {
+        return;
+      }
+      dialog->setProperty("answered", true);
+      proposed_ << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      const QString pick = picks_.empty() ? QString() : picks_.front();
+      if (!picks_.empty()) picks_.pop_front();
+      if (picks_.empty()) picker_->stop();
+      if (pick.isEmpty()) {
+        dialog->reject();
+      } else {
+        dialog->selectFile(pick);
+        // Through QDialog, as the dialog's own button does.
+        static_cast<QDialog*>(dialog)->accept();
+      }
+    });
+  }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QDir().mkpath(ProgramDir());
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
+    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
+    QFile::setPermissions(SettingsFilePath(ProgramDir()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The test's simulator folder with the sample's variation grid.
+    const QString grid = ResolveBelow(
+        IniFile::Load(SettingsFilePath(ProgramDir())).Value("SETUP", "FSPath", QString()),
+        kMagVarRelativePath);
+    QVERIFY(
+        Write(QDir::fromNativeSeparators(ResolveBelow(SimDir(), kMagVarRelativePath)), Read(grid)));
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void cleanup() {
+    picker_->stop();
+    main_.reset();
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  void importOpensTheNewRouteInTheEditor() {
+    const QString plans = dir_->filePath("plans");
+    const QString plan = plans + "/UUEE to ULLI.pln";
+    QVERIFY(Write(plan,
+                  "[flightplan]\r\n"
+                  "cruising_altitude=33136\r\n"
+                  "departure_id=UUEE, N55* 58.33', E37* 24.88', +000622.00\r\n"
+                  "destination_id=ULLI, N59* 48.03', E30* 15.70', +000079.00\r\n"
+                  "waypoint.0=, UUEE, , UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
+                  "waypoint.1=, NEWPT, , NEWPT, U, N57* 00.00', E34* 00.00', +000000.00, \r\n"
+                  "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
+    Start(kRoute1);
+    const int routes = main_->RouteCount();
+    PickFiles({plan});
+    main_->ImportPlan();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(main_->RouteCount(), routes + 1);
+    RouteEditor* editor = main_->Editor();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->NameEdit()->text(), QString("UUEE to ULLI"));
+    QCOMPARE(editor->PointCount(), 3);
+    QCOMPARE(Value(QString("SELECT Type FROM Punkts WHERE ID = 'NEWPT'")).toString(),
+             QString("Intersection"));
+    // The folder of the plan is remembered, in the settings file too.
+    const QString folder = WithTrailingSeparator(QDir::toNativeSeparators(plans));
+    QCOMPARE(state_.settings.plnPath, folder);
+    QCOMPARE(ReadSettings(ProgramDir()).plnPath, folder);
+  }
+
+  void failedImportShowsWhyAndListsTheEmptyRoute() {
+    const QString plan = dir_->filePath("bad.pln");
+    QVERIFY(Write(plan,
+                  "[flightplan]\r\n"
+                  "waypoint.0=UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
+                  "waypoint.1=NEWPT, I, N57* 00.00', E34* 00.00', high, \r\n"));
+    Start(kRoute1);
+    const int routes = main_->RouteCount();
+    const int points = Value("SELECT count(*) FROM Points").toInt();
+    PickFiles({plan});
+    main_->ImportPlan();
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].startsWith("Error of reading the file bad.pln\r\nwaypoint.1"),
+             qPrintable(prompter_->errors[0]));
+    QVERIFY(main_->Editor() == nullptr);
+    QCOMPARE(main_->RouteCount(), routes + 1);
+    QCOMPARE(main_->CurrentRouteName(), QString("bad"));
+    QCOMPARE(Value("SELECT count(*) FROM Points").toInt(), points);
+  }
+
+  void importCancelledDoesNothing() {
+    Start(kRoute1);
+    const int routes = main_->RouteCount();
+    PickFiles({QString()});
+    main_->ImportPlan();
+    QCOMPARE(main_->RouteCount(), routes);
+    QCOMPARE(proposed_.size(), 1);
+    QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  void exportPlnProposesItsNameAndAsksBeforeReplacing() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(editor != nullptr);
+    state_.settings.plnPath = QDir::toNativeSeparators(dir_->path()) + QDir::separator();
+    const QString kept = state_.settings.plnPath;
+    const QString first = dir_->filePath("first");
+    PickFiles({first});
+    editor->ExportPln();
+    QCOMPARE(proposed_, QStringList({"UUEE to ULLI (by Plotwise).PLN"}));
+    QCOMPARE(prompter_->infos, QStringList({"Export is made successfully"}));
+    const QByteArray written = Read(first + ".PLN");
+    QVERIFY(written.startsWith("[flightplan]\r\ntitle=UUEE to ULLI\r\n"));
+    QVERIFY(written.contains("waypoint.4=ULLI, A, "));
+    QCOMPARE(state_.settings.plnPath, kept);
+
+    // An existing file: No asks for another name, Yes replaces it.
+    const QString other = dir_->filePath("other.pln");
+    QVERIFY(Write(first + ".PLN", "old"));
+    prompter_->answer = false;
+    PickFiles({first + ".PLN", other});
+    editor->ExportPln();
+    QCOMPARE(prompter_->questions,
+             QStringList({"File exists: " + QDir::toNativeSeparators(first + ".PLN") +
+                          "\r\nReplace the file?"}));
+    QCOMPARE(Read(first + ".PLN"), QByteArray("old"));
+    QVERIFY(Read(other).startsWith("[flightplan]"));
+    prompter_->answer = true;
+    PickFiles({first + ".PLN"});
+    editor->ExportPln();
+    QCOMPARE(Read(first + ".PLN"), written);
+  }
+
+  void exportsNeedACalculatedRoute() {
+    RouteEditor* editor = OpenEditor(kRoute2);
+    QVERIFY(editor != nullptr);
+    PickFiles({QString()});
+    editor->ExportPln();
+    editor->ExportK58();
+    editor->ExportNa();
+    QCOMPARE(proposed_.size(), 0);
+    QCOMPARE(prompter_->errors.size(), 3);
+    for (const QString& error : prompter_->errors) QCOMPARE(error, QString("Route no calculate "));
+  }
+
+  void exportDialogWritesTheChosenCell() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(editor != nullptr);
+    const QString cells = NvuDataFolder(state_.settings);
+    QVERIFY(QDir().mkpath(cells));
+    WhenExportDialogShows([](ExportDialog* d) {
+      QCOMPARE(d->windowTitle(), QString("Export to NA"));
+      QCOMPARE(d->AircraftGroup()->button(0)->text(), QString("QV VK-730B2"));
+      QCOMPARE(d->AircraftGroup()->button(1)->text(),
+               QString("QV RM-48M (Temporarily inaccessible)"));
+      QCOMPARE(d->AircraftGroup()->button(2)->text(), QString("PZ-33RV"));
+      QVERIFY(d->AircraftGroup()->button(0)->isChecked());
+      QCOMPARE(d->CellBox()->title(), QString("Choose number of cell"));
+      QCOMPARE(d->CellGroup()->buttons().size(), 20);
+      QVERIFY(d->CellGroup()->exclusive());
+      QVERIFY(d->findChild<QAbstractButton*>("B01")->isChecked());
+      QCOMPARE(d->findChild<QAbstractButton*>("B20")->text(), QString("20"));
+      QCOMPARE(d->Cell(), 1);
+      d->findChild<QAbstractButton*>("B07")->click();
+      QCOMPARE(d->Cell(), 7);
+      QVERIFY(!d->findChild<QAbstractButton*>("B01")->isChecked());
+      d->AircraftGroup()->button(2)->click();
+      QVERIFY(!d->CellBox()->isVisible());
+      d->AircraftGroup()->button(0)->click();
+      QVERIFY(d->CellBox()->isVisible());
+      d->Action("AOK")->trigger();
+      QVERIFY(!d->isVisible());
+    });
+    editor->ExportNa();
+    QCOMPARE(prompter_->infos, QStringList({"Export is made successfully"}));
+    QCOMPARE(Read(QDir(cells).filePath("nvu_dat_7.dat")).size(), kNvuFileBytes);
+    QVERIFY(!QFileInfo::exists(QDir(cells).filePath("nvu_dat_1.dat")));
+
+    // The dialog stays with the editor: its cell is still 7.
+    WhenExportDialogShows([](ExportDialog* d) { QCOMPARE(d->Cell(), 7); });
+    editor->ExportNa();
+  }
+
+  void exportDialogOtherAircraft() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(editor != nullptr);
+    WhenExportDialogShows([this](ExportDialog* d) {
+      d->SetAircraft(ExportDialog::kRm48);
+      d->Confirm();
+      QCOMPARE(prompter_->infos, QStringList({"Temporarily inaccessible"}));
+      QVERIFY(d->isVisible());
+      d->SetAircraft(ExportDialog::kPz33);
+      d->Confirm();
+      QVERIFY(!d->isVisible());
+    });
+    editor->ExportNa();
+    QCOMPARE(prompter_->infos.size(), 2);
+    QCOMPARE(prompter_->infos[1], QString("Export is made successfully"));
+    const QByteArray csv =
+        Read(QDir(RoutePlannerFolder(state_.settings)).filePath("UUEE-ULLI.dat"));
+    QCOMPARE(csv.count("\r\n"), 4);
+    QVERIFY2(csv.contains(",\"UUEE-TVR\"\r\n"), csv.constData());
+  }
+
+  void exportNaReportsAMissingFolder() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(editor != nullptr);
+    WhenExportDialogShows([](ExportDialog* d) { d->Confirm(); });
+    editor->ExportNa();
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY(prompter_->errors[0].startsWith("The folder does not exist"));
+  }
+
+  void exportK58WritesTheWaypoints() {
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(editor != nullptr);
+    editor->ExportK58();
+    QCOMPARE(prompter_->errors, QStringList({"Directory not found [" + K58Folder(state_.settings) +
+                                             "] !\r\nExport impossible"}));
+    const QString file = QDir(K58Folder(state_.settings)).filePath(kK58FileName);
+    QVERIFY(Write(file, "[k58]\r\n[ppm]\r\nppm_01=0*00.00,000*00.00\r\n"));
+    editor->ExportK58();
+    QCOMPARE(prompter_->infos, QStringList({"Export is made successfully"}));
+    const QList<QByteArray> lines = Read(file).split('\n');
+    QCOMPARE(lines.size(), 2 + 4 + 1);  // the head, four points after UUEE, the empty end
+    QVERIFY(lines[2].startsWith("ppm_01="));
+    QVERIFY(lines[5].startsWith("ppm_04="));
+    QCOMPARE(Read(file + ".org"), QByteArray("[k58]\r\n[ppm]\r\nppm_01=0*00.00,000*00.00\r\n"));
+  }
+
+  // With PLOTWISE_EXPORT_SCREENSHOT set (a folder; run under a real display), saves the export
+  // dialog over the route editor, for the first aircraft and for the third.
+  void screenshot() {
+    const QByteArray target = qgetenv("PLOTWISE_EXPORT_SCREENSHOT");
+    if (target.isEmpty()) QSKIP("PLOTWISE_EXPORT_SCREENSHOT not set");
+    const QDir folder(QString::fromLocal8Bit(target));
+    RouteEditor* editor = OpenEditor(kRoute1);
+    QVERIFY(editor != nullptr);
+    main_->resize(900, 620);
+    WhenExportDialogShows([&folder, this](ExportDialog* d) {
+      d->findChild<QAbstractButton*>("B07")->click();
+      QTest::qWait(200);
+      QVERIFY(d->grab().save(folder.filePath("export-dialog.png")));
+      QVERIFY(main_->grab().save(folder.filePath("editor.png")));
+      d->SetAircraft(ExportDialog::kPz33);
+      QTest::qWait(200);
+      QVERIFY(d->grab().save(folder.filePath("export-dialog-csv.png")));
+    });
+    editor->ExportNa();
+  }
+};
+
+QTEST_MAIN(ExchangeWindowTest)
+#include "exchange_window_test.moc"

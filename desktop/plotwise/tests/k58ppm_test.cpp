@@ -1,0 +1,173 @@
+#include "export/k58ppm.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <cerrno>
+
+#include "common/whole_file.h"
+#include "test_support.h"
+
+namespace plotwise {
+namespace {
+
+constexpr char kHead[] =
+    "[device]\r\n"
+    "mode=2\n"
+    "[ppm]\r\n";
+
+class K58PpmTest : public testing::DbFixture {
+ protected:
+  void SetUp() override {
+    DbFixture::SetUp();
+    settings_.fsPath = dir_.filePath("sim") + u'/';
+    settings_.k58Path = "Gauges\\k58_cfg\\";
+    // Folder and file exist in other cases, as Windows may spell them.
+    folder_ = dir_.filePath("sim/GAUGES/K58_Cfg");
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    file_ = QDir(folder_).filePath("k58_ppm.cfg");
+    old_ = QByteArray(kHead) + "ppm_01=1*00.00,001*00.00\r\nppm_02=2*00.00,002*00.00\r\n";
+    ASSERT_TRUE(testing::WriteFile(file_, old_));
+  }
+
+  // A route of n points at latitudes N01, N02, ... (the first one the departure).
+  qint64 Route(int n) {
+    const qint64 route = AddRouteRow("k58");
+    for (int i = 1; i <= n; ++i) {
+      const QString lat = QStringLiteral("N%1*00.00").arg(i % 90, 2, 10, QChar(u'0'));
+      AddPoint(route, i, AddPunkt(QString("P%1").arg(i), lat, "E061*55.00", 0));
+    }
+    return route;
+  }
+
+  ExchangeOutcome Export(qint64 route) { return ExportK58Ppm(db_, Language(), settings_, route); }
+
+  QByteArray Read(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  Settings settings_;
+  QString folder_;
+  QString file_;
+  QByteArray old_;
+};
+
+TEST(K58Coordinate, SignReplacesHemisphere) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"N57*20.00", "57*20.00"},  {"E061*55.00", "061*55.00"},
+               {"S33*56.00", "-33*56.00"}, {"W070*12.50", "-070*12.50"},
+               {"s33*56,00", "-33*56.00"}, {"w070*12.50", "-070*12.50"},
+               {"n00*00.00", "00*00.00"}};
+  for (const Case& c : cases) EXPECT_EQ(K58Coordinate(c.in), c.out) << c.in;
+}
+
+TEST(K58Configuration, HeadIsKeptByteForByte) {
+  const std::vector<K58Point> route = {
+      {"N55*58.33", "E037*24.88"}, {"N57*20.00", "E061*55.00"}, {"S33*56.00", "W070*12.50"}};
+  EXPECT_EQ(K58Configuration("a\n[ppm] x\r\nppm_01=old\r\n", route),
+            "a\n[ppm] x\r\n"
+            "ppm_01=57*20.00,061*55.00\r\n"
+            "ppm_02=-33*56.00,-070*12.50\r\n");
+  // Without a "[ppm" line every line stays; a last line without its end gets one.
+  EXPECT_EQ(K58Configuration("a\r\nb", {route[0], route[1]}),
+            "a\r\nb\r\nppm_01=57*20.00,061*55.00\r\n");
+  EXPECT_EQ(K58Configuration("", {route[0], route[1]}), "ppm_01=57*20.00,061*55.00\r\n");
+}
+
+TEST_F(K58PpmTest, ThreePointsWriteTheTwoAfterTheDeparture) {
+  const ExchangeOutcome outcome = Export(Route(3));
+  ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+  EXPECT_EQ(Read(file_), QByteArray(kHead) +
+                             "ppm_01=02*00.00,061*55.00\r\n"
+                             "ppm_02=03*00.00,061*55.00\r\n");
+}
+
+TEST_F(K58PpmTest, NinetyTwoPointsWriteNinetyUpToNinetyNine) {
+  ASSERT_TRUE(Export(Route(92)).ok);
+  const QList<QByteArray> lines = Read(file_).mid(qsizetype(sizeof kHead) - 1).split('\n');
+  QList<QByteArray> waypoints;
+  int emptyLines = 0;
+  for (const QByteArray& line : lines) {
+    if (line == "\r") ++emptyLines;
+    if (line.startsWith("ppm_")) waypoints << line.left(line.indexOf('='));
+  }
+  ASSERT_EQ(waypoints.size(), 90);
+  EXPECT_EQ(waypoints.front(), "ppm_01");
+  EXPECT_EQ(waypoints[8], "ppm_09");
+  EXPECT_EQ(waypoints[9], "ppm_11");
+  EXPECT_EQ(waypoints.back(), "ppm_99");
+  EXPECT_EQ(emptyLines, 10);
+  // An empty line after each nine: ppm_09, then the empty line, then ppm_11.
+  EXPECT_TRUE(Read(file_).contains("ppm_09=10*00.00,061*55.00\r\n\r\nppm_11=11*00.00"));
+  // Point 92 (latitude N02 again) is not written: the last is point 91.
+  EXPECT_TRUE(Read(file_).endsWith("ppm_99=01*00.00,061*55.00\r\n\r\n"));
+}
+
+TEST_F(K58PpmTest, FirstConfigurationStaysAsTheCopy) {
+  ASSERT_TRUE(Export(Route(3)).ok);
+  const QString copy = file_ + ".org";
+  EXPECT_EQ(Read(copy), old_);
+  const QByteArray afterFirst = Read(file_);
+  ASSERT_TRUE(Export(Route(4)).ok);
+  EXPECT_EQ(Read(copy), old_);
+  EXPECT_NE(Read(file_), afterFirst);
+}
+
+TEST_F(K58PpmTest, MissingFolderOrFileIsReported) {
+  ASSERT_TRUE(QFile::remove(file_));
+  const ExchangeOutcome noFile = Export(Route(2));
+  EXPECT_FALSE(noFile.ok);
+  EXPECT_EQ(
+      noFile.message,
+      "File not found " + QDir::toNativeSeparators(QDir(folder_).filePath("K58_PPM.CFG")) + "!");
+  settings_.k58Path = "Gauges\\none\\";
+  const ExchangeOutcome noFolder = Export(Route(2));
+  EXPECT_FALSE(noFolder.ok);
+  EXPECT_EQ(noFolder.message,
+            "Directory not found [" + K58Folder(settings_) + "] !\r\nExport impossible");
+  EXPECT_TRUE(noFolder.message.contains("none"));
+}
+
+TEST_F(K58PpmTest, FailedWriteKeepsTheOldConfiguration) {
+  const qint64 route = Route(3);
+  for (const vk::WholeFileStep step :
+       {vk::WholeFileStep::kCreate, vk::WholeFileStep::kWrite, vk::WholeFileStep::kRename}) {
+    vk::ScopedWholeFileFault fault(step, step == vk::WholeFileStep::kWrite ? ENOSPC : EACCES);
+    const ExchangeOutcome outcome = Export(route);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.message.startsWith("Error of saving to file\r\n"))
+        << outcome.message.toStdString();
+    EXPECT_EQ(Read(file_), old_);
+  }
+  // A read-only configuration is refused and stays.
+  ASSERT_TRUE(QFile::setPermissions(file_, QFile::ReadOwner));
+  EXPECT_FALSE(Export(route).ok);
+  EXPECT_EQ(Read(file_), old_);
+  // Nothing but the configuration and its copy is left in the folder.
+  QStringList left;
+  for (QDirIterator it(folder_, QDir::Files | QDir::Hidden); it.hasNext();) {
+    left << QFileInfo(it.next()).fileName();
+  }
+  left.sort();
+  EXPECT_EQ(left, QStringList({"k58_ppm.cfg", "k58_ppm.cfg.org"}));
+}
+
+TEST_F(K58PpmTest, AirportNamesNeverNameAFile) {
+  const qint64 route = Route(3);
+  Insert("UPDATE Routes SET AP_V = '..\\..\\x', AP_P = '../../y' WHERE Code = :r", {{":r", route}});
+  ASSERT_TRUE(Export(route).ok);
+  QStringList files;
+  for (QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    files << QDir(dir_.path()).relativeFilePath(it.next());
+  }
+  files.sort();
+  EXPECT_EQ(files, QStringList({"plotwisedb.pwb", "sim/GAUGES/K58_Cfg/k58_ppm.cfg",
+                                "sim/GAUGES/K58_Cfg/k58_ppm.cfg.org"}));
+}
+
+}  // namespace
+}  // namespace plotwise
