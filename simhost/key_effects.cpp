@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/convert.h"
 #include "keys.h"
 #include "sdk/panels.h"
 #include "state.h"
@@ -15,6 +16,15 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x102C1, KeyEffectKind::kToggleToken, 364},   // the main battery switch
     {0x10208, KeyEffectKind::kSetToken, 10, 1.0},  // panel lights on
     {0x10209, KeyEffectKind::kSetToken, 10, 0.0},  // panel lights off
+    // The transponder code's digits (token 38): thousands .. ones up, then down.
+    {0x10073, KeyEffectKind::kDigitUp, 38, 12},
+    {0x10074, KeyEffectKind::kDigitUp, 38, 8},
+    {0x10075, KeyEffectKind::kDigitUp, 38, 4},
+    {0x10076, KeyEffectKind::kDigitUp, 38, 0},
+    {0x10397, KeyEffectKind::kDigitDown, 38, 12},
+    {0x10398, KeyEffectKind::kDigitDown, 38, 8},
+    {0x10399, KeyEffectKind::kDigitDown, 38, 4},
+    {0x1039A, KeyEffectKind::kDigitDown, 38, 0},
 };
 
 }  // namespace
@@ -35,6 +45,16 @@ void ApplyKeyEffect(uint32_t key, SimState& state, KeyState& keys) {
     case KeyEffectKind::kSetToken:
       state.SetToken(e->token, e->value);
       break;
+    case KeyEffectKind::kDigitUp:
+    case KeyEffectKind::kDigitDown: {
+      const uint32_t code = frame::TruncToWord(state.Token(e->token)) & 0xFFFF;
+      const uint32_t shift = static_cast<uint32_t>(e->value);
+      const uint32_t digit = (code >> shift) & 0xF;
+      const uint32_t next = e->kind == KeyEffectKind::kDigitUp ? (digit >= 7 ? 0 : digit + 1)
+                                                              : (digit == 0 ? 7 : digit - 1);
+      state.SetToken(e->token, (code & ~(0xFu << shift)) | (next << shift));
+      break;
+    }
   }
 }
 

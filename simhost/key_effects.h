@@ -16,6 +16,10 @@ enum class KeyEffectKind {
   kToggleOption,  // the host option of table 0x10
   kToggleToken,   // the token becomes 1 when it is 0, else 0
   kSetToken,      // the token takes the entry's value
+  // One octal digit of a code the token holds as four 4-bit digits (the transponder's), the
+  // digit at bit `value` (12 thousands .. 0 ones): up 7 wraps to 0, down 0 wraps to 7.
+  kDigitUp,
+  kDigitDown,
 };
 
 struct KeyEffect {

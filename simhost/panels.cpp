@@ -252,6 +252,7 @@ bool Host::OpenGaugeByName(const std::string& name, std::string* error) {
     og->name = header->name;
     og->header = header;
     og->owner = owner;
+    GiveBitmaps(*og);
     g = og.get();
     open_.push_back(std::move(og));
   }
@@ -296,9 +297,12 @@ void Host::Frame(OpenGauge& g) {
   for (auto& [e, hidden] : elements) {
     if (!hidden) EvaluateElement(*this, e, nullptr);
   }
+  // Drawing elements are painted on the draw service.
+  for (auto& bitmap : g.bitmaps) bitmap->BeginPicture();
   if (g.header->gauge_callback != nullptr) {
     g.header->gauge_callback(g.header, sdk::kServiceDraw, 0);
   }
+  for (auto& bitmap : g.bitmaps) bitmap->EndPicture();
   Leave(g.owner);
 }
 

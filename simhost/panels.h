@@ -1,8 +1,11 @@
 // Panels: the gauges the stand-in has open.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "pictures.h"
 #include "sdk/panels.h"
 
 namespace simhost {
@@ -14,6 +17,7 @@ struct OpenGauge {
   std::string name;
   sdk::GaugeHeader* header = nullptr;
   Module* owner = nullptr;
+  std::vector<std::unique_ptr<ElementBitmap>> bitmaps;  // of its drawing elements
 };
 
 }  // namespace simhost

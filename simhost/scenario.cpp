@@ -256,7 +256,15 @@ void RunClose(ScriptContext& c, const Statement& s) {
 
 void RunClick(ScriptContext& c, const Statement& s) {
   std::string error;
-  Check(c.host.Click(s.args[0].word, s.args[1].area, s.args[2].event, &error), error);
+  const int times = s.args.size() > 3 ? Int(s.args[3]) : 1;
+  for (int i = 0; i < times; ++i) {
+    Check(c.host.Click(s.args[0].word, s.args[1].area, s.args[2].event, &error), error);
+  }
+}
+
+void RunRender(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.RenderPicture(s.args[0].word, s.args[1].word, &error), error);
 }
 
 void RunSlot(ScriptContext& c, const Statement& s) {
@@ -410,6 +418,25 @@ Answer AskHydraulic(Host& h, const Args& a) {
 Answer AskFriction(Host& h, const Args&) {
   return AircraftField(h, Host::AircraftField::kFriction, 0, "friction");
 }
+Answer AskPixel(Host& h, const Args& a) {
+  Check(a[1].area.isPoint, "pixel GAUGE X,Y takes a point, not " + a[1].word);
+  uint32_t rgb = 0;
+  std::string error;
+  Check(h.PicturePixel(a[0].word, a[1].area.x, a[1].area.y, &rgb, &error), error);
+  return Answer::Number(rgb);
+}
+
+Answer AskDrawn(Host& h, const Args& a) {
+  int count = 0;
+  std::string error;
+  Check(h.PictureTextCount(a[0].word, a[1].word, &count, &error), error);
+  return Answer::Number(count);
+}
+
+Answer AskPlays(Host& h, const Args& a) {
+  return Answer::Number(static_cast<double>(h.SoundStarts(a[0].word)));
+}
+
 Answer AskTime(Host& h, const Args&) { return Answer::Number(h.SimSeconds()); }
 Answer AskLeftovers(Host& h, const Args&) { return Answer::Number(h.leftovers()); }
 Answer AskSounds(Host& h, const Args&) { return Answer::Number(h.SoundsPlaying()); }
@@ -550,9 +577,14 @@ constexpr CommandSpec kCommands[] = {
     {"open", {{{K::kName, "GAUGE"}}}, "open a panel with that gauge", RunOpen},
     {"close", {{{K::kName, "GAUGE"}}}, "close the panel with that gauge", RunClose},
     {"click",
-     {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}, {K::kMouseEvent, "EVENT"}}},
-     "mouse event `left`, `right`, `repeat`, `release` or `leave` on an area",
+     {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}, {K::kMouseEvent, "EVENT"}, {K::kCount, "N", true}}},
+     "mouse event `left`, `right`, `repeat`, `release` or `leave` on an area, N times (default 1)",
      RunClick},
+    {"render",
+     {{{K::kName, "GAUGE"}, {K::kPath, "FILE"}}},
+     "write the last picture of the open gauge's drawing element as a PNG file (relative to the "
+     "current folder; not in the Win32 build)",
+     RunRender},
     {"slot",
      {{{K::kSlot, "N"}, {K::kNumber, "VALUE"}}},
      "write exchanger slot N as another module would (refused while busy or outside 0..115; an "
@@ -680,6 +712,23 @@ constexpr QuerySpec kQueries[] = {
      false,
      "a named event of the modules: 1 set, 0 reset, -1 when none exists",
      AskEvent},
+    {"plays",
+     {{{K::kName, "NAME"}}},
+     false,
+     "how many times the modules started a sound of that wave file's name (any case); a start "
+     "while it plays does not count",
+     AskPlays},
+    {"pixel",
+     {{{K::kName, "GAUGE"}, {K::kArea, "X,Y"}}},
+     false,
+     "the colour (0xRRGGBB) at X,Y of the open gauge's drawing element, in its pixels",
+     AskPixel},
+    {"drawn",
+     {{{K::kName, "GAUGE"}, {K::kName, "TEXT"}}},
+     false,
+     "how many times the last picture of the open gauge's drawing element drew exactly that text "
+     "(quoted when it has blanks; not in the Win32 build)",
+     AskDrawn},
     {"sound",
      {{{K::kName, "NAME"}, {K::kName, "playing|looping|volume"}}},
      false,

@@ -6,6 +6,7 @@
 #include "platform/host_hooks.h"
 #include "platform/software_audio.h"
 #include "simhost/host.h"
+#include "sound_starts.h"
 #include "text.h"
 
 extern "C" const VkHostHooks* VkHostHooksGet();
@@ -31,6 +32,7 @@ std::string FileName(const std::string& label) {
 struct Host::SoundBoard {
   platform::SoftwareAudio audio{HooksClock()};
   bool refused = false;
+  SoundStartCounter starts;  // declared after the audio, so it ends first
 };
 
 void Host::SoundBoardDeleter::operator()(SoundBoard* board) const { delete board; }
@@ -45,13 +47,15 @@ int32_t Host::OpenSoundDevice(uint32_t cooperativeLevel, void** device) {
   if (sounds().refused) return platform::audio::kNoDriver;
   platform::AudioDevice* opened = nullptr;
   const int32_t result = sounds().audio.OpenDevice(cooperativeLevel, CallingModule(), &opened);
-  if (platform::audio::Succeeded(result)) *device = opened;
+  if (platform::audio::Succeeded(result)) *device = sounds().starts.Wrap(opened, CallingModule());
   return result;
 }
 
 int Host::DropSoundsOf(const Module* module) {
   if (!sounds_) return 0;
-  return sounds_->audio.DropOwner(module);
+  const int dropped = sounds_->audio.DropOwner(module);
+  sounds_->starts.DropOwner(module);
+  return dropped;
 }
 
 void Host::SetSoundDeviceRefused(bool refused) {
@@ -79,6 +83,11 @@ bool Host::Sound(const std::string& name, SoundReading* reading) const {
   }
   if (found && reading != nullptr) *reading = r;
   return found;
+}
+
+uint64_t Host::SoundStarts(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return sounds().starts.Starts(name);
 }
 
 bool Host::MixSoundsInto(const std::string& nativePath, std::string* error) {

@@ -156,6 +156,9 @@ Gauge::Gauge(GaugeDef def) : name_(def.name) {
         storage->sprite.scale_x = storage->sprite.scale_y = storage->sprite.scale_angle = 1.0;
         break;
       case sdk::kElementStatic:
+        if ((d.flags & sdk::kImageOwnBitmap) != 0) {
+          storage->drawing.size = {d.surfaceWidth, d.surfaceHeight};
+        }
         break;
     }
     elements_.push_back(std::move(storage));

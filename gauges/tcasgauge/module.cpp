@@ -7,8 +7,11 @@
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "gauge_list.h"
+#include "platform/drawing.h"
 #include "tcas_config.h"
 #include "tcas_core.h"
+#include "tcas_panel.h"
+#include "tcas_sound.h"
 #include "tcas_state.h"
 #include "traffic.h"
 
@@ -59,6 +62,8 @@ void RunTick() {
     TcasConfigReloadDue = 0;
   }
   TcasCore();
+  TcasPanelUpdate();
+  TcasSoundUpdate();
 }
 
 }  // namespace
@@ -70,11 +75,15 @@ void ModuleInit() {
   TcasConfigReadInit();
   TcasCoreInit();
   TcasConfigReloadDue = 1;
+  TcasSoundInit();
 }
 
 void ModuleDeinit() {
+  TcasSoundRelease();
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<TcasTick>);
   TcasSaveLoadRemove();
+  // The displays' fonts and pens: nothing draws any more.
+  platform::ReleaseDrawingCaches();
   TrafficClose();
 }
 

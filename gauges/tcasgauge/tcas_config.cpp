@@ -18,6 +18,7 @@ char FsRootDir[kPathSize];
 VK_PROBE(FsRootDir);
 char TcasConfigFile[kPathSize];
 VK_PROBE(TcasConfigFile);
+platform::WindowHandle FsMainWindow = nullptr;
 int32_t tcas_iva_dop_ta = 0;
 VK_PROBE(tcas_iva_dop_ta);
 int32_t trafic_no_alt = 1;
@@ -97,6 +98,7 @@ void TcasPathsInit() {
   const std::size_t cut = executable.rfind('\\');
   CopyPath(FsRootDir, cut == std::string::npos ? std::string() : executable.substr(0, cut));
   CopyPath(TcasConfigFile, std::string(FsRootDir) + kTcasFolder + kTcasConfigName);
+  FsMainWindow = platform::FindWindowByClass("FS98MAIN");
 }
 
 void TcasConfigReadInit() {

@@ -8,6 +8,7 @@
 // Owns:
 //   FsRootDir                 the simulator folder, no trailing backslash
 //   TcasConfigFile            the configuration's full path
+//   FsMainWindow              the simulator's main window (its class "FS98MAIN")
 //   tcas_iva_dop_ta           1: open the additional display's window when a TA comes up
 //   trafic_no_alt             1: some AI traffic is taken as reporting no altitude
 //   trafic_no_alt_k           the divisor that picks those aircraft (0 or less picks none)
@@ -25,6 +26,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/window.h"
+
 namespace tcasgauge {
 
 inline constexpr std::size_t kPathSize = 260;
@@ -33,6 +36,7 @@ inline constexpr char kTcasConfigName[] = "tcas_gau.cfg";
 
 extern char FsRootDir[kPathSize];
 extern char TcasConfigFile[kPathSize];
+extern platform::WindowHandle FsMainWindow;  // the simulator's window "FS98MAIN", or null
 extern int32_t tcas_iva_dop_ta;
 extern int32_t trafic_no_alt;
 extern int32_t trafic_no_alt_k;
@@ -46,7 +50,8 @@ extern int32_t sound_lev;
 extern int32_t key_lev;
 extern int32_t TcasConfigReloadDue;
 
-// The simulator folder from the host executable's path, and the configuration's path below it.
+// The simulator folder from the host executable's path, the configuration's path below it, and
+// the simulator's main window.
 void TcasPathsInit();
 // The keys read at initialisation: the four breakers, tcas_iva_dop_ta and section "sound".
 void TcasConfigReadInit();

@@ -1,9 +1,14 @@
-// The control panel's state and the circuit breakers: the power key, the mode selector, range,
-// altitude window, flight-level and ident counters, and the four breakers with their eight gauges
-// (two sets). The panel gauge "TCAS_Pult" and the test readout "DigTest" are here as tables; their
-// drawing and mouse areas join with the panel's update.
+// The control panel and the circuit breakers: the power key, the mode selector, range, altitude
+// window, flight-level and ident buttons, the transponder selector and code knobs, and the panel's
+// display, drawn by the gauge callback of "TCAS_Pult" (160 mm) on the draw service into its drawing
+// element of 406 x 248 pixels (two pixels a panel unit); the four breakers with their eight gauges
+// (two sets); and the test readout "DigTest". TcasPanelUpdate reads the transponder code back from
+// the simulator each tick.
 //
-// Reads from other systems: the configuration's initial breaker states (tcas_config).
+// Reads from other systems: the configuration's initial breaker states (tcas_config); token 38,
+//   the simulator's transponder code as four 4-bit digits; the threat logic's TcasWorking,
+//   TcasMode (effective mode), TcasTestTicks, TcasOwnFl, TcasPressureAltFt, TcasAltCorrection and
+//   the first slot's altitude (tcas_core).
 // Owns (the ranges the saved state is held to):
 //   tcas_pult_key              power key, 0 off, 1 on
 //   tcas_perekl_prav_pos       mode selector 0..7: 1 test, 2 standby, 3 on, 4 altitude, 5 VFR,
@@ -15,11 +20,16 @@
 //   TcasWindowMode             altitude window 0 normal, 1 above, 2 below
 //   TcasFlMode, TcasFlCounter  flight-level mode (0/1) and its counter 0..100
 //   TcasIdentTicks             ident counter, ticks
-// Publishes: the breaker gauges' frames.
+//   TcasTransponderSelector    transponder 0 or 1 (shown as 1 or 2)
+//   TcasCodeDigit[4]           the code's thousands, hundreds, tens and ones, 0..15 as read
+//   TcasTransponderCode        the code as a decimal number (1000 x thousands + ... + ones)
+// Publishes: the breaker gauges' frames; the key events 0x10073..0x10076 (a code digit up) and
+//   0x10397..0x1039A (down), value 0, to the simulator.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/drawing.h"
 #include "sdk/panels.h"
 
 namespace tcasgauge {
@@ -43,6 +53,22 @@ extern int32_t TcasWindowMode;
 extern int32_t TcasFlMode;
 extern int32_t TcasFlCounter;
 extern int32_t TcasIdentTicks;
+extern int32_t TcasTransponderSelector;
+extern int32_t TcasCodeDigit[4];
+extern int32_t TcasTransponderCode;
+
+inline constexpr int32_t kFlCounterFull = 100;
+inline constexpr int32_t kIdentTicks = 360;    // 20 s
+inline constexpr int32_t kTestCodeTicks = 36;  // the test shows 8888 this long
+inline constexpr uint32_t kKeyDigitUp[4] = {0x10073, 0x10074, 0x10075, 0x10076};
+inline constexpr uint32_t kKeyDigitDown[4] = {0x10397, 0x10398, 0x10399, 0x1039A};
+
+// Each tick after the threat logic: the transponder code from token 38.
+void TcasPanelUpdate();
+// The panel's display on a surface of width x height pixels: what the gauge callback draws.
+void TcasPanelDraw(platform::DrawingSurface& surface, int32_t width, int32_t height);
+// The four digits of a code word (4 bits each, thousands in bits 12..15) and the code they make.
+void TransponderDigits(uint32_t word, int32_t (&digits)[4], int32_t& code);
 
 // The display range in nm of a range index (outside 0..3 the nearest end).
 double RangeNm(int32_t rangeIndex);

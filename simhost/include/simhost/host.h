@@ -40,6 +40,7 @@ class WeatherRecord;
 class HostDataTable;
 class PanelWindows;
 class TrafficList;
+class ElementBitmap;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
 
@@ -224,6 +225,9 @@ class Host {
   };
   // How many sounds play now.
   int SoundsPlaying() const;
+  // How many times the modules started a sound of that name so far (a start of one that already
+  // plays does not count).
+  uint64_t SoundStarts(const std::string& name) const;
   // False when no module holds a sound of that name.
   bool Sound(const std::string& name, SoundReading* reading) const;
   // Mixes everything the modules play from now on into a wave file (16-bit stereo, 22050 Hz),
@@ -243,6 +247,14 @@ class Host {
   bool Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
                std::string* error);
   bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event, std::string* error);
+
+  // ---- pictures (pictures.cpp): the bitmap of an open gauge's first drawing element -----------
+  // Its PNG file (not in the Win32 build); a pixel as 0xRRGGBB, x and y in the bitmap's pixels;
+  // how many times the last picture drew exactly this text (not on Win32).
+  bool RenderPicture(const std::string& gauge, const std::string& nativePath, std::string* error);
+  bool PicturePixel(const std::string& gauge, int x, int y, uint32_t* rgb, std::string* error);
+  bool PictureTextCount(const std::string& gauge, const std::string& text, int* count,
+                        std::string* error);
 
   // ---- module threads and the keyboard (timeline.cpp) ----------------------------------------
   // Returns once every module thread waits for time or an event (or has ended); false with a
@@ -292,6 +304,7 @@ class Host {
   // FindGauge under the lock, with a message when there is no such gauge.
   sdk::GaugeHeader* LookUpGauge(const std::string& name, Module** owner, std::string* error) const;
   OpenGauge* FindOpen(const std::string& name);
+  const ElementBitmap* PictureOf(const std::string& gauge, std::string* error);
   void Frame(OpenGauge& gauge);
   // Probes (probes.cpp).
   bool CallProbe(const std::string& module, const std::string& name, double* value, int32_t write,

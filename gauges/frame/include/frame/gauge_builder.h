@@ -27,6 +27,8 @@ struct ElementDef {
   double maxDegreesPerTick = 0.0;                      // needles
   uint32_t textSize = 0;                               // strings: text buffer size
   bool failure = false;  // needles that stop on the simulator's failure code 7
+  // Drawing elements (static, with flag kImageOwnBitmap): the surface's size in pixels.
+  int32_t surfaceWidth = 0, surfaceHeight = 0;
 };
 
 struct TooltipArgDef {
@@ -77,6 +79,7 @@ class Gauge {
  private:
   union AnyElement {
     sdk::StaticElement staticImage;
+    sdk::DrawingElement drawing;
     sdk::IconElement icon;
     sdk::NeedleElement needle;
     sdk::StringElement text;

@@ -170,6 +170,9 @@ inline constexpr uint32_t kImageOwnBitmap = 0x20;
 inline constexpr uint32_t kImageNoRotation = 0x80;
 inline constexpr uint32_t kImageUseLuminous = 0x4000;
 inline constexpr uint32_t kImageHidden = 0x40000000;
+// A drawing element (kImageOwnBitmap) carries this top bit while its picture waits to be painted;
+// the painter clears it once it has drawn.
+inline constexpr uint32_t kImageRedraw = 0x80000000;
 
 struct FailureRecord {
   uint32_t failure_code;
@@ -197,6 +200,18 @@ using ElementCallback = double(VK_FSAPI*)(ElementHeader* element);
 
 struct StaticElement {
   ElementHeader header;
+};
+
+// A drawing element: a static element with image flag kImageOwnBitmap whose picture the gauge
+// callback paints on the draw service, on a surface the host gives it. The gauge fixes its size in
+// whole pixels; the host fills `surface` before the draw service and keeps it while the gauge is
+// open: on Win32 the device context of a 32-bit bitmap of that size, elsewhere the address of the
+// host's record of that bitmap's pixel rows (platform::PixelRows, platform/drawing.h). Null while
+// the host gives none.
+struct DrawingElement {
+  ElementHeader header;
+  PixPoint size;  // words 15, 16: width and height in pixels
+  void* surface;  // word 17
 };
 
 // Kinds that show one value: the token record comes first, so its value sits at byte 72.
@@ -557,6 +572,9 @@ static_assert(offsetof(sdk::GaugeHeader, gauge_callback) == 21 * 4);
 static_assert(sizeof(sdk::ElementHeader) == 15 * 4);
 static_assert(offsetof(sdk::ElementHeader, child_list) == 10 * 4);
 static_assert(offsetof(sdk::ElementHeader, image_flags) == 12 * 4);
+static_assert(sizeof(sdk::DrawingElement) == 18 * 4);
+static_assert(offsetof(sdk::DrawingElement, size) == 15 * 4);
+static_assert(offsetof(sdk::DrawingElement, surface) == 17 * 4);
 static_assert(sizeof(sdk::MouseRect) == 11 * 4);
 static_assert(sizeof(sdk::TooltipArg) == 72);
 static_assert(offsetof(sdk::TooltipArg, numeric_callback) == 15 * 4);

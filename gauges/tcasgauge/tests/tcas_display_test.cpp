@@ -1,0 +1,287 @@
+// The traffic picture and the panel's display, drawn on a recording surface from the module's
+// state: tags, labels, symbols, arrows, what each mode shows; and the transponder digits.
+#include "tcas_display.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/drawing.h"
+#include "tcas_core.h"
+#include "tcas_panel.h"
+
+namespace tcasgauge {
+namespace {
+
+TEST(TcasTags, HundredsRoundUpAboveFiftyFeet) {
+  struct Case {
+    double relAlt;
+    bool flMode;
+    int32_t ownFl;
+    const char* tag;
+  } cases[] = {
+      {1240, false, 350, "+12"},
+      {1250, false, 350, "+12"},
+      {1251, false, 350, "+13"},
+      {1260, false, 350, "+13"},
+      {-300, false, 350, "-03"},
+      {-1260, false, 350, "-12"},
+      {-1240, false, 350, "-12"},
+      {49, false, 350, "+00"},
+      {0, false, 350, "+00"},
+      {-299.9999999, false, 350, "-03"},
+      {1250.0000001, false, 350, "+12"},
+      {1000, true, 350, "FL360"},
+      {-1000, true, 350, "FL340"},
+      {1000, true, 180, "FL190"},
+      {1000, true, 179, "+10"},
+      {-12345, false, 0, "-123"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IntruderTag(c.relAlt, c.flMode, c.ownFl), c.tag) << c.relAlt;
+  }
+  EXPECT_EQ(IntruderTag(std::numeric_limits<double>::quiet_NaN(), false, 0), "");
+  EXPECT_EQ(TagHundreds(-30), 0);  // shown above, as +00
+}
+
+TEST(TcasTags, OwnLevelLabel) {
+  EXPECT_EQ(OwnLevelLabel(true, 350), "FL350");
+  EXPECT_EQ(OwnLevelLabel(true, 180), "FL180");
+  EXPECT_EQ(OwnLevelLabel(true, 179), "FL---");
+  EXPECT_EQ(OwnLevelLabel(false, 350), "     ");
+}
+
+TEST(TcasTransponder, DigitsOfTheCodeWord) {
+  struct Case {
+    uint32_t word;
+    int32_t digits[4];
+    int32_t code;
+  } cases[] = {
+      {0x1234, {1, 2, 3, 4}, 1234},
+      {0x7777, {7, 7, 7, 7}, 7777},
+      {0x0000, {0, 0, 0, 0}, 0},
+      {0x12345, {2, 3, 4, 5}, 2345},  // above the code's 16 bits
+  };
+  for (const Case& c : cases) {
+    int32_t digits[4] = {-1, -1, -1, -1};
+    int32_t code = -1;
+    TransponderDigits(c.word, digits, code);
+    EXPECT_TRUE(std::equal(digits, digits + 4, c.digits)) << c.word;
+    EXPECT_EQ(code, c.code) << c.word;
+  }
+}
+
+// The module's state as the picture reads it, set afresh for every test: a working system in
+// TA/RA with every slot free.
+class TcasPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TcasWorking = 1;
+    TcasMode = 7;
+    TcasFlMode = 0;
+    TcasOwnFl = 110;
+    TcasTestTicks = 0;
+    TcasIdentTicks = 0;
+    TcasRangeIndex = 3;
+    TcasWindowMode = 0;
+    TcasTransponderSelector = 0;
+    TcasTransponderCode = 1234;
+    TcasClearSlots();
+    for (int i = 0; i < kSlotCount; ++i) {
+      TcasSlotShown[i] = 0;
+      TcasSlotAge[i] = 0;
+    }
+  }
+
+  // Slot 0 as a tracked intruder at display (x, y) from the centre.
+  void Intruder(int32_t cls, double x, double y, double relAlt, double vs = 0.0, int32_t type = 1,
+                const char* tag = "RA-85001") {
+    std::snprintf(TcasSlotTag[0], kTagSize, "%s", tag);
+    TcasSlotShown[0] = 1;
+    TcasSlotAge[0] = 10;
+    TcasSlotClass[0] = cls;
+    TcasSlotType[0] = type;
+    TcasSlotX[0] = x;
+    TcasSlotY[0] = y;
+    TcasSlotRadius[0] = std::hypot(x, y);
+    TcasSlotRelAlt[0] = relAlt;
+    TcasSlotVs[0] = vs;
+  }
+
+  std::vector<std::string> Picture(int32_t flag = 1, int32_t size = 330) {
+    platform::RecordingSurface s;
+    DrawTrafficPicture(s, size, size, flag);
+    return s.calls();
+  }
+
+  std::vector<std::string> Panel() {
+    platform::RecordingSurface s;
+    TcasPanelDraw(s, 406, 248);
+    return s.Texts();
+  }
+
+  static bool Has(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  static int Count(const std::vector<std::string>& calls, const std::string& prefix) {
+    return static_cast<int>(std::count_if(
+        calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+  }
+};
+
+TEST_F(TcasPicture, NotWorkingShowsOnlyTheBlackFill) {
+  Intruder(2, 0, -50, 1240);
+  TcasWorking = 0;
+  EXPECT_EQ(Picture(), std::vector<std::string>{"fill 0 0 330 330 #000000"});
+}
+
+TEST_F(TcasPicture, TaAboveWithItsTagSymbolAndClimbArrow) {
+  Intruder(2, 0, -50, 1240, 1000);
+  const auto calls = Picture();
+  EXPECT_TRUE(Has(calls, "font Arial 25 14 20"));
+  EXPECT_TRUE(Has(calls, "text 5 32      "));  // the label's blanks without the FL mode
+  // The tag 36 units above the point, 21 to its left, in the TA colour.
+  EXPECT_TRUE(Has(calls, "textcolour #D9DB4E"));
+  EXPECT_TRUE(Has(calls, "text 144 79 +12"));
+  EXPECT_TRUE(Has(calls, "ellipse 156 106 174 124"));
+  EXPECT_TRUE(Has(calls, "polygon 183,124 187,124 187,115 192,115 185,106 178,115 183,115"));
+}
+
+TEST_F(TcasPicture, RaBelowWithItsTagBelowAndDescentArrow) {
+  Intruder(3, 40, 0, -300, -1000);
+  const auto calls = Picture();
+  EXPECT_TRUE(Has(calls, "textcolour #F09646"));
+  EXPECT_TRUE(Has(calls, "text 184 177 -03"));
+  EXPECT_TRUE(Has(calls, "polygon 196,156 214,156 214,174 196,174"));
+  EXPECT_TRUE(Has(calls, "polygon 223,156 223,165 218,165 225,174 232,165 227,165 227,156"));
+}
+
+TEST_F(TcasPicture, OtherTrafficIsAHollowDiamondWithoutArrowForSlowClimbs) {
+  Intruder(0, 0, 60, 0, 500);
+  const auto calls = Picture();
+  EXPECT_TRUE(Has(calls, "polygon 165,234 174,225 165,216 156,225"));
+  EXPECT_TRUE(Has(calls, "brush #000000"));
+  EXPECT_TRUE(Has(calls, "polygon 165,231 171,225 165,219 159,225"));
+  EXPECT_EQ(Count(calls, "polygon"), 2);  // no arrow at 500 ft/min
+}
+
+TEST_F(TcasPicture, WhatIsDrawnAtTheThresholds) {
+  struct Case {
+    const char* what;
+    int32_t age;
+    double radius;
+    int32_t flag;
+    int32_t mode;
+    const char* tag;
+    bool drawn;
+  } cases[] = {
+      {"tracked", 7, 123, 1, 7, "RA-1", true},
+      {"young", 6, 50, 1, 7, "RA-1", false},
+      {"beyond the edge", 10, 123.01, 1, 7, "RA-1", false},
+      {"flag off", 10, 50, 0, 7, "RA-1", false},
+      {"TA only", 10, 50, 1, 6, "RA-1", true},
+      {"standby", 10, 50, 1, 2, "RA-1", false},
+      {"free slot", 10, 50, 1, 7, kFreeTag, false},
+      {"test, flag off, free", 10, 50, 0, 1, kFreeTag, true},
+  };
+  for (const Case& c : cases) {
+    Intruder(1, 0, -c.radius, 1000, 0, 1, c.tag);
+    TcasSlotAge[0] = c.age;
+    TcasMode = c.mode;
+    EXPECT_EQ(Count(Picture(c.flag), "polygon") > 0, c.drawn) << c.what;
+  }
+}
+
+TEST_F(TcasPicture, NoAltitudeMeansNoTagAndNoArrow) {
+  Intruder(1, 0, -50, 0, 2000, 2);
+  const auto calls = Picture();
+  EXPECT_EQ(Count(calls, "text "), 1);  // the label alone
+  EXPECT_EQ(Count(calls, "polygon"), 1);
+}
+
+TEST_F(TcasPicture, FlightLevelModeLabelsAndTags) {
+  TcasFlMode = 1;
+  TcasOwnFl = 350;
+  Intruder(2, 0, -50, 1000);
+  auto calls = Picture();
+  EXPECT_TRUE(Has(calls, "text 5 32 FL350"));
+  EXPECT_TRUE(Has(calls, "text 144 79 FL360"));
+  TcasOwnFl = 170;
+  calls = Picture();
+  EXPECT_TRUE(Has(calls, "text 5 32 FL---"));
+  EXPECT_TRUE(Has(calls, "text 144 79 +10"));
+}
+
+TEST_F(TcasPicture, UnitsScaleWithTheSurface) {
+  Intruder(3, 0, -50, 1240);
+  const auto calls = Picture(1, 660);
+  EXPECT_TRUE(Has(calls, "font Arial 50 28 20"));
+  EXPECT_TRUE(Has(calls, "text 10 64      "));
+  EXPECT_TRUE(Has(calls, "pen #F09646 2"));
+  EXPECT_TRUE(Has(calls, "polygon 312,212 348,212 348,248 312,248"));
+}
+
+TEST_F(TcasPicture, PanelInEachMode) {
+  struct Case {
+    int32_t mode;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {2, {"15", "SBY", "   1", "1234"}},     {3, {"15", "ON", "   1", "1234"}},
+      {4, {"15", "ALT", "   1", "1234"}},     {5, {"15", "VFR", "   1", "1234"}},
+      {6, {"TA ONLY", "15", "   1", "1234"}}, {7, {"TA/RA", "15", "   1", "1234"}},
+  };
+  for (const Case& c : cases) {
+    TcasMode = c.mode;
+    EXPECT_EQ(Panel(), c.texts) << c.mode;
+  }
+  TcasMode = 7;
+  TcasRangeIndex = 0;
+  TcasIdentTicks = 1;
+  TcasTransponderSelector = 1;
+  EXPECT_EQ(Panel(), (std::vector<std::string>{"TA/RA", "3", "IDT", "   2", "1234"}));
+  TcasWorking = 0;
+  EXPECT_TRUE(Panel().empty());
+}
+
+TEST_F(TcasPicture, PanelInTheTest) {
+  TcasMode = 1;
+  TcasOwnFl = 110;
+  TcasTestTicks = kTestTicks - kTestCodeTicks + 1;  // the 36th tick of the test
+  const std::vector<std::string> fixed = {"TA/RA", "3",   "5",   "10",  "15", "SBY",
+                                          "ON",    "ALT", "VFR", "IDT", "R1", "FL2"};
+  auto texts = fixed;
+  texts.push_back("8888");
+  EXPECT_EQ(Panel(), texts);
+  TcasTestTicks = kTestTicks - kTestCodeTicks;
+  texts.back() = "0110";
+  EXPECT_EQ(Panel(), texts);
+}
+
+TEST_F(TcasPicture, PanelChevronsFollowTheWindow) {
+  struct Case {
+    int32_t mode, window;
+    int chevrons;
+  } cases[] = {{7, 0, 2}, {7, 1, 1}, {7, 2, 1}, {6, 0, 2}, {2, 0, 0}, {1, 1, 2}};
+  for (const Case& c : cases) {
+    TcasMode = c.mode;
+    TcasWindowMode = c.window;
+    platform::RecordingSurface s;
+    TcasPanelDraw(s, 406, 248);
+    EXPECT_EQ(Count(s.calls(), "polyline"), c.chevrons) << c.mode << " " << c.window;
+    if (c.chevrons > 0) {
+      EXPECT_TRUE(Has(s.calls(), "pen #FC582D 6"));
+    }
+  }
+  TcasMode = 7;
+  TcasWindowMode = 1;
+  platform::RecordingSurface s;
+  TcasPanelDraw(s, 406, 248);
+  EXPECT_TRUE(Has(s.calls(), "polyline 344,154 356,140 368,154"));
+}
+
+}  // namespace
+}  // namespace tcasgauge

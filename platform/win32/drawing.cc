@@ -1,0 +1,128 @@
+// The drawing surface with GDI on the element's device context.
+#include "platform/drawing.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "windows_api.h"
+
+namespace platform {
+
+namespace {
+
+COLORREF Ref(Rgb c) { return RGB(c.red, c.green, c.blue); }
+
+class GdiSurface : public DrawingSurface {
+ public:
+  explicit GdiSurface(HDC dc) : dc_(dc) {
+    savedPen_ = SelectObject(dc_, GetStockObject(BLACK_PEN));
+    savedBrush_ = SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+    savedFont_ = SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    SetPolyFillMode(dc_, ALTERNATE);
+  }
+  ~GdiSurface() override {
+    // The device context gets its own objects back before ours are deleted.
+    SelectObject(dc_, savedPen_);
+    SelectObject(dc_, savedBrush_);
+    SelectObject(dc_, savedFont_);
+    for (HGDIOBJ o :
+         {static_cast<HGDIOBJ>(pen_), static_cast<HGDIOBJ>(brush_), static_cast<HGDIOBJ>(font_)}) {
+      if (o != nullptr) DeleteObject(o);
+    }
+    GdiFlush();
+  }
+  GdiSurface(const GdiSurface&) = delete;
+  GdiSurface& operator=(const GdiSurface&) = delete;
+
+  void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, Rgb colour) override {
+    if (width <= 0 || height <= 0) return;
+    HBRUSH brush = CreateSolidBrush(Ref(colour));
+    if (brush == nullptr) return;
+    const RECT r{x, y, x + width, y + height};
+    ::FillRect(dc_, &r, brush);
+    DeleteObject(brush);
+  }
+
+  void SetPen(Rgb colour, int32_t width) override {
+    HPEN pen = CreatePen(PS_SOLID, std::max(width, 1), Ref(colour));
+    if (pen == nullptr) return;
+    SelectObject(dc_, pen);
+    if (pen_ != nullptr) DeleteObject(pen_);
+    pen_ = pen;
+  }
+
+  void SetBrush(Rgb colour) override {
+    HBRUSH brush = CreateSolidBrush(Ref(colour));
+    if (brush == nullptr) return;
+    SelectObject(dc_, brush);
+    if (brush_ != nullptr) DeleteObject(brush_);
+    brush_ = brush;
+  }
+
+  void Polygon(const DrawPoint* points, std::size_t count) override {
+    if (points == nullptr || count < 2) return;
+    const std::vector<POINT> p = Convert(points, count);
+    ::Polygon(dc_, p.data(), static_cast<int>(p.size()));
+  }
+
+  void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+    ::Ellipse(dc_, left, top, right, bottom);
+  }
+
+  void Polyline(const DrawPoint* points, std::size_t count) override {
+    if (points == nullptr || count < 2) return;
+    const std::vector<POINT> p = Convert(points, count);
+    ::Polyline(dc_, p.data(), static_cast<int>(p.size()));
+  }
+
+  void SetFont(const FontSpec& font) override {
+    // "Arial Bold" is the bold weight of "Arial", the family GDI knows.
+    const FaceRequest face = ParseFace(font.face, font.weight);
+    const int weight = face.bold ? std::max(font.weight, 700) : font.weight;
+    HFONT f = CreateFontA(font.height, font.width, 0, 0, weight, FALSE, FALSE, FALSE,
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, face.family.c_str());
+    if (f == nullptr) return;
+    SelectObject(dc_, f);
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = f;
+  }
+
+  void SetTextColour(Rgb colour) override { SetTextColor(dc_, Ref(colour)); }
+
+  void SetTextBackground(Rgb colour, bool transparent) override {
+    SetBkColor(dc_, Ref(colour));
+    SetBkMode(dc_, transparent ? TRANSPARENT : OPAQUE);
+  }
+
+  void Text(int32_t x, int32_t y, std::string_view text) override {
+    const std::string s(text);
+    TextOutA(dc_, x, y, s.c_str(), static_cast<int>(s.size()));
+  }
+
+ private:
+  static std::vector<POINT> Convert(const DrawPoint* points, std::size_t count) {
+    std::vector<POINT> p(count);
+    for (std::size_t i = 0; i < count; ++i) p[i] = {points[i].x, points[i].y};
+    return p;
+  }
+
+  HDC dc_;
+  HGDIOBJ savedPen_ = nullptr, savedBrush_ = nullptr, savedFont_ = nullptr;
+  HPEN pen_ = nullptr;
+  HBRUSH brush_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
+}  // namespace
+
+void ReleaseDrawingCaches() {}
+
+std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t width,
+                                                   int32_t height) {
+  if (hostSurface == nullptr || width <= 0 || height <= 0) return nullptr;
+  return std::make_unique<GdiSurface>(static_cast<HDC>(hostSurface));
+}
+
+}  // namespace platform
