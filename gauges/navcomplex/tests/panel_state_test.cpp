@@ -1,14 +1,311 @@
-// The state file of a flight and the simulator's default flight, whose state is never restored.
+// The panel state's key table, how a key is saved and taken back, the state file of a flight, the
+// simulator's default flight and the altimeter setting a restore sends.
 #include "panel_state.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <set>
 #include <string>
 
+#include "frame/probe.h"
 #include "setup.h"
 
 namespace navcomplex {
 namespace {
+
+// The keys the panel state stores as doubles and as signed 8-bit values; one key is unsigned and
+// every other a signed 32-bit integer.
+const std::set<std::string> kDoubleKeys = {
+    "SORB_cgv1_error_tang",
+    "SORB_cgv1_error_kren",
+    "SORB_cgv2_error_tang",
+    "SORB_cgv2_error_kren",
+    "SORB_cgv3_error_tang",
+    "SORB_cgv3_error_kren",
+    "SORB_tks_schirota_zad",
+    "SORB_tks_long_old_1",
+    "SORB_tks_long_old_2",
+    "SORB_tks_ga_1_error",
+    "SORB_tks_ga_1_pos",
+    "SORB_tks_ga_1_kurs",
+    "SORB_tks_ga_2_error",
+    "SORB_tks_ga_2_pos",
+    "SORB_tks_ga_2_kurs",
+    "SORB_tks_bgmk_1_pos",
+    "SORB_tks_bgmk_2_pos",
+    "SORB_km5_v1_sklon",
+    "SORB_km5_v2_sklon",
+    "SORB_pdk_sim_ground_vx_old",
+    "SORB_pdk_sim_elaps_sec_old",
+    "SORB_pdk_prod_usk",
+    "SORB_pdk_id3_kren_otn",
+    "SORB_pdk_45_kurs_str_pos",
+    "SORB_pnp_l_kurs_zad",
+    "SORB_pnp_p_kurs_zad",
+    "SORB_absu_pnp_l_zpu",
+    "SORB_absu_pnp_p_zpu",
+    "SORB_absu_v_zad",
+    "SORB_absu_glis_tang_sr",
+    "SORB_absu_kurs_zap",
+    "SORB_absu_kurs_zad",
+    "SORB_absu_vysota_zad",
+    "SORB_absu_m_zad",
+    "SORB_absu_glis_dif_usr",
+    "SORB_absu_glis_otkl_usr",
+    "SORB_absu_glis_vy_sr",
+    "SORB_absu_glis_tang_zad",
+    "SORB_absu_m_tang_zad",
+    "SORB_absu_h_tang_zad",
+    "SORB_absu_v_tang_zad",
+    "SORB_absu_uhod_tang_zad",
+    "SORB_absu_pult_tang_zad",
+    "SORB_lin_dps_met",
+    "SORB_ra56_pos_f",
+    "SORB_pkp_l_tang_dop",
+    "SORB_pkp_p_tang_dop",
+    "SORB_koh_zad_pos",
+    "SORB_uvo_koh_zad_pos",
+    "SORB_rv_5m_num1_warn_alt",
+    "SORB_rv_5m_num2_warn_alt",
+    "SORB_rv_5m_num1_alt_0",
+    "SORB_rv_5m_num2_alt_0",
+    "SORB_stab_pos_zad",
+    "SORB_nvu_ugol_karty",
+    "SORB_nvu_out_skor_avt",
+    "SORB_nvu_out_snos_avt",
+    "SORB_nvu_v52_1_in_dig_z",
+    "SORB_nvu_v52_1_in_dig_s",
+    "SORB_nvu_v52_1_in_dig_z_p",
+    "SORB_nvu_v52_1_in_dig_s_p",
+    "SORB_nvu_v52_2_in_dig_z",
+    "SORB_nvu_v52_2_in_dig_s",
+    "SORB_nvu_v52_2_in_dig_z_p",
+    "SORB_nvu_v52_2_in_dig_s_p",
+    "SORB_nvu_v140_zpu_1",
+    "SORB_nvu_v140_zpu_2",
+    "SORB_nvu_rasst_tochki",
+    "SORB_nvu_rasst_tochki_old",
+    "SORB_at_usi_ind_pos",
+    "SORB_at_usi_2p_ind_pos",
+};
+const std::set<std::string> kByteKeys = {
+    "SORB_azs_fary_rezim_k",
+    "SORB_azs_fary_rezim_f",
+    "SORB_tks_pult_rezim",
+    "SORB_pnp_l_rezim",
+    "SORB_pnp_p_perekl",
+    "SORB_absu_zad_stab",
+    "SORB_absu_pult_perekl",
+    "SORB_ap_kren_rezim",
+    "SORB_ap_tang_rezim",
+    "SORB_stu_kren_rezim",
+    "SORB_stu_tang_rezim",
+    "SORB_diss_azs_rezim",
+    "SORB_ark_1_vkl",
+    "SORB_ark_2_vkl",
+    "two_ark_1_pult_left_dig_s",
+    "two_ark_1_pult_left_dig_d",
+    "two_ark_1_pult_left_dig_0",
+    "two_ark_1_pult_left_dig_dr",
+    "two_ark_1_pult_right_dig_s",
+    "two_ark_1_pult_right_dig_d",
+    "two_ark_1_pult_right_dig_0",
+    "two_ark_1_pult_right_dig_dr",
+    "two_ark_2_pult_left_dig_s",
+    "two_ark_2_pult_left_dig_d",
+    "two_ark_2_pult_left_dig_0",
+    "two_ark_2_pult_left_dig_dr",
+    "two_ark_2_pult_right_dig_s",
+    "two_ark_2_pult_right_dig_d",
+    "two_ark_2_pult_right_dig_0",
+    "two_ark_2_pult_right_dig_dr",
+    "SORB_nvu_v51_per_lbu",
+    "SORB_nvu_v51_per_left",
+    "SORB_at_rezim",
+    "SORB_at_kanal_key",
+    "SORB_at_control_dig",
+    "SORB_at_control_dig_1",
+    "SORB_stu_control_dig",
+    "SORB_rsbn_pult_per_1_pos",
+    "SORB_rsbn_pult_per_2_pos",
+    "SORB_fice_obogr_1",
+    "SORB_fice_obogr_2",
+    "SORB_fice_obogr_3",
+    "SORB_msrp_pult_n0",
+    "SORB_msrp_pult_n1",
+    "SORB_msrp_pult_n2",
+    "SORB_msrp_pult_n3",
+    "SORB_msrp_pult_n4",
+    "SORB_msrp_pult_n5",
+    "SORB_msrp_pult_n6",
+    "SORB_msrp_pult_n7",
+    "SORB_msrp_pult_n8",
+};
+
+TEST(PanelStateKeys, EveryKeyOnceWithItsType) {
+  const auto keys = PanelStateKeys();
+  ASSERT_EQ(keys.size(), 256u);
+  std::set<std::string> names;
+  std::set<const void*> globals;
+  std::size_t unsignedKeys = 0;
+  for (const SavedKey& k : keys) {
+    SCOPED_TRACE(k.name);
+    EXPECT_TRUE(names.insert(k.name).second);
+    EXPECT_LE(std::strlen(k.name), 30u);  // the state file keeps 30 characters of a name
+    globals.insert(std::visit([](auto* p) { return static_cast<const void*>(p); }, k.value));
+    EXPECT_EQ(std::holds_alternative<double*>(k.value), kDoubleKeys.count(k.name) == 1);
+    EXPECT_EQ(std::holds_alternative<int8_t*>(k.value), kByteKeys.count(k.name) == 1);
+    if (std::holds_alternative<uint32_t*>(k.value)) {
+      ++unsignedKeys;
+      EXPECT_STREQ(k.name, "SORB_kurs_pult_chastota_2");
+    }
+    const bool keptOnLoad = std::strcmp(k.name, "SORB_kurs_pult_chastota_2") == 0 ||
+                            std::strcmp(k.name, "SORB_at_on") == 0;
+    EXPECT_EQ(k.restored, !keptOnLoad);
+  }
+  EXPECT_EQ(globals.size(), 256u);  // no global stands for two keys
+  EXPECT_EQ(unsignedKeys, 1u);
+  EXPECT_EQ(names.count("SORB_rv_5m_num1_progr_alt"), 0u);
+  EXPECT_EQ(names.count("SORB_rv_5m_num2_progr_alt"), 0u);
+}
+
+// A load in progress over a map of names, for one key at a time.
+std::map<std::string, double> gFile;
+double VK_FSAPI FileValue(const char* name) {
+  const auto it = gFile.find(name);
+  return it == gFile.end() ? frame::kSaveValueMissing : it->second;
+}
+frame::ISaveLoadS gService = {nullptr, nullptr,   nullptr, nullptr,
+                              nullptr, FileValue, nullptr, nullptr};
+
+TEST(PanelStateKeys, ALoadedValueTakesWhatFitsItsGlobal) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    double saved;
+    int32_t integer;  // a 32-bit global that was 7
+    int8_t byte;      // an 8-bit global that was 7
+    int8_t selector;  // an 8-bit global of range -1..5 that was 3
+    double number;    // a double that was 7.5
+  } cases[] = {
+      {2.9, 2, 2, 2, 2.9},
+      {-2.9, -2, -2, -1, -2.9},
+      {257.9, 257, 1, 1, 257.9},  // the low 8 bits of 257
+      {-129.0, -129, 127, 5, -129.0},
+      {6.0, 6, 6, 5, 6.0},
+      {2147483647.0, 2147483647, -1, -1, 2147483647.0},
+      {2147483648.0, 7, 7, 3, 2147483648.0},  // no 32-bit integer: kept
+      {-2147483649.0, 7, 7, 3, -2147483649.0},
+      {1e12, 7, 7, 3, 1e12},
+      {kNaN, 7, 7, 3, 7.5},  // not a number: kept everywhere
+      {kInf, 7, 7, 3, 7.5},
+      {-kInf, 7, 7, 3, 7.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    int32_t integer = 7;
+    int8_t byte = 7;
+    int8_t selector = 3;
+    double number = 7.5;
+    gFile = {{"i", c.saved}, {"b", c.saved}, {"s", c.saved}, {"d", c.saved}};
+    LoadKey(&gService, {"i", &integer});
+    LoadKey(&gService, {"b", &byte});
+    LoadKey(&gService, {"s", &selector, -1, 5});
+    LoadKey(&gService, {"d", &number});
+    EXPECT_EQ(integer, c.integer);
+    EXPECT_EQ(byte, c.byte);
+    EXPECT_EQ(selector, c.selector);
+    EXPECT_EQ(number, c.number);
+  }
+  // A key the file lacks leaves its global.
+  gFile.clear();
+  int32_t integer = 7;
+  EXPECT_FALSE(LoadKey(&gService, {"i", &integer}));
+  EXPECT_EQ(integer, 7);
+}
+
+std::map<std::string, double> gSaved;
+void VK_FSAPI KeepValue(const char* name, double value) { gSaved[name] = value; }
+frame::ISaveLoadS gSaveService = {nullptr, KeepValue, nullptr, nullptr,
+                                  nullptr, FileValue, nullptr, nullptr};
+
+double ProbeValue(const char* name) {
+  double value = 0.0;
+  EXPECT_EQ(frame::ProbeAccess(name, &value, 0), 1) << name;
+  return value;
+}
+
+// Each key saves and restores the global of its own name (the probe of that name), with a value
+// of its own: the top of a held range, else a number no other key has.
+TEST(PanelStateKeys, EachKeyGoesToTheGlobalOfItsNameAndBack) {
+  int i = 0;
+  for (const SavedKey& k : PanelStateKeys()) {
+    ++i;
+    if (auto* d = std::get_if<double*>(&k.value)) {
+      **d = 1000.0 + i + 0.25;
+    } else if (auto* b = std::get_if<int8_t*>(&k.value)) {
+      **b = static_cast<int8_t>(k.high <= 127 ? k.high : -(i % 100) - 1);
+    } else if (auto* n = std::get_if<int32_t*>(&k.value)) {
+      **n = k.high != std::numeric_limits<int32_t>::max() ? k.high : 100000 + i;
+    } else {
+      *std::get<uint32_t*>(k.value) = 4000000000u;
+    }
+  }
+  gSaved.clear();
+  PanelStateSave(&gSaveService);
+  ASSERT_EQ(gSaved.size(), 256u);
+  for (const SavedKey& k : PanelStateKeys())
+    EXPECT_EQ(gSaved[k.name], ProbeValue(k.name)) << k.name;
+
+  // Every global elsewhere, then the load.
+  for (const SavedKey& k : PanelStateKeys()) {
+    std::visit([](auto* p) { *p = 0; }, k.value);
+  }
+  gFile = gSaved;
+  PanelStateLoad(&gService);
+  for (const SavedKey& k : PanelStateKeys()) {
+    const double expected = k.restored ? gSaved[k.name] : 0.0;
+    EXPECT_EQ(ProbeValue(k.name), expected) << k.name;
+  }
+}
+
+TEST(PanelStateKeys, IntegersAreSavedExactlyAndNothingNotFinite) {
+  int8_t byte = -3;
+  uint32_t word = 4000000000u;
+  int32_t integer = -2147483647 - 1;
+  double number = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(SavedValueOf({"b", &byte}), -3.0);
+  EXPECT_EQ(SavedValueOf({"u", &word}), 4000000000.0);
+  EXPECT_EQ(SavedValueOf({"i", &integer}), -2147483648.0);
+  EXPECT_TRUE(std::isnan(SavedValueOf({"d", &number})));
+}
+
+// The restored UVO setting (mm Hg) reaches the simulator, in sixteenths of a hectopascal, only
+// strictly between 712 and 812.
+TEST(PanelState, TheAltimeterSettingIsSentOnlyStrictlyInsideItsBand) {
+  const struct {
+    double mmHg;
+    bool sent;
+    int32_t value;
+  } cases[] = {
+      {711.9, false, 0},      {712.0, false, 0},
+      {712.001, true, 15188}, {760.0, true, 16212},
+      {811.99, true, 17321},  {812.0, false, 0},
+      {812.1, false, 0},      {std::numeric_limits<double>::quiet_NaN(), false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mmHg);
+    int32_t value = 0;
+    EXPECT_EQ(BaroSettingToSend(c.mmHg, &value), c.sent);
+    if (c.sent) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
 
 TEST(PanelState, TheStateFileLiesBesideTheFlight) {
   EXPECT_EQ(StateFileName("C:\\Flights\\Leg 1.FLT"), "C:\\Flights\\Leg 1.FLT.qv730msave");
