@@ -686,6 +686,10 @@ TEST_F(AuxModule, SsosAndLightingFollowTheirSlots) {
   SetSlot(kSlotRadioAltimeter1, 1);
   Tick();
   EXPECT_EQ(Shown("SSOS_lamp", 1), -1);
+  SetSlot(kSlotBus6, 1);  // either 36 V bus powers it
+  Tick();
+  EXPECT_EQ(Shown("SSOS_lamp", 1), 0);
+  SetSlot(kSlotBus6, 0);
   SetSlot(kSlotBus5, 1);
   SetSlot(kSlotSirenSwitch, 1);
   SetSlot(kSlotLighting, 3);
