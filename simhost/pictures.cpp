@@ -188,9 +188,17 @@ bool Host::PicturePixel(const std::string& gauge, int x, int y, uint32_t* rgb, s
   if (bitmap == nullptr) return false;
   if (!bitmap->Pixel(x, y, rgb)) {
     if (error) {
-      *error = "no pixel " + std::to_string(x) + "," + std::to_string(y) + " in the " +
-               std::to_string(bitmap->width()) + " x " + std::to_string(bitmap->height()) +
-               " picture of " + gauge;
+      std::string message = "no pixel ";
+      message += std::to_string(x);
+      message += ',';
+      message += std::to_string(y);
+      message += " in the ";
+      message += std::to_string(bitmap->width());
+      message += " x ";
+      message += std::to_string(bitmap->height());
+      message += " picture of ";
+      message += gauge;
+      *error = message;
     }
     return false;
   }

@@ -26,10 +26,14 @@ std::string Hex(Rgb c) {
   return text;
 }
 
+// The points as "x,y x,y ...".
 std::string Points(const DrawPoint* points, std::size_t count) {
   std::string out;
   for (std::size_t i = 0; i < count; ++i) {
-    out += " " + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+    if (i > 0) out += ' ';
+    out += std::to_string(points[i].x);
+    out += ',';
+    out += std::to_string(points[i].y);
   }
   return out;
 }
@@ -53,43 +57,52 @@ std::string_view FallbackFamily(std::string_view family) {
 }
 
 void RecordingSurface::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, Rgb colour) {
-  calls_.push_back("fill " + std::to_string(x) + " " + std::to_string(y) + " " +
-                   std::to_string(width) + " " + std::to_string(height) + " " + Hex(colour));
+  Add({"fill", std::to_string(x), std::to_string(y), std::to_string(width), std::to_string(height),
+       Hex(colour)});
 }
 
 void RecordingSurface::SetPen(Rgb colour, int32_t width) {
-  calls_.push_back("pen " + Hex(colour) + " " + std::to_string(width));
+  Add({"pen", Hex(colour), std::to_string(width)});
 }
 
-void RecordingSurface::SetBrush(Rgb colour) { calls_.push_back("brush " + Hex(colour)); }
+void RecordingSurface::SetBrush(Rgb colour) { Add({"brush", Hex(colour)}); }
 
 void RecordingSurface::Polygon(const DrawPoint* points, std::size_t count) {
-  calls_.push_back("polygon" + Points(points, count));
+  Add({"polygon", Points(points, count)});
 }
 
 void RecordingSurface::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  calls_.push_back("ellipse " + std::to_string(left) + " " + std::to_string(top) + " " +
-                   std::to_string(right) + " " + std::to_string(bottom));
+  Add({"ellipse", std::to_string(left), std::to_string(top), std::to_string(right),
+       std::to_string(bottom)});
 }
 
 void RecordingSurface::Polyline(const DrawPoint* points, std::size_t count) {
-  calls_.push_back("polyline" + Points(points, count));
+  Add({"polyline", Points(points, count)});
 }
 
 void RecordingSurface::SetFont(const FontSpec& font) {
-  calls_.push_back("font " + font.face + " " + std::to_string(font.height) + " " +
-                   std::to_string(font.width) + " " + std::to_string(font.weight));
+  Add({"font", font.face, std::to_string(font.height), std::to_string(font.width),
+       std::to_string(font.weight)});
 }
 
-void RecordingSurface::SetTextColour(Rgb colour) { calls_.push_back("textcolour " + Hex(colour)); }
+void RecordingSurface::SetTextColour(Rgb colour) { Add({"textcolour", Hex(colour)}); }
 
 void RecordingSurface::SetTextBackground(Rgb colour, bool transparent) {
-  calls_.push_back("background " + Hex(colour) + (transparent ? " transparent" : " opaque"));
+  Add({"background", Hex(colour), transparent ? "transparent" : "opaque"});
 }
 
 void RecordingSurface::Text(int32_t x, int32_t y, std::string_view text) {
-  calls_.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " " + std::string(text));
+  Add({"text", std::to_string(x), std::to_string(y), std::string(text)});
   texts_.emplace_back(text);
+}
+
+void RecordingSurface::Add(std::initializer_list<std::string> words) {
+  std::string call;
+  for (const std::string& w : words) {
+    if (!call.empty()) call += ' ';
+    call += w;
+  }
+  calls_.push_back(std::move(call));
 }
 
 std::vector<std::string> RecordingSurface::Texts() const { return texts_; }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,8 @@ class RecordingSurface : public DrawingSurface {
   std::vector<std::string> Texts() const;
 
  private:
+  void Add(std::initializer_list<std::string> words);
+
   std::vector<std::string> calls_;
   std::vector<std::string> texts_;
 };
