@@ -424,6 +424,10 @@ void ReportPreview::ShowPage() {
 void ReportPreview::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ApplyZoom(1.0);
+  // The report opens at the top of its first page.
+  if (auto* view = preview_->findChild<QGraphicsView*>()) {
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+  }
   preview_->setFocus();
   busy_->setRange(0, 0);
   UpdateActions();
