@@ -221,6 +221,9 @@ void RunTraffic(ScriptContext& c, const Statement& s) {
 void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplayer(s.args[0].on); }
 
 void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0].on); }
+void RunAudio(ScriptContext& c, const Statement& s) {
+  c.host.SetSoundDeviceRefused(!s.args[0].on);
+}
 
 void RunWait(ScriptContext& c, const Statement& s) {
   c.host.Wait(static_cast<uint64_t>(s.args[0].integer));
@@ -553,6 +556,10 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kOnOff, "on|off"}}},
      "pause the simulation: ticks go on, simulation time (token 604) stands still",
      RunPause},
+    {"audio",
+     {{{K::kOnOff, "on|off"}}},
+     "with off, the sound device of modules loaded afterwards fails to open (no sound card)",
+     RunAudio},
     {"wait",
      {{{K::kCount, "MS"}}},
      "a stall of the simulator: the modules' clocks (high-resolution counter and millisecond tick "
