@@ -1,0 +1,40 @@
+#include "navigation/drums.h"
+
+#include "frame/convert.h"
+
+namespace navcomplex {
+
+std::array<int32_t, 5> DrumValues(int64_t counter) {
+  const int64_t c = counter < 0 ? 0 : counter;
+  std::array<int32_t, 5> drums{};
+  drums[0] = static_cast<int32_t>(c % 1000);
+  int64_t power = 1;
+  for (std::size_t k = 1; k < drums.size(); ++k) {
+    power *= 10;
+    drums[k] = static_cast<int32_t>((c % (power * 1000) - c % (power * 100)) / power);
+  }
+  // Unrolled digits first; a drum rolls while every drum between it and the lowest stands at 900.
+  const int32_t roll = drums[0] > 900 ? drums[0] - 900 : 0;
+  const std::array<int32_t, 5> still = drums;
+  for (std::size_t k = 1; k < drums.size() && roll > 0; ++k) {
+    drums[k] += roll;
+    if (still[k] != 900) break;
+  }
+  return drums;
+}
+
+void SetDrumCounter(double value, int32_t& counter, std::array<int32_t, 5>& drums) {
+  int32_t c = 0;
+  if (!frame::CheckedTrunc(value, c)) return;
+  counter = c;
+  drums = DrumValues(c);
+}
+
+void SplitSigned(double value, double scale, int32_t& positive, int32_t& negative) {
+  int32_t c = 0;
+  if (!frame::CheckedTrunc(value >= 0.0 ? value * scale : -value * scale, c)) return;
+  positive = value >= 0.0 ? c : 0;
+  negative = value >= 0.0 ? 0 : c;
+}
+
+}  // namespace navcomplex

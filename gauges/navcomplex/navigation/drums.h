@@ -1,0 +1,25 @@
+// The rolling-drum rule shared by every drum counter of the navigation complex.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace navcomplex {
+
+// The drum values of a counter `counter` (negative counts as 0) on up to five drums, lowest
+// first: the lowest drum shows counter mod 1000, drum k its digit of 10^(k+2) times 100. A higher
+// drum rolls with the last tenth of the lowest one: it shows its value + (lowest - 900) while the
+// lowest lies in 901..999 and every drum between them stands at 900. 12345 shows 345, 200, 100, 0
+// and 1950 shows 950, 150, 0, 0. Drums past the fifth are not computed.
+std::array<int32_t, 5> DrumValues(int64_t counter);
+
+// The drums of a counter that takes a double through the checked conversion: a value beyond the
+// integer range leaves `counter` and `drums` as they were.
+void SetDrumCounter(double value, int32_t& counter, std::array<int32_t, 5>& drums);
+
+// A signed value on two counters: trunc(value x scale) on the positive one and 0 on the other
+// when value >= 0, else trunc(-value x scale) on the negative one. A product beyond the integer
+// range leaves both as they were.
+void SplitSigned(double value, double scale, int32_t& positive, int32_t& negative);
+
+}  // namespace navcomplex
