@@ -21,9 +21,9 @@ TEST(Drums, DrumValuesRollWithTheLastTenthOfTheLowest) {
       {1950, {950, 150, 0, 0, 0}},
       {1999, {999, 199, 0, 0, 0}},
       {2000, {0, 200, 0, 0, 0}},
-      {9950, {950, 950, 50, 0, 0}},      // the third drum rolls behind a second at 900
-      {99950, {950, 950, 950, 950, 0}},  // every drum between stands at 900
-      {98950, {950, 850, 900, 0, 0}},    // the second drum at 800 stops the roll above it
+      {9950, {950, 950, 50, 0, 0}},     // the third drum rolls behind a second at 900
+      {99950, {950, 950, 950, 50, 0}},  // every drum between stands at 900
+      {98950, {950, 850, 900, 0, 0}},   // the second drum at 800 stops the roll above it
       {1234567, {567, 400, 300, 200, 100}},
       {-5, {0, 0, 0, 0, 0}},
   };
