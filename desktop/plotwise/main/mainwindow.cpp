@@ -36,6 +36,7 @@
 #include "main/appstate.h"
 #include "main/busycursor.h"
 #include "main/paths.h"
+#include "main/pointslist.h"
 #include "main/prompter.h"
 #include "main/routecreatedialog.h"
 #include "main/routeeditor.h"
@@ -254,7 +255,11 @@ void MainWindow::BuildActions() {
     connect(action, &QAction::triggered, this, spec.slot);
     addAction(action);
   }
-  for (const char* name : {"APoints", "ABeacons", "ACMO"}) {
+  auto* points = new QAction(this);
+  points->setObjectName("APoints");
+  connect(points, &QAction::triggered, this, &MainWindow::OpenPoints);
+  addAction(points);
+  for (const char* name : {"ABeacons", "ACMO"}) {
     auto* action = new QAction(this);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, action] {
@@ -466,7 +471,10 @@ void MainWindow::UpdateMainActions(const QString& activeChild) {
   // The route editor answers Ctrl+Insert, Ctrl+Delete and Esc itself; while it is active, Create
   // and Delete (which do nothing then) and Close (which the editor's Close does too) give those
   // keys up, as two actions on one key would both stay silent.
-  const bool editor = activeChild == "F_Points";
+  // The points list answers the same keys and F4 too.
+  const bool editor = activeChild == "F_Points" || activeChild == "F_Punkts";
+  Action("AREdit")->setShortcut(activeChild == "F_Punkts" ? QKeySequence()
+                                                         : QKeySequence(Qt::Key_F4));
   Action("ARCreate")
       ->setShortcut(editor ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Insert));
   Action("ARDel")->setShortcut(editor ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -658,6 +666,28 @@ void MainWindow::EditRoute() {
   // The editor's route menus: hidden while it is open, back when it has closed.
   for (int i = 0; i < 4; ++i) menus_[i]->menuAction()->setVisible(false);
   editor->Open();
+}
+
+void MainWindow::OpenPoints() {
+  CloseChild();
+  auto* list = new PointsList(db_, state_, prompter_);
+  QMdiSubWindow* child = mdi_->addSubWindow(list, Qt::FramelessWindowHint);
+  child->setAttribute(Qt::WA_DeleteOnClose);
+  // Closing the list reads the routes anew (a moved point clears their FCalc) on the same route.
+  connect(list, &PointsList::Closed, this, [this] {
+    if (RouteCount() == 0) return;
+    const qint64 route = CurrentRouteCode();
+    QString error;
+    if (!OpenRoutes(&error)) {
+      prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Routes", error));
+      return;
+    }
+    SelectRoute(route);
+  });
+  child->showMaximized();
+  mdi_->setActiveSubWindow(child);
+  UpdateMainActions(ActiveChildName());
+  list->Open();
 }
 
 void MainWindow::EditorClosed(qint64 route) {

@@ -101,6 +101,8 @@ class MainWindow : public QMainWindow {
   void CloseChild();
   // After the route editor has closed: the routes read anew, its route current again.
   void EditorClosed(qint64 route);
+  // Opens the points database list in place of the active child.
+  void OpenPoints();
 
   AppState& state_;
   Prompter& prompter_;

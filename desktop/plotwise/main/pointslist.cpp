@@ -1,0 +1,483 @@
+#include "main/pointslist.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+#include "data/coords.h"
+#include "data/magvar.h"
+#include "data/pointdb.h"
+#include "data/routedb.h"
+#include "data/statements.h"
+#include "main/appstate.h"
+#include "main/busycursor.h"
+#include "main/paths.h"
+#include "main/prompter.h"
+#include "main/searchgrid.h"
+
+namespace plotwise {
+namespace {
+
+constexpr int kMarkColumn = kPunktFhms;
+
+// The points as the list shows them: the variation to one decimal, the hand mark as "*", the
+// type in its colour.
+class PunktsProxy : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QModelIndex source = mapToSource(index);
+    const QVariant value = sourceModel()->data(source, Qt::DisplayRole);
+    if (role == Qt::ForegroundRole && source.column() == kPunktType) {
+      return PointTypeColour(value.toString());
+    }
+    if (role != Qt::DisplayRole) return QSortFilterProxyModel::data(index, role);
+    if (source.column() == kPunktMs) {
+      return value.isNull() ? QString()
+                            : QString::number(StoredVariation(value.toDouble()), 'f', 1);
+    }
+    if (source.column() == kMarkColumn) return value.toInt() != 0 ? QStringLiteral("*") : QString();
+    return value;
+  }
+};
+
+// A hemisphere list that also takes the digits of the numeric keypad's arrows.
+bool HemisphereKey(QComboBox* box, int key) {
+  const QString first = box->itemText(0);  // "N" or "E"
+  const bool latitude = first == "N";
+  int index = -1;
+  if (key == Qt::Key_8 || key == Qt::Key_N) index = latitude ? 0 : -1;
+  if (key == Qt::Key_2 || key == Qt::Key_S) index = latitude ? 1 : -1;
+  if (key == Qt::Key_6 || key == Qt::Key_E) index = latitude ? -1 : 0;
+  if (key == Qt::Key_4 || key == Qt::Key_W) index = latitude ? -1 : 1;
+  if (index < 0) return false;
+  box->setCurrentIndex(index);
+  return true;
+}
+
+}  // namespace
+
+QString MagVarPathOf(const AppState& state) {
+  return state.settings.fsPath.isEmpty() ? QString()
+                                         : ResolveBelow(state.settings.fsPath, kMagVarRelativePath);
+}
+
+PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& prompter, qint64 code,
+                         QWidget* parent)
+    : QDialog(parent), db_(db), state_(state), prompter_(prompter), code_(code) {
+  setObjectName("F_PPM");
+  const Language lang = state_.Lang();
+  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  type_ = new QComboBox(this);
+  type_->setObjectName("PType");
+  type_->addItems({kPointTypeIntersection, kPointTypeAirport, kPointTypeNdb, kPointTypeVor});
+  id_ = new QLineEdit(this);
+  id_->setObjectName("PID");
+  id_->setMaxLength(10);
+  connect(id_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int at = id_->cursorPosition();
+    id_->setText(text.toUpper());
+    id_->setCursorPosition(at);
+  });
+  name_ = new QLineEdit(this);
+  name_->setObjectName("PName");
+  name_->setMaxLength(50);
+  ns_ = new QComboBox(this);
+  ns_->setObjectName("PNS");
+  ns_->addItems({"N", "S"});
+  ew_ = new QComboBox(this);
+  ew_->setObjectName("PEW");
+  ew_->addItems({"E", "W"});
+  ns_->installEventFilter(this);
+  ew_->installEventFilter(this);
+  lat_ = new QLineEdit(this);
+  lat_->setObjectName("PLAT");
+  lat_->setInputMask("99*99.99");
+  lon_ = new QLineEdit(this);
+  lon_->setObjectName("PLON");
+  lon_->setInputMask("999*99.99");
+  // Leaving a coordinate shows it in its normal form when it is one.
+  connect(lat_, &QLineEdit::editingFinished, this, [this] {
+    if (const auto text = ValidateLatitudeText(lat_->displayText())) lat_->setText(*text);
+  });
+  connect(lon_, &QLineEdit::editingFinished, this, [this] {
+    if (const auto text = ValidateLongitudeText(lon_->displayText())) lon_->setText(*text);
+  });
+  freq_ = new QLineEdit(this);
+  freq_->setObjectName("PFreq");
+  hand_ = new QCheckBox(c("ManualEnteringMD", "Manual entering the magnetic declension"), this);
+  hand_->setObjectName("CHMS");
+  variation_ = new QDoubleSpinBox(this);
+  variation_->setObjectName("PHMS");
+  variation_->setDecimals(1);
+  variation_->setRange(-359.9, 359.9);
+  variation_->setVisible(false);
+  connect(hand_, &QCheckBox::toggled, this, [this](bool on) {
+    variation_->setVisible(on);
+    if (on && code_ != 0) {
+      QSqlQuery q(db_.Connection());
+      if (db_.Exec(q, "SELECT MS FROM Punkts WHERE Code = :c", {{":c", code_}}, nullptr) &&
+          q.next()) {
+        variation_->setValue(q.value(0).toDouble());
+      }
+    } else if (!on) {
+      variation_->setValue(0);
+    }
+  });
+
+  auto* form = new QFormLayout;
+  form->addRow(c("PointType", "Point type"), type_);
+  form->addRow(c("PointID", "Point ID"), id_);
+  form->addRow(c("PointName", "Point name"), name_);
+  auto pair = [this](QWidget* a, QWidget* b) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(a);
+    row->addWidget(b, 1);
+    return row;
+  };
+  form->addRow(c("Latitude", "Latitude"), pair(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), pair(ew_, lon_));
+  form->addRow(c("Frequency", "Frequency"), freq_);
+  form->addRow(pair(hand_, variation_));
+
+  auto* save = new QAction(c("Save", "Save"), this);
+  save->setObjectName("ASave");
+  save->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  connect(save, &QAction::triggered, this, [this] {
+    if (Save()) accept();
+  });
+  auto* cancel = new QAction(c("Cancel", "Cancel"), this);
+  cancel->setObjectName("ACancel");
+  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(cancel, &QAction::triggered, this, &QDialog::reject);
+  addActions({save, cancel});
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QAction* action : {save, cancel}) {
+    auto* button = new QPushButton(action->text(), this);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    buttons->addWidget(button);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+
+  setWindowTitle(code_ == 0 ? c("AddPoint", "Add point") : c("EditPoint", "Edit point"));
+  Load();
+  type_->setFocus();
+}
+
+void PointEditor::Load() {
+  if (code_ == 0) return;
+  BusyCursor busy;
+  QSqlQuery q(db_.Connection());
+  QString error;
+  if (!db_.Exec(q, "SELECT Type, ID, Name, Freq, LAT, LON, MS, FHMS FROM Punkts WHERE Code = :c",
+                {{":c", code_}}, &error) ||
+      !q.next()) {
+    busy.Release();
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
+    return;
+  }
+  const int type = type_->findText(q.value(0).toString(), Qt::MatchFixedString);
+  type_->setCurrentIndex(type < 0 ? 0 : type);
+  id_->setText(q.value(1).toString());
+  name_->setText(q.value(2).toString());
+  freq_->setText(q.value(3).toString());
+  const QString lat = CommaToDot(q.value(4).toString());
+  const QString lon = CommaToDot(q.value(5).toString());
+  ns_->setCurrentIndex(lat.startsWith(u'S') ? 1 : 0);
+  ew_->setCurrentIndex(lon.startsWith(u'W') ? 1 : 0);
+  lat_->setText(lat.mid(1));
+  lon_->setText(lon.mid(1));
+  if (q.value(7).toInt() != 0) {
+    hand_->setChecked(true);
+    variation_->setValue(q.value(6).toDouble());
+  }
+}
+
+bool PointEditor::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == ns_ || watched == ew_) && event->type() == QEvent::KeyPress) {
+    if (HemisphereKey(static_cast<QComboBox*>(watched), static_cast<QKeyEvent*>(event)->key())) {
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool PointEditor::Save() {
+  PointInput input;
+  input.code = code_;
+  input.type = type_->currentText();
+  input.id = id_->text();
+  input.name = name_->text();
+  input.freq = freq_->text();
+  input.ns = ns_->currentText();
+  input.ew = ew_->currentText();
+  input.lat = lat_->displayText();
+  input.lon = lon_->displayText();
+  if (hand_->isChecked()) input.handVariation = variation_->value();
+  input.magVarPath = MagVarPathOf(state_);
+  const PointSaveOutcome outcome = SavePoint(db_, state_.Lang(), input);
+  if (!outcome.ok) {
+    prompter_.Error(outcome.error == state_.Phrase("PointAlreadyExists", "Point already exists")
+                        ? parentWidget()
+                        : this,
+                    outcome.error);
+    switch (outcome.focus) {
+      case PointField::kLatitude:
+        lat_->setFocus();
+        break;
+      case PointField::kLongitude:
+        lon_->setFocus();
+        break;
+      case PointField::kVariation:
+        variation_->setFocus();
+        break;
+      case PointField::kId:
+        id_->setFocus();
+        break;
+      case PointField::kHemisphere:
+        ns_->setFocus();
+        break;
+      case PointField::kNone:
+        break;
+    }
+    return false;
+  }
+  saved_ = outcome.code;
+  return true;
+}
+
+PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), db_(db), state_(state), prompter_(prompter) {
+  setObjectName("F_Punkts");
+  const Language lang = state_.Lang();
+  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  setWindowTitle(c("FPunktsTitle", "Points database"));
+  model_ = new QSqlQueryModel(this);
+  proxy_ = new PunktsProxy(this);
+  proxy_->setSourceModel(model_);
+  proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+  grid_ = new SearchGrid(this);
+  grid_->setObjectName("G1");
+  grid_->setModel(proxy_);
+  grid_->SetSearchColumn(kPunktId);
+  grid_->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column != kPunktId && column != kPunktName && column != kPunktType) return;
+    const qint64 current = CurrentCode();
+    const bool ascending = grid_->horizontalHeader()->sortIndicatorSection() != column ||
+                           grid_->horizontalHeader()->sortIndicatorOrder() != Qt::AscendingOrder;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    proxy_->sort(column, order);
+    grid_->horizontalHeader()->setSortIndicator(column, order);
+    grid_->SetSearchColumn(column);
+    Requery(current);
+  });
+
+  struct Spec {
+    const char* name;
+    const char* key;
+    const char* english;
+    QKeySequence shortcut;
+    void (PointsList::*slot)();
+  };
+  const Spec specs[] = {
+      {"AAdd", "Add", "Add", QKeySequence(Qt::CTRL | Qt::Key_Insert), &PointsList::Add},
+      {"AEdit", "Edit", "Edit", QKeySequence(Qt::Key_F4), &PointsList::Edit},
+      {"ADelete", "Delete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete), &PointsList::Delete},
+      {"AAP", "Airport", "Airport", QKeySequence(Qt::CTRL | Qt::Key_A), &PointsList::Airport},
+  };
+  auto* buttons = new QHBoxLayout;
+  auto* menu = new QMenu(this);
+  for (const Spec& spec : specs) {
+    auto* action = new QAction(c(spec.key, spec.english), this);
+    action->setObjectName(spec.name);
+    action->setShortcut(spec.shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, spec.slot);
+    addAction(action);
+    menu->addAction(action);
+    auto* button = new QPushButton(action->text(), this);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button,
+            [button, action] { button->setEnabled(action->isEnabled()); });
+    buttons->addWidget(button);
+  }
+  auto* close = new QAction(c("Close", "Close"), this);
+  close->setObjectName("AClose");
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(close, &QAction::triggered, this, [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      sub->close();
+    } else {
+      QWidget::close();
+    }
+  });
+  addAction(close);
+  auto* closeButton = new QPushButton(close->text(), this);
+  connect(closeButton, &QPushButton::clicked, close, &QAction::trigger);
+  buttons->addWidget(MakeNavigator(grid_, this));
+  buttons->addStretch();
+  buttons->addWidget(closeButton);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(grid_->viewport()->mapToGlobal(at)); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_);
+  layout->addLayout(buttons);
+
+  runEditor = [](PointEditor& editor) { editor.exec(); };
+}
+
+QAction* PointsList::Action(const QString& objectName) const {
+  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+bool PointsList::Open() {
+  QSqlQuery query(db_.Connection());
+  QString error;
+  if (!db_.Exec(query, sql::kQPunkts, {}, &error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
+    return false;
+  }
+  model_->setQuery(std::move(query));
+  while (model_->canFetchMore()) model_->fetchMore();
+  const Language lang = state_.Lang();
+  const QStringList titles = {
+      QString(),
+      lang.Phrase("ID", "ID"),
+      lang.Phrase("Name", "Name"),
+      lang.Phrase("Type", "Type"),
+      lang.Phrase("Frequency", "Frequency"),
+      lang.Phrase("Latitude", "Latitude"),
+      lang.Phrase("Longitude", "Longitude"),
+      lang.Phrase("MagDec", "Mag. dec."),
+      QString(),
+  };
+  for (int column = 0; column < model_->columnCount(); ++column) {
+    if (column < titles.size()) model_->setHeaderData(column, Qt::Horizontal, titles[column]);
+    grid_->setColumnHidden(column, column == kPunktCode || column > kMarkColumn);
+  }
+  grid_->setColumnWidth(kMarkColumn, 16);
+  proxy_->sort(kPunktId, Qt::AscendingOrder);
+  grid_->horizontalHeader()->setSortIndicator(kPunktId, Qt::AscendingOrder);
+  grid_->SelectRow(0);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &PointsList::UpdateActions, Qt::UniqueConnection);
+  UpdateActions();
+  grid_->setFocus();
+  return true;
+}
+
+void PointsList::Requery(qint64 code) {
+  QSqlQuery query(db_.Connection());
+  QString error;
+  if (!db_.Exec(query, sql::kQPunkts, {}, &error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
+    return;
+  }
+  model_->setQuery(std::move(query));
+  while (model_->canFetchMore()) model_->fetchMore();
+  int row = 0;
+  for (int r = 0; r < proxy_->rowCount(); ++r) {
+    if (proxy_->index(r, kPunktCode).data().toLongLong() == code) row = r;
+  }
+  grid_->SelectRow(row);
+  UpdateActions();
+}
+
+qint64 PointsList::CurrentCode() const {
+  const int row = grid_->CurrentRow();
+  return row < 0 ? 0 : proxy_->index(row, kPunktCode).data().toLongLong();
+}
+
+void PointsList::UpdateActions() {
+  const int row = grid_->CurrentRow();
+  const bool any = proxy_->rowCount() > 0;
+  Action("AEdit")->setEnabled(any);
+  Action("ADelete")->setEnabled(any);
+  Action("AAP")->setEnabled(row >= 0 &&
+                            proxy_->index(row, kPunktType)
+                                    .data()
+                                    .toString()
+                                    .compare(kPointTypeAirport, Qt::CaseInsensitive) == 0);
+}
+
+void PointsList::RunEditor(qint64 code) {
+  PointEditor editor(db_, state_, prompter_, code, this);
+  runEditor(editor);
+  if (editor.SavedCode() != 0) Requery(editor.SavedCode());
+  grid_->setFocus();
+}
+
+void PointsList::Add() { RunEditor(0); }
+
+void PointsList::Edit() {
+  if (proxy_->rowCount() == 0) return;
+  RunEditor(CurrentCode());
+}
+
+void PointsList::Delete() {
+  if (proxy_->rowCount() == 0) return;
+  const qint64 code = CurrentCode();
+  const int row = grid_->CurrentRow();
+  const Language lang = state_.Lang();
+  BusyCursor busy;
+  QStringList routes;
+  QString error;
+  if (!RoutesUsingPoint(db_, code, &routes, &error)) {
+    busy.Release();
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(lang), "Points", error));
+    return;
+  }
+  busy.Release();
+  if (!routes.isEmpty()) {
+    prompter_.Error(this, PointInUseText(lang, routes));
+    return;
+  }
+  const QString text = lang.Phrase("DeletePoint", "Delete point") + QStringLiteral(" [") +
+                       proxy_->index(row, kPunktId).data().toString() + u' ' +
+                       proxy_->index(row, kPunktName).data().toString() + QStringLiteral("]?");
+  if (!prompter_.Ask(this, text)) return;
+  if (!DeletePoint(db_, lang, code, &error)) {
+    prompter_.Error(this, error);
+    return;
+  }
+  Requery(row + 1 < proxy_->rowCount()
+              ? proxy_->index(row + 1, kPunktCode).data().toLongLong()
+              : (row > 0 ? proxy_->index(row - 1, kPunktCode).data().toLongLong() : 0));
+}
+
+void PointsList::Airport() {
+  if (!Action("AAP")->isEnabled() || !showAirport) return;
+  showAirport(CurrentCode());
+}
+
+void PointsList::closeEvent(QCloseEvent* event) {
+  emit Closed();
+  QWidget::closeEvent(event);
+}
+
+}  // namespace plotwise
