@@ -17,6 +17,9 @@ sdk::GaugeHeader* SvsControlGauge();
 sdk::GaugeHeader* AzsSvsPitGauge();
 sdk::GaugeHeader* AzsSvsObogrGauge();
 sdk::GaugeHeader* UsvpGauge();
+sdk::GaugeHeader* NvuV52Pult1Gauge();
+sdk::GaugeHeader* NvuV52Pult2Gauge();
+sdk::GaugeHeader* NvuV52DopPultGauge();
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
@@ -33,6 +36,10 @@ inline constexpr std::array kGaugeList = {
     &AzsSvsPitGauge,
     &AzsSvsObogrGauge,
     &UsvpGauge,
+    // Navigation-computer coordinate counters.
+    &NvuV52Pult1Gauge,
+    &NvuV52Pult2Gauge,
+    &NvuV52DopPultGauge,
 };
 
 }  // namespace navcomplex

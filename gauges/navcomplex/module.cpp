@@ -15,6 +15,8 @@
 #include "navigation/doppler.h"
 #include "navigation/heading.h"
 #include "navigation/nvu.h"
+#include "navigation/nvu_counters.h"
+#include "navigation/nvu_panels.h"
 #include "navigation/nvu_route_files.h"
 #include "panel_state.h"
 #include "power_feed.h"
@@ -100,7 +102,14 @@ void RunSystemGroup() {
 
 // The gauge group: the gauge-side update functions in their fixed order, after every system of
 // the tick has run, so a gauge shows this tick's values.
-void RunGaugeGroup() {}
+void RunGaugeGroup() {
+  // The control panel makes the copies the computer reads at its next run and the selector copy
+  // that the extra counter shows in this tick.
+  NvuV51PultUpdate();
+  NvuV52Pult1Update();
+  NvuV52Pult2Update();
+  NvuV52DopPultUpdate();
+}
 
 // Run on every tick, held or not: sounds, cockpit variables (they read the power slots that the
 // systems test on the next tick), then the panel-state schedule (it registers the save/load
