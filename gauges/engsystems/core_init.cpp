@@ -1,5 +1,6 @@
 #include "core_init.h"
 
+#include "electrical.h"
 #include "eqm_config.h"
 #include "frame/host.h"
 #include "frame/probe.h"

@@ -1,5 +1,6 @@
 #include "eqm_config.h"
 
+#include "electrical.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "paths.h"

@@ -4,12 +4,15 @@
 
 #include <array>
 
+#include "electrical.h"
 #include "sdk/panels.h"
 
 namespace engsystems {
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
-inline constexpr std::array<GaugeHeaderFn, 0> kGaugeList = {};
+inline constexpr std::array<GaugeHeaderFn, 1> kGaugeList = {
+    &ElecPanelGauge,
+};
 
 }  // namespace engsystems

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "electrical.h"
 #include "animation.h"
 #include "frame/convert.h"
 #include "frame/host.h"
@@ -360,7 +361,7 @@ void RunSystems() {
   CrankTimerStep();
   IdleEngineFuelHold();
   KeepPreviousValues();
-  MainDcPowerPrevious = MainDcPower;
+  ElecLatchPreviousPower();
   BlinkStep(Blink10, Blink10Counter, 10);
   ExchangeSharedData();  // after every model, with this tick's values
   SoundBankRefresh();

@@ -6,6 +6,7 @@
 
 #include "animation.h"
 #include "core_init.h"
+#include "electrical.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "electrical.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "module.h"

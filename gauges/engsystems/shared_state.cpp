@@ -6,44 +6,6 @@
 
 namespace engsystems {
 
-// ---- Electrical system ----------------------------------------------------------------------
-int32_t MainDcPower = 0;
-VK_PROBE(MainDcPower);
-int32_t MainDcPowerPrevious = 0;
-VK_PROBE(MainDcPowerPrevious);
-int32_t BatteryOnline1 = 0;
-VK_PROBE(BatteryOnline1);
-int32_t BatteryOnline2 = 0;
-VK_PROBE(BatteryOnline2);
-int32_t BatteryOnline3 = 0;
-VK_PROBE(BatteryOnline3);
-int32_t BatteryOnline4 = 0;
-VK_PROBE(BatteryOnline4);
-int32_t GeneratorConnected1 = 0;
-VK_PROBE(GeneratorConnected1);
-int32_t GeneratorConnected2 = 0;
-VK_PROBE(GeneratorConnected2);
-int32_t GeneratorConnected3 = 0;
-VK_PROBE(GeneratorConnected3);
-int32_t ApuGeneratorConnected = 0;
-VK_PROBE(ApuGeneratorConnected);
-int32_t GroundPowerSwitchedOn = 0;
-VK_PROBE(GroundPowerSwitchedOn);
-int32_t TrUnitsBothOn = 0;
-VK_PROBE(TrUnitsBothOn);
-int32_t ElecBusPowered[kElecBusCount] = {};
-VK_PROBE(ElecBusPowered);
-int32_t ElecSwitchPos[kElecSwitchCount] = {};
-VK_PROBE(ElecSwitchPos);
-int32_t ElecSwitchRange[kElecSwitchCount] = {};
-VK_PROBE(ElecSwitchRange);
-int32_t ElecGuardClosed[kElecGuardCount] = {};
-VK_PROBE(ElecGuardClosed);
-int32_t BatterySwitchOn[4] = {};
-VK_PROBE(BatterySwitchOn);
-int32_t AnyBatterySwitchOn = 0;
-VK_PROBE(AnyBatterySwitchOn);
-
 // ---- Auxiliary power unit -------------------------------------------------------------------
 float ApuRpm = 0.0f;
 VK_PROBE(ApuRpm);
@@ -59,6 +21,16 @@ int32_t ApuSwitchPos[kApuSwitchCount] = {};
 VK_PROBE(ApuSwitchPos);
 int32_t ApuSwitchRange[kApuSwitchCount] = {};
 VK_PROBE(ApuSwitchRange);
+int32_t ApuState = 0;
+VK_PROBE(ApuState);
+double ApuStateElapsed = 0.0;
+VK_PROBE(ApuStateElapsed);
+int32_t ApuRunning = 0;
+VK_PROBE(ApuRunning);
+double ApuRunStartTime = 0.0;
+VK_PROBE(ApuRunStartTime);
+int32_t ApuLampTest = 0;
+VK_PROBE(ApuLampTest);
 
 // ---- Engine start ---------------------------------------------------------------------------
 int32_t bEngineStartMasterSwitch = 0;
@@ -111,6 +83,10 @@ int32_t FuelAutomatActive = 0;
 VK_PROBE(FuelAutomatActive);
 int32_t AllFeedPumpsOn = 0;
 VK_PROBE(AllFeedPumpsOn);
+double FeedPumpOutput[4] = {};
+VK_PROBE(FeedPumpOutput);
+double TransferPumpPressure[12] = {};
+VK_PROBE(TransferPumpPressure);
 int32_t FUELbPkran_0_ = 0;
 VK_PROBE(FUELbPkran_0_);
 int32_t FUELbPkran_1_ = 0;
@@ -254,22 +230,6 @@ VK_PROBE(LightSwitchPanel);
 
 // ---- Operations of systems not in the module yet --------------------------------------------
 // The initialisations set only the switch tables that the stepping service moves.
-void ElecInit() {
-  for (int i = 0; i < kElecSwitchCount; ++i) {
-    ElecSwitchPos[i] = 2;
-    ElecSwitchRange[i] = 0;
-  }
-  for (int i : {8, 9, 17, 18, 19}) ElecSwitchPos[i] = ElecSwitchRange[i] = 1;
-  const struct {
-    int index;
-    int32_t range;
-  } selectors[] = {{11, 5}, {12, 3}, {13, 3}, {15, 8}, {20, 9}, {21, 2}, {22, 4}, {23, 2}};
-  for (const auto& s : selectors) {
-    ElecSwitchPos[s.index] = 0;
-    ElecSwitchRange[s.index] = s.range;
-  }
-  for (int32_t& guard : ElecGuardClosed) guard = 1;
-}
 void ApuInit() {
   for (int i = 0; i < kApuSwitchCount; ++i) {
     ApuSwitchPos[i] = 2;
@@ -299,7 +259,6 @@ void VibroInit() {
 }
 
 void ApuUpdate() {}
-void ElecUpdate() {}
 void ClockUpdate() {}
 void VibroUpdate() {}
 void FlapsUpdate() {}
@@ -326,6 +285,7 @@ int32_t EngineStartSelected() {
   return dwEngineStartSelectSwitch >= 1 && dwEngineStartSelectSwitch <= 3 ? 1 : 0;
 }
 void CabinExitKeyHook() {}
+int32_t ElectricPumpRunning(int) { return 0; }
 
 void GearControl::TokenSetup() {}
 void GearControl::Init() { GearWarnMode = ReadGearWarnMode(); }
@@ -337,8 +297,6 @@ void GearControl::Load(frame::ISaveLoadS*) {}
 void ApuCommand(int32_t, int32_t, int32_t) {}
 void EngineStartCommand(int32_t, int32_t, int32_t) {}
 
-void ElecSave(frame::ISaveLoadS*) {}
-void ElecLoad(frame::ISaveLoadS*) {}
 void FuelPanelSave(frame::ISaveLoadS*) {}
 void FuelPanelLoad(frame::ISaveLoadS*) {}
 void EngineControlSave(frame::ISaveLoadS*) {}
@@ -366,32 +324,9 @@ int32_t Store(int32_t (&table)[Count], int32_t index, int32_t value) {
   return 1;
 }
 
-constexpr int kFirstBatterySwitch = 4;
-// The switch under each guard.
-constexpr int32_t kGuardedSwitch[kElecGuardCount] = {2, 3, 14, 16};
 constexpr int32_t kLampsCheckHoldTicks = 536870911;  // button 0, the only one: until released
 
 }  // namespace
-
-int32_t ElecSwitchGet(int32_t index) { return Get(ElecSwitchPos, index); }
-int32_t ElecSwitchRangeGet(int32_t index) { return Get(ElecSwitchRange, index); }
-int32_t ElecGuardGet(int32_t index) { return Get(ElecGuardClosed, index); }
-
-int32_t ElecSetSwitch(int32_t index, int32_t position) {
-  if (Store(ElecSwitchPos, index, position) == 0) return 0;
-  if (index >= kFirstBatterySwitch && index < kFirstBatterySwitch + 4) {
-    BatterySwitchOn[index - kFirstBatterySwitch] = position == 0 ? 1 : 0;
-    AnyBatterySwitchOn = 0;
-    for (int32_t on : BatterySwitchOn) AnyBatterySwitchOn |= on;
-  }
-  return 1;
-}
-
-int32_t ElecSetGuard(int32_t index, int32_t value) {
-  if (Store(ElecGuardClosed, index, value) == 0) return 0;
-  if (value == 1) StepSwitch(kStepToggle, kSwitchesElectrical, kGuardedSwitch[index], kStepUp);
-  return 1;
-}
 
 int32_t ApuSwitchGet(int32_t index) { return Get(ApuSwitchPos, index); }
 int32_t ApuSwitchRangeGet(int32_t index) { return Get(ApuSwitchRange, index); }

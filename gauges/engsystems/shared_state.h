@@ -10,31 +10,11 @@
 
 namespace engsystems {
 
-inline constexpr int kElecBusCount = 13;
-inline constexpr int kElecSwitchCount = 26;
-inline constexpr int kElecGuardCount = 4;
 inline constexpr int kApuSwitchCount = 2;
 inline constexpr int kEngineControlCount = 3;
 inline constexpr int kEngineLampsCheckCount = 1;
 inline constexpr int kSkvSelectorCount = 6;
 inline constexpr int kVibroSelectorCount = 1;
-
-// ---- Electrical system ----------------------------------------------------------------------
-extern int32_t MainDcPower;          // 1 while DC bus 9 or 11 is powered
-extern int32_t MainDcPowerPrevious;  // MainDcPower at the end of the previous tick
-extern int32_t BatteryOnline1, BatteryOnline2, BatteryOnline3, BatteryOnline4;  // sources 10..13
-extern int32_t GeneratorConnected1, GeneratorConnected2, GeneratorConnected3;
-extern int32_t ApuGeneratorConnected;
-extern int32_t GroundPowerSwitchedOn;
-extern int32_t TrUnitsBothOn;
-extern int32_t ElecBusPowered[kElecBusCount];  // the powered flag of each bus record
-// The switch table: positions (0 the upper, on position of a toggle) and ranges (toggles: 1 with a
-// middle position, 0 without; selectors: the highest position); the guards, 1 closed.
-extern int32_t ElecSwitchPos[kElecSwitchCount];
-extern int32_t ElecSwitchRange[kElecSwitchCount];
-extern int32_t ElecGuardClosed[kElecGuardCount];
-extern int32_t BatterySwitchOn[4];  // each battery's switch at 0
-extern int32_t AnyBatterySwitchOn;
 
 // ---- Auxiliary power unit -------------------------------------------------------------------
 extern float ApuRpm;  // percent
@@ -44,6 +24,11 @@ extern int32_t ApuStartButton;
 extern double ApuBleedPressure;                // 110 while the unit delivers air, else 0
 extern int32_t ApuSwitchPos[kApuSwitchCount];  // the master switch and the start/crank selector
 extern int32_t ApuSwitchRange[kApuSwitchCount];
+extern int32_t ApuState;        // 0 off, 1 cold crank, 2 start, 3 running, 4 spool-down
+extern double ApuStateElapsed;  // s in the present state
+extern int32_t ApuRunning;      // set when the start completed
+extern double ApuRunStartTime;  // s, when ApuRunning was set
+extern int32_t ApuLampTest;     // the APU panel's lamp-test button held
 
 // ---- Engine start ---------------------------------------------------------------------------
 extern int32_t bEngineStartMasterSwitch;    // 1 on
@@ -67,6 +52,8 @@ extern int32_t FeedPumpsDelivering;
 extern int32_t FuelAutomatPowered;
 extern int32_t FuelAutomatActive;
 extern int32_t AllFeedPumpsOn;
+extern double FeedPumpOutput[4];         // 10.0 while a feed pump of tank 1 runs
+extern double TransferPumpPressure[12];  // 1.05 while a transfer pump runs
 extern int32_t FUELbPkran_0_, FUELbPkran_1_, FUELbPkran_2_;  // engine fuel shut-off valves
 // The fuel panel's switches that the start variant turns on, by their saved names.
 extern int32_t FUELbROD1, FUELbROD2, FUELbROD3;  // the engines' stop levers, 1 run
@@ -116,7 +103,6 @@ extern int32_t CrewCallFlag;  // the attendant-call lamp pulse
 extern int32_t LightSwitchFlood, LightSwitchGauge, LightSwitchPanel;
 
 // ---- Operations of those systems: empty until each lands ------------------------------------
-void ElecInit();
 void ApuInit();
 void ApuTemperatureInit();
 void EngineInstrumentsInit();
@@ -126,7 +112,6 @@ void StartPanelInit();
 void VibroInit();
 
 void ApuUpdate();
-void ElecUpdate();
 void ClockUpdate();
 void VibroUpdate();
 void FlapsUpdate();
@@ -151,16 +136,12 @@ int32_t EngineStartPermitted();
 int32_t EngineStartSelected();  // the selector is at an engine
 void CabinExitKeyHook();
 
+// 1 while the electric pump station of hydraulic system 2 or 3 runs.
+int32_t ElectricPumpRunning(int system);
+
 // The switch tables' accessors, through which the stepping service reads and writes them: an
 // index outside the table reads 0; a setter ignores -1 (answering 0) and otherwise stores the
 // value and answers 1.
-int32_t ElecSwitchGet(int32_t index);
-int32_t ElecSwitchRangeGet(int32_t index);
-int32_t ElecGuardGet(int32_t index);
-// Switches 4..7 also set their battery's BatterySwitchOn and AnyBatterySwitchOn.
-int32_t ElecSetSwitch(int32_t index, int32_t position);
-// A guard closed (1) steps its switch once toward 2, with its click.
-int32_t ElecSetGuard(int32_t index, int32_t value);
 int32_t ApuSwitchGet(int32_t index);
 int32_t ApuSwitchRangeGet(int32_t index);
 int32_t ApuSetSwitch(int32_t index, int32_t position);
@@ -191,8 +172,6 @@ void ApuCommand(int32_t command, int32_t action, int32_t value);
 void EngineStartCommand(int32_t control, int32_t action, int32_t value);
 
 // Per-system save and load functions.
-void ElecSave(frame::ISaveLoadS* service);
-void ElecLoad(frame::ISaveLoadS* service);
 void FuelPanelSave(frame::ISaveLoadS* service);
 void FuelPanelLoad(frame::ISaveLoadS* service);
 void EngineControlSave(frame::ISaveLoadS* service);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "electrical.h"
 #include "frame/convert.h"
 #include "frame/exchanger_slots.h"
 #include "frame/host.h"
@@ -251,10 +252,10 @@ void ExchangeSharedData() {
   }
 
   // Writes; a busy slot drops its value for this tick.
-  WriteSlot(XchgBattery1On, BatteryOnline1);
-  WriteSlot(XchgBattery2On, BatteryOnline2);
-  WriteSlot(XchgBattery3On, BatteryOnline3);
-  WriteSlot(XchgBattery4On, BatteryOnline4);
+  WriteSlot(XchgBattery1On, ElecSourceOnline[kSrcBattery1]);
+  WriteSlot(XchgBattery2On, ElecSourceOnline[kSrcBattery1 + 1]);
+  WriteSlot(XchgBattery3On, ElecSourceOnline[kSrcBattery1 + 2]);
+  WriteSlot(XchgBattery4On, ElecSourceOnline[kSrcBattery1 + 3]);
   WriteFlag(XchgDoorsClosed, FrontDoorOpen == 0 && AftDoorOpen == 0 && FrontCargoDoorOpen == 0 &&
                                  AftCargoDoorOpen == 0);
   WriteSlot(XchgFeedPumpsRunning, FeedPumpsDelivering);
@@ -263,7 +264,7 @@ void ExchangeSharedData() {
   WriteSlot(XchgHydraulicsPressurised,
             HydraulicsPressurisedFor(HYDRO_SET_1_P, HYDRO_SET_2_P, HYDRO_SET_3_P, efBrakeEmP));
   WriteFlag(XchgGeneratorsConnected,
-            GeneratorConnected1 != 0 && GeneratorConnected2 != 0 && GeneratorConnected3 != 0);
+            GeneratorConnected[0] != 0 && GeneratorConnected[1] != 0 && GeneratorConnected[2] != 0);
   WriteSlot(XchgAgr72Power, bAGR72Switch);
   WriteSlot(XchgApuRpm, static_cast<double>(ApuRpm));
   WriteSlot(XchgDcPowerCopy, MainDcPower);

@@ -1,5 +1,6 @@
 #include "switch_stepping.h"
 
+#include "electrical.h"
 #include "shared_state.h"
 #include "sound_bank.h"
 

@@ -21,6 +21,12 @@ class EngsystemsTest : public testbed::ModuleTest {
   }
   // The nine start-up runs, so that the next tick runs the models.
   void PassStartup() { Tick(9); }
+  // Battery 1's switch as the panel sets it: DC power from the next model tick on.
+  void Battery1(bool on, testbed::Where where = {}) {
+    SetP("ElecSwitchPos[4]", on ? 0 : 2, where);
+    SetP("BatterySwitchOn[0]", on ? 1 : 0, where);
+    SetP("AnyBatterySwitchOn", on ? 1 : 0, where);
+  }
   double AircraftValue(simhost::Host::AircraftField field, int index) {
     double v = 0.0;
     EXPECT_TRUE(host().UserAircraftValue(field, index, &v));

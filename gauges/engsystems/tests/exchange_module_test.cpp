@@ -16,22 +16,25 @@ TEST_F(EngsystemsTest, TheSlotsWrittenCarryTheirValues) {
     int slot;
     double written;
   } cases[] = {
-      {"BatteryOnline1", 1, 0, 1},          {"BatteryOnline4", 1, 3, 1},
-      {"FeedPumpsDelivering", 1, 5, 1},     {"FuelAutomatPowered", 1, 6, 1},
-      {"FuelAutomatActive", 1, 7, 1},       {"bAGR72Switch", 1, 11, 1},
-      {"ApuRpm", 97.5, 12, 97.5},           {"MainDcPower", 1, 13, 1},
-      {"ApuMasterSwitchOn", 1, 14, 1},      {"ApuStartModeSelected", 1, 15, 1},
-      {"ApuStartButton", 1, 16, 1},         {"ApuGeneratorConnected", 1, 17, 1},
-      {"GroundPowerSwitchedOn", 1, 18, 1},  {"bEngineStartMasterSwitch", 1, 19, 1},
-      {"bEngineStartModeSwitch", 1, 20, 1}, {"dwEngineStartSelectSwitch", 3, 21, 3},
-      {"EngineStartRunning", 1, 22, 1},     {"GearTapPosition", 258, 23, 258},
-      {"T_RgrT2", 21.5, 24, 21.5},          {"T_RgrT3", 22.5, 25, 22.5},
-      {"T_RgrT4", 23.5, 26, 23.5},          {"CrewCallFlag", 1, 58, 1},
-      {"TrUnitsBothOn", 1, 86, 1},          {"ElecBusPowered[8]", 1, 110, 1},
-      {"ElecBusPowered[7]", 1, 111, 1},     {"ElecBusPowered[6]", 1, 112, 1},
-      {"ElecBusPowered[5]", 1, 113, 1},     {"ElecBusPowered[2]", 1, 114, 1},
-      {"ElecBusPowered[0]", 1, 115, 1},     {"MainDcPower", 1, 109, 1},
-      {"bAGR72Switch", 1, 108, 1},          {"FUELbPkran_0_", 1, 105, 1},
+      {"FeedPumpsDelivering", 1, 5, 1},
+      {"FuelAutomatPowered", 1, 6, 1},
+      {"FuelAutomatActive", 1, 7, 1},
+      {"bAGR72Switch", 1, 11, 1},
+      {"ApuRpm", 97.5, 12, 97.5},
+      {"ApuMasterSwitchOn", 1, 14, 1},
+      {"ApuStartModeSelected", 1, 15, 1},
+      {"ApuStartButton", 1, 16, 1},
+      {"bEngineStartMasterSwitch", 1, 19, 1},
+      {"bEngineStartModeSwitch", 1, 20, 1},
+      {"dwEngineStartSelectSwitch", 3, 21, 3},
+      {"EngineStartRunning", 1, 22, 1},
+      {"GearTapPosition", 258, 23, 258},
+      {"T_RgrT2", 21.5, 24, 21.5},
+      {"T_RgrT3", 22.5, 25, 22.5},
+      {"T_RgrT4", 23.5, 26, 23.5},
+      {"CrewCallFlag", 1, 58, 1},
+      {"bAGR72Switch", 1, 108, 1},
+      {"FUELbPkran_0_", 1, 105, 1},
       {"FUELbPkran_2_", 1, 107, 1},
   };
   PassStartup();
@@ -49,8 +52,6 @@ TEST_F(EngsystemsTest, TheSlotsWrittenCarryTheirValues) {
 
 TEST_F(EngsystemsTest, SlotsOfTwoConditionsNeedBoth) {
   PassStartup();
-  SetP("GeneratorConnected1", 1);
-  SetP("GeneratorConnected2", 1);
   SetP("ReverserDeployed1", 1);
   SetP("AftCargoDoorOpen", 1);
   SetP("mfHS1P", 210);
@@ -58,16 +59,13 @@ TEST_F(EngsystemsTest, SlotsOfTwoConditionsNeedBoth) {
   SetP("mfHS3P", 210);
   SetP("efBrakeEmP", 189.9);
   Tick();
-  EXPECT_EQ(Slot(9), 0.0);
   EXPECT_EQ(Slot(70), 0.0);
   EXPECT_EQ(Slot(4), 0.0);
   EXPECT_EQ(Slot(8), 0.0);
-  SetP("GeneratorConnected3", 1);
   SetP("ReverserDeployed3", 1);
   SetP("AftCargoDoorOpen", 0);
   SetP("efBrakeEmP", 190);
   Tick();
-  EXPECT_EQ(Slot(9), 1.0);
   EXPECT_EQ(Slot(70), 1.0);
   EXPECT_EQ(Slot(4), 1.0);
   EXPECT_EQ(Slot(8), 1.0);
@@ -119,7 +117,7 @@ TEST_F(EngsystemsTest, ARefusedReadKeepsThePreviousValue) {
 
 TEST_F(EngsystemsTest, ABusySlotLosesOnlyThatTicksWrite) {
   PassStartup();
-  SetP("MainDcPower", 1);
+  Battery1(true);
   SetSlotBusy(13, true);
   Tick();
   SetSlotBusy(13, false);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "electrical.h"
 #include "shared_state.h"
 #include "shared_vars.h"
 

@@ -43,13 +43,13 @@ TEST_F(EngsystemsTest, TheSimulatorsBatterySwitchFollowsDcPower) {
   PassStartup();
   Tick();
   EXPECT_EQ(KeyCount(kToggle), 0u);
-  SetP("MainDcPower", 1);
+  Battery1(true);
   Tick();
   EXPECT_EQ(KeyCount(kToggle), 1u);
   EXPECT_EQ(Token(364), 1.0);  // the simulator's switch toggled
   Tick(5);
   EXPECT_EQ(KeyCount(kToggle), 1u);
-  SetP("MainDcPower", 0);
+  Battery1(false);
   Tick();
   EXPECT_EQ(KeyCount(kToggle), 2u);
   EXPECT_EQ(Token(364), 0.0);
@@ -70,7 +70,7 @@ TEST_F(EngsystemsTest, TheSimulatorsBusPowerFollowsDcPowerAt17Volts) {
   };
   PassStartup();
   for (const auto& c : cases) {
-    SetP("MainDcPower", c.power);
+    Battery1(c.power != 0);
     SetToken(364, c.power);
     SetToken(755, c.volts);
     const uint64_t before = KeyCount(kBus);
@@ -244,7 +244,7 @@ TEST_F(EngsystemsTest, PanelLightingFollowsItsSwitchesWithDcPower) {
   Tick();
   EXPECT_EQ(P("QV_PANEL_LIGHT"), 0);  // no DC power
   EXPECT_EQ(KeyCount(0x10208), 0u);
-  SetP("MainDcPower", 1);
+  Battery1(true);
   Tick();
   EXPECT_EQ(P("QV_PANEL_LIGHT"), 1);
   EXPECT_EQ(P("QV_GAUGE_LIGHT"), 1);

@@ -2,6 +2,7 @@
 // their clicks from the sound bank.
 #include "switch_stepping.h"
 
+#include "electrical.h"
 #include "sound_bank_fixture.h"
 
 namespace engsystems {
