@@ -34,6 +34,7 @@
 #include "data/statements.h"
 #include "main/aboutbox.h"
 #include "main/appstate.h"
+#include "main/beaconslist.h"
 #include "main/busycursor.h"
 #include "main/paths.h"
 #include "main/pointslist.h"
@@ -259,7 +260,11 @@ void MainWindow::BuildActions() {
   points->setObjectName("APoints");
   connect(points, &QAction::triggered, this, &MainWindow::OpenPoints);
   addAction(points);
-  for (const char* name : {"ABeacons", "ACMO"}) {
+  auto* beacons = new QAction(this);
+  beacons->setObjectName("ABeacons");
+  connect(beacons, &QAction::triggered, this, &MainWindow::OpenBeacons);
+  addAction(beacons);
+  for (const char* name : {"ACMO"}) {
     auto* action = new QAction(this);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, action] {
@@ -471,10 +476,10 @@ void MainWindow::UpdateMainActions(const QString& activeChild) {
   // The route editor answers Ctrl+Insert, Ctrl+Delete and Esc itself; while it is active, Create
   // and Delete (which do nothing then) and Close (which the editor's Close does too) give those
   // keys up, as two actions on one key would both stay silent.
-  // The points list answers the same keys and F4 too.
-  const bool editor = activeChild == "F_Points" || activeChild == "F_Punkts";
-  Action("AREdit")->setShortcut(activeChild == "F_Punkts" ? QKeySequence()
-                                                         : QKeySequence(Qt::Key_F4));
+  // The points and beacons lists answer the same keys and F4 too.
+  const bool list = activeChild == "F_Punkts" || activeChild == "F_RSBN";
+  const bool editor = activeChild == "F_Points" || list;
+  Action("AREdit")->setShortcut(list ? QKeySequence() : QKeySequence(Qt::Key_F4));
   Action("ARCreate")
       ->setShortcut(editor ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Insert));
   Action("ARDel")->setShortcut(editor ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -671,8 +676,6 @@ void MainWindow::EditRoute() {
 void MainWindow::OpenPoints() {
   CloseChild();
   auto* list = new PointsList(db_, state_, prompter_);
-  QMdiSubWindow* child = mdi_->addSubWindow(list, Qt::FramelessWindowHint);
-  child->setAttribute(Qt::WA_DeleteOnClose);
   // Closing the list reads the routes anew (a moved point clears their FCalc) on the same route.
   connect(list, &PointsList::Closed, this, [this] {
     if (RouteCount() == 0) return;
@@ -684,10 +687,23 @@ void MainWindow::OpenPoints() {
     }
     SelectRoute(route);
   });
+  ShowListChild(list);
+  list->Open();
+}
+
+void MainWindow::OpenBeacons() {
+  CloseChild();
+  auto* list = new BeaconsList(db_, state_, prompter_);
+  ShowListChild(list);
+  list->Open();
+}
+
+void MainWindow::ShowListChild(QWidget* list) {
+  QMdiSubWindow* child = mdi_->addSubWindow(list, Qt::FramelessWindowHint);
+  child->setAttribute(Qt::WA_DeleteOnClose);
   child->showMaximized();
   mdi_->setActiveSubWindow(child);
   UpdateMainActions(ActiveChildName());
-  list->Open();
 }
 
 void MainWindow::EditorClosed(qint64 route) {

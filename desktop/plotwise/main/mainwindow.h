@@ -103,6 +103,10 @@ class MainWindow : public QMainWindow {
   void EditorClosed(qint64 route);
   // Opens the points database list in place of the active child.
   void OpenPoints();
+  // Opens the beacons list in place of the active child.
+  void OpenBeacons();
+  // Shows a list child maximised without a frame in place of the active one.
+  void ShowListChild(QWidget* list);
 
   AppState& state_;
   Prompter& prompter_;

@@ -288,7 +288,7 @@ class MainWindowTest : public QObject {
     prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
     MainWindow w(state_, *prompter_, nullptr);
     QVERIFY(w.Start());
-    for (const char* name : {"ABeacons", "ACMO"}) {
+    for (const char* name : {"ACMO"}) {
       prompter_->infos.clear();
       w.Action(name)->trigger();
       QCOMPARE(prompter_->infos.size(), 1);

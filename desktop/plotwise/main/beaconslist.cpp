@@ -1,0 +1,463 @@
+#include "main/beaconslist.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+#include "data/beacondb.h"
+#include "data/coords.h"
+#include "data/routedb.h"
+#include "data/statements.h"
+#include "main/appstate.h"
+#include "main/busycursor.h"
+#include "main/prompter.h"
+#include "main/searchgrid.h"
+
+namespace plotwise {
+namespace {
+
+// The beacons as the list shows them: the kind by its word and colour, a VOR-DME's angle to a
+// tenth, the frequency as "000.000".
+class RsbnProxy : public QSortFilterProxyModel {
+ public:
+  RsbnProxy(QString rsbnWord, QObject* parent)
+      : QSortFilterProxyModel(parent), rsbnWord_(std::move(rsbnWord)) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QModelIndex source = mapToSource(index);
+    const QVariant value = sourceModel()->data(source, Qt::DisplayRole);
+    const bool vor =
+        sourceModel()->index(source.row(), kRsbnFvor).data(Qt::DisplayRole).toInt() != 0;
+    if (role == Qt::ForegroundRole && source.column() == kRsbnFvor) {
+      return vor ? QColor(Qt::blue) : kGreen;
+    }
+    if (role != Qt::DisplayRole) return QSortFilterProxyModel::data(index, role);
+    switch (source.column()) {
+      case kRsbnFvor:
+        return vor ? QStringLiteral("VORDME") : rsbnWord_;
+      case kRsbnAngle:
+        return vor && !value.isNull()
+                   ? QString::number(RoundToTenth(value.toDouble()) + 0.0, 'f', 1)
+                   : QString();
+      case kRsbnFreq: {
+        bool ok = false;
+        const double freq = CommaToDot(value.toString()).toDouble(&ok);
+        return ok ? QString::asprintf("%07.3f", freq) : value;
+      }
+      default:
+        return value;
+    }
+  }
+
+ private:
+  QString rsbnWord_;
+};
+
+bool HemisphereKey(QComboBox* box, int key) {
+  const bool latitude = box->itemText(0) == "N";
+  int index = -1;
+  if (latitude && (key == Qt::Key_8 || key == Qt::Key_N)) index = 0;
+  if (latitude && (key == Qt::Key_2 || key == Qt::Key_S)) index = 1;
+  if (!latitude && (key == Qt::Key_6 || key == Qt::Key_E)) index = 0;
+  if (!latitude && (key == Qt::Key_4 || key == Qt::Key_W)) index = 1;
+  if (index < 0) return false;
+  box->setCurrentIndex(index);
+  return true;
+}
+
+}  // namespace
+
+BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& prompter,
+                           qint64 code, QWidget* parent)
+    : QDialog(parent), db_(db), state_(state), prompter_(prompter), code_(code) {
+  setObjectName("F_Beacon");
+  const Language lang = state_.Lang();
+  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  auto* kind = new QGroupBox(c("Type", "Type"), this);
+  kind->setObjectName("RType");
+  vor_ = new QRadioButton("VORDME", kind);
+  rsbn_ = new QRadioButton("RSBN", kind);
+  vor_->setChecked(true);
+  auto* kindLayout = new QHBoxLayout(kind);
+  kindLayout->addWidget(vor_);
+  kindLayout->addWidget(rsbn_);
+  connect(vor_, &QRadioButton::toggled, this, [this](bool on) { SetKind(on); });
+  id_ = new QLineEdit(this);
+  id_->setObjectName("PID");
+  id_->setMaxLength(10);
+  connect(id_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int at = id_->cursorPosition();
+    id_->setText(text.toUpper());
+    id_->setCursorPosition(at);
+  });
+  name_ = new QLineEdit(this);
+  name_->setObjectName("PName");
+  name_->setMaxLength(50);
+  ns_ = new QComboBox(this);
+  ns_->setObjectName("PNS");
+  ns_->addItems({"N", "S"});
+  ew_ = new QComboBox(this);
+  ew_->setObjectName("PEW");
+  ew_->addItems({"E", "W"});
+  ns_->installEventFilter(this);
+  ew_->installEventFilter(this);
+  lat_ = new QLineEdit(this);
+  lat_->setObjectName("PLAT");
+  lat_->setInputMask("99*99.99");
+  lon_ = new QLineEdit(this);
+  lon_->setObjectName("PLON");
+  lon_->setInputMask("999*99.99");
+  connect(lat_, &QLineEdit::editingFinished, this, [this] {
+    if (const auto text = ValidateLatitudeText(lat_->displayText())) lat_->setText(*text);
+  });
+  connect(lon_, &QLineEdit::editingFinished, this, [this] {
+    if (const auto text = ValidateLongitudeText(lon_->displayText())) lon_->setText(*text);
+  });
+  // Empty shows as the minimum: no frequency, no channel.
+  freq_ = new QDoubleSpinBox(this);
+  freq_->setObjectName("PFreq");
+  freq_->setDecimals(3);
+  freq_->setRange(0, 999.999);
+  freq_->setSpecialValueText(" ");
+  angle_ = new QDoubleSpinBox(this);
+  angle_->setObjectName("PAngle");
+  angle_->setDecimals(1);
+  angle_->setRange(-359.9, 359.9);
+  channel_ = new QSpinBox(this);
+  channel_->setObjectName("PChannel");
+  channel_->setRange(-1, 99);
+  channel_->setSpecialValueText(" ");
+  channel_->setValue(-1);
+  range_ = new QSpinBox(this);
+  range_->setObjectName("PRange");
+  range_->setRange(0, 1000);
+  range_->setValue(kShortRangeBeaconRange);
+
+  auto* form = new QFormLayout;
+  form->addRow(kind);
+  form->addRow(c("ID", "ID"), id_);
+  form->addRow(c("Name", "Name"), name_);
+  auto pair = [](QWidget* a, QWidget* b) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(a);
+    row->addWidget(b, 1);
+    return row;
+  };
+  form->addRow(c("Latitude", "Latitude"), pair(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), pair(ew_, lon_));
+  form->addRow(c("Frequency", "Frequency"), freq_);
+  form->addRow(c("Angle", "Angle"), angle_);
+  form->addRow(c("Channel", "Channel"), channel_);
+  form->addRow(c("RangeKM", "Range, km"), range_);
+
+  auto* save = new QAction(c("Save", "Save"), this);
+  save->setObjectName("ASave");
+  save->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  connect(save, &QAction::triggered, this, [this] {
+    if (Save()) accept();
+  });
+  auto* cancel = new QAction(c("Cancel", "Cancel"), this);
+  cancel->setObjectName("ACancel");
+  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(cancel, &QAction::triggered, this, &QDialog::reject);
+  addActions({save, cancel});
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QAction* action : {save, cancel}) {
+    auto* button = new QPushButton(action->text(), this);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    buttons->addWidget(button);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  setWindowTitle(code_ == 0 ? c("AddVORDMERSBN", "Add VORDME/RSBN")
+                            : c("EditVORDMERSBN", "Edit VORDME/RSBN"));
+  SetKind(true);
+  Load();
+}
+
+void BeaconEditor::SetKind(bool vor) {
+  if (vor_->isChecked() != vor) (vor ? vor_ : rsbn_)->setChecked(true);
+  angle_->setVisible(vor);
+  range_->setVisible(vor);
+  channel_->setVisible(!vor);
+}
+
+void BeaconEditor::Load() {
+  if (code_ == 0) return;
+  BusyCursor busy;
+  QSqlQuery q(db_.Connection());
+  QString error;
+  if (!db_.Exec(q,
+                "SELECT FVOR, ID, Name, LAT, LON, Freq, Angle, Channel, Range FROM RSBN "
+                "WHERE Code = :c",
+                {{":c", code_}}, &error) ||
+      !q.next()) {
+    busy.Release();
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
+    return;
+  }
+  SetKind(q.value(0).toInt() != 0);
+  id_->setText(q.value(1).toString());
+  name_->setText(q.value(2).toString());
+  const QString lat = CommaToDot(q.value(3).toString());
+  const QString lon = CommaToDot(q.value(4).toString());
+  ns_->setCurrentIndex(lat.startsWith(u'S') ? 1 : 0);
+  ew_->setCurrentIndex(lon.startsWith(u'W') ? 1 : 0);
+  lat_->setText(lat.mid(1));
+  lon_->setText(lon.mid(1));
+  freq_->setValue(CommaToDot(q.value(5).toString()).toDouble());
+  angle_->setValue(q.value(6).toDouble());
+  bool ok = false;
+  const int channel = q.value(7).toString().toInt(&ok);
+  channel_->setValue(ok ? channel : -1);
+  range_->setValue(q.value(8).toInt());
+  id_->setFocus();
+}
+
+bool BeaconEditor::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == ns_ || watched == ew_) && event->type() == QEvent::KeyPress &&
+      HemisphereKey(static_cast<QComboBox*>(watched), static_cast<QKeyEvent*>(event)->key())) {
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool BeaconEditor::Save() {
+  BeaconInput input;
+  input.code = code_;
+  input.vor = vor_->isChecked();
+  input.id = id_->text();
+  input.name = name_->text();
+  input.ns = ns_->currentText();
+  input.ew = ew_->currentText();
+  input.lat = lat_->displayText();
+  input.lon = lon_->displayText();
+  if (freq_->value() >= 1) input.freq = QString::asprintf("%07.3f", freq_->value());
+  input.angle = angle_->value();
+  if (channel_->value() >= 0) input.channel = QString::asprintf("%02d", channel_->value());
+  input.range = range_->value();
+  const BeaconSaveOutcome outcome = SaveBeacon(db_, state_.Lang(), input);
+  if (!outcome.ok) {
+    prompter_.Error(this, outcome.error);
+    QWidget* focus = nullptr;
+    switch (outcome.focus) {
+      case BeaconField::kLatitude:
+        focus = lat_;
+        break;
+      case BeaconField::kLongitude:
+        focus = lon_;
+        break;
+      case BeaconField::kId:
+        focus = id_;
+        break;
+      case BeaconField::kHemisphere:
+        focus = ns_;
+        break;
+      case BeaconField::kFreq:
+        focus = freq_;
+        break;
+      case BeaconField::kChannel:
+        focus = channel_;
+        break;
+      case BeaconField::kNone:
+        break;
+    }
+    if (focus != nullptr) focus->setFocus();
+    return false;
+  }
+  saved_ = outcome.code;
+  return true;
+}
+
+BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), db_(db), state_(state), prompter_(prompter) {
+  setObjectName("F_RSBN");
+  const Language lang = state_.Lang();
+  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  setWindowTitle(c("FRSBNTitle", "VORDME/RSBN database"));
+  model_ = new QSqlQueryModel(this);
+  proxy_ = new RsbnProxy(c("RSBN", "RSBN"), this);
+  proxy_->setSourceModel(model_);
+  proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+  grid_ = new SearchGrid(this);
+  grid_->setObjectName("G1");
+  grid_->setModel(proxy_);
+  grid_->SetSearchColumn(kRsbnId);
+  grid_->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column != kRsbnId && column != kRsbnName && column != kRsbnFvor) return;
+    const qint64 current = CurrentCode();
+    QHeaderView* header = grid_->horizontalHeader();
+    const bool ascending = header->sortIndicatorSection() != column ||
+                           header->sortIndicatorOrder() != Qt::AscendingOrder;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    proxy_->sort(column, order);
+    header->setSortIndicator(column, order);
+    grid_->SetSearchColumn(column);
+    Requery(current);
+  });
+
+  struct Spec {
+    const char* name;
+    const char* key;
+    QKeySequence shortcut;
+    void (BeaconsList::*slot)();
+  };
+  const Spec specs[] = {
+      {"AAdd", "Add", QKeySequence(Qt::CTRL | Qt::Key_Insert), &BeaconsList::Add},
+      {"AEdit", "Edit", QKeySequence(Qt::Key_F4), &BeaconsList::Edit},
+      {"ADelete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete), &BeaconsList::Delete},
+  };
+  auto* buttons = new QHBoxLayout;
+  auto* menu = new QMenu(this);
+  for (const Spec& spec : specs) {
+    auto* action = new QAction(c(spec.key, spec.key), this);
+    action->setObjectName(spec.name);
+    action->setShortcut(spec.shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, spec.slot);
+    addAction(action);
+    menu->addAction(action);
+    auto* button = new QPushButton(action->text(), this);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    buttons->addWidget(button);
+  }
+  auto* close = new QAction(c("Close", "Close"), this);
+  close->setObjectName("AClose");
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(close, &QAction::triggered, this, [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      sub->close();
+    } else {
+      QWidget::close();
+    }
+  });
+  addAction(close);
+  auto* closeButton = new QPushButton(close->text(), this);
+  connect(closeButton, &QPushButton::clicked, close, &QAction::trigger);
+  buttons->addWidget(MakeNavigator(grid_, this));
+  buttons->addStretch();
+  buttons->addWidget(closeButton);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(grid_->viewport()->mapToGlobal(at)); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_);
+  layout->addLayout(buttons);
+  runEditor = [](BeaconEditor& editor) { editor.exec(); };
+}
+
+QAction* BeaconsList::Action(const QString& objectName) const {
+  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+bool BeaconsList::Open() {
+  QSqlQuery query(db_.Connection());
+  QString error;
+  if (!db_.Exec(query, sql::kQRSBN, {}, &error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
+    return false;
+  }
+  model_->setQuery(std::move(query));
+  while (model_->canFetchMore()) model_->fetchMore();
+  const Language lang = state_.Lang();
+  const std::pair<int, QString> titles[] = {
+      {kRsbnId, lang.Phrase("ID", "ID")},
+      {kRsbnName, lang.Phrase("Name", "Name")},
+      {kRsbnFvor, lang.Phrase("Type", "Type")},
+      {kRsbnAngle, lang.Phrase("Angle", "Angle")},
+      {kRsbnLat, lang.Phrase("Latitude", "Latitude")},
+      {kRsbnLon, lang.Phrase("Longitude", "Longitude")},
+      {kRsbnChannel, lang.Phrase("Channel", "Channel")},
+      {kRsbnFreq, lang.Phrase("Frequency", "Frequency")},
+  };
+  QHeaderView* header = grid_->horizontalHeader();
+  for (int column = 0; column < model_->columnCount(); ++column) {
+    grid_->setColumnHidden(column, true);
+  }
+  int visual = 0;
+  for (const auto& [column, title] : titles) {
+    model_->setHeaderData(column, Qt::Horizontal, title);
+    grid_->setColumnHidden(column, false);
+    header->moveSection(header->visualIndex(column), visual++);
+  }
+  proxy_->sort(kRsbnId, Qt::AscendingOrder);
+  header->setSortIndicator(kRsbnId, Qt::AscendingOrder);
+  grid_->SelectRow(0);
+  grid_->setFocus();
+  return true;
+}
+
+void BeaconsList::Requery(qint64 code) {
+  QSqlQuery query(db_.Connection());
+  QString error;
+  if (!db_.Exec(query, sql::kQRSBN, {}, &error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
+    return;
+  }
+  model_->setQuery(std::move(query));
+  while (model_->canFetchMore()) model_->fetchMore();
+  int row = 0;
+  for (int r = 0; r < proxy_->rowCount(); ++r) {
+    if (proxy_->index(r, kRsbnCode).data().toLongLong() == code) row = r;
+  }
+  grid_->SelectRow(row);
+}
+
+qint64 BeaconsList::CurrentCode() const {
+  const int row = grid_->CurrentRow();
+  return row < 0 ? 0 : proxy_->index(row, kRsbnCode).data().toLongLong();
+}
+
+void BeaconsList::RunEditor(qint64 code) {
+  BeaconEditor editor(db_, state_, prompter_, code, this);
+  runEditor(editor);
+  if (editor.SavedCode() != 0) Requery(editor.SavedCode());
+  grid_->setFocus();
+}
+
+void BeaconsList::Add() { RunEditor(0); }
+
+void BeaconsList::Edit() {
+  if (proxy_->rowCount() == 0) return;
+  RunEditor(CurrentCode());
+}
+
+void BeaconsList::Delete() {
+  if (proxy_->rowCount() == 0) return;
+  const int row = grid_->CurrentRow();
+  const Language lang = state_.Lang();
+  if (!prompter_.Ask(this, lang.Phrase("DeleteRecord", "Delete record") + u'?')) return;
+  QString error;
+  if (!DeleteBeacon(db_, lang, CurrentCode(), &error)) {
+    prompter_.Error(this, error);
+    return;
+  }
+  Requery(0);
+  // Back to the same row number, or the last row when fewer remain.
+  grid_->SelectRow(row);
+  grid_->setFocus();
+}
+
+}  // namespace plotwise

@@ -1,0 +1,174 @@
+// The beacons list and the beacon editor on the offscreen platform, on a copy of the sample
+// database: the main window opens the list as it does for the user.
+#include "main/beaconslist.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "data/routedb.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/mainwindow.h"
+#include "main/searchgrid.h"
+#include "main/settings.h"
+
+using namespace plotwise;
+using plotwise::testing::FakePrompter;
+
+namespace {
+// Sample beacons: SHR (short-range, UUEE's beacon), BLG (VOR-DME, on route 1's TVR leg).
+constexpr qint64 kShr = 1, kBlg = 4;
+}  // namespace
+
+class BeaconsListTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  std::unique_ptr<MainWindow> main_;
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+  QVariant Value(const QString& statement) {
+    QSqlQuery q(main_->Database().Connection());
+    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
+  }
+  BeaconsList* OpenList() {
+    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
+    if (!main_->Start()) return nullptr;
+    main_->show();
+    main_->findChild<QAction*>("ABeacons", Qt::FindDirectChildrenOnly)->trigger();
+    QMdiSubWindow* child = main_->Children()->currentSubWindow();
+    return child != nullptr ? qobject_cast<BeaconsList*>(child->widget()) : nullptr;
+  }
+  static QStringList Column(const BeaconsList* list, int column) {
+    QStringList texts;
+    const QAbstractItemModel* model = list->Grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      texts << model->index(row, column).data().toString();
+    }
+    return texts;
+  }
+  template <typename W>
+  static W* Get(QWidget* parent, const char* name) {
+    return parent->findChild<W*>(name);
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QDir().mkpath(ProgramDir());
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
+    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
+    QFile::setPermissions(SettingsFilePath(ProgramDir()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void cleanup() {
+    main_.reset();
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  void listsKindsAnglesAndFrequencies() {
+    BeaconsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->objectName(), QString("F_RSBN"));
+    QCOMPARE(Column(list, kRsbnId), (QStringList{"BLG", "KLC", "KZN", "PLK", "SHR"}));
+    QCOMPARE(Column(list, kRsbnFvor), (QStringList{"VORDME", "RSBN", "VORDME", "RSBN", "RSBN"}));
+    QCOMPARE(Column(list, kRsbnAngle), (QStringList{"10.0", "", "11.0", "", ""}));
+    QCOMPARE(Column(list, kRsbnFreq).first(), QString("114.300"));
+    QCOMPARE(list->Grid()->model()->index(0, kRsbnFvor).data(Qt::ForegroundRole).value<QColor>(),
+             QColor(Qt::blue));
+  }
+
+  void editorSavesAShortRangeBeaconWithRange360() {
+    BeaconsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    list->runEditor = [](BeaconEditor& editor) {
+      QCOMPARE(editor.windowTitle(), QString("Add VORDME/RSBN"));
+      QCOMPARE(Get<QSpinBox>(&editor, "PRange")->value(), 360);
+      QVERIFY(Get<QSpinBox>(&editor, "PChannel")->isHidden());
+      Get<QDoubleSpinBox>(&editor, "PAngle")->setValue(12.3);
+      Get<QSpinBox>(&editor, "PRange")->setValue(150);
+      editor.SetKind(false);
+      QVERIFY(Get<QDoubleSpinBox>(&editor, "PAngle")->isHidden());
+      QVERIFY(!Get<QSpinBox>(&editor, "PChannel")->isHidden());
+      Get<QLineEdit>(&editor, "PID")->setText("NEW");
+      Get<QLineEdit>(&editor, "PLAT")->setText("5500.00");
+      Get<QLineEdit>(&editor, "PLON")->setText("03700.00");
+      QVERIFY(!editor.Save());  // no channel yet
+      Get<QSpinBox>(&editor, "PChannel")->setValue(7);
+      QVERIFY(editor.Save());
+    };
+    list->Add();
+    QCOMPARE(prompter_->errors, QStringList{"Field not filled [Channel]"});
+    QCOMPARE(Value("SELECT Range || ' ' || Angle || ' ' || FVOR || ' ' || Channel FROM RSBN "
+                   "WHERE ID = 'NEW'")
+                 .toString(),
+             QString("360 0.0 0 07"));
+    QCOMPARE(Column(list, kRsbnId).at(list->Grid()->CurrentRow()), QString("NEW"));
+  }
+
+  void movingAVorDmeClearsItsUse() {
+    BeaconsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    const QString used = QStringLiteral("SELECT COUNT(*) FROM Points WHERE RSBN = %1").arg(kBlg);
+    QVERIFY(Value(used).toInt() > 0);
+    list->Requery(kBlg);
+    list->runEditor = [](BeaconEditor& editor) {
+      QCOMPARE(Get<QLineEdit>(&editor, "PLAT")->text(), QString("57*52.00"));
+      Get<QLineEdit>(&editor, "PName")->setText("Renamed");
+      QVERIFY(editor.Save());
+    };
+    list->Edit();
+    QVERIFY(Value(used).toInt() > 0);
+    list->runEditor = [](BeaconEditor& editor) {
+      Get<QLineEdit>(&editor, "PLAT")->setText("5752.01");
+      QVERIFY(editor.Save());
+    };
+    list->Edit();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(Value(used).toInt(), 0);
+    QCOMPARE(Value("SELECT FCalc FROM Routes WHERE Code = 1").toInt(), 1);
+  }
+
+  void deleteAsksAndKeepsTheRowNumber() {
+    BeaconsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    list->Requery(kShr);  // the last row
+    prompter_->answer = false;
+    list->Delete();
+    QCOMPARE(prompter_->questions, QStringList{"Delete record?"});
+    QCOMPARE(Column(list, kRsbnId).size(), 5);
+    prompter_->answer = true;
+    list->Delete();
+    QCOMPARE(Column(list, kRsbnId).size(), 4);
+    QCOMPARE(list->Grid()->CurrentRow(), 3);
+    QVERIFY(Value(QStringLiteral("SELECT RSBN FROM Punkts WHERE Code = 1")).isNull());
+    list->Grid()->SelectRow(0);
+    list->Delete();
+    QCOMPARE(list->Grid()->CurrentRow(), 0);
+  }
+};
+
+QTEST_MAIN(BeaconsListTest)
+#include "beaconslist_test.moc"
