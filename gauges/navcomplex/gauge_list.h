@@ -20,6 +20,19 @@ sdk::GaugeHeader* UsvpGauge();
 sdk::GaugeHeader* NvuV52Pult1Gauge();
 sdk::GaugeHeader* NvuV52Pult2Gauge();
 sdk::GaugeHeader* NvuV52DopPultGauge();
+sdk::GaugeHeader* NvuV51PultGauge();
+sdk::GaugeHeader* NvuV140PultGauge();
+sdk::GaugeHeader* NvuV57PultGauge();
+sdk::GaugeHeader* UgolKartyGauge();
+sdk::GaugeHeader* Ip3PultGauge();
+sdk::GaugeHeader* NvuTablo1Gauge();
+sdk::GaugeHeader* NvuTablo1bGauge();
+sdk::GaugeHeader* NvuTablo1cGauge();
+sdk::GaugeHeader* NvuTablo1dGauge();
+sdk::GaugeHeader* NvuTablo1eGauge();
+sdk::GaugeHeader* NvuTablo1fGauge();
+sdk::GaugeHeader* NvuTablo1gGauge();
+sdk::GaugeHeader* NvuTabloSnsGauge();
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
@@ -40,6 +53,20 @@ inline constexpr std::array kGaugeList = {
     &NvuV52Pult1Gauge,
     &NvuV52Pult2Gauge,
     &NvuV52DopPultGauge,
+    // Navigation-computer control panels, plotter and annunciators.
+    &NvuV51PultGauge,
+    &NvuV140PultGauge,
+    &NvuV57PultGauge,
+    &UgolKartyGauge,
+    &Ip3PultGauge,
+    &NvuTablo1Gauge,
+    &NvuTablo1bGauge,
+    &NvuTablo1cGauge,
+    &NvuTablo1dGauge,
+    &NvuTablo1eGauge,
+    &NvuTablo1fGauge,
+    &NvuTablo1gGauge,
+    &NvuTabloSnsGauge,
 };
 
 }  // namespace navcomplex

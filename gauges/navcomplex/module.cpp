@@ -103,12 +103,16 @@ void RunSystemGroup() {
 // The gauge group: the gauge-side update functions in their fixed order, after every system of
 // the tick has run, so a gauge shows this tick's values.
 void RunGaugeGroup() {
-  // The control panel makes the copies the computer reads at its next run and the selector copy
-  // that the extra counter shows in this tick.
+  // The computer's annunciators, then its control panel, which makes the copies the computer
+  // reads at its next run and the selector copy that the extra counter shows in this tick.
+  NvuTablo1Update();
+  NvuTablo1bUpdate();
   NvuV51PultUpdate();
   NvuV52Pult1Update();
+  NvuV57PultUpdate();
   NvuV52Pult2Update();
   NvuV52DopPultUpdate();
+  Ip3PultUpdate();
 }
 
 // Run on every tick, held or not: sounds, cockpit variables (they read the power slots that the

@@ -1,0 +1,170 @@
+// The navigation computer's control panels through the stand-in: the manual set change by the
+// preset knob and the turn lamp, the coordinate correction, the wind, variation, desired-track
+// and map-angle setters, the plotter pen and the annunciators.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testbed.h"
+
+namespace navcomplex {
+namespace {
+
+constexpr char kModule[] = "navcomplex";
+constexpr int kTurnLampSlot = 55;
+
+class NavcomplexPanels : public testbed::ModuleTest {
+ protected:
+  NavcomplexPanels() : ModuleTest({kModule}) {}
+
+  double P(const std::string& name, testbed::Where where = {}) {
+    return Probe(kModule, name, where);
+  }
+  void Set(const std::string& name, double value, testbed::Where where = {}) {
+    SetProbe(kModule, name, value, where);
+  }
+  // Power and the computer on, the Doppler in its test mode (a speed source from the next tick).
+  void PowerUp(int speed = 1) {
+    WriteSlot(109, 1.0);
+    WriteSlot(113, 1.0);
+    Set("InDcPower", 1);
+    Set("InBus5Powered", 1);
+    Set("SORB_nvu_v51_key_set", 1);
+    Set("SORB_diss_azs_vkl", speed);
+    Set("SORB_diss_azs_rezim", 0);
+  }
+  void Press(const char* gauge, int x, int y, simhost::MouseEvent event, int times = 1) {
+    for (int i = 0; i < times; ++i) Click(gauge, Point(x, y), event);
+  }
+};
+
+constexpr auto kLeft = simhost::MouseEvent::kLeft;
+constexpr auto kRight = simhost::MouseEvent::kRight;
+
+TEST_F(NavcomplexPanels, PresetTurnedToManualMakesExactlyOneSetChange) {
+  PowerUp();
+  ASSERT_TRUE(OpenGauge("NVU_Tablo_1_g"));
+  Tick(3);
+  ASSERT_EQ(P("NvuSpeedValid"), 1.0);
+  ASSERT_EQ(P("SORB_nvu_smena_trig"), 1.0);  // the preset at 0 arms the change
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+  Press("NVU_V51_Pult", 240, 80, kLeft);  // preset 0 -> -1
+  EXPECT_EQ(P("SORB_nvu_v51_per_lbu"), -1.0);
+  Tick(6);
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_smena_trig"), 0.0);
+  // The turn lamp stays lit at the manual position and tells the exchanger when drawn.
+  EXPECT_EQ(P("NvuTablo1bLamp[5]"), 1.0);
+  EXPECT_EQ(P("NvuTablo1Lamp[5]"), 1.0);
+  EXPECT_EQ(Element("NVU_Tablo_1_g", 1).value, 1.0);
+  EXPECT_EQ(Slot(kTurnLampSlot), 1.0);
+
+  // Without speed, -1 -> 0 -> -1 only arms the change; it is served when speed returns.
+  Set("SORB_diss_azs_vkl", 0);
+  Tick(3);
+  ASSERT_EQ(P("NvuSpeedValid"), 0.0);
+  Press("NVU_V51_Pult", 300, 80, kLeft);  // preset -> 0
+  Tick(2);
+  Press("NVU_V51_Pult", 240, 80, kLeft);  // preset -> -1
+  Tick(4);
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_smena_trig"), 1.0);
+  Set("SORB_diss_azs_vkl", 1);
+  Tick(4);
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+  EXPECT_EQ(P("SORB_nvu_smena_trig"), 0.0);
+  // Preset 1 back: the lamp goes dark and writes 0.
+  Press("NVU_V51_Pult", 300, 80, kLeft, 2);
+  Tick(2);
+  EXPECT_EQ(Element("NVU_Tablo_1_g", 1).value, 0.0);
+  EXPECT_EQ(Slot(kTurnLampSlot), 0.0);
+}
+
+TEST_F(NavcomplexPanels, CorrectionButtonsStepTheSelectedQuantityOnlyWhilePowered) {
+  PowerUp();
+  Set("SORB_nvu_rab_kompl", 1);
+  Set("SORB_nvu_v51_per_left", 3);
+  Tick(2);
+  Press("NVU_V51_Pult", 250, 270, kRight);  // plus, right button
+  EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_s"), 2000.0);
+  Press("NVU_V51_Pult", 110, 270, kLeft);  // minus, left button
+  EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_s"), 1975.0);
+  Set("SORB_nvu_v51_per_left", 2);  // the standby set's offset Z
+  Press("NVU_V51_Pult", 250, 270, kLeft);
+  EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), 10.0);
+  Set("SORB_nvu_v51_key_set", 0);
+  Tick(2);
+  Press("NVU_V51_Pult", 250, 270, kRight);
+  EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), 10.0);
+}
+
+TEST_F(NavcomplexPanels, SettersWrapAndStopAtTheirLimits) {
+  PowerUp(0);  // no Doppler: memory mode
+  Tick(3);
+  ASSERT_EQ(P("DissFailed"), 1.0);
+  Set("NvuV57WindDirection", 359.9);
+  Press("NVU_V57_Pult", 200, 110, kRight);
+  EXPECT_NEAR(P("NvuV57WindDirection"), 9.9, 1e-9);
+  Set("NvuV57WindSpeed", 0.1);
+  Press("NVU_V57_Pult", 370, 110, kLeft);
+  EXPECT_EQ(P("NvuV57WindSpeed"), 0.0);
+  Set("NvuV57Variation", 98.5);
+  Press("NVU_V57_Pult", 310, 100, kLeft, 3);
+  EXPECT_EQ(P("NvuV57Variation"), 99.0);
+  Tick();
+  EXPECT_EQ(P("NvuWindDirectionSet"), P("NvuV57WindDirection"));
+  EXPECT_EQ(P("NvuV57Shutter[0]"), 1.0);
+
+  Set("SORB_nvu_ugol_karty", 0.05);
+  Press("UgolKarty", 100, 230, kLeft);
+  EXPECT_NEAR(P("SORB_nvu_ugol_karty"), 359.95, 1e-9);
+
+  Set("SORB_nvu_v140_zpu_1", 0.1);
+  Press("NVU_V140_Pult", 110, 160, kLeft);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 360.0);
+  EXPECT_EQ(P("NvuZpu1Counter"), 360000.0);
+  Press("NVU_V140_Pult", 250, 160, kLeft);
+  EXPECT_NEAR(P("SORB_nvu_v140_zpu_1"), 0.1, 1e-9);
+}
+
+TEST_F(NavcomplexPanels, WindKnobsActOnlyInMemoryMode) {
+  PowerUp();
+  Tick(3);
+  ASSERT_EQ(P("DissFailed"), 0.0);
+  Set("NvuV57WindSpeed", 50.0);
+  Press("NVU_V57_Pult", 510, 110, kRight);
+  EXPECT_EQ(P("NvuV57WindSpeed"), 50.0);
+}
+
+TEST_F(NavcomplexPanels, PlotterPenMovesAlongAtEachSetChange) {
+  PowerUp();
+  Press("IP3_Pult", 400, 30, kLeft);  // plotter power on
+  Set("SORB_nvu_v52_1_in_dig_s", -40000.0);
+  Set("SORB_nvu_v52_1_in_dig_z", 50000.0);
+  Tick(2);
+  EXPECT_EQ(P("NVU_V52_S"), -40.0);
+  EXPECT_EQ(P("NVU_V52_Z"), 37.5);  // clamped at the lateral limit
+  EXPECT_EQ(P("Ip3EdgeLamp"), 1.0);
+  Set("SORB_nvu_v52_2_in_dig_s", -40000.0);
+  Set("SORB_nvu_rab_kompl", 1);
+  Tick();
+  EXPECT_EQ(P("NVU_V52_S"), 51.0);
+  EXPECT_EQ(P("Ip3AlongOffset"), 91.0);
+  // The scale switch: a quarter of the clamped kilometres, the offset as it was.
+  Press("IP3_Pult", 20, 30, kLeft);
+  Set("SORB_nvu_v52_2_in_dig_s", -400000.0);
+  Tick();
+  EXPECT_EQ(P("NVU_V52_S"), -100.0 + 91.0);
+  // Unpowered the edge lamp goes dark and the pen stays.
+  Set("SORB_nvu_v51_key_set", 0);
+  Tick(2);
+  EXPECT_EQ(P("Ip3EdgeLamp"), 0.0);
+  EXPECT_EQ(P("NVU_V52_S"), -100.0 + 91.0);
+}
+
+TEST_F(NavcomplexPanels, TooltipKeepsItsCyrillicWord) {
+  EXPECT_EQ(Tooltip("NVU_V51_Pult", Point(270, 180)).substr(0, 3), "\xCD\xC2\xD3");
+}
+
+}  // namespace
+}  // namespace navcomplex
