@@ -142,6 +142,10 @@ TEST(ElectricalSwitches, AccessorsCheckTheirIndexes) {
   EXPECT_EQ(ElecSetSwitch(7, 0), 1);
   EXPECT_EQ(BatterySwitchOn[3], 1);
   EXPECT_EQ(AnyBatterySwitchOn, 1);
+  // Off again: the flags are the module's for its life, so a later test starts with them clear.
+  EXPECT_EQ(ElecSetSwitch(7, 2), 1);
+  EXPECT_EQ(BatterySwitchOn[3], 0);
+  EXPECT_EQ(AnyBatterySwitchOn, 0);
 }
 
 TEST(ElectricalSwitches, InitialTable) {
