@@ -234,8 +234,9 @@ RunwayOffsets ComputeRunwayOffsets(const GeoPoint& threshold, double magneticCou
   // The offset angle is computed for every bearing, also when the bearing equals the beacon's
   // orientation angle.
   const double r = Normalize360Once(b - beacon.angle - o.izpu) * kRadiansPerDegree;
-  o.sm = RoundTenth(d * std::cos(r));
-  o.zm = RoundTenth(d * std::sin(r));
+  // + 0.0: a value that rounds to -0 is stored and shown as 0.0.
+  o.sm = RoundTenth(d * std::cos(r)) + 0.0;
+  o.zm = RoundTenth(d * std::sin(r)) + 0.0;
   return o;
 }
 
