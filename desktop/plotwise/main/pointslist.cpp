@@ -24,6 +24,7 @@
 #include "data/pointdb.h"
 #include "data/routedb.h"
 #include "data/statements.h"
+#include "main/airportform.h"
 #include "main/appstate.h"
 #include "main/busycursor.h"
 #include "main/paths.h"
@@ -349,6 +350,11 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
   layout->addLayout(buttons);
 
   runEditor = [](PointEditor& editor) { editor.exec(); };
+  showAirport = [this](qint64 code) {
+    AirportForm form(db_, state_, prompter_, code, this);
+    if (form.Open()) form.exec();
+    Requery(code);
+  };
 }
 
 QAction* PointsList::Action(const QString& objectName) const {

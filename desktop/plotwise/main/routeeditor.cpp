@@ -28,10 +28,12 @@
 #include "data/routedb.h"
 #include "data/routeedit.h"
 #include "data/statements.h"
+#include "main/airportform.h"
 #include "main/appstate.h"
 #include "main/beaconchoicedialog.h"
 #include "main/busycursor.h"
 #include "main/pointselectdialog.h"
+#include "main/pointslist.h"
 #include "main/prompter.h"
 #include "main/reportpreview.h"
 #include "main/searchgrid.h"
@@ -846,13 +848,24 @@ void RouteEditor::Print() {
 // ExportPln, ExportK58 and ExportNa: routeeditor_exchange.cpp.
 
 void RouteEditor::PointProperties() {
-  if (!pointsOpen_ || PointCount() == 0) return;
-  NotAvailableYet(Action("AAPointProp"));
+  if (!pointsOpen_ || PointCount() == 0 || CurrentRow() < 0) return;
+  const int row = CurrentRow();
+  PointEditor editor(db_, state_, prompter_,
+                     model_->Record(row).value(RoutePointsModel::kPunkt).toLongLong(), window());
+  editor.exec();
+  // A moved point has cleared the route's FCalc: the grid shows the route as it now stands.
+  if (editor.SavedCode() != 0) Requery(row);
+  FocusGrid();
 }
 
 void RouteEditor::AirportProperties() {
-  if (!Action("AAPProp")->isEnabled()) return;
-  NotAvailableYet(Action("AAPProp"));
+  if (!Action("AAPProp")->isEnabled() || CurrentRow() < 0) return;
+  const int row = CurrentRow();
+  AirportForm form(db_, state_, prompter_,
+                   model_->Record(row).value(RoutePointsModel::kPunkt).toLongLong(), window());
+  if (form.Open()) form.exec();
+  Requery(row);
+  FocusGrid();
 }
 
 void RouteEditor::closeEvent(QCloseEvent* event) {

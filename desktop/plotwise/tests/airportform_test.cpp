@@ -1,0 +1,186 @@
+// The airport form and the runway editor on the offscreen platform, on a copy of the sample
+// database, opened from the points list as the user opens them.
+#include "main/airportform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "data/routedb.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/beaconchoicedialog.h"
+#include "main/mainwindow.h"
+#include "main/pointslist.h"
+#include "main/searchgrid.h"
+#include "main/settings.h"
+
+using namespace plotwise;
+using plotwise::testing::FakePrompter;
+
+namespace {
+// Sample airports: UUEE (code 1, two runways with thresholds, beacon SHR), UWKD (code 4, one
+// runway without threshold, beacon KZN).
+constexpr qint64 kUuee = 1, kUwkd = 4;
+constexpr qint64 kShr = 1;
+}  // namespace
+
+class AirportFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  std::unique_ptr<MainWindow> main_;
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+  const RouteDb& Db() const { return main_->Database(); }
+  QVariant Value(const QString& statement) {
+    QSqlQuery q(Db().Connection());
+    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
+  }
+  bool Start() {
+    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
+    if (!main_->Start()) return false;
+    main_->show();
+    return true;
+  }
+  template <typename W>
+  static W* Get(QWidget* parent, const char* name) {
+    return parent->findChild<W*>(name);
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QDir().mkpath(ProgramDir());
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
+    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
+    QFile::setPermissions(SettingsFilePath(ProgramDir()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void cleanup() {
+    main_.reset();
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  void pointsListOpensTheAirportForm() {
+    QVERIFY(Start());
+    main_->findChild<QAction*>("APoints", Qt::FindDirectChildrenOnly)->trigger();
+    auto* list = qobject_cast<PointsList*>(main_->Children()->currentSubWindow()->widget());
+    QVERIFY(list != nullptr);
+    list->Requery(kUuee);
+    qint64 shown = 0;
+    list->showAirport = [&shown](qint64 code) { shown = code; };
+    list->Action("AAP")->trigger();
+    QCOMPARE(shown, kUuee);
+  }
+
+  void elevationInFeetAndMetresKeptInStep() {
+    QVERIFY(Start());
+    AirportForm form(Db(), state_, *prompter_, kUuee, main_.get());
+    QVERIFY(form.Open());
+    QCOMPARE(Get<QLineEdit>(&form, "PID")->text(), QString("UUEE"));
+    QCOMPARE(Get<QLineEdit>(&form, "RSBNName")->text(), QString("SHR Sheremetyevo"));
+    auto* feet = Get<QSpinBox>(&form, "PHFt");
+    auto* metres = Get<QDoubleSpinBox>(&form, "PHMt");
+    feet->setValue(1000);
+    QCOMPARE(metres->value(), 304.8);
+    feet->setValue(0);
+    metres->setValue(304.8);
+    QCOMPARE(feet->value(), 1000);
+    form.accept();
+    QCOMPARE(Value("SELECT H FROM Punkts WHERE Code = 1").toInt(), 1000);
+  }
+
+  void addingStopsAtTenRunways() {
+    QVERIFY(Start());
+    AirportForm form(Db(), state_, *prompter_, kUwkd, main_.get());
+    QVERIFY(form.Open());
+    int added = 0;
+    form.runEditor = [&added](RunwayEditor& editor) {
+      QCOMPARE(editor.windowTitle(), QString("Add runway"));
+      Get<QLineEdit>(&editor, "PRunway")->setText(QStringLiteral("r%1").arg(++added));
+      QVERIFY(editor.Save());
+    };
+    while (form.Action("AAdd")->isEnabled() && added < 20) form.AddRunway();
+    QCOMPARE(added, 9);  // UWKD had one
+    QCOMPARE(form.Grid()->model()->rowCount(), 10);
+    QVERIFY(!form.Action("AAdd")->isEnabled());
+  }
+
+  void choosingAndRemovingTheBeaconRecomputesTheOffsets() {
+    QVERIFY(Start());
+    QSqlQuery q(Db().Connection());
+    QVERIFY(q.exec("UPDATE Punkts SET RSBN = NULL WHERE Code = 1"));
+    QVERIFY(q.exec("UPDATE Runways SET IZPU_P = NULL, Sm_P = NULL, Zm_P = NULL"));
+    QVERIFY(
+        q.exec("INSERT INTO Runways (AP, Runway, FT, IZPU_P, Sm_P, Zm_P) "
+               "VALUES (1, 'X', 0, 1, 2, 3)"));
+    AirportForm form(Db(), state_, *prompter_, kUuee, main_.get());
+    QVERIFY(form.Open());
+    QVERIFY(!form.Action("ARSBNDel")->isEnabled());
+    form.runChoice = [](BeaconChoiceDialog& choice) {
+      QVERIFY(choice.Open());
+      QVERIFY(choice.Grid()->model()->rowCount() > 0);
+      // The nearest candidate first: SHR, half a kilometre away.
+      choice.Grid()->SelectRow(0);
+      choice.Confirm();
+    };
+    form.ChooseBeacon();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(Value("SELECT RSBN FROM Punkts WHERE Code = 1").toLongLong(), kShr);
+    QCOMPARE(
+        Value("SELECT COUNT(*) FROM Runways WHERE AP = 1 AND FT = 1 AND Sm_P IS NOT NULL").toInt(),
+        2);
+    QVERIFY(Value("SELECT Sm_P FROM Runways WHERE Runway = 'X'").isNull());
+    QCOMPARE(Get<QLineEdit>(&form, "RSBNName")->text(), QString("SHR Sheremetyevo"));
+    QVERIFY(form.Action("ARSBNDel")->isEnabled());
+    form.RemoveBeacon();
+    QCOMPARE(prompter_->questions, QStringList{"Remove RSBN?"});
+    QCOMPARE(Value("SELECT COUNT(*) FROM Runways WHERE AP = 1 AND Sm_P IS NULL").toInt(), 3);
+    QCOMPARE(Get<QLineEdit>(&form, "RSBNName")->text(), QString());
+  }
+
+  void runwayEditorStaysOpenAfterAFailedStore() {
+    QVERIFY(Start());
+    QSqlQuery q(Db().Connection());
+    QVERIFY(
+        q.exec("CREATE TRIGGER ForcedFailure BEFORE UPDATE ON Runways BEGIN "
+               "SELECT RAISE(ABORT, 'forced failure'); END"));
+    AirportForm form(Db(), state_, *prompter_, kUuee, main_.get());
+    QVERIFY(form.Open());
+    form.runEditor = [](RunwayEditor& editor) {
+      QCOMPARE(editor.windowTitle(), QString("Edit runway"));
+      QVERIFY(Get<QCheckBox>(&editor, "CFT")->isChecked());
+      Get<QLineEdit>(&editor, "PRunway")->setText("07");
+      QVERIFY(!editor.Save());
+      QCOMPARE(editor.SavedCode(), qint64(0));
+    };
+    form.EditRunway();
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY(prompter_->errors[0].startsWith("Error of saving record [QAP]"));
+    QCOMPARE(Value("SELECT COUNT(*) FROM Runways WHERE Runway = '07'").toInt(), 0);
+  }
+};
+
+QTEST_MAIN(AirportFormTest)
+#include "airportform_test.moc"
