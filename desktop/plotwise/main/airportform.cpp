@@ -24,6 +24,7 @@
 #include "main/appstate.h"
 #include "main/beaconchoicedialog.h"
 #include "main/busycursor.h"
+#include "main/moready.h"
 #include "main/pointslist.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
@@ -288,6 +289,12 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
   QAction* del =
       AddAction(this, "ADelete", c("Delete", "Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
   connect(del, &QAction::triggered, this, &AirportForm::DeleteRunway);
+  QAction* mo =
+      AddAction(this, "AMOPoints", c("MOPoints", "MO points"), QKeySequence(Qt::CTRL | Qt::Key_M));
+  connect(mo, &QAction::triggered, this, [this] {
+    MoPointsList list(db_, state_, prompter_, airport_, this);
+    if (list.Open()) list.exec();
+  });
   QAction* close = AddAction(this, "AClose", c("Close", "Close"), QKeySequence(Qt::Key_Escape));
   connect(close, &QAction::triggered, this, &QDialog::accept);
 
@@ -318,7 +325,7 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
   auto* runwayLayout = new QVBoxLayout(runwayGroup);
   runwayLayout->addWidget(grid_);
   auto* runwayButtons = new QHBoxLayout;
-  for (QAction* a : {add, edit, del}) runwayButtons->addWidget(ButtonFor(a, this));
+  for (QAction* a : {add, edit, del, mo}) runwayButtons->addWidget(ButtonFor(a, this));
   runwayButtons->addStretch();
   runwayLayout->addLayout(runwayButtons);
   auto* layout = new QVBoxLayout(this);

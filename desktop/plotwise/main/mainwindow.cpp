@@ -36,6 +36,7 @@
 #include "main/appstate.h"
 #include "main/beaconslist.h"
 #include "main/busycursor.h"
+#include "main/moready.h"
 #include "main/paths.h"
 #include "main/pointslist.h"
 #include "main/prompter.h"
@@ -264,16 +265,10 @@ void MainWindow::BuildActions() {
   beacons->setObjectName("ABeacons");
   connect(beacons, &QAction::triggered, this, &MainWindow::OpenBeacons);
   addAction(beacons);
-  for (const char* name : {"ACMO"}) {
-    auto* action = new QAction(this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, action] {
-      // Each of these opens its child window in place of the active one.
-      CloseChild();
-      NotAvailableYet(action);
-    });
-    addAction(action);
-  }
+  auto* mo = new QAction(this);
+  mo->setObjectName("ACMO");
+  connect(mo, &QAction::triggered, this, &MainWindow::OpenMo);
+  addAction(mo);
   auto* close = new QAction(this);
   close->setObjectName("AClose");
   close->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -477,7 +472,8 @@ void MainWindow::UpdateMainActions(const QString& activeChild) {
   // and Delete (which do nothing then) and Close (which the editor's Close does too) give those
   // keys up, as two actions on one key would both stay silent.
   // The points and beacons lists answer the same keys and F4 too.
-  const bool list = activeChild == "F_Punkts" || activeChild == "F_RSBN";
+  const bool list =
+      activeChild == "F_Punkts" || activeChild == "F_RSBN" || activeChild == "F_GOReady";
   const bool editor = activeChild == "F_Points" || list;
   Action("AREdit")->setShortcut(list ? QKeySequence() : QKeySequence(Qt::Key_F4));
   Action("ARCreate")
@@ -696,6 +692,13 @@ void MainWindow::OpenBeacons() {
   auto* list = new BeaconsList(db_, state_, prompter_);
   ShowListChild(list);
   list->Open();
+}
+
+void MainWindow::OpenMo() {
+  CloseChild();
+  auto* window = new MoReadyWindow(db_, state_, prompter_);
+  ShowListChild(window);
+  window->Open();
 }
 
 void MainWindow::ShowListChild(QWidget* list) {

@@ -105,6 +105,8 @@ class MainWindow : public QMainWindow {
   void OpenPoints();
   // Opens the beacons list in place of the active child.
   void OpenBeacons();
+  // Opens the MO calculation window in place of the active child.
+  void OpenMo();
   // Shows a list child maximised without a frame in place of the active one.
   void ShowListChild(QWidget* list);
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -284,16 +286,18 @@ class MainWindowTest : public QObject {
     QVERIFY(w.RoutesPanel()->isVisibleTo(&w));
   }
 
-  void laterActionsSayTheyAreNotAvailable() {
+  void databaseActionsOpenTheirListsAndHelpSaysItIsMissing() {
     prompter_->folders.push_back(SimulatorFolder("FS9", 2549));
     MainWindow w(state_, *prompter_, nullptr);
     QVERIFY(w.Start());
-    for (const char* name : {"ACMO"}) {
-      prompter_->infos.clear();
-      w.Action(name)->trigger();
-      QCOMPARE(prompter_->infos.size(), 1);
-      QVERIFY2(prompter_->infos[0].contains("not available"), name);
+    const std::pair<const char*, const char*> lists[] = {
+        {"APoints", "F_Punkts"}, {"ABeacons", "F_RSBN"}, {"ACMO", "F_GOReady"}};
+    for (const auto& [action, child] : lists) {
+      w.Action(action)->trigger();
+      QCOMPARE(w.Children()->currentSubWindow()->widget()->objectName(), QString(child));
+      QVERIFY2(!w.Action(action)->isEnabled(), action);
     }
+    QVERIFY(prompter_->infos.isEmpty());
     w.Action("AHelp")->trigger();
     QCOMPARE(prompter_->warnings, QStringList{"Help file not found\n"});
   }

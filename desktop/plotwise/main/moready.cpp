@@ -1,0 +1,420 @@
+#include "main/moready.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+#include "data/coords.h"
+#include "data/mopoints.h"
+#include "data/routedb.h"
+#include "data/statements.h"
+#include "main/airportform.h"
+#include "main/appstate.h"
+#include "main/busycursor.h"
+#include "main/pointselectdialog.h"
+#include "main/prompter.h"
+#include "main/reportpreview.h"
+#include "main/searchgrid.h"
+#include "report/moreport.h"
+
+namespace plotwise {
+namespace {
+
+// Airports with their count of runways whose threshold is defined; 0 for none.
+constexpr char kAirportsAll[] =
+    "SELECT Punkts.Code, Punkts.ID, Punkts.Name, ifnull(Sum(Runways.FT), 0) AS FFT "
+    "FROM Punkts LEFT JOIN Runways ON Runways.AP = Punkts.Code "
+    "WHERE Punkts.Type = 'Airport' GROUP BY Punkts.Code, Punkts.ID, Punkts.Name "
+    "ORDER BY Punkts.ID";
+constexpr char kAirportsReady[] =
+    "SELECT Punkts.Code, Punkts.ID, Punkts.Name, ifnull(Sum(Runways.FT), 0) AS FFT "
+    "FROM Punkts LEFT JOIN Runways ON Runways.AP = Punkts.Code "
+    "WHERE Punkts.Type = 'Airport' GROUP BY Punkts.Code, Punkts.ID, Punkts.Name "
+    "HAVING Sum(Runways.FT) > 0 ORDER BY Punkts.ID";
+
+QAction* AddAction(QWidget* owner, const char* name, const QString& text, QKeySequence key) {
+  auto* action = new QAction(text, owner);
+  action->setObjectName(name);
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  owner->addAction(action);
+  return action;
+}
+
+QPushButton* ButtonFor(QAction* action, QWidget* parent) {
+  auto* button = new QPushButton(action->text(), parent);
+  QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  return button;
+}
+
+}  // namespace
+
+MoPointEditor::MoPointEditor(const RouteDb& db, const AppState& state, Prompter& prompter,
+                             qint64 airport, qint64 point, QWidget* parent)
+    : QDialog(parent),
+      db_(db),
+      state_(state),
+      prompter_(prompter),
+      airport_(airport),
+      point_(point) {
+  setObjectName("F_GOP");
+  const Language lang = state_.Lang();
+  id_ = new QLineEdit(this);
+  id_->setObjectName("PID");
+  id_->setMaxLength(10);
+  connect(id_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int at = id_->cursorPosition();
+    id_->setText(text.toUpper());
+    id_->setCursorPosition(at);
+  });
+  ns_ = new QComboBox(this);
+  ns_->setObjectName("PNS");
+  ns_->addItems({"N", "S"});
+  ew_ = new QComboBox(this);
+  ew_->setObjectName("PEW");
+  ew_->addItems({"E", "W"});
+  lat_ = new QLineEdit(this);
+  lat_->setObjectName("PLAT");
+  lat_->setInputMask("99*99.99");
+  lon_ = new QLineEdit(this);
+  lon_->setObjectName("PLON");
+  lon_->setInputMask("999*99.99");
+  auto* form = new QFormLayout;
+  form->addRow(lang.Phrase("ID", "ID"), id_);
+  auto* latRow = new QHBoxLayout;
+  latRow->addWidget(ns_);
+  latRow->addWidget(lat_, 1);
+  form->addRow(lang.Phrase("Latitude", "Latitude"), latRow);
+  auto* lonRow = new QHBoxLayout;
+  lonRow->addWidget(ew_);
+  lonRow->addWidget(lon_, 1);
+  form->addRow(lang.Phrase("Longitude", "Longitude"), lonRow);
+  QAction* save = AddAction(this, "ASave", lang.Phrase("Save", "Save"), Qt::Key_Return);
+  connect(save, &QAction::triggered, this, [this] {
+    if (Save()) accept();
+  });
+  QAction* cancel = AddAction(this, "ACancel", lang.Phrase("Cancel", "Cancel"), Qt::Key_Escape);
+  connect(cancel, &QAction::triggered, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ButtonFor(save, this));
+  buttons->addWidget(ButtonFor(cancel, this));
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  setWindowTitle(point_ == 0 ? lang.Phrase("AddPoint", "Add point")
+                             : lang.Phrase("EditPoint", "Edit point"));
+  if (point_ != 0) {
+    QSqlQuery q(db_.Connection());
+    if (db_.Exec(q, "SELECT ID, Lat, Lon FROM GOPunkts WHERE Code = :c", {{":c", point_}},
+                 nullptr) &&
+        q.next()) {
+      id_->setText(q.value(0).toString());
+      const QString lat = CommaToDot(q.value(1).toString());
+      const QString lon = CommaToDot(q.value(2).toString());
+      ns_->setCurrentIndex(lat.startsWith(u'S') ? 1 : 0);
+      ew_->setCurrentIndex(lon.startsWith(u'W') ? 1 : 0);
+      lat_->setText(lat.mid(1));
+      lon_->setText(lon.mid(1));
+    }
+  }
+}
+
+bool MoPointEditor::Save() {
+  const Language lang = state_.Lang();
+  const QString coordinates =
+      lang.Phrase("ErrorOfEnteringCoordinates", "Error of entering coordinates");
+  const auto latitude = ValidateLatitudeText(lat_->displayText());
+  const auto longitude = ValidateLongitudeText(lon_->displayText());
+  if (!latitude || !longitude || (*latitude == "00*00.00" && *longitude == "000*00.00")) {
+    prompter_.Error(this, coordinates);
+    lat_->setFocus();
+    return false;
+  }
+  if (id_->text().trimmed().isEmpty()) {
+    prompter_.Error(this, lang.Phrase("FieldNotFilled", "Field not filled") + " [ID]");
+    id_->setFocus();
+    return false;
+  }
+  const QString lat = ns_->currentText() + *latitude;
+  const QString lon = ew_->currentText() + *longitude;
+  QString error;
+  const bool ok =
+      point_ == 0
+          ? db_.Exec(
+                "INSERT INTO GOPunkts (AP, ID, Lat, Lon) VALUES (:ap, :id, :lat, :lon)",
+                {{":ap", airport_}, {":id", id_->text().trimmed()}, {":lat", lat}, {":lon", lon}},
+                &error)
+          : db_.Exec("UPDATE GOPunkts SET ID = :id, Lat = :lat, Lon = :lon WHERE Code = :c",
+                     {{":id", id_->text().trimmed()}, {":lat", lat}, {":lon", lon}, {":c", point_}},
+                     &error);
+  if (!ok) {
+    prompter_.Error(this, DbErrorText(PhraseErrorSavingRecord(lang), "DM.QGOPunkts", error));
+    return false;
+  }
+  saved_ = true;
+  return true;
+}
+
+MoPointsList::MoPointsList(const RouteDb& db, const AppState& state, Prompter& prompter,
+                           qint64 airport, QWidget* parent)
+    : QDialog(parent), db_(db), state_(state), prompter_(prompter), airport_(airport) {
+  setObjectName("F_GOPunkts");
+  const Language lang = state_.Lang();
+  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  setWindowTitle(c("MOPoints", "MO points"));
+  model_ = new QSqlQueryModel(this);
+  grid_ = new SearchGrid(this);
+  grid_->setObjectName("G1");
+  grid_->setModel(model_);
+  grid_->SetSearchColumn(2);
+  connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
+  QAction* add = AddAction(this, "AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  connect(add, &QAction::triggered, this, &MoPointsList::Add);
+  QAction* fromDb =
+      AddAction(this, "AFromDB", c("FromDB", "From database"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  connect(fromDb, &QAction::triggered, this, &MoPointsList::FromDatabase);
+  QAction* edit = AddAction(this, "AEdit", c("Edit", "Edit"), QKeySequence(Qt::Key_F4));
+  connect(edit, &QAction::triggered, this, &MoPointsList::Edit);
+  QAction* del =
+      AddAction(this, "ADelete", c("Delete", "Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  connect(del, &QAction::triggered, this, &MoPointsList::Delete);
+  QAction* close = AddAction(this, "AClose", c("Close", "Close"), QKeySequence(Qt::Key_Escape));
+  connect(close, &QAction::triggered, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout;
+  for (QAction* a : {add, fromDb, edit, del}) buttons->addWidget(ButtonFor(a, this));
+  buttons->addStretch();
+  buttons->addWidget(ButtonFor(close, this));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(this));
+  layout->addWidget(grid_);
+  layout->addLayout(buttons);
+  runEditor = [](MoPointEditor& editor) { editor.exec(); };
+  runSelect = [](PointSelectDialog& select) { select.exec(); };
+}
+
+QAction* MoPointsList::Action(const QString& objectName) const {
+  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+bool MoPointsList::Open() {
+  QSqlQuery q(db_.Connection());
+  QString error;
+  if (!db_.Exec(q, "SELECT ID || '  ' || Name FROM Punkts WHERE Code = :c", {{":c", airport_}},
+                &error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
+    return false;
+  }
+  if (q.next()) findChild<QLabel*>()->setText(q.value(0).toString());
+  Requery(0);
+  const Language lang = state_.Lang();
+  model_->setHeaderData(2, Qt::Horizontal, lang.Phrase("ID", "ID"));
+  model_->setHeaderData(3, Qt::Horizontal, lang.Phrase("Latitude", "Latitude"));
+  model_->setHeaderData(4, Qt::Horizontal, lang.Phrase("Longitude", "Longitude"));
+  grid_->setColumnHidden(0, true);
+  grid_->setColumnHidden(1, true);
+  return true;
+}
+
+void MoPointsList::Requery(qint64 code) {
+  QSqlQuery q(db_.Connection());
+  QString error;
+  if (!db_.Exec(q, sql::kQGOPunkts, {{":ap", airport_}}, &error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "QGOPunkts", error));
+    return;
+  }
+  const int current = grid_->CurrentRow();
+  model_->setQuery(std::move(q));
+  while (model_->canFetchMore()) model_->fetchMore();
+  int row = current < 0 ? 0 : current;
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    if (code != 0 && model_->index(r, 0).data().toLongLong() == code) row = r;
+  }
+  grid_->SelectRow(row);
+  const bool any = model_->rowCount() > 0;
+  Action("AEdit")->setEnabled(any);
+  Action("ADelete")->setEnabled(any);
+}
+
+void MoPointsList::Add() {
+  MoPointEditor editor(db_, state_, prompter_, airport_, 0, this);
+  runEditor(editor);
+  Requery(editor.Saved() ? db_.LastInsertCode() : 0);
+}
+
+void MoPointsList::Edit() {
+  const int row = grid_->CurrentRow();
+  if (row < 0 || model_->rowCount() == 0) return;
+  const qint64 code = model_->index(row, 0).data().toLongLong();
+  MoPointEditor editor(db_, state_, prompter_, airport_, code, this);
+  runEditor(editor);
+  Requery(code);
+}
+
+void MoPointsList::Delete() {
+  const int row = grid_->CurrentRow();
+  if (row < 0 || model_->rowCount() == 0) return;
+  const Language lang = state_.Lang();
+  if (!prompter_.Ask(this, lang.Phrase("DeletePoint", "Delete point") + QStringLiteral(" [") +
+                               model_->index(row, 2).data().toString() + QStringLiteral("]?"))) {
+    return;
+  }
+  QString error;
+  if (!db_.Exec("DELETE FROM GOPunkts WHERE Code = :c",
+                {{":c", model_->index(row, 0).data().toLongLong()}}, &error)) {
+    prompter_.Error(this, PhraseErrorRemoving(lang) + QStringLiteral("\r\n") + error);
+  }
+  Requery(0);
+}
+
+void MoPointsList::FromDatabase() {
+  PointSelectDialog select(db_, state_, prompter_, PointSelectDialog::kIdentifier, 0, this);
+  runSelect(select);
+  if (select.SelectedId().isEmpty() || select.SelectedLat().isEmpty() ||
+      select.SelectedLon().isEmpty()) {
+    return;
+  }
+  QString error;
+  if (!db_.Exec("INSERT INTO GOPunkts (AP, ID, Lat, Lon) VALUES (:ap, :id, :lat, :lon)",
+                {{":ap", airport_},
+                 {":id", select.SelectedId()},
+                 {":lat", select.SelectedLat()},
+                 {":lon", select.SelectedLon()}},
+                &error)) {
+    prompter_.Error(this,
+                    DbErrorText(PhraseErrorSavingRecord(state_.Lang()), "DM.QGOPunkts", error));
+    Requery(0);
+    return;
+  }
+  Requery(db_.LastInsertCode());
+}
+
+MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& prompter,
+                             QWidget* parent)
+    : QWidget(parent), db_(db), state_(state), prompter_(prompter) {
+  setObjectName("F_GOReady");
+  const Language lang = state_.Lang();
+  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  setWindowTitle(c("CalculatingMO", "Calculating MO"));
+  ready_ = new QCheckBox(c("ShowOnlyReadyMO", "Show only ready for MO"), this);
+  ready_->setObjectName("CReady");
+  ready_->setChecked(true);
+  connect(ready_, &QCheckBox::toggled, this, [this] { Open(); });
+  model_ = new QSqlQueryModel(this);
+  grid_ = new SearchGrid(this);
+  grid_->setObjectName("G1");
+  grid_->setModel(model_);
+  grid_->SetSearchColumn(1);
+  connect(grid_, &QTableView::doubleClicked, this, [this] { Properties(); });
+  QAction* calc = AddAction(this, "ACalc", c("Calculate", "Calculate"), QKeySequence(Qt::Key_F9));
+  connect(calc, &QAction::triggered, this, &MoReadyWindow::Calculate);
+  QAction* prop =
+      AddAction(this, "AProp", c("Properties", "Properties"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  connect(prop, &QAction::triggered, this, &MoReadyWindow::Properties);
+  QAction* close = AddAction(this, "AClose", c("Close", "Close"), QKeySequence(Qt::Key_Escape));
+  connect(close, &QAction::triggered, this, [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      sub->close();
+    } else {
+      QWidget::close();
+    }
+  });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ButtonFor(calc, this));
+  buttons->addWidget(ButtonFor(prop, this));
+  buttons->addWidget(MakeNavigator(grid_, this));
+  buttons->addStretch();
+  buttons->addWidget(ButtonFor(close, this));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ready_);
+  layout->addWidget(grid_);
+  layout->addLayout(buttons);
+  showReport = [this](const QString& html) {
+    ReportPreview preview(MakeReportDocument(html, DefaultReportPageLayout()), state_, prompter_,
+                          window());
+    preview.exec();
+  };
+}
+
+QAction* MoReadyWindow::Action(const QString& objectName) const {
+  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+bool MoReadyWindow::Open() {
+  const qint64 current = CurrentAirport();
+  QSqlQuery q(db_.Connection());
+  QString error;
+  if (!db_.Exec(q, ready_->isChecked() ? kAirportsReady : kAirportsAll, {}, &error)) {
+    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "DM.QGOAP", error));
+    return false;
+  }
+  model_->setQuery(std::move(q));
+  while (model_->canFetchMore()) model_->fetchMore();
+  const Language lang = state_.Lang();
+  model_->setHeaderData(1, Qt::Horizontal, lang.Phrase("ID", "ID"));
+  model_->setHeaderData(2, Qt::Horizontal, lang.Phrase("Name", "Name"));
+  model_->setHeaderData(3, Qt::Horizontal, lang.Phrase("RWReadyForMO", "Runways ready for MO"));
+  grid_->setColumnHidden(0, true);
+  grid_->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+  int row = 0;
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    if (model_->index(r, 0).data().toLongLong() == current) row = r;
+  }
+  grid_->SelectRow(row);
+  grid_->setFocus();
+  return true;
+}
+
+qint64 MoReadyWindow::CurrentAirport() const {
+  const int row = grid_->CurrentRow();
+  return row < 0 || model_->rowCount() == 0 ? 0 : model_->index(row, 0).data().toLongLong();
+}
+
+void MoReadyWindow::Properties() {
+  const qint64 airport = CurrentAirport();
+  if (airport == 0) return;
+  AirportForm form(db_, state_, prompter_, airport, this);
+  if (form.Open()) form.exec();
+  Open();
+}
+
+void MoReadyWindow::Calculate() {
+  const qint64 airport = CurrentAirport();
+  if (airport == 0) return;
+  const Language lang = state_.Lang();
+  BusyCursor busy;
+  const MoOutcome outcome = CalculateMoPoints(db_, lang, airport);
+  if (!outcome.ok) {
+    busy.Release();
+    prompter_.Error(this, outcome.error);
+    return;
+  }
+  QString error;
+  const std::optional<ReportTemplate> report =
+      ReportTemplate::Load(QDir(state_.programDir).filePath(kMoReportTemplate), &error);
+  const MoReportOutcome data = report ? MoReportData(db_, lang, airport) : MoReportOutcome{};
+  std::optional<QString> html;
+  if (report && data.ok) html = report->Fill(data.data, &error);
+  busy.Release();
+  if (report && !data.ok) {
+    prompter_.Error(this, data.error);
+  } else if (!report || !html) {
+    prompter_.Error(this, MoReportError(lang, error));
+  } else {
+    showReport(*html);
+  }
+  grid_->setFocus();
+}
+
+}  // namespace plotwise

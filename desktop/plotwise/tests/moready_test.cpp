@@ -1,0 +1,150 @@
+// The MO calculation window and the MO points list on the offscreen platform, on a copy of the
+// sample database with the shipped MO report template.
+#include "main/moready.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "data/routedb.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/mainwindow.h"
+#include "main/pointselectdialog.h"
+#include "main/searchgrid.h"
+#include "main/settings.h"
+
+using namespace plotwise;
+using plotwise::testing::FakePrompter;
+
+namespace {
+// Sample airports: UUEE (code 1, two runways with thresholds), UWKD (code 4, none ready).
+constexpr qint64 kUuee = 1, kUwkd = 4;
+}  // namespace
+
+class MoReadyTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  std::unique_ptr<MainWindow> main_;
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+  const RouteDb& Db() const { return main_->Database(); }
+  QVariant Value(const QString& statement) {
+    QSqlQuery q(Db().Connection());
+    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
+  }
+  MoReadyWindow* OpenWindow() {
+    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
+    if (!main_->Start()) return nullptr;
+    main_->show();
+    main_->findChild<QAction*>("ACMO", Qt::FindDirectChildrenOnly)->trigger();
+    QMdiSubWindow* child = main_->Children()->currentSubWindow();
+    return child != nullptr ? qobject_cast<MoReadyWindow*>(child->widget()) : nullptr;
+  }
+  static int RowOf(const MoReadyWindow* w, const QString& id) {
+    const QAbstractItemModel* model = w->Grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      if (model->index(row, 1).data().toString() == id) return row;
+    }
+    return -1;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QDir().mkpath(ProgramDir());
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
+    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
+    QFile::setPermissions(SettingsFilePath(ProgramDir()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::copy(PLOTWISE_MO_TEMPLATE, ProgramDir() + "/pgo.fr3"));
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void cleanup() {
+    main_.reset();
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  void readyOnlyListsReadyAirportsAndUncheckedShowsZero() {
+    MoReadyWindow* w = OpenWindow();
+    QVERIFY(w != nullptr);
+    QVERIFY(w->ReadyOnly()->isChecked());
+    QVERIFY(RowOf(w, "UUEE") >= 0);
+    QCOMPARE(RowOf(w, "UWKD"), -1);
+    w->ReadyOnly()->setChecked(false);
+    const int uwkd = RowOf(w, "UWKD");
+    QVERIFY(uwkd >= 0);
+    QCOMPARE(w->Grid()->model()->index(uwkd, 3).data().toString(), QString("0"));
+    w->Grid()->SelectRow(uwkd);
+    w->Calculate();
+    QCOMPARE(prompter_->errors, QStringList{"MO points for airport not found"});
+    QSqlQuery q(Db().Connection());
+    QVERIFY(
+        q.exec("INSERT INTO GOPunkts (AP, ID, Lat, Lon) VALUES (4, 'M', 'N55*40.00', "
+               "'E049*20.00')"));
+    w->Calculate();
+    QCOMPARE(prompter_->errors.last(), QString("MO runways for airport not found"));
+  }
+
+  void calculationShowsTheReportWithItsValuesAsText() {
+    MoReadyWindow* w = OpenWindow();
+    QVERIFY(w != nullptr);
+    QSqlQuery q(Db().Connection());
+    QVERIFY(q.exec("UPDATE Punkts SET Name = '<b>{{ID}}</b>' WHERE Code = 1"));
+    QVERIFY(
+        q.exec("INSERT INTO GOPunkts (AP, ID, Lat, Lon) VALUES (1, 'MO1', 'N55*59.00', "
+               "'E037*25.00')"));
+    w->Open();
+    w->Grid()->SelectRow(RowOf(w, "UUEE"));
+    QString shown;
+    w->showReport = [&shown](const QString& html) { shown = html; };
+    w->Calculate();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(Value("SELECT COUNT(*) FROM GOCalc").toInt(), 1);
+    QVERIFY(shown.contains("UUEE &nbsp;&lt;b&gt;{{ID}}&lt;/b&gt;"));
+    QVERIFY(shown.contains("Calculation for points of MO"));
+    QVERIFY(shown.contains("MO1"));
+  }
+
+  void fromDatabaseCopiesThePointAndCancelAddsNothing() {
+    QVERIFY(OpenWindow() != nullptr);
+    MoPointsList list(Db(), state_, *prompter_, kUuee, main_.get());
+    QVERIFY(list.Open());
+    list.runSelect = [](PointSelectDialog& select) {
+      QVERIFY(select.Open());
+      select.Cancel();
+    };
+    list.FromDatabase();
+    QCOMPARE(Value("SELECT COUNT(*) FROM GOPunkts").toInt(), 0);
+    list.runSelect = [](PointSelectDialog& select) {
+      QVERIFY(select.Open());
+      select.Grid()->keyboardSearch("TVR");
+      select.Confirm();
+    };
+    list.FromDatabase();
+    QCOMPARE(Value("SELECT ID || ' ' || Lat || ' ' || Lon || ' ' || AP FROM GOPunkts").toString(),
+             QString("TVR N56*51.50 E035*54.00 1"));
+    QCOMPARE(list.Grid()->model()->rowCount(), 1);
+    Q_UNUSED(kUwkd);
+  }
+};
+
+QTEST_MAIN(MoReadyTest)
+#include "moready_test.moc"
