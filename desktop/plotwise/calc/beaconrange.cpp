@@ -11,7 +11,10 @@ namespace plotwise {
 std::optional<double> DistanceWithinRange(const GeoPoint& position, const GeoPoint& beacon,
                                           double rangeKm) {
   const double distance = GreatCircleDistanceKm(position.lat, position.lon, beacon.lat, beacon.lon);
-  if (!(distance <= rangeKm)) return std::nullopt;
+  // A millimetre of slack: a beacon exactly at its range is not lost to the rounding of the
+  // spherical formulas.
+  constexpr double kSlackKm = 1e-6;
+  if (!(distance <= rangeKm + kSlackKm)) return std::nullopt;
   return distance;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "calc/beaconrange.h"
 #include "calc/routecalc.h"
 #include "test_support.h"
 
@@ -36,6 +37,12 @@ TEST(RunwayOffsetFiguresTest, BeaconAlongAndAcrossTheRunway) {
     EXPECT_FALSE(std::signbit(o.zm) && c.zm == 0);
     EXPECT_DOUBLE_EQ(o.izpu, c.course + c.variation);
   }
+}
+
+// The airport form offers the beacons whose range reaches the airport.
+TEST(RunwayOffsetFiguresTest, BeaconOfferedUpToItsRange) {
+  EXPECT_TRUE(DistanceWithinRange({0, 0}, {0, EastKm(360.0)}, 360));
+  EXPECT_FALSE(DistanceWithinRange({0, 0}, {0, EastKm(360.1)}, 360));
 }
 
 // An airport with a beacon 1 km east of its runway thresholds, and a variation grid of 0.
