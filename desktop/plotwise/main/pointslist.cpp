@@ -146,7 +146,7 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
   form->addRow(c("PointType", "Point type"), type_);
   form->addRow(c("PointID", "Point ID"), id_);
   form->addRow(c("PointName", "Point name"), name_);
-  auto pair = [this](QWidget* a, QWidget* b) {
+  auto pair = [](QWidget* a, QWidget* b) {
     auto* row = new QHBoxLayout;
     row->addWidget(a);
     row->addWidget(b, 1);
