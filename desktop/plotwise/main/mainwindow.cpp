@@ -647,12 +647,6 @@ QString MainWindow::CurrentRouteName() const {
   return routesModel_->index(routes_->mapToSource(current).row(), kName).data().toString();
 }
 
-void MainWindow::NotAvailableYet(QAction* action) {
-  prompter_.Information(this,
-                        action->text().remove(u'&') + QStringLiteral(": ") +
-                            state_.Phrase("NotAvailableYet", "not available in this version yet."));
-}
-
 void MainWindow::EditRoute() {
   if (ChildOpen() || RouteCount() == 0) return;
   const qint64 code = CurrentRouteCode();

@@ -94,7 +94,6 @@ class MainWindow : public QMainWindow {
   // Writes the settings with the window's geometry; a failure is reported.
   void StoreSettings();
   void UpdateRouteActions();
-  void NotAvailableYet(QAction* action);
   void SelectRow(int row);
   bool ChildOpen() const;
   QString ActiveChildName() const;

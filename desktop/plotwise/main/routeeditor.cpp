@@ -832,13 +832,6 @@ bool RouteEditor::ServiceGate() {
   return true;
 }
 
-void RouteEditor::NotAvailableYet(QAction* action) {
-  prompter_.Information(this,
-                        action->text().remove(u'&') + QStringLiteral(": ") +
-                            state_.Phrase("NotAvailableYet", "not available in this version yet."));
-  FocusGrid();
-}
-
 void RouteEditor::Print() {
   if (!ServiceGate()) return;
   ShowRouteReport(db_, state_, prompter_, route_, window());

@@ -155,7 +155,6 @@ class RouteEditor : public QWidget {
   void UpdateActions();
   // Print and exports: the header saved and shown, a route with points, calculated.
   bool ServiceGate();
-  void NotAvailableYet(QAction* action);
   void SetMeter(const QString& text, const QColor& background, const QColor& font);
   void FocusGrid();
 
