@@ -33,6 +33,13 @@ sdk::GaugeHeader* NvuTablo1eGauge();
 sdk::GaugeHeader* NvuTablo1fGauge();
 sdk::GaugeHeader* NvuTablo1gGauge();
 sdk::GaugeHeader* NvuTabloSnsGauge();
+sdk::GaugeHeader* RsbnPpdaGauge();
+sdk::GaugeHeader* RsbnPultGauge();
+sdk::GaugeHeader* RsbnPult2Gauge();
+sdk::GaugeHeader* AzsRsbnVklGauge();
+sdk::GaugeHeader* AzsRsbnVklMGauge();
+sdk::GaugeHeader* AzsRsbnOpoznGauge();
+sdk::GaugeHeader* AzsRsbnOpoznMGauge();
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
@@ -67,6 +74,14 @@ inline constexpr std::array kGaugeList = {
     &NvuTablo1fGauge,
     &NvuTablo1gGauge,
     &NvuTabloSnsGauge,
+    // Short-range radio navigation.
+    &RsbnPpdaGauge,
+    &RsbnPultGauge,
+    &RsbnPult2Gauge,
+    &AzsRsbnVklGauge,
+    &AzsRsbnVklMGauge,
+    &AzsRsbnOpoznGauge,
+    &AzsRsbnOpoznMGauge,
 };
 
 }  // namespace navcomplex

@@ -18,6 +18,7 @@
 #include "navigation/nvu_counters.h"
 #include "navigation/nvu_panels.h"
 #include "navigation/nvu_route_files.h"
+#include "navigation/rsbn.h"
 #include "panel_state.h"
 #include "power_feed.h"
 #include "published_vars.h"
@@ -91,6 +92,8 @@ void RunSystemGroup() {
   DissUpdate();
   SvsUpdate();
   NvuUpdate();
+  // Short-range navigation: the computer takes its fix at the next tick.
+  RsbnUpdate();
   // Heading system: its first step copies the bus power that every later function reads.
   TksUpdate();
   // Instrument power feed: after every system model, before the gauge-side updates.
@@ -111,6 +114,9 @@ void RunGaugeGroup() {
   NvuV52Pult1Update();
   NvuV57PultUpdate();
   NvuV52Pult2Update();
+  // The range and azimuth indicator before the panel, whose test timer runs down after it.
+  RsbnPpdaUpdate();
+  RsbnPultUpdate();
   NvuV52DopPultUpdate();
   Ip3PultUpdate();
 }
@@ -164,6 +170,7 @@ void ModuleInit() {
   SoundInit();
   DissVarsRegister();
   NvuInit();
+  RsbnInit();
   TksInit();
   NvuRouteFileNames();
 

@@ -42,6 +42,7 @@ class NavcomplexNvu : public testbed::ModuleTest {
     Set("InBus5Powered", 1);
     Set("SORB_nvu_v51_key_set", 1);
     Set("NvuDeadReckoningOn", 1);
+    Set("SORB_nvu_v51_key_scisl", 1);
     Set("SORB_diss_azs_vkl", 1);
     Set("SORB_diss_azs_rezim", 0);
     Set("SORB_tks_ga_1_pos", 0.0);
@@ -125,6 +126,7 @@ TEST_F(NavcomplexNvu, WithoutPowerOrSwitchTheSetsStandStill) {
   EXPECT_EQ(S(), held);
   Set("SORB_nvu_v51_key_set", 1);
   Set("NvuDeadReckoningOn", 0);
+  Set("SORB_nvu_v51_key_scisl", 0);
   Tick(3);
   EXPECT_EQ(P("NvuSpeedValid"), 1.0);
   EXPECT_EQ(S(), held);
@@ -140,6 +142,7 @@ TEST_F(NavcomplexNvu, WithoutPowerOrSwitchTheSetsStandStill) {
 TEST_F(NavcomplexNvu, TheTurnWarningAndTheLegChangeComeAtThePresetDistances) {
   PowerUp();
   Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v51_per_lbu", 2);
   Set("SORB_nvu_v52_1_in_dig_s", -12500.0);
   Set("SORB_nvu_v140_zpu_2", 77.0);
   Tick();
@@ -175,6 +178,9 @@ TEST_F(NavcomplexNvu, WithoutAPresetTheAircraftFliesPastTheTurnPoint) {
     SCOPED_TRACE(preset);
     PowerUp();
     Set("NvuTurnPreset", preset);
+    Set("SORB_nvu_v51_per_lbu", preset);
+    // Disarmed: turned from 0 to -1 the knob itself would request a change.
+    Set("SORB_nvu_smena_trig", 0);
     Set("SORB_nvu_rab_kompl", 0);
     Set("SORB_nvu_v52_1_in_dig_s", -200.0);
     Tick(40);
@@ -190,7 +196,9 @@ TEST_F(NavcomplexNvu, WithoutAPresetTheAircraftFliesPastTheTurnPoint) {
 TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   PowerUp();
   Set("NvuDeadReckoningOn", 0);
+  Set("SORB_nvu_v51_key_scisl", 0);
   Set("NvuCorrectionSwitch", 1);
+  Set("SORB_nvu_v51_key_korr", 1);
   Set("RsbnValid", 1);
   Set("SORB_nvu_ugol_karty", 10.0);
   Set("RsbnAzimuth", 10.0);  // along the S axis from the beacon
@@ -199,12 +207,21 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   Set("RsbnRange", 12000.0);  // the fix: S -48000, Z 300
   Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
   Set("SORB_nvu_v52_1_in_dig_z", 0.0);
+  // The receiver recomputes its outputs after the computer's run, so the fix is held by hand
+  // before each tick.
+  auto holdFix = [this] {
+    Set("RsbnValid", 1);
+    Set("RsbnAzimuth", 10.0);
+    Set("RsbnRange", 12000.0);
+  };
   for (int i = 1; i <= 10; ++i) {
+    holdFix();
     Tick();
     EXPECT_NEAR(S(), -50000.0 + 150.0 * i, 1e-6) << i;
     EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), 300.0, 1e-6);  // within 500 m: at once
     EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
   }
+  holdFix();
   Tick();
   EXPECT_NEAR(S(), -48000.0, 1e-6);
   // Without a valid fix nothing moves, and the lamp goes out.
