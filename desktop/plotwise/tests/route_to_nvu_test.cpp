@@ -123,6 +123,7 @@ TEST_F(RouteToNvu, TheNavigationComplexFliesTheCalculatedRoute) {
   Set("InBus5Powered", 1);
   Set("SORB_nvu_v51_key_set", 1);
   Set("NvuDeadReckoningOn", 1);
+  Set("SORB_nvu_v51_key_scisl", 1);  // the control panel's switch the computer copies
   Set("SORB_diss_azs_vkl", 1);
   SetToken(336, 8.0);
   ASSERT_TRUE(OpenGauge("VirtNav"));
