@@ -76,6 +76,10 @@ const std::string& Host::flightPath() const {
 }
 
 void Host::SaveFlight(const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    lastSavedFlight_ = path;
+  }
   // The event's data: the saved flight's path, zero-terminated, at byte 4.
   std::vector<char> data(
       std::max<std::size_t>(sdk::kFlightInfoSize, sdk::kFlightInfoPathOffset + path.size() + 1), 0);

@@ -28,6 +28,8 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x10398, KeyEffectKind::kDigitDown, 38, 8},
     {0x10399, KeyEffectKind::kDigitDown, 38, 4},
     {0x1039A, KeyEffectKind::kDigitDown, 38, 0},
+    // The fuel selector (token 307) back to all tanks.
+    {0x101A9, KeyEffectKind::kSetToken, 307, 6.0},
 };
 
 }  // namespace

@@ -363,8 +363,28 @@ bool Host::Click(const std::string& gauge, const AreaRef& area, MouseEvent event
     p = {hit.child->width / 2, hit.child->height / 2};
   }
   Enter(owner);
-  hit.child->mouse_function(&p, flag);
+  const int32_t result = hit.child->mouse_function(&p, flag);
   Leave(owner);
+  std::lock_guard lock(mutex_);
+  lastClick_ = result;
+  return true;
+}
+
+int32_t Host::LastClickResult() const {
+  std::lock_guard lock(mutex_);
+  return lastClick_;
+}
+
+bool Host::ElementFlags(const std::string& gauge, int index, uint32_t* flags, std::string* error) {
+  sdk::GaugeHeader* header = LookUpGauge(gauge, nullptr, error);
+  if (header == nullptr) return false;
+  std::vector<std::pair<sdk::ElementHeader*, bool>> elements;
+  if (header->elements_list != nullptr) Flatten(*header->elements_list, elements, false);
+  if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) {
+    if (error) *error = "gauge " + gauge + " has no element " + std::to_string(index);
+    return false;
+  }
+  *flags = elements[static_cast<std::size_t>(index)].first->image_flags;
   return true;
 }
 

@@ -117,6 +117,14 @@ void RunWithdraw(ScriptContext& c, const Statement& s) {
   Check(c.host.WithdrawStandIn(s.args[0].word, &error), error);
 }
 
+void RunCall(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.CallHandler(s.args[0].word, static_cast<int32_t>(U32(s.args[1])),
+                           static_cast<int32_t>(U32(s.args[2])),
+                           static_cast<int32_t>(U32(s.args[3])), &error),
+        error);
+}
+
 void RunKey(ScriptContext& c, const Statement& s) {
   c.host.SendKey(U32(s.args[0]), U32(s.args[1]));
 }
@@ -363,6 +371,24 @@ Answer AskTooltip(Host& h, const Args& a) {
   return Answer::Text(text);
 }
 
+Answer AskFlags(Host& h, const Args& a) {
+  uint32_t flags = 0;
+  std::string error;
+  Check(h.ElementFlags(a[0].word, Int(a[1]), &flags, &error), error);
+  return Answer::Number(flags);
+}
+
+Answer AskLastClick(Host& h, const Args&) { return Answer::Number(h.LastClickResult()); }
+
+Answer AskSaved(Host& h, const Args& a) {
+  double v = 0.0;
+  bool found = false;
+  std::string error;
+  if (h.SavedValue(a[0].word, &v, &found, &error)) return Answer::Number(v);
+  Check(error.empty(), error);
+  return Answer{};
+}
+
 Answer AskKeys(Host& h, const Args& a) {
   return Answer::Number(static_cast<double>(h.KeyCount(U32(a[0]))));
 }
@@ -513,6 +539,11 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kId, "ID"}, {K::kKeyValue, "VALUE"}}},
      "send a key event as the simulator's own controls would (negative values wrap to 32 bits)",
      RunKey},
+    {"call",
+     {{{K::kName, "NAME"}, {K::kKeyValue, "A"}, {K::kKeyValue, "B"}, {K::kKeyValue, "C"}}},
+     "call the handler a module published as `NAME` with three 32-bit integers, as another "
+     "module would",
+     RunCall},
     {"option", {{{K::kOnOff, "on|off"}}}, "set the host option of table 0x10", RunOption},
     {"aircraft",
      {{{K::kOnOff, "on|off"}}},
@@ -653,6 +684,22 @@ constexpr QuerySpec kQueries[] = {
      "the tooltip of the innermost parent area around the child area (or point), with its "
      "inserts formatted",
      AskTooltip},
+    {"flags",
+     {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},
+     false,
+     "the element's image-flag word as it stands (no callback runs)",
+     AskFlags},
+    {"lastclick",
+     {},
+     false,
+     "what the last mouse function answered; -1 before the first",
+     AskLastClick},
+    {"saved",
+     {{{K::kName, "NAME"}}},
+     false,
+     "the value stored under key NAME in the state file of the last `save-flight` (`none` when "
+     "the file has no such key)",
+     AskSaved},
     {"keys", {{{K::kId, "ID"}}}, false, "how many times key event ID was sent so far", AskKeys},
     {"lastkey",
      {{{K::kId, "ID"}}},

@@ -119,6 +119,8 @@ class Host {
   // A key event as the simulator's own controls send it: applied, logged, broadcast.
   void SendKey(uint32_t id, uint32_t value);
   uint64_t KeyCount(uint32_t id) const;
+  // How many times key event `id` was sent with exactly `value`.
+  uint64_t KeySentCount(uint32_t id, uint32_t value) const;
   bool LastKey(uint32_t id, uint32_t* value) const;
 
   // Panel windows (panel_windows.cpp): a module toggled window `ident`; how many times so far.
@@ -247,6 +249,19 @@ class Host {
   bool Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
                std::string* error);
   bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event, std::string* error);
+  // The element's image-flag word as it stands now; no callback runs.
+  bool ElementFlags(const std::string& gauge, int index, uint32_t* flags, std::string* error);
+  // What the last mouse function called answered; -1 before the first.
+  int32_t LastClickResult() const;
+
+  // ---- calls into modules (module_calls.cpp) ------------------------------------------------
+  // Calls the handler a module published under `name` (a pointer variable, type 38) as
+  // handler(a, b, c) on this thread; false when no module published a handler of that name.
+  bool CallHandler(const std::string& name, int32_t a, int32_t b, int32_t c, std::string* error);
+  // The value the state file of the last SaveFlight holds under `name` (the flight's path with
+  // ".qv730msave" appended, 40-byte records); false with *found false when the file has no such
+  // record, false with an error when there was no save or the file does not open.
+  bool SavedValue(const std::string& name, double* value, bool* found, std::string* error);
 
   // ---- pictures (pictures.cpp): the bitmap of an open gauge's first drawing element -----------
   // Its PNG file (not in the Win32 build); a pixel as 0xRRGGBB, x and y in the bitmap's pixels;
@@ -350,6 +365,8 @@ class Host {
   std::unique_ptr<TrafficList, TrafficListDeleter> traffic_;
   TrafficList& traffic();
   bool paused_ = false;
+  int32_t lastClick_ = -1;        // the last mouse function's result
+  std::string lastSavedFlight_;  // the path of the last SaveFlight
   // The modules' sound device (sounds.cpp), made on first use.
   struct SoundBoard;
   struct SoundBoardDeleter {
