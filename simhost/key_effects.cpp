@@ -30,13 +30,19 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x1039A, KeyEffectKind::kDigitDown, 38, 0},
     // The fuel selector (token 307) back to all tanks.
     {0x101A9, KeyEffectKind::kSetToken, 307, 6.0},
+    {0x100AC, KeyEffectKind::kSetTokenToValue, 24},  // NAV 1 frequency, BCD
+    {0x100AD, KeyEffectKind::kSetTokenToValue, 27},  // NAV 2 frequency, BCD
+    {0x100B4, KeyEffectKind::kSetTokenToValue, 45},  // NAV 1 course
+    {0x100B5, KeyEffectKind::kSetTokenToValue, 54},  // NAV 2 course
+    {0x103AF, KeyEffectKind::kAdfFrequency, 1},      // ADF 1 frequency, BCD32
+    {0x103FC, KeyEffectKind::kAdfFrequency, 2},      // ADF 2 frequency, BCD32
 };
 
 }  // namespace
 
 std::span<const KeyEffect> KeyEffects() { return kKeyEffects; }
 
-void ApplyKeyEffect(uint32_t key, SimState& state, KeyState& keys) {
+void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& keys) {
   const auto* e = std::find_if(std::begin(kKeyEffects), std::end(kKeyEffects),
                                [&](const KeyEffect& x) { return x.key == key; });
   if (e == std::end(kKeyEffects)) return;
@@ -58,6 +64,15 @@ void ApplyKeyEffect(uint32_t key, SimState& state, KeyState& keys) {
       const uint32_t next = e->kind == KeyEffectKind::kDigitUp ? (digit >= 7 ? 0 : digit + 1)
                                                               : (digit == 0 ? 7 : digit - 1);
       state.SetToken(e->token, (code & ~(0xFu << shift)) | (next << shift));
+      break;
+    }
+    case KeyEffectKind::kSetTokenToValue:
+      state.SetToken(e->token, value);
+      break;
+    case KeyEffectKind::kAdfFrequency: {
+      const auto digit = [value](uint32_t shift) { return (value >> shift) & 0xF; };
+      state.SetAircraftVar(480, e->token, digit(24) * 256 + digit(20) * 16 + digit(16));
+      state.SetAircraftVar(481, e->token, digit(28) * 256 + digit(12));
       break;
     }
   }

@@ -20,6 +20,11 @@ enum class KeyEffectKind {
   // digit at bit `value` (12 thousands .. 0 ones): up 7 wraps to 0, down 0 wraps to 7.
   kDigitUp,
   kDigitDown,
+  kSetTokenToValue,  // the token takes the key's value (a BCD frequency word, a course)
+  // An ADF frequency: the key's BCD32 value (digits T H tens U t in bits 28..31 down to 12..15)
+  // becomes aircraft variables 480 = H x 256 + tens x 16 + U and 481 = T x 256 + t at the
+  // receiver's index, held in `token`.
+  kAdfFrequency,
 };
 
 struct KeyEffect {
@@ -30,7 +35,7 @@ struct KeyEffect {
 };
 
 std::span<const KeyEffect> KeyEffects();
-// Applies the key's effect, when the table has one.
-void ApplyKeyEffect(uint32_t key, SimState& state, KeyState& keys);
+// Applies the key's effect, when the table has one; `value` is the value the key was sent with.
+void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& keys);
 
 }  // namespace simhost

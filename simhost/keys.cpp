@@ -15,11 +15,17 @@ void KeyState::Record(uint32_t id, uint32_t value) {
   Stat& s = stats_[id];
   ++s.count;
   s.last = value;
+  ++withValue_[{id, value}];
 }
 
 uint64_t KeyState::Count(uint32_t id) const {
   auto it = stats_.find(id);
   return it != stats_.end() ? it->second.count : 0;
+}
+
+uint64_t KeyState::CountWith(uint32_t id, uint32_t value) const {
+  auto it = withValue_.find({id, value});
+  return it != withValue_.end() ? it->second : 0;
 }
 
 bool KeyState::Last(uint32_t id, uint32_t* value) const {
@@ -56,7 +62,7 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
   {
     std::lock_guard lock(mutex_);
     keys_->Record(id, value);
-    ApplyKeyEffect(id, *state_, *keys_);
+    ApplyKeyEffect(id, value, *state_, *keys_);
     if (keyLog_) {
       keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) + " (" + from +
               ")");
@@ -80,6 +86,11 @@ void Host::SendKey(uint32_t id, uint32_t value) { Deliver(id, value, "simulator"
 uint64_t Host::KeyCount(uint32_t id) const {
   std::lock_guard lock(mutex_);
   return keys_->Count(id);
+}
+
+uint64_t Host::KeySentCount(uint32_t id, uint32_t value) const {
+  std::lock_guard lock(mutex_);
+  return keys_->CountWith(id, value);
 }
 
 bool Host::LastKey(uint32_t id, uint32_t* value) const {

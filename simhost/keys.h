@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "sdk/panels.h"
@@ -27,6 +28,8 @@ class KeyState {
   // Counts and remembers the event.
   void Record(uint32_t id, uint32_t value);
   uint64_t Count(uint32_t id) const;
+  // How many times the event was sent with exactly that value.
+  uint64_t CountWith(uint32_t id, uint32_t value) const;
   bool Last(uint32_t id, uint32_t* value) const;
 
   bool option() const { return option_; }
@@ -45,6 +48,7 @@ class KeyState {
     uint32_t last = 0;
   };
   std::map<uint32_t, Stat> stats_;
+  std::map<std::pair<uint32_t, uint32_t>, uint64_t> withValue_;
   std::vector<Handler> handlers_;
   bool option_ = false;
 };

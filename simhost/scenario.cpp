@@ -321,6 +321,10 @@ using Args = std::vector<Argument>;
 
 Answer AskToken(Host& h, const Args& a) { return Answer::Number(h.Token(U32(a[0]))); }
 
+Answer AskAircraftVar(Host& h, const Args& a) {
+  return Answer::Number(h.AircraftVar(U32(a[0]), U32(a[1])));
+}
+
 Answer AskNamed(Host& h, const Args& a) {
   double v = 0.0;
   return h.NamedValue(a[0].word, &v) ? Answer::Number(v) : Answer{};
@@ -397,6 +401,10 @@ Answer AskLastKey(Host& h, const Args& a) {
   uint32_t v = 0;
   if (!h.LastKey(U32(a[0]), &v)) return Answer{};
   return Answer::Number(static_cast<int32_t>(v));
+}
+
+Answer AskSent(Host& h, const Args& a) {
+  return Answer::Number(static_cast<double>(h.KeySentCount(U32(a[0]), U32(a[1]))));
 }
 
 Answer AskWindow(Host& h, const Args& a) {
@@ -646,6 +654,11 @@ constexpr CommandSpec kCommands[] = {
 
 constexpr QuerySpec kQueries[] = {
     {"token", {{{K::kId, "ID"}}}, false, "a token variable", AskToken},
+    {"aircraftvar",
+     {{{K::kId, "ID"}, {K::kId, "INDEX"}}},
+     false,
+     "an aircraft variable as it is held, whatever the units a module reads it in",
+     AskAircraftVar},
     {"named",
      {{{K::kName, "NAME"}}},
      false,
@@ -706,6 +719,11 @@ constexpr QuerySpec kQueries[] = {
      false,
      "the value it was last sent with (`none` before)",
      AskLastKey},
+    {"sent",
+     {{{K::kId, "ID"}, {K::kKeyValue, "VALUE"}}},
+     false,
+     "how many times key event ID was sent with VALUE so far",
+     AskSent},
     {"window",
      {{{K::kId, "IDENT"}}},
      false,

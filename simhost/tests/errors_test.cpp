@@ -118,6 +118,34 @@ TEST(ScenarioLanguage, UserAircraftFieldsKeyEffectsAndWeather) {
   EXPECT_EQ(o.result, simhost::kScenarioPassed) << o.err;
 }
 
+// Radio tuning keys land where the simulator keeps the frequencies and courses, and an aircraft
+// variable reads back as held, whatever units it was set for.
+TEST(ScenarioLanguage, RadioKeysTuneTokensAndAdfVariables) {
+  auto o = RunScript(
+      "key 0x100AC 0x1050\n"
+      "expect token 24 == 0x1050\n"
+      "key 0x100AD 0x1175\n"
+      "expect token 27 == 0x1175\n"
+      "key 0x100B4 360\n"
+      "expect token 45 == 360\n"
+      "key 0x100B5 7\n"
+      "expect token 54 == 7\n"
+      "expect token 24 == 0x1050\n"
+      // 1699.5 kHz on ADF 1: T 1, H 6, tens 9, U 9, t 5.
+      "key 0x103AF 0x16995000\n"
+      "expect aircraftvar 480 1 == 0x699\n"
+      "expect aircraftvar 481 1 == 0x105\n"
+      "expect aircraftvar 480 2 == 0\n"
+      // 414.0 kHz on ADF 2.
+      "key 0x103FC 0x04140000\n"
+      "expect aircraftvar 480 2 == 0x414\n"
+      "expect aircraftvar 481 2 == 0\n"
+      "expect aircraftvar 480 1 == 0x699\n"
+      "aircraftvar 486 1 2.5 radian\n"
+      "expect aircraftvar 486 1 == 2.5\n");
+  EXPECT_EQ(o.result, simhost::kScenarioPassed) << o.err;
+}
+
 TEST(ScenarioLanguage, PrintShowsQueryAndValue) {
   auto o = RunScript("token 604 2.5\nprint token 604\nprint var missing\n");
   EXPECT_EQ(o.result, simhost::kScenarioPassed);
