@@ -121,8 +121,6 @@ class Host {
   uint64_t KeyCount(uint32_t id) const;
   // How many times key event `id` was sent with exactly `value`.
   uint64_t KeySentCount(uint32_t id, uint32_t value) const;
-  // How many times key event `id` was sent with exactly `value`.
-  uint64_t KeySentCount(uint32_t id, uint32_t value) const;
   bool LastKey(uint32_t id, uint32_t* value) const;
 
   // Panel windows (panel_windows.cpp): a module toggled window `ident`; how many times so far.
