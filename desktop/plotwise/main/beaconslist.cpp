@@ -8,10 +8,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -26,6 +24,7 @@
 #include "data/statements.h"
 #include "main/appstate.h"
 #include "main/busycursor.h"
+#include "main/positionfields.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
 
@@ -69,18 +68,6 @@ class RsbnProxy : public QSortFilterProxyModel {
   QString rsbnWord_;
 };
 
-bool HemisphereKey(QComboBox* box, int key) {
-  const bool latitude = box->itemText(0) == "N";
-  int index = -1;
-  if (latitude && (key == Qt::Key_8 || key == Qt::Key_N)) index = 0;
-  if (latitude && (key == Qt::Key_2 || key == Qt::Key_S)) index = 1;
-  if (!latitude && (key == Qt::Key_6 || key == Qt::Key_E)) index = 0;
-  if (!latitude && (key == Qt::Key_4 || key == Qt::Key_W)) index = 1;
-  if (index < 0) return false;
-  box->setCurrentIndex(index);
-  return true;
-}
-
 }  // namespace
 
 BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& prompter,
@@ -98,37 +85,15 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   kindLayout->addWidget(vor_);
   kindLayout->addWidget(rsbn_);
   connect(vor_, &QRadioButton::toggled, this, [this](bool on) { SetKind(on); });
-  id_ = new QLineEdit(this);
-  id_->setObjectName("PID");
-  id_->setMaxLength(10);
-  connect(id_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const int at = id_->cursorPosition();
-    id_->setText(text.toUpper());
-    id_->setCursorPosition(at);
-  });
+  const PositionFields position = MakePositionFields(this);
+  id_ = position.id;
   name_ = new QLineEdit(this);
   name_->setObjectName("PName");
   name_->setMaxLength(50);
-  ns_ = new QComboBox(this);
-  ns_->setObjectName("PNS");
-  ns_->addItems({"N", "S"});
-  ew_ = new QComboBox(this);
-  ew_->setObjectName("PEW");
-  ew_->addItems({"E", "W"});
-  ns_->installEventFilter(this);
-  ew_->installEventFilter(this);
-  lat_ = new QLineEdit(this);
-  lat_->setObjectName("PLAT");
-  lat_->setInputMask("99*99.99");
-  lon_ = new QLineEdit(this);
-  lon_->setObjectName("PLON");
-  lon_->setInputMask("999*99.99");
-  connect(lat_, &QLineEdit::editingFinished, this, [this] {
-    if (const auto text = ValidateLatitudeText(lat_->displayText())) lat_->setText(*text);
-  });
-  connect(lon_, &QLineEdit::editingFinished, this, [this] {
-    if (const auto text = ValidateLongitudeText(lon_->displayText())) lon_->setText(*text);
-  });
+  ns_ = position.ns;
+  lat_ = position.lat;
+  ew_ = position.ew;
+  lon_ = position.lon;
   // Empty shows as the minimum: no frequency, no channel.
   freq_ = new QDoubleSpinBox(this);
   freq_->setObjectName("PFreq");
@@ -153,14 +118,8 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   form->addRow(kind);
   form->addRow(c("ID", "ID"), id_);
   form->addRow(c("Name", "Name"), name_);
-  auto pair = [](QWidget* a, QWidget* b) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(a);
-    row->addWidget(b, 1);
-    return row;
-  };
-  form->addRow(c("Latitude", "Latitude"), pair(ns_, lat_));
-  form->addRow(c("Longitude", "Longitude"), pair(ew_, lon_));
+  form->addRow(c("Latitude", "Latitude"), HemisphereRow(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), HemisphereRow(ew_, lon_));
   form->addRow(c("Frequency", "Frequency"), freq_);
   form->addRow(c("Angle", "Angle"), angle_);
   form->addRow(c("Channel", "Channel"), channel_);
@@ -232,14 +191,6 @@ void BeaconEditor::Load() {
   id_->setFocus();
 }
 
-bool BeaconEditor::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == ns_ || watched == ew_) && event->type() == QEvent::KeyPress &&
-      HemisphereKey(static_cast<QComboBox*>(watched), static_cast<QKeyEvent*>(event)->key())) {
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 bool BeaconEditor::Save() {
   BeaconInput input;
   input.code = code_;
@@ -307,12 +258,7 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (column != kRsbnId && column != kRsbnName && column != kRsbnFvor) return;
     const qint64 current = CurrentCode();
-    QHeaderView* header = grid_->horizontalHeader();
-    const bool ascending = header->sortIndicatorSection() != column ||
-                           header->sortIndicatorOrder() != Qt::AscendingOrder;
-    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    proxy_->sort(column, order);
-    header->setSortIndicator(column, order);
+    SortGridByTitle(grid_, proxy_, column);
     grid_->SetSearchColumn(column);
     Requery(current);
   });
@@ -329,7 +275,7 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
       {"ADelete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete), &BeaconsList::Delete},
   };
   auto* buttons = new QHBoxLayout;
-  auto* menu = new QMenu(this);
+  QList<QAction*> menu;
   for (const Spec& spec : specs) {
     auto* action = new QAction(c(spec.key, spec.key), this);
     action->setObjectName(spec.name);
@@ -337,7 +283,7 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(action, &QAction::triggered, this, spec.slot);
     addAction(action);
-    menu->addAction(action);
+    menu << action;
     auto* button = new QPushButton(action->text(), this);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     buttons->addWidget(button);
@@ -359,9 +305,7 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
   buttons->addWidget(MakeNavigator(grid_, this));
   buttons->addStretch();
   buttons->addWidget(closeButton);
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid_, &QWidget::customContextMenuRequested, this,
-          [this, menu](const QPoint& at) { menu->popup(grid_->viewport()->mapToGlobal(at)); });
+  AddGridMenu(grid_, menu);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   layout->addLayout(buttons);

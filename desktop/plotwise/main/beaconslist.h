@@ -46,9 +46,6 @@ class BeaconEditor : public QDialog {
   qint64 SavedCode() const { return saved_; }
   void SetKind(bool vor);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Load();
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "main/appstate.h"
 #include "main/busycursor.h"
 #include "main/pointselectdialog.h"
+#include "main/positionfields.h"
 #include "main/prompter.h"
 #include "main/reportpreview.h"
 #include "main/searchgrid.h"
@@ -70,36 +72,16 @@ MoPointEditor::MoPointEditor(const RouteDb& db, const AppState& state, Prompter&
       point_(point) {
   setObjectName("F_GOP");
   const Language lang = state_.Lang();
-  id_ = new QLineEdit(this);
-  id_->setObjectName("PID");
-  id_->setMaxLength(10);
-  connect(id_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const int at = id_->cursorPosition();
-    id_->setText(text.toUpper());
-    id_->setCursorPosition(at);
-  });
-  ns_ = new QComboBox(this);
-  ns_->setObjectName("PNS");
-  ns_->addItems({"N", "S"});
-  ew_ = new QComboBox(this);
-  ew_->setObjectName("PEW");
-  ew_->addItems({"E", "W"});
-  lat_ = new QLineEdit(this);
-  lat_->setObjectName("PLAT");
-  lat_->setInputMask("99*99.99");
-  lon_ = new QLineEdit(this);
-  lon_->setObjectName("PLON");
-  lon_->setInputMask("999*99.99");
+  const PositionFields position = MakePositionFields(this);
+  id_ = position.id;
+  ns_ = position.ns;
+  lat_ = position.lat;
+  ew_ = position.ew;
+  lon_ = position.lon;
   auto* form = new QFormLayout;
   form->addRow(lang.Phrase("ID", "ID"), id_);
-  auto* latRow = new QHBoxLayout;
-  latRow->addWidget(ns_);
-  latRow->addWidget(lat_, 1);
-  form->addRow(lang.Phrase("Latitude", "Latitude"), latRow);
-  auto* lonRow = new QHBoxLayout;
-  lonRow->addWidget(ew_);
-  lonRow->addWidget(lon_, 1);
-  form->addRow(lang.Phrase("Longitude", "Longitude"), lonRow);
+  form->addRow(lang.Phrase("Latitude", "Latitude"), HemisphereRow(ns_, lat_));
+  form->addRow(lang.Phrase("Longitude", "Longitude"), HemisphereRow(ew_, lon_));
   QAction* save = AddAction(this, "ASave", lang.Phrase("Save", "Save"), Qt::Key_Return);
   connect(save, &QAction::triggered, this, [this] {
     if (Save()) accept();
@@ -179,6 +161,8 @@ MoPointsList::MoPointsList(const RouteDb& db, const AppState& state, Prompter& p
   grid_->setObjectName("G1");
   grid_->setModel(model_);
   grid_->SetSearchColumn(2);
+  grid_->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
   connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
   QAction* add = AddAction(this, "AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   connect(add, &QAction::triggered, this, &MoPointsList::Add);
@@ -196,8 +180,24 @@ MoPointsList::MoPointsList(const RouteDb& db, const AppState& state, Prompter& p
   for (QAction* a : {add, fromDb, edit, del}) buttons->addWidget(ButtonFor(a, this));
   buttons->addStretch();
   buttons->addWidget(ButtonFor(close, this));
+  AddGridMenu(grid_, {add, fromDb, edit, del});
+  // The airport whose points these are, read-only.
+  auto* airportRow = new QHBoxLayout;
+  auto* airportLabel = new QLabel(c("Airport", "Airport"), this);
+  airportLabel->setObjectName("LAirport");
+  airportRow->addWidget(airportLabel);
+  for (const char* name : {"PID", "PName"}) {
+    auto* field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    airportRow->addWidget(field, name[1] == 'N' ? 3 : 1);
+  }
+  auto* pointsLabel = new QLabel(c("MOPoints", "MO points"), this);
+  pointsLabel->setObjectName("LMOPoints");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(this));
+  layout->addLayout(airportRow);
+  layout->addWidget(pointsLabel);
   layout->addWidget(grid_);
   layout->addLayout(buttons);
   runEditor = [](MoPointEditor& editor) { editor.exec(); };
@@ -211,12 +211,14 @@ QAction* MoPointsList::Action(const QString& objectName) const {
 bool MoPointsList::Open() {
   QSqlQuery q(db_.Connection());
   QString error;
-  if (!db_.Exec(q, "SELECT ID || '  ' || Name FROM Punkts WHERE Code = :c", {{":c", airport_}},
-                &error)) {
+  if (!db_.Exec(q, "SELECT ID, Name FROM Punkts WHERE Code = :c", {{":c", airport_}}, &error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
     return false;
   }
-  if (q.next()) findChild<QLabel*>()->setText(q.value(0).toString());
+  if (q.next()) {
+    findChild<QLineEdit*>("PID")->setText(q.value(0).toString());
+    findChild<QLineEdit*>("PName")->setText(q.value(1).toString());
+  }
   Requery(0);
   const Language lang = state_.Lang();
   model_->setHeaderData(2, Qt::Horizontal, lang.Phrase("ID", "ID"));
@@ -312,11 +314,25 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
   ready_->setChecked(true);
   connect(ready_, &QCheckBox::toggled, this, [this] { Open(); });
   model_ = new QSqlQueryModel(this);
+  proxy_ = new QSortFilterProxyModel(this);
+  proxy_->setSourceModel(model_);
+  proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
   grid_ = new SearchGrid(this);
   grid_->setObjectName("G1");
-  grid_->setModel(model_);
+  grid_->setModel(proxy_);
   grid_->SetSearchColumn(1);
+  grid_->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  grid_->horizontalHeader()->setSortIndicatorShown(true);
   connect(grid_, &QTableView::doubleClicked, this, [this] { Properties(); });
+  // ID, Name and the count of ready runways sort by their title; the current airport stays current.
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column < 1 || column > 3) return;
+    const qint64 current = CurrentAirport();
+    SortGridByTitle(grid_, proxy_, column);
+    if (column != 3) grid_->SetSearchColumn(column);
+    SelectAirport(current);
+  });
   QAction* calc = AddAction(this, "ACalc", c("Calculate", "Calculate"), QKeySequence(Qt::Key_F9));
   connect(calc, &QAction::triggered, this, &MoReadyWindow::Calculate);
   QAction* prop =
@@ -333,6 +349,7 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ButtonFor(calc, this));
   buttons->addWidget(ButtonFor(prop, this));
+  AddGridMenu(grid_, {calc, prop});
   buttons->addWidget(MakeNavigator(grid_, this));
   buttons->addStretch();
   buttons->addWidget(ButtonFor(close, this));
@@ -366,19 +383,27 @@ bool MoReadyWindow::Open() {
   model_->setHeaderData(2, Qt::Horizontal, lang.Phrase("Name", "Name"));
   model_->setHeaderData(3, Qt::Horizontal, lang.Phrase("RWReadyForMO", "Runways ready for MO"));
   grid_->setColumnHidden(0, true);
-  grid_->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
-  int row = 0;
-  for (int r = 0; r < model_->rowCount(); ++r) {
-    if (model_->index(r, 0).data().toLongLong() == current) row = r;
+  // The first opening sorts by ID ascending; a reopening keeps the sort the user chose.
+  if (proxy_->sortColumn() < 0) {
+    proxy_->sort(1, Qt::AscendingOrder);
+    grid_->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
   }
-  grid_->SelectRow(row);
+  SelectAirport(current);
   grid_->setFocus();
   return true;
 }
 
+void MoReadyWindow::SelectAirport(qint64 airport) {
+  int row = 0;
+  for (int r = 0; r < proxy_->rowCount(); ++r) {
+    if (proxy_->index(r, 0).data().toLongLong() == airport) row = r;
+  }
+  grid_->SelectRow(row);
+}
+
 qint64 MoReadyWindow::CurrentAirport() const {
   const int row = grid_->CurrentRow();
-  return row < 0 || model_->rowCount() == 0 ? 0 : model_->index(row, 0).data().toLongLong();
+  return row < 0 || proxy_->rowCount() == 0 ? 0 : proxy_->index(row, 0).data().toLongLong();
 }
 
 void MoReadyWindow::Properties() {

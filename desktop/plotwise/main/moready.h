@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSortFilterProxyModel;
 class QSqlQueryModel;
 
 namespace plotwise {
@@ -88,11 +89,15 @@ class MoReadyWindow : public QWidget {
   std::function<void(const QString& html)> showReport;
 
  private:
+  // Makes the airport's row current (the first row when it is not listed).
+  void SelectAirport(qint64 airport);
+
   const RouteDb& db_;
   AppState& state_;
   Prompter& prompter_;
   QCheckBox* ready_;
   QSqlQueryModel* model_;
+  QSortFilterProxyModel* proxy_;
   SearchGrid* grid_;
 };
 

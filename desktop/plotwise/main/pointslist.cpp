@@ -8,11 +8,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -28,6 +26,7 @@
 #include "main/appstate.h"
 #include "main/busycursor.h"
 #include "main/paths.h"
+#include "main/positionfields.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
 
@@ -58,20 +57,6 @@ class PunktsProxy : public QSortFilterProxyModel {
   }
 };
 
-// A hemisphere list that also takes the digits of the numeric keypad's arrows.
-bool HemisphereKey(QComboBox* box, int key) {
-  const QString first = box->itemText(0);  // "N" or "E"
-  const bool latitude = first == "N";
-  int index = -1;
-  if (key == Qt::Key_8 || key == Qt::Key_N) index = latitude ? 0 : -1;
-  if (key == Qt::Key_2 || key == Qt::Key_S) index = latitude ? 1 : -1;
-  if (key == Qt::Key_6 || key == Qt::Key_E) index = latitude ? -1 : 0;
-  if (key == Qt::Key_4 || key == Qt::Key_W) index = latitude ? -1 : 1;
-  if (index < 0) return false;
-  box->setCurrentIndex(index);
-  return true;
-}
-
 }  // namespace
 
 QString MagVarPathOf(const AppState& state) {
@@ -88,38 +73,15 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
   type_ = new QComboBox(this);
   type_->setObjectName("PType");
   type_->addItems({kPointTypeIntersection, kPointTypeAirport, kPointTypeNdb, kPointTypeVor});
-  id_ = new QLineEdit(this);
-  id_->setObjectName("PID");
-  id_->setMaxLength(10);
-  connect(id_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const int at = id_->cursorPosition();
-    id_->setText(text.toUpper());
-    id_->setCursorPosition(at);
-  });
+  const PositionFields position = MakePositionFields(this);
+  id_ = position.id;
   name_ = new QLineEdit(this);
   name_->setObjectName("PName");
   name_->setMaxLength(50);
-  ns_ = new QComboBox(this);
-  ns_->setObjectName("PNS");
-  ns_->addItems({"N", "S"});
-  ew_ = new QComboBox(this);
-  ew_->setObjectName("PEW");
-  ew_->addItems({"E", "W"});
-  ns_->installEventFilter(this);
-  ew_->installEventFilter(this);
-  lat_ = new QLineEdit(this);
-  lat_->setObjectName("PLAT");
-  lat_->setInputMask("99*99.99");
-  lon_ = new QLineEdit(this);
-  lon_->setObjectName("PLON");
-  lon_->setInputMask("999*99.99");
-  // Leaving a coordinate shows it in its normal form when it is one.
-  connect(lat_, &QLineEdit::editingFinished, this, [this] {
-    if (const auto text = ValidateLatitudeText(lat_->displayText())) lat_->setText(*text);
-  });
-  connect(lon_, &QLineEdit::editingFinished, this, [this] {
-    if (const auto text = ValidateLongitudeText(lon_->displayText())) lon_->setText(*text);
-  });
+  ns_ = position.ns;
+  lat_ = position.lat;
+  ew_ = position.ew;
+  lon_ = position.lon;
   freq_ = new QLineEdit(this);
   freq_->setObjectName("PFreq");
   hand_ = new QCheckBox(c("ManualEnteringMD", "Manual entering the magnetic declension"), this);
@@ -146,16 +108,13 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
   form->addRow(c("PointType", "Point type"), type_);
   form->addRow(c("PointID", "Point ID"), id_);
   form->addRow(c("PointName", "Point name"), name_);
-  auto pair = [](QWidget* a, QWidget* b) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(a);
-    row->addWidget(b, 1);
-    return row;
-  };
-  form->addRow(c("Latitude", "Latitude"), pair(ns_, lat_));
-  form->addRow(c("Longitude", "Longitude"), pair(ew_, lon_));
+  form->addRow(c("Latitude", "Latitude"), HemisphereRow(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), HemisphereRow(ew_, lon_));
   form->addRow(c("Frequency", "Frequency"), freq_);
-  form->addRow(pair(hand_, variation_));
+  auto* handRow = new QHBoxLayout;
+  handRow->addWidget(hand_);
+  handRow->addWidget(variation_, 1);
+  form->addRow(handRow);
 
   auto* save = new QAction(c("Save", "Save"), this);
   save->setObjectName("ASave");
@@ -211,15 +170,6 @@ void PointEditor::Load() {
     hand_->setChecked(true);
     variation_->setValue(q.value(6).toDouble());
   }
-}
-
-bool PointEditor::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == ns_ || watched == ew_) && event->type() == QEvent::KeyPress) {
-    if (HemisphereKey(static_cast<QComboBox*>(watched), static_cast<QKeyEvent*>(event)->key())) {
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 bool PointEditor::Save() {
@@ -286,11 +236,7 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (column != kPunktId && column != kPunktName && column != kPunktType) return;
     const qint64 current = CurrentCode();
-    const bool ascending = grid_->horizontalHeader()->sortIndicatorSection() != column ||
-                           grid_->horizontalHeader()->sortIndicatorOrder() != Qt::AscendingOrder;
-    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    proxy_->sort(column, order);
-    grid_->horizontalHeader()->setSortIndicator(column, order);
+    SortGridByTitle(grid_, proxy_, column);
     grid_->SetSearchColumn(column);
     Requery(current);
   });
@@ -309,7 +255,7 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
       {"AAP", "Airport", "Airport", QKeySequence(Qt::CTRL | Qt::Key_A), &PointsList::Airport},
   };
   auto* buttons = new QHBoxLayout;
-  auto* menu = new QMenu(this);
+  QList<QAction*> menu;
   for (const Spec& spec : specs) {
     auto* action = new QAction(c(spec.key, spec.english), this);
     action->setObjectName(spec.name);
@@ -317,7 +263,7 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(action, &QAction::triggered, this, spec.slot);
     addAction(action);
-    menu->addAction(action);
+    menu << action;
     auto* button = new QPushButton(action->text(), this);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::changed, button,
@@ -341,9 +287,7 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
   buttons->addWidget(MakeNavigator(grid_, this));
   buttons->addStretch();
   buttons->addWidget(closeButton);
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid_, &QWidget::customContextMenuRequested, this,
-          [this, menu](const QPoint& at) { menu->popup(grid_->viewport()->mapToGlobal(at)); });
+  AddGridMenu(grid_, menu);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);

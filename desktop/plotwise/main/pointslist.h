@@ -49,9 +49,6 @@ class PointEditor : public QDialog {
   bool Save();
   qint64 SavedCode() const { return saved_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Load();
 

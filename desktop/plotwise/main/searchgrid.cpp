@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
+#include <QSortFilterProxyModel>
 #include <QToolButton>
 #include <algorithm>
 
@@ -39,6 +41,25 @@ void SearchGrid::SelectRow(int row) {
   while (column < model()->columnCount() - 1 && isColumnHidden(column)) ++column;
   setCurrentIndex(model()->index(row, column));
   scrollTo(currentIndex());
+}
+
+void SortGridByTitle(QTableView* grid, QSortFilterProxyModel* proxy, int column) {
+  QHeaderView* header = grid->horizontalHeader();
+  const bool ascending = header->sortIndicatorSection() != column ||
+                         header->sortIndicatorOrder() != Qt::AscendingOrder;
+  const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+  proxy->sort(column, order);
+  header->setSortIndicator(column, order);
+}
+
+void AddGridMenu(QTableView* grid, const QList<QAction*>& actions) {
+  auto* menu = new QMenu(grid);
+  menu->setObjectName("PopupMenu");
+  menu->addActions(actions);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(
+      grid, &QWidget::customContextMenuRequested, menu,
+      [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
 }
 
 QWidget* MakeNavigator(QTableView* grid, QWidget* parent) {

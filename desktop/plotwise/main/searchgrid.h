@@ -7,6 +7,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QAction;
+class QSortFilterProxyModel;
+
 namespace plotwise {
 
 // The colours of the route calculator's windows.
@@ -34,6 +37,14 @@ class SearchGrid : public QTableView {
  private:
   int searchColumn_ = 0;
 };
+
+// A click on a sortable column's title: ascending when the column is not sorted ascending yet,
+// descending when it is; the other columns lose their marker. The rows are sorted where they
+// stand, not read again.
+void SortGridByTitle(QTableView* grid, QSortFilterProxyModel* proxy, int column);
+
+// The grid's pop-up menu (a right click) with these actions, in this order.
+void AddGridMenu(QTableView* grid, const QList<QAction*>& actions);
 
 // First, prior, next and last buttons moving the grid's current row.
 QWidget* MakeNavigator(QTableView* grid, QWidget* parent);

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -149,6 +151,22 @@ class BeaconsListTest : public QObject {
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
     QCOMPARE(Value(used).toInt(), 0);
     QCOMPARE(Value("SELECT FCalc FROM Routes WHERE Code = 1").toInt(), 1);
+  }
+
+  void tabInTheGridMovesToAddAndTitlesSort() {
+    BeaconsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    list->Grid()->setFocus();
+    QTest::keyClick(list->Grid(), Qt::Key_Tab);
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(focused != nullptr);
+    QCOMPARE(focused->text(), QString("Add"));
+    emit list->Grid()->horizontalHeader()->sectionClicked(kRsbnId);
+    QCOMPARE(Column(list, kRsbnId), (QStringList{"SHR", "PLK", "KZN", "KLC", "BLG"}));
+    emit list->Grid()->horizontalHeader()->sectionClicked(kRsbnAngle);  // not sortable
+    QCOMPARE(Column(list, kRsbnId).first(), QString("SHR"));
   }
 
   void deleteAsksAndKeepsTheRowNumber() {

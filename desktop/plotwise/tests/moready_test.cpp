@@ -4,13 +4,19 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "data/routedb.h"
@@ -121,6 +127,79 @@ class MoReadyTest : public QObject {
     QVERIFY(shown.contains("UUEE &nbsp;&lt;b&gt;{{ID}}&lt;/b&gt;"));
     QVERIFY(shown.contains("Calculation for points of MO"));
     QVERIFY(shown.contains("MO1"));
+  }
+
+  void titlesSortAndThePopUpMenusOfferTheirActions() {
+    MoReadyWindow* w = OpenWindow();
+    QVERIFY(w != nullptr);
+    w->ReadyOnly()->setChecked(false);
+    const QAbstractItemModel* model = w->Grid()->model();
+    auto ids = [model] {
+      QStringList texts;
+      for (int row = 0; row < model->rowCount(); ++row) {
+        texts << model->index(row, 1).data().toString();
+      }
+      return texts;
+    };
+    QStringList ascending = ids();
+    QVERIFY(ascending.size() > 2);
+    QStringList sorted = ascending;
+    sorted.sort();
+    QCOMPARE(ascending, sorted);
+    w->Grid()->SelectRow(RowOf(w, "UWKD"));
+    QHeaderView* header = w->Grid()->horizontalHeader();
+    emit header->sectionClicked(1);  // ID was ascending: now descending
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(ids(), sorted);
+    QCOMPARE(w->CurrentAirport(), kUwkd);
+    // Ready runways ascending, airports without any first; reopening keeps the sort.
+    auto ready = [model] {
+      QList<int> counts;
+      for (int row = 0; row < model->rowCount(); ++row) {
+        counts << model->index(row, 3).data().toInt();
+      }
+      return counts;
+    };
+    emit header->sectionClicked(3);
+    QCOMPARE(header->sortIndicatorSection(), 3);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const QList<int> counts = ready();
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+    QCOMPARE(counts.first(), 0);
+    QVERIFY(counts.last() >= 2);
+    QVERIFY(w->Open());
+    QCOMPARE(ready(), counts);
+    QCOMPARE(w->CurrentAirport(), kUwkd);
+    auto entries = [](QWidget* grid) {
+      QStringList names;
+      const auto* menu = grid->findChild<QMenu*>("PopupMenu");
+      if (menu != nullptr) {
+        for (const QAction* a : menu->actions()) names << a->objectName();
+      }
+      return names;
+    };
+    QCOMPARE(entries(w->Grid()), (QStringList{"ACalc", "AProp"}));
+    MoPointsList list(Db(), state_, *prompter_, kUuee, main_.get());
+    QVERIFY(list.Open());
+    QCOMPARE(entries(list.Grid()), (QStringList{"AAdd", "AFromDB", "AEdit", "ADelete"}));
+    QCOMPARE(list.findChild<QLineEdit*>("PID")->text(), QString("UUEE"));
+    QCOMPARE(list.findChild<QLabel*>("LMOPoints")->text(), QString("MO points"));
+  }
+
+  void pointEditorTakesTheHemisphereKeysAndUpperCase() {
+    QVERIFY(OpenWindow() != nullptr);
+    MoPointEditor editor(Db(), state_, *prompter_, kUuee, 0, main_.get());
+    auto* ns = editor.findChild<QComboBox*>("PNS");
+    auto* ew = editor.findChild<QComboBox*>("PEW");
+    QTest::keyClick(ns, Qt::Key_2);
+    QTest::keyClick(ew, Qt::Key_4);
+    QCOMPARE(ns->currentText() + ew->currentText(), QString("SW"));
+    QTest::keyClick(ns, Qt::Key_6);  // a longitude key leaves the latitude list alone
+    QCOMPARE(ns->currentText(), QString("S"));
+    auto* id = editor.findChild<QLineEdit*>("PID");
+    QTest::keyClicks(id, "mo1");
+    QCOMPARE(id->text(), QString("MO1"));
   }
 
   void fromDatabaseCopiesThePointAndCancelAddsNothing() {
