@@ -43,6 +43,13 @@ double AircraftObject::SteeringAngle() const {
   return v;
 }
 
+bool AircraftObject::RecordWord(uint32_t n, uint32_t offset, int32_t* value) const {
+  const std::size_t count = records_.size() / sdk::kAircraftRecordSize;
+  if (n >= count || offset > sdk::kAircraftRecordSize - sizeof *value) return false;
+  std::memcpy(value, records_.data() + n * sdk::kAircraftRecordSize + offset, sizeof *value);
+  return true;
+}
+
 void AircraftObject::FillFlightInfo(void* buffer) const {
   auto* b = static_cast<unsigned char*>(buffer);
   std::memset(b, 0, sdk::kFlightInfoSize);
@@ -63,6 +70,11 @@ void Host::SetAircraftPresent(bool present) {
 double Host::SteeringAngle() const {
   std::lock_guard lock(mutex_);
   return aircraft_->SteeringAngle();
+}
+
+bool Host::AircraftRecordWord(uint32_t n, uint32_t offset, int32_t* value) const {
+  std::lock_guard lock(mutex_);
+  return aircraft_->RecordWord(n, offset, value);
 }
 
 void Host::SetFlightPath(const std::string& path) {

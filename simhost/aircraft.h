@@ -4,6 +4,7 @@
 // State only: every member runs with the host's lock held and never calls a module.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class AircraftObject {
   void* Data();
   void SetPresent(bool present) { present_ = present; }
   double SteeringAngle() const;  // radians, as the steering record holds it
+  // The 32-bit integer at `offset` of aircraft record `n`; false outside the records.
+  bool RecordWord(uint32_t n, uint32_t offset, int32_t* value) const;
 
   const std::string& flightPath() const { return flightPath_; }
   void SetFlightPath(const std::string& path) { flightPath_ = path; }

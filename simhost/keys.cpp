@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "key_effects.h"
+#include "panel_windows.h"
 #include "simhost/host.h"
 #include "state.h"
 #include "text.h"
@@ -63,6 +64,7 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
     std::lock_guard lock(mutex_);
     keys_->Record(id, value);
     ApplyKeyEffect(id, value, *state_, *keys_);
+    windows_->ApplyKey(id, value);
     if (keyLog_) {
       keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) + " (" + from +
               ")");

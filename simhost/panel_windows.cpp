@@ -15,4 +15,9 @@ uint64_t Host::WindowToggles(uint32_t ident) const {
   return windows_->Toggles(ident);
 }
 
+bool Host::WindowOpen(uint32_t ident) const {
+  std::lock_guard lock(mutex_);
+  return windows_->Open(ident);
+}
+
 }  // namespace simhost

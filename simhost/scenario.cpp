@@ -407,8 +407,17 @@ Answer AskSent(Host& h, const Args& a) {
   return Answer::Number(static_cast<double>(h.KeySentCount(U32(a[0]), U32(a[1]))));
 }
 
-Answer AskWindow(Host& h, const Args& a) {
+Answer AskWindow(Host& h, const Args& a) { return Answer::Number(h.WindowOpen(U32(a[0])) ? 1 : 0); }
+
+Answer AskToggles(Host& h, const Args& a) {
   return Answer::Number(static_cast<double>(h.WindowToggles(U32(a[0]))));
+}
+
+Answer AskRecord(Host& h, const Args& a) {
+  int32_t v = 0;
+  Check(h.AircraftRecordWord(U32(a[0]), U32(a[1]), &v),
+        "no aircraft record " + a[0].word + " with a word at " + a[1].word);
+  return Answer::Number(v);
 }
 
 Answer AskGauge(Host& h, const Args& a) { return Answer::Number(h.HasGauge(a[0].word) ? 1 : 0); }
@@ -727,8 +736,14 @@ constexpr QuerySpec kQueries[] = {
     {"window",
      {{{K::kId, "IDENT"}}},
      false,
-     "how many times modules toggled the panel window IDENT with `panel_window_toggle`",
+     "1 while the panel window IDENT is open, else 0 (closed at first; key events 0x103CA, "
+     "0x103CB and 0x103CC toggle, open and close it, `panel_window_toggle` toggles it)",
      AskWindow},
+    {"toggles",
+     {{{K::kId, "IDENT"}}},
+     false,
+     "how many times the panel window IDENT was toggled (`panel_window_toggle`, key 0x103CA)",
+     AskToggles},
     {"gauge",
      {{{K::kName, "NAME"}}},
      false,
@@ -751,6 +766,11 @@ constexpr QuerySpec kQueries[] = {
      false,
      "the nose-wheel steering angle in the aircraft record, radians",
      AskSteering},
+    {"record",
+     {{{K::kId, "N"}, {K::kId, "OFFSET"}}},
+     false,
+     "the 32-bit integer at byte OFFSET of aircraft record N",
+     AskRecord},
     {"tank",
      {{{K::kCount, "N"}}},
      false,

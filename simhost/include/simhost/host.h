@@ -123,9 +123,11 @@ class Host {
   uint64_t KeySentCount(uint32_t id, uint32_t value) const;
   bool LastKey(uint32_t id, uint32_t* value) const;
 
-  // Panel windows (panel_windows.cpp): a module toggled window `ident`; how many times so far.
+  // Panel windows (panel_windows.cpp): a module toggled window `ident`; how many times so far;
+  // whether it is open now (key events 0x103CA, 0x103CB and 0x103CC toggle, open and close it).
   void ToggleWindow(uint32_t ident);
   uint64_t WindowToggles(uint32_t ident) const;
+  bool WindowOpen(uint32_t ident) const;
 
   bool Option() const;
   void SetOption(bool on);
@@ -133,6 +135,8 @@ class Host {
   // Whether the simulator gives an aircraft object (default yes).
   void SetAircraftPresent(bool present);
   double SteeringAngle() const;  // radians, as the aircraft record holds it
+  // The 32-bit integer at `offset` of aircraft record `n` (132-byte records); false outside them.
+  bool AircraftRecordWord(uint32_t n, uint32_t offset, int32_t* value) const;
 
   void SetFlightPath(const std::string& path);
   const std::string& flightPath() const;
