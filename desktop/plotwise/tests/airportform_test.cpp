@@ -24,8 +24,10 @@
 #include "main/pointslist.h"
 #include "main/searchgrid.h"
 #include "main/settings.h"
+#include "sample_program.h"
 
 using namespace plotwise;
+using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 
 namespace {
@@ -65,13 +67,7 @@ class AirportFormTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    QDir().mkpath(ProgramDir());
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
-    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
-    QFile::setPermissions(SettingsFilePath(ProgramDir()),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(CopySampleProgram(ProgramDir(), true));
     state_ = AppState{};
     state_.programDir = ProgramDir();
     prompter_ = std::make_unique<FakePrompter>();

@@ -30,8 +30,10 @@
 #include "main/paths.h"
 #include "main/routeeditor.h"
 #include "main/settings.h"
+#include "sample_program.h"
 
 using namespace plotwise;
+using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 
 namespace {
@@ -132,13 +134,7 @@ class ExchangeWindowTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    QDir().mkpath(ProgramDir());
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
-    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
-    QFile::setPermissions(SettingsFilePath(ProgramDir()),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(CopySampleProgram(ProgramDir(), true));
     // The test's simulator folder with the sample's variation grid.
     const QString grid = ResolveBelow(
         IniFile::Load(SettingsFilePath(ProgramDir())).Value("SETUP", "FSPath", QString()),

@@ -38,8 +38,10 @@
 #include "main/settings.h"
 #include "main/setupdialog.h"
 #include "main/splash.h"
+#include "sample_program.h"
 
 using namespace plotwise;
+using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 
 namespace {
@@ -110,10 +112,7 @@ class MainWindowTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    QDir().mkpath(ProgramDir());
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
-    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(CopySampleProgram(ProgramDir(), false));
     state_ = AppState{};
     state_.programDir = ProgramDir();
     prompter_ = std::make_unique<FakePrompter>();

@@ -26,8 +26,10 @@
 #include "main/pointselectdialog.h"
 #include "main/searchgrid.h"
 #include "main/settings.h"
+#include "sample_program.h"
 
 using namespace plotwise;
+using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 
 namespace {
@@ -70,13 +72,7 @@ class MoReadyTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    QDir().mkpath(ProgramDir());
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
-    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
-    QFile::setPermissions(SettingsFilePath(ProgramDir()),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(CopySampleProgram(ProgramDir(), true));
     QVERIFY(QFile::copy(PLOTWISE_MO_TEMPLATE, ProgramDir() + "/pgo.fr3"));
     state_ = AppState{};
     state_.programDir = ProgramDir();

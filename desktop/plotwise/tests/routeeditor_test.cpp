@@ -38,8 +38,10 @@
 #include "main/settings.h"
 #include "report/reporttemplate.h"
 #include "report/routereport.h"
+#include "sample_program.h"
 
 using namespace plotwise;
+using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 
 namespace {
@@ -149,10 +151,7 @@ class RouteEditorTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    QDir().mkpath(ProgramDir());
-    QVERIFY(QFile::copy(PLOTWISE_SAMPLE_DB, ProgramDir() + "/plotwisedb.pwb"));
-    QFile::setPermissions(ProgramDir() + "/plotwisedb.pwb",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(CopySampleProgram(ProgramDir(), false));
     QVERIFY(QFile::copy(PLOTWISE_REPORT_TEMPLATE, ProgramDir() + "/pp.fr3"));
     QVERIFY(QFile::copy(PLOTWISE_SAMPLE_SETTINGS, SettingsFilePath(ProgramDir())));
     QFile::setPermissions(SettingsFilePath(ProgramDir()),
