@@ -4,7 +4,6 @@
 // the sounds.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +32,7 @@ constexpr int kSlotBus5 = 113;
 constexpr int kSlotBus2 = 114;
 constexpr int kSlotBus0 = 115;
 
-std::string Indexed(const char* name, int index) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s[%d]", name, index);
-  return text;
-}
+using testbed::Indexed;
 
 class AuxModule : public testbed::ModuleTest {
  protected:

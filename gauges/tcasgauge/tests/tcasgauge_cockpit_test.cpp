@@ -4,84 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "tcas_fixture.h"
 #include "testbed.h"
 #include "wave_file.h"
 
 namespace {
 
-constexpr char kModule[] = "tcasgauge";
-constexpr char kConfig[] = "gauges\\WJ_ZDR_TCAS_CFG\\tcas_gau.cfg";
+using namespace tcastest;
+
 constexpr char kSoundFolder[] = "gauges\\WJ_ZDR_TCAS_CFG\\SOUND\\";
-constexpr double kOwnLat = 55.0;
-constexpr double kOwnLon = 37.0;
-constexpr double kFeetPerMetre = 3.28084;
 
 // The picture's colours as its pixels hold them.
 constexpr uint32_t kRaPixel = 0xF09646;
 constexpr uint32_t kTaPixel = 0xD9DB4E;
 constexpr uint32_t kOtherPixel = 0xD2D2D2;
 
-std::string Indexed(const char* name, int index) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s[%d]", name, index);
-  return text;
-}
-
-class TcasCockpit : public testbed::ModuleTest {
+class TcasCockpit : public TcasFixture {
  protected:
   explicit TcasCockpit(std::initializer_list<std::string> modules = {kModule})
-      : ModuleTest(modules) {}
-
-  double P(const std::string& name, testbed::Where where = {}) {
-    return Probe(kModule, name, where);
-  }
-  void SetP(const std::string& name, double value) { SetProbe(kModule, name, value); }
-
-  // The own aircraft at 55N 37E, standing still at FL110 (standard setting), high over the
-  // ground, with the power of token 753.
-  void OwnAircraft(double altitudeFt = 11000.0) {
-    ownAltitudeFt_ = altitudeFt;
-    SetToken(753, 27);
-    SetToken(71, kOwnLat / 360.0 * 4.0007e7);
-    SetToken(72, kOwnLon / 360.0 * 281474976710656.0);
-    SetToken(74, altitudeFt);
-    SetToken(76, 760.0 / 25.4);
-    SetToken(73, altitudeFt / kFeetPerMetre);
-    SetToken(614, 11000.0 / kFeetPerMetre);
-  }
-
-  // The first ten calls, the key switched on, the selector to the mode.
-  void SwitchOn(int mode = 7) {
-    while (P("TcasWorkRuns") < 1) Tick();
-    SetP("tcas_pult_key", 1);
-    Tick();
-    ASSERT_EQ(P("TcasWorking"), 1);
-    SetP("tcas_perekl_prav_pos", mode);
-    Tick();
-  }
-
-  // An AI aircraft north of the own one by `northNm` (east by `eastNm`), `relAltFt` above it,
-  // flying on `heading` at `gsKt`, climbing at `vsFpm`.
-  void AddAircraft(uint32_t id, const std::string& atcId, double northNm, double relAltFt,
-                   double heading = 0.0, double gsKt = 60.0, double vsFpm = 0.0,
-                   double eastNm = 0.0) {
-    std::string error;
-    ASSERT_TRUE(host().AddTraffic(id, &error)) << error;
-    const auto set = [&](const char* variable, const std::string& value) {
-      ASSERT_TRUE(host().SetTrafficValue(id, variable, value, &error)) << error;
-    };
-    const double lonPerNm = 1.0 / 60.0 / std::cos(kOwnLat * 3.14159265358979 / 180.0);
-    set("PLANE LATITUDE", std::to_string(kOwnLat + northNm / 60.0));
-    set("PLANE LONGITUDE", std::to_string(kOwnLon + eastNm * lonPerNm));
-    set("PLANE HEADING DEGREES TRUE", std::to_string(heading));
-    set("INDICATED ALTITUDE", std::to_string((ownAltitudeFt_ + relAltFt) / kFeetPerMetre));
-    set("GROUND VELOCITY", std::to_string(gsKt * 1.852));
-    set("VELOCITY WORLD Y", std::to_string(vsFpm / 196.86));
-    set("ATC ID", atcId);
-  }
+      : TcasFixture(modules) {}
 
   // Ticks until the slot has been tracked long enough to be drawn (age above 6).
   void UntilDrawn(int slot = 0) {
@@ -133,8 +76,6 @@ class TcasCockpit : public testbed::ModuleTest {
       WriteFile(std::string(kSoundFolder) + wave, testbed::WaveFile(testbed::WaveSpec{}));
     }
   }
-
-  double ownAltitudeFt_ = 11000.0;
 };
 
 // ---- the traffic display --------------------------------------------------------------------
