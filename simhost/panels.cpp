@@ -324,6 +324,7 @@ bool Host::ReadElement(const std::string& gauge, int index, ElementReading* out,
   Enter(owner);
   out->value = EvaluateElement(*this, e, &out->text);
   Leave(owner);
+  out->text = Cp1251ToUtf8(out->text);
   return true;
 }
 
@@ -338,7 +339,7 @@ bool Host::Tooltip(const std::string& gauge, const AreaRef& area, std::string* t
     return false;
   }
   Enter(owner);
-  *text = FormatTooltip(*hit.tooltip);
+  *text = Cp1251ToUtf8(FormatTooltip(*hit.tooltip));
   Leave(owner);
   return true;
 }

@@ -87,6 +87,14 @@ void RunToken(ScriptContext& c, const Statement& s) {
   c.host.SetToken(U32(s.args[0]), s.args[1].number);
 }
 
+// The user aircraft's position in the simulator's encodings: latitude in tokens 71 as metres of
+// the meridian (40,007,000 m a turn), longitude in 72 as a 48-bit turn, altitude in 73 in metres.
+void RunPosition(ScriptContext& c, const Statement& s) {
+  c.host.SetToken(71, s.args[0].number * 40007000.0 / 360.0);
+  c.host.SetToken(72, s.args[1].number * 281474976710656.0 / 360.0);
+  c.host.SetToken(73, s.args[2].number);
+}
+
 void RunAircraftVar(ScriptContext& c, const Statement& s) {
   c.host.SetAircraftVar(U32(s.args[0]), U32(s.args[1]), s.args[2].number,
                         s.args.size() > 3 ? s.args[3].word : std::string());
@@ -529,6 +537,11 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kId, "ID"}, {K::kNumber, "VALUE"}}},
      "set a token variable (`token 604 V` sets simulation time)",
      RunToken},
+    {"position",
+     {{{K::kNumber, "LAT"}, {K::kNumber, "LON"}, {K::kNumber, "ALT"}}},
+     "place the user aircraft at `LAT` degrees north, `LON` degrees east and `ALT` metres (tokens "
+     "71, 72 and 73 in the simulator's encodings)",
+     RunPosition},
     {"aircraftvar",
      {{{K::kId, "ID"}, {K::kId, "INDEX"}, {K::kNumber, "VALUE"}, {K::kName, "UNITS", true}}},
      "set an aircraft variable; with `UNITS` it reads as that value in those units only (0 in "
@@ -698,13 +711,13 @@ constexpr QuerySpec kQueries[] = {
     {"text",
      {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},
      true,
-     "the text a string element shows",
+     "the text a string element shows, in UTF-8 (modules hold Windows-1251 text)",
      AskText},
     {"tooltip",
      {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}}},
      true,
      "the tooltip of the innermost parent area around the child area (or point), with its "
-     "inserts formatted",
+     "inserts formatted, in UTF-8",
      AskTooltip},
     {"flags",
      {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},

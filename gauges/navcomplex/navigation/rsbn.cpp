@@ -1,9 +1,7 @@
 #include "navigation/rsbn.h"
 
+#include <array>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "cockpit_vars.h"
 #include "frame/convert.h"
@@ -13,7 +11,6 @@
 #include "frame/shield.h"
 #include "navigation/drums.h"
 #include "navigation/nvu_route_files.h"
-#include "platform/profile.h"
 #include "setup.h"
 #include "shared_state.h"
 
@@ -101,7 +98,6 @@ namespace {
 constexpr double kRad = 57.29578;
 constexpr double kRadFine = 57.295779;
 constexpr char kStationFile[] = "\\gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg";
-constexpr std::size_t kValueChars = 48;
 constexpr double kSearchKm = 450.0;
 constexpr int kSearchTicks = 36;
 constexpr int32_t kSettled = 10;
@@ -114,32 +110,6 @@ sdk::MODULE_VAR AltitudeVar = {73, nullptr, 0, 0.0, 0.0};
 
 void SetFinite(double& target, double value) {
   if (std::isfinite(value)) target = value;
-}
-
-// The number after the first remaining separator `sep` of `text`, which is blanked.
-bool NextField(char* text, char sep, double& value) {
-  char* at = std::strchr(text, sep);
-  if (at == nullptr) return false;
-  *at = ' ';
-  value = std::strtod(at + 1, nullptr);
-  return true;
-}
-
-void ReadStationFile() {
-  const std::string path = ConfigPath(kStationFile);
-  for (int i = 1; i <= kRsbnStations; ++i) {
-    char value[kValueChars + 1] = {};
-    const std::string key = "rsbn_" + std::to_string(i);
-    platform::GetProfileString("rsbn", key.c_str(), "-2", value, sizeof value, path.c_str());
-    if (std::strtod(value, nullptr) == -2.0) continue;
-    StationRecord record;
-    if (!ParseStationRecord(value, record)) continue;
-    double(&row)[4] = RsbnStation[i - 1];
-    row[0] = record.channel;
-    row[1] = record.latitude;
-    row[2] = record.longitude;
-    row[3] = record.elevation;
-  }
 }
 
 void Search() {
@@ -166,23 +136,6 @@ int32_t Settle(int32_t counter, double error) {
 }  // namespace
 
 // ---- formulas -----------------------------------------------------------------------------------
-
-bool ParseStationRecord(const char* text, StationRecord& out) {
-  char value[kValueChars + 1] = {};
-  std::strncpy(value, text, kValueChars);
-  StationRecord r;
-  r.channel = std::strtod(value, nullptr);
-  double latDeg = 0.0, latMin = 0.0, lonDeg = 0.0, lonMin = 0.0;
-  if (!NextField(value, ',', latDeg) || !NextField(value, '*', latMin) ||
-      !NextField(value, ',', lonDeg) || !NextField(value, '*', lonMin) ||
-      !NextField(value, ',', r.elevation)) {
-    return false;
-  }
-  r.latitude = latDeg + latMin / 100.0 / 60.0;
-  r.longitude = lonDeg + lonMin / 100.0 / 60.0;
-  out = r;
-  return true;
-}
 
 double LongitudeDelta(double aircraftLon, double stationLon) {
   double d = aircraftLon - stationLon;
@@ -279,7 +232,7 @@ void RsbnUpdate() {
   const double slant = std::sqrt(RsbnHeight * RsbnHeight + RsbnSmoothRange * RsbnSmoothRange);
   // 11. The station file, once.
   if (RsbnReload == 1) {
-    ReadStationFile();
+    ReadStationTable(ConfigPath(kStationFile), RsbnStation);
     RsbnReload = 0;
   }
   // 12. A fix needs the beacon in line of sight too: a fix that settled before the beacon was

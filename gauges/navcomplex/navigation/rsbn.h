@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "navigation/rsbn_stations.h"
 #include "sdk/panels.h"
 
 namespace navcomplex {
@@ -15,14 +16,13 @@ namespace navcomplex {
 // (tick counter), 71 (latitude), 72 (longitude) and 73 (altitude, m). The station file
 // "\gauges\ZDR_RSBN_CFG\rsbn_dat.cfg".
 
-// ---- owned; the SORB_ and two_ark_ values are saved with the flight under their own names ----
+// ---- owned; the SORB_ values are saved with the flight under their own names ----------------
 extern int32_t SORB_azs_rsbn;            // master power switch, 0/1
 extern int32_t SORB_azs_rsbn_opozn;      // identification power switch, 0/1
 extern int8_t SORB_rsbn_pult_per_1_pos;  // channel tens switch, 0..4
 extern int8_t SORB_rsbn_pult_per_2_pos;  // channel units switch, 0..9
 // Not saved. The station table: channel, latitude, longitude (degrees), elevation (m) per
 // record; the reload flag (the file is read at the next run).
-inline constexpr int kRsbnStations = 255;
 extern double RsbnStation[kRsbnStations][4];
 extern int32_t RsbnReload;
 // The receiver: powered, the aircraft's latitude, longitude (degrees) and altitude (m), the
@@ -66,12 +66,6 @@ void RsbnPpdaUpdate();
 void RsbnPultUpdate();
 
 // ---- formulas -----------------------------------------------------------------------------------
-struct StationRecord {
-  double channel = 0.0, latitude = 0.0, longitude = 0.0, elevation = 0.0;
-};
-// A station value "channel,latdeg*latmin100,londeg*lonmin100,elevation" (at most 48 characters
-// read); false, leaving `out`, when one of its separators is missing.
-bool ParseStationRecord(const char* text, StationRecord& out);
 // The longitude difference aircraft - station in -180..180 by one step, 0.0001 when exactly 0.
 double LongitudeDelta(double aircraftLon, double stationLon);
 // The great-circle angle (degrees) between the aircraft and a station; the arccos argument is

@@ -54,7 +54,7 @@ struct AreaRef {
 struct ElementReading {
   bool hidden = false;  // the element or one of its parents carries the hidden flag
   double value = 0.0;
-  std::string text;  // string elements
+  std::string text;  // string elements, in UTF-8 (the module's tables hold Windows-1251)
 };
 
 class Host {
@@ -250,6 +250,7 @@ class Host {
   bool OpenGaugeByName(const std::string& name, std::string* error);
   bool CloseGaugeByName(const std::string& name, std::string* error);
   bool ReadElement(const std::string& gauge, int index, ElementReading* out, std::string* error);
+  // The tooltip with its inserts formatted, in UTF-8.
   bool Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
                std::string* error);
   bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event, std::string* error);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "testbed.h"
+#include "wave_file.h"
 
 namespace navcomplex {
 namespace {
@@ -162,8 +163,31 @@ TEST_F(NavcomplexPanels, PlotterPenMovesAlongAtEachSetChange) {
   EXPECT_EQ(P("NVU_V52_S"), -100.0 + 91.0);
 }
 
+// A step of the counter selector is one turn of a rotary switch: one "galetn.wav" click, heard at
+// the next tick's comparison of the switch sums.
+TEST_F(NavcomplexPanels, CounterSelectorStepPlaysOneRotaryClick) {
+  const std::string rotaryClicks = "CockpitSoundPlays[10]";  // "galetn.wav"
+  testbed::WaveSpec spec;
+  spec.frames = spec.rate * 2;
+  WriteFile("gauges/vk730m_cfg/sound/galetn.wav", testbed::WaveFile(spec));
+  Unload(kModule);
+  ASSERT_TRUE(Load(kModule));  // the sounds are loaded with the module
+  PowerUp();
+  Tick(90);  // the clicks' hold after loading has run out
+  ASSERT_EQ(P(rotaryClicks), 0.0);
+  Press("NVU_V51_Pult", 120, 100, kLeft);  // selector +1
+  ASSERT_EQ(P("SORB_nvu_v51_per_left"), 1.0);
+  Tick();
+  EXPECT_EQ(P(rotaryClicks), 1.0);
+  EXPECT_EQ(host().SoundStarts("galetn.wav"), 1u);
+  Tick(3);
+  EXPECT_EQ(P(rotaryClicks), 1.0);
+}
+
+// The table holds the word in Windows-1251, as the simulator shows 8-bit tooltips; the stand-in
+// answers in UTF-8, so a table in any other encoding would not read back as the word.
 TEST_F(NavcomplexPanels, TooltipKeepsItsCyrillicWord) {
-  EXPECT_EQ(Tooltip("NVU_V51_Pult", Point(270, 180)).substr(0, 3), "\xCD\xC2\xD3");
+  EXPECT_EQ(Tooltip("NVU_V51_Pult", Point(270, 180)), "НВУ auto countering");
 }
 
 }  // namespace

@@ -108,6 +108,31 @@ TEST_F(NavcomplexRsbn, WithoutAStationFileNothingIsFound) {
   EXPECT_EQ(P("RsbnValid"), 0.0);
 }
 
+// The route data pushes a leg's channel for a while: the knobs show it on every tick, whatever
+// the crew turns them to, and are the crew's again once the push ends.
+TEST_F(NavcomplexRsbn, PushedChannelSetsTheKnobsOnEveryTick) {
+  Set("NvuRouteChannel[1]", 27);
+  Set("SORB_c_num", 1);
+  Set("NvuChannelPushTicks", 40);
+  for (int i = 1; i <= 3; ++i) {
+    Tick();
+    ASSERT_EQ(P("SORB_virt_n_rsbn_kanal"), 27.0) << i;
+    EXPECT_EQ(P("SORB_rsbn_pult_per_1_pos"), 2.0) << i;
+    EXPECT_EQ(P("SORB_rsbn_pult_per_2_pos"), 7.0) << i;
+    EXPECT_EQ(P("RsbnChannel"), 27.0) << i;
+    Click("RSBN_Pult", Point(60, 150));   // tens down
+    Click("RSBN_Pult", Point(290, 150));  // units up
+    EXPECT_EQ(P("SORB_rsbn_pult_per_1_pos"), 1.0) << i;
+    EXPECT_EQ(P("SORB_rsbn_pult_per_2_pos"), 8.0) << i;
+  }
+  Tick(40);
+  ASSERT_EQ(P("SORB_virt_n_rsbn_kanal"), 0.0);
+  EXPECT_EQ(P("RsbnChannel"), 27.0);
+  Click("RSBN_Pult", Point(60, 150));
+  Tick();
+  EXPECT_EQ(P("RsbnChannel"), 17.0);
+}
+
 TEST_F(NavcomplexRsbn, TestButtonsHoldForSixteenTicksAfterThePress) {
   Set("SORB_azs_rsbn", 1);
   Click("RSBN_Pult", Point(20, 60));  // azimuth test

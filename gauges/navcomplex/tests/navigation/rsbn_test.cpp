@@ -15,8 +15,10 @@ TEST(Rsbn, StationRecordReadsItsFieldsOrIsSkipped) {
   EXPECT_NEAR(r.latitude, 55.755, 1e-12);
   EXPECT_NEAR(r.longitude, 37.0 + 27.1 / 60.0, 1e-12);
   EXPECT_EQ(r.elevation, 180.0);
-  // A record that lacks a separator leaves the record as it was.
-  for (const char* bad : {"27,55*4530,37,180", "27,55,4530,37*2710,180", "27", ""}) {
+  // A record that lacks a separator, or holds a number that is not finite, leaves the record as
+  // it was.
+  for (const char* bad : {"27,55*4530,37,180", "27,55,4530,37*2710,180", "27", "",
+                          "27,nan*0,37*0,180", "27,55*0,37*0,1e999", "inf,55*0,37*0,180"}) {
     StationRecord kept;
     kept.channel = 5.0;
     EXPECT_FALSE(ParseStationRecord(bad, kept)) << bad;
