@@ -195,6 +195,10 @@ uint32_t MouseFlag(MouseEvent event) {
       return sdk::kMouseLeftRelease;
     case MouseEvent::kLeave:
       return sdk::kMouseLeave;
+    case MouseEvent::kWheelUp:
+      return sdk::kMouseWheelUp;
+    case MouseEvent::kWheelDown:
+      return sdk::kMouseWheelDown;
   }
   return 0;
 }

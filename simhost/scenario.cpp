@@ -646,7 +646,8 @@ constexpr CommandSpec kCommands[] = {
     {"close", {{{K::kName, "GAUGE"}}}, "close the panel with that gauge", RunClose},
     {"click",
      {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}, {K::kMouseEvent, "EVENT"}, {K::kCount, "N", true}}},
-     "mouse event `left`, `right`, `repeat`, `release` or `leave` on an area, N times (default 1)",
+     "mouse event `left`, `right`, `repeat`, `release`, `leave`, `wheelup` or `wheeldown` on an "
+     "area, N times (default 1)",
      RunClick},
     {"render",
      {{{K::kName, "GAUGE"}, {K::kPath, "FILE"}}},

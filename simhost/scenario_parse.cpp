@@ -107,7 +107,8 @@ Argument Convert(ArgKind kind, const std::string& w) {
       static constexpr std::pair<std::string_view, MouseEvent> kEvents[] = {
           {"left", MouseEvent::kLeft},     {"right", MouseEvent::kRight},
           {"repeat", MouseEvent::kRepeat}, {"release", MouseEvent::kRelease},
-          {"leave", MouseEvent::kLeave},
+          {"leave", MouseEvent::kLeave},   {"wheelup", MouseEvent::kWheelUp},
+          {"wheeldown", MouseEvent::kWheelDown},
       };
       const auto* it = std::find_if(std::begin(kEvents), std::end(kEvents),
                                     [&](const auto& e) { return e.first == w; });

@@ -2,6 +2,8 @@
 // in the call-out object's own threads; the frame only starts, enables and stops them.
 #include "module.h"
 
+#include "check_cards.h"
+#include "checklist_gauges.h"
 #include "crew_sounds.h"
 #include "flap_reply.h"
 #include "frame/gauge_builder.h"
@@ -59,9 +61,9 @@ struct LinkageFiller {
 }  // namespace
 
 void ModuleInit() {
-  // The check-card object joins here with the checklist; until then it stays null.
+  if (CheckCards == nullptr) CheckCards = new CCheckCards(kCheckCardsIni, &CardPage);
   if (CrewSounds.load() == nullptr) CrewSounds = new CCrewSounds(kCrewVoicesIni);
-  InfoWindowIdent = 0;
+  InfoWindowIdent = CheckCards->config().infoPanelId;
   FlapReplyInit();
   frame::host::register_key_event_handler(frame::Shielded<FlapKeyHandler>, nullptr);
   frame::host::HostRegisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
@@ -74,6 +76,9 @@ void ModuleDeinit() {
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
   frame::host::unregister_key_event_handler(frame::Shielded<FlapKeyHandler>, nullptr);
   gSaveLoad.Remove();
+  // The checklist's worker ends at once, whatever it waits for.
+  delete CheckCards;
+  CheckCards = nullptr;
   CCrewSounds* crew = CrewSounds.load();
   // The call-out object ends its waits first, so a pending flap reply that uses it finishes;
   // the object goes only after the reply's thread has ended.
@@ -99,12 +104,23 @@ void OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
 
 int32_t CrewStateSave(frame::ISaveLoadS* service) {
   if (CCrewSounds* crew = CrewSounds.load()) crew->SaveState(service);
+  if (CheckCards != nullptr) CheckCards->SaveState(service);
   return 0;
 }
 
 int32_t CrewStateLoad(frame::ISaveLoadS* service) {
   if (CCrewSounds* crew = CrewSounds.load()) crew->LoadState(service);
+  if (CheckCards != nullptr) CheckCards->LoadState(service);
   return 0;
 }
 
 }  // namespace soundgauge
+
+// Every module exports its probes, the shipped one too; the simulator never calls it.
+VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
+  try {
+    return frame::ProbeAccess(name, value, write);
+  } catch (...) {
+    return 0;
+  }
+}

@@ -2,8 +2,8 @@
 // service and enables the call-outs, and the save and load listeners.
 //
 // Owned: `SoundCallCount`, `SoundLastCallCount`, `InfoWindowIdent`, `InfoWindowOpen`, the
-// call-out object `CrewSounds` (and the check-card object, which stays null until the checklist
-// exists). Published: the save and load listeners with the save/load service.
+// call-out object `CrewSounds` and the check-card object `CheckCards`. Published: the save and
+// load listeners with the save/load service.
 #pragma once
 
 #include <atomic>

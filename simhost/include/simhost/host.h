@@ -42,7 +42,7 @@ class PanelWindows;
 class TrafficList;
 class ElementBitmap;
 
-enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave };
+enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave, kWheelUp, kWheelDown };
 
 // A mouse area: the index of a child area in the gauge's mouse table, or a point in the gauge.
 struct AreaRef {

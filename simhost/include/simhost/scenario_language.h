@@ -32,7 +32,7 @@ enum class ArgKind {
   kKeyword,     // exactly the parameter's name (a word that switches a form on)
   kArea,        // a child-area index, or a point X,Y
   kOnOff,       // on or off
-  kMouseEvent,  // left, right, repeat, release or leave
+  kMouseEvent,  // left, right, repeat, release, leave, wheelup or wheeldown
   kText,        // all the remaining words, joined by single spaces
   kQuery,       // a query and its own parameters
   kCompare,     // OP VALUE [within TOL], after a query
