@@ -40,6 +40,8 @@ sdk::GaugeHeader* AzsRsbnVklGauge();
 sdk::GaugeHeader* AzsRsbnVklMGauge();
 sdk::GaugeHeader* AzsRsbnOpoznGauge();
 sdk::GaugeHeader* AzsRsbnOpoznMGauge();
+sdk::GaugeHeader* Ark151PultGauge();
+sdk::GaugeHeader* Ark152PultGauge();
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
@@ -82,6 +84,9 @@ inline constexpr std::array kGaugeList = {
     &AzsRsbnVklMGauge,
     &AzsRsbnOpoznGauge,
     &AzsRsbnOpoznMGauge,
+    // Automatic direction finders.
+    &Ark151PultGauge,
+    &Ark152PultGauge,
 };
 
 }  // namespace navcomplex

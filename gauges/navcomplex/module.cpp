@@ -12,6 +12,7 @@
 #include "frame/shield.h"
 #include "gauge_list.h"
 #include "navigation/air_data.h"
+#include "navigation/ark.h"
 #include "navigation/doppler.h"
 #include "navigation/heading.h"
 #include "navigation/nvu.h"
@@ -96,6 +97,8 @@ void RunSystemGroup() {
   RsbnUpdate();
   // Heading system: its first step copies the bus power that every later function reads.
   TksUpdate();
+  // Direction finders: after the heading system, before the VOR/ILS receivers.
+  ArkUpdate();
   // Instrument power feed: after every system model, before the gauge-side updates.
   PanelPowerFeed();
   // Route files and leg entry: after the computer's run of this tick, so an entry or a file read
