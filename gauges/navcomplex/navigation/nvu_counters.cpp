@@ -101,13 +101,18 @@ template <auto& Drums, int Counter, int Drum>
 double DrumAt(sdk::ElementHeader*) {
   return Drums[Counter][Drum];
 }
-template <auto& Values, int Index>
-double ValueAt(sdk::ElementHeader*) {
-  return Values[Index];
-}
 template <auto& Value>
 double ScalarOf(sdk::ElementHeader*) {
   return Value;
+}
+// Lamps and shutters are drawn (0.0) while their flag is 1 and not drawn at all (-1.0) otherwise.
+template <auto& Flag>
+double ShownIf(sdk::ElementHeader*) {
+  return Flag == 1 ? 0.0 : -1.0;
+}
+template <auto& Flags, int Index>
+double ShownIfItem(sdk::ElementHeader*) {
+  return Flags[Index] == 1 ? 0.0 : -1.0;
 }
 
 frame::ElementDef Drum(int32_t x, int32_t y, sdk::ElementCallback callback) {
@@ -125,7 +130,7 @@ frame::ElementDef Shutter(int32_t x, int32_t y, sdk::ElementCallback callback) {
           .y = y,
           .flags = kImageFlags,
           .callback = callback,
-          .pictures = 2};
+          .pictures = 1};
 }
 
 // A set panel's drums: four counters a row, each drawn highest drum first from its x.
@@ -138,7 +143,7 @@ void AddRow(std::vector<frame::ElementDef>& elements, int32_t y) {
     elements.push_back(Drum(x + 20, y, frame::Shielded<DrumAt<Drums, Counter, 2>>));
     elements.push_back(Drum(x + 40, y, frame::Shielded<DrumAt<Drums, Counter, 1>>));
     elements.push_back(Drum(x + 60, y, frame::Shielded<DrumAt<Drums, Counter, 0>>));
-    elements.push_back(Shutter(x, y + 5, frame::Shielded<ValueAt<Shutters, Counter>>));
+    elements.push_back(Shutter(x, y + 5, frame::Shielded<ShownIfItem<Shutters, Counter>>));
   };
   add.template operator()<First + 1>(kGroupX[0]);
   add.template operator()<First>(kGroupX[1]);
@@ -156,15 +161,15 @@ std::vector<frame::ElementDef> SetPanelElements() {
                       .x = 117,
                       .y = 132,
                       .flags = kImageFlags | sdk::kImageUseBright,
-                      .callback = frame::Shielded<ScalarOf<WorkLamp>>,
-                      .pictures = 2});
+                      .callback = frame::Shielded<ShownIf<WorkLamp>>,
+                      .pictures = 1});
   elements.push_back({.kind = sdk::kElementIcon,
                       .bitmap = kBmpV52StandbyLamp,
                       .x = 142,
                       .y = 246,
                       .flags = kImageFlags | sdk::kImageUseBright,
-                      .callback = frame::Shielded<ScalarOf<StandbyLamp>>,
-                      .pictures = 2});
+                      .callback = frame::Shielded<ShownIf<StandbyLamp>>,
+                      .pictures = 1});
   return elements;
 }
 
@@ -287,13 +292,13 @@ sdk::GaugeHeader* NvuV52DopPultGauge() {
   elements.push_back(Drum(kNegativeX[2], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 1, 2>>));
   elements.push_back(Drum(kNegativeX[3], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 1, 1>>));
   elements.push_back(Drum(kNegativeX[4], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 1, 0>>));
-  elements.push_back(Shutter(kNegativeX[0], 14, frame::Shielded<ValueAt<NvuV52DopShutter, 0>>));
+  elements.push_back(Shutter(kNegativeX[0], 14, frame::Shielded<ShownIfItem<NvuV52DopShutter, 0>>));
   elements.push_back(Drum(kPositiveX[0], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 0, 4>>));
   elements.push_back(Drum(kPositiveX[1], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 0, 3>>));
   elements.push_back(Drum(kPositiveX[2], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 0, 2>>));
   elements.push_back(Drum(kPositiveX[3], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 0, 1>>));
   elements.push_back(Drum(kPositiveX[4], 9, frame::Shielded<DrumAt<NvuV52DopDrum, 0, 0>>));
-  elements.push_back(Shutter(kPositiveX[0], 14, frame::Shielded<ValueAt<NvuV52DopShutter, 1>>));
+  elements.push_back(Shutter(kPositiveX[0], 14, frame::Shielded<ShownIfItem<NvuV52DopShutter, 1>>));
   elements.push_back({.kind = sdk::kElementIcon,
                       .bitmap = kBmpV52DopSourceLamp,
                       .x = 85,

@@ -286,6 +286,16 @@ template <auto& Values, int Index>
 double ItemOf(sdk::ElementHeader*) {
   return Values[Index];
 }
+// Lamps and shutters are drawn (0.0) while their flag is 1 and not drawn at all (-1.0) otherwise.
+double Shown(bool on) { return on ? 0.0 : -1.0; }
+template <auto& Flag>
+double ShownIf(sdk::ElementHeader*) {
+  return Shown(Flag == 1);
+}
+template <auto& Flags, int Index>
+double ShownIfItem(sdk::ElementHeader*) {
+  return Shown(Flags[Index] == 1);
+}
 
 frame::ElementDef Lamp(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
   return {.kind = sdk::kElementIcon,
@@ -293,6 +303,25 @@ frame::ElementDef Lamp(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallba
           .x = x,
           .y = y,
           .flags = kLit,
+          .callback = callback,
+          .pictures = 1};
+}
+frame::ElementDef Shutter(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
+  return {.kind = sdk::kElementIcon,
+          .bitmap = bitmap,
+          .x = x,
+          .y = y,
+          .flags = kImage,
+          .callback = callback,
+          .pictures = 1};
+}
+// A two-position switch: image 0 off, 1 on.
+frame::ElementDef Switch(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
+  return {.kind = sdk::kElementIcon,
+          .bitmap = bitmap,
+          .x = x,
+          .y = y,
+          .flags = kImage,
           .callback = callback,
           .pictures = 2};
 }
@@ -370,8 +399,8 @@ template <int32_t& Counter, int Drum>
 double TrackDrum(sdk::ElementHeader*) {
   return DrumValues(Counter)[Drum];
 }
-double Set1Lamp(sdk::ElementHeader*) { return NvuSet1Lamp == 1 && NvuPowered == 1 ? 1.0 : 0.0; }
-double Set2Lamp(sdk::ElementHeader*) { return NvuSet2Lamp == 1 && NvuPowered == 1 ? 1.0 : 0.0; }
+double Set1Lamp(sdk::ElementHeader*) { return Shown(NvuSet1Lamp == 1 && NvuPowered == 1); }
+double Set2Lamp(sdk::ElementHeader*) { return Shown(NvuSet2Lamp == 1 && NvuPowered == 1); }
 
 // ---- "NVU_V57_Pult"
 
@@ -440,7 +469,7 @@ int32_t ShiftAlong(sdk::PixPoint*, uint32_t flags) {
 double TurnLamp(sdk::ElementHeader*) {
   const int32_t lit = NvuTablo1bLamp[5];
   Exchanger.WriteSlot(frame::xchg::XchgNvuTabloLamp, lit == 1 ? 1.0 : 0.0);
-  return lit;
+  return Shown(lit == 1);
 }
 
 template <int Index>
@@ -465,11 +494,11 @@ sdk::GaugeHeader* NvuV51PultGauge() {
           .elements =
               {
                   {.kind = sdk::kElementStatic, .bitmap = kBmpV51},
-                  Lamp(kBmpV51Lamp, 41, 188, frame::Shielded<ValueOf<NvuV51SpeedLamp>>),
-                  Lamp(kBmpV51Lamp, 108, 188, frame::Shielded<ValueOf<NvuV51CorrectionLamp>>),
-                  Lamp(kBmpV51Switch, 206, 151, frame::Shielded<ValueOf<SORB_nvu_v51_key_set>>),
-                  Lamp(kBmpV51Switch, 272, 151, frame::Shielded<ValueOf<SORB_nvu_v51_key_scisl>>),
-                  Lamp(kBmpV51Switch, 338, 151, frame::Shielded<ValueOf<SORB_nvu_v51_key_korr>>),
+                  Lamp(kBmpV51Lamp, 41, 188, frame::Shielded<ShownIf<NvuV51SpeedLamp>>),
+                  Lamp(kBmpV51Lamp, 108, 188, frame::Shielded<ShownIf<NvuV51CorrectionLamp>>),
+                  Switch(kBmpV51Switch, 206, 151, frame::Shielded<ValueOf<SORB_nvu_v51_key_set>>),
+                  Switch(kBmpV51Switch, 272, 151, frame::Shielded<ValueOf<SORB_nvu_v51_key_scisl>>),
+                  Switch(kBmpV51Switch, 338, 151, frame::Shielded<ValueOf<SORB_nvu_v51_key_korr>>),
                   Knob(99, 105, frame::Shielded<SelectorAngle>),
                   Knob(279, 86, frame::Shielded<PresetAngle>),
               },
@@ -570,8 +599,8 @@ sdk::GaugeHeader* NvuV57PultGauge() {
                   Drum(kBmpV57Drum, 345, 23, frame::Shielded<ItemOf<NvuV57VariationDrum[0], 0>>),
                   Drum(kBmpV57Drum, 235, 23, frame::Shielded<ItemOf<NvuV57VariationDrum[1], 1>>),
                   Drum(kBmpV57Drum, 265, 23, frame::Shielded<ItemOf<NvuV57VariationDrum[1], 0>>),
-                  Lamp(kBmpV57Shutter, 234, 28, frame::Shielded<ItemOf<NvuV57Shutter, 0>>),
-                  Lamp(kBmpV57Shutter, 304, 28, frame::Shielded<ItemOf<NvuV57Shutter, 1>>),
+                  Shutter(kBmpV57Shutter, 234, 28, frame::Shielded<ShownIfItem<NvuV57Shutter, 0>>),
+                  Shutter(kBmpV57Shutter, 304, 28, frame::Shielded<ShownIfItem<NvuV57Shutter, 1>>),
               },
           .mouse =
               {
@@ -652,7 +681,7 @@ sdk::GaugeHeader* Ip3PultGauge() {
                .flags = kImage,
                .callback = frame::Shielded<PowerFrame>,
                .pictures = 3},
-              Lamp(kBmpIp3EdgeLamp, 365, 38, frame::Shielded<ValueOf<Ip3EdgeLamp>>),
+              Lamp(kBmpIp3EdgeLamp, 365, 38, frame::Shielded<ShownIf<Ip3EdgeLamp>>),
           },
       .mouse =
           {
@@ -682,12 +711,12 @@ sdk::GaugeHeader* NvuTablo1Gauge() {
       .elements =
           {
               {.kind = sdk::kElementStatic, .bitmap = kBmpTablo1},
-              Lamp(kBmpTablo1Lamp, 0, 0, frame::Shielded<ItemOf<NvuTablo1Lamp, 0>>),
-              Lamp(kBmpTablo1Lamp + 1, 75, 0, frame::Shielded<ItemOf<NvuTablo1Lamp, 1>>),
-              Lamp(kBmpTablo1Lamp + 2, 150, 0, frame::Shielded<ItemOf<NvuTablo1Lamp, 2>>),
-              Lamp(kBmpTablo1Lamp + 3, 225, 0, frame::Shielded<ItemOf<NvuTablo1Lamp, 3>>),
-              Lamp(kBmpTablo1Lamp + 4, 300, 0, frame::Shielded<ItemOf<NvuTablo1Lamp, 4>>),
-              Lamp(kBmpTablo1Lamp + 5, 375, 0, frame::Shielded<ItemOf<NvuTablo1Lamp, 5>>),
+              Lamp(kBmpTablo1Lamp, 0, 0, frame::Shielded<ShownIfItem<NvuTablo1Lamp, 0>>),
+              Lamp(kBmpTablo1Lamp + 1, 75, 0, frame::Shielded<ShownIfItem<NvuTablo1Lamp, 1>>),
+              Lamp(kBmpTablo1Lamp + 2, 150, 0, frame::Shielded<ShownIfItem<NvuTablo1Lamp, 2>>),
+              Lamp(kBmpTablo1Lamp + 3, 225, 0, frame::Shielded<ShownIfItem<NvuTablo1Lamp, 3>>),
+              Lamp(kBmpTablo1Lamp + 4, 300, 0, frame::Shielded<ShownIfItem<NvuTablo1Lamp, 4>>),
+              Lamp(kBmpTablo1Lamp + 5, 375, 0, frame::Shielded<ShownIfItem<NvuTablo1Lamp, 5>>),
           },
       .hasMouseTable = false,
   });
@@ -695,25 +724,25 @@ sdk::GaugeHeader* NvuTablo1Gauge() {
 }
 
 sdk::GaugeHeader* NvuTablo1bGauge() {
-  return SingleLamp<0>("NVU_Tablo_1_b", frame::Shielded<ItemOf<NvuTablo1bLamp, 0>>);
+  return SingleLamp<0>("NVU_Tablo_1_b", frame::Shielded<ShownIfItem<NvuTablo1bLamp, 0>>);
 }
 sdk::GaugeHeader* NvuTablo1cGauge() {
-  return SingleLamp<1>("NVU_Tablo_1_c", frame::Shielded<ItemOf<NvuTablo1bLamp, 1>>);
+  return SingleLamp<1>("NVU_Tablo_1_c", frame::Shielded<ShownIfItem<NvuTablo1bLamp, 1>>);
 }
 sdk::GaugeHeader* NvuTablo1dGauge() {
-  return SingleLamp<2>("NVU_Tablo_1_d", frame::Shielded<ItemOf<NvuTablo1bLamp, 2>>);
+  return SingleLamp<2>("NVU_Tablo_1_d", frame::Shielded<ShownIfItem<NvuTablo1bLamp, 2>>);
 }
 sdk::GaugeHeader* NvuTablo1eGauge() {
-  return SingleLamp<3>("NVU_Tablo_1_e", frame::Shielded<ItemOf<NvuTablo1bLamp, 3>>);
+  return SingleLamp<3>("NVU_Tablo_1_e", frame::Shielded<ShownIfItem<NvuTablo1bLamp, 3>>);
 }
 sdk::GaugeHeader* NvuTablo1fGauge() {
-  return SingleLamp<4>("NVU_Tablo_1_f", frame::Shielded<ItemOf<NvuTablo1bLamp, 4>>);
+  return SingleLamp<4>("NVU_Tablo_1_f", frame::Shielded<ShownIfItem<NvuTablo1bLamp, 4>>);
 }
 sdk::GaugeHeader* NvuTablo1gGauge() {
   return SingleLamp<5>("NVU_Tablo_1_g", frame::Shielded<TurnLamp>);
 }
 sdk::GaugeHeader* NvuTabloSnsGauge() {
-  return SingleLamp<6>("NVU_Tablo_SNS", frame::Shielded<ValueOf<NvuTabloSnsLamp>>);
+  return SingleLamp<6>("NVU_Tablo_SNS", frame::Shielded<ShownIf<NvuTabloSnsLamp>>);
 }
 
 }  // namespace navcomplex

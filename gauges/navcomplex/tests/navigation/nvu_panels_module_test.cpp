@@ -41,6 +41,9 @@ class NavcomplexPanels : public testbed::ModuleTest {
 
 constexpr auto kLeft = simhost::MouseEvent::kLeft;
 constexpr auto kRight = simhost::MouseEvent::kRight;
+// A lamp element's value: drawn, or not drawn at all.
+constexpr double kDrawn = 0.0;
+constexpr double kNotDrawn = -1.0;
 
 TEST_F(NavcomplexPanels, PresetTurnedToManualMakesExactlyOneSetChange) {
   PowerUp();
@@ -57,7 +60,7 @@ TEST_F(NavcomplexPanels, PresetTurnedToManualMakesExactlyOneSetChange) {
   // The turn lamp stays lit at the manual position and tells the exchanger when drawn.
   EXPECT_EQ(P("NvuTablo1bLamp[5]"), 1.0);
   EXPECT_EQ(P("NvuTablo1Lamp[5]"), 1.0);
-  EXPECT_EQ(Element("NVU_Tablo_1_g", 1).value, 1.0);
+  EXPECT_EQ(Element("NVU_Tablo_1_g", 1).value, kDrawn);
   EXPECT_EQ(Slot(kTurnLampSlot), 1.0);
 
   // Without speed, -1 -> 0 -> -1 only arms the change; it is served when speed returns.
@@ -77,7 +80,7 @@ TEST_F(NavcomplexPanels, PresetTurnedToManualMakesExactlyOneSetChange) {
   // Preset 1 back: the lamp goes dark and writes 0.
   Press("NVU_V51_Pult", 300, 80, kLeft, 2);
   Tick(2);
-  EXPECT_EQ(Element("NVU_Tablo_1_g", 1).value, 0.0);
+  EXPECT_EQ(Element("NVU_Tablo_1_g", 1).value, kNotDrawn);
   EXPECT_EQ(Slot(kTurnLampSlot), 0.0);
 }
 
@@ -161,6 +164,44 @@ TEST_F(NavcomplexPanels, PlotterPenMovesAlongAtEachSetChange) {
   Tick(2);
   EXPECT_EQ(P("Ip3EdgeLamp"), 0.0);
   EXPECT_EQ(P("NVU_V52_S"), -100.0 + 91.0);
+}
+
+// Of the annunciators, "_b", "_d" and "_e" have no condition of their own and light only in the
+// lamp test; every lamp needs the instrument power. "NVU_Tablo_1" shows the same six lamps.
+TEST_F(NavcomplexPanels, AnnunciatorsLightOnTheirConditionOrInTheLampTest) {
+  const char* const single[] = {"NVU_Tablo_1_b", "NVU_Tablo_1_c", "NVU_Tablo_1_d", "NVU_Tablo_1_e",
+                                "NVU_Tablo_1_f", "NVU_Tablo_1_g", "NVU_Tablo_SNS"};
+  // "1" for each lamp drawn: the single lamps, then the six of "NVU_Tablo_1".
+  auto lamps = [&] {
+    std::string shown;
+    for (const char* gauge : single) shown += Element(gauge, 1).value == kDrawn ? '1' : '0';
+    shown += ' ';
+    for (int i = 1; i <= 6; ++i) shown += Element("NVU_Tablo_1", i).value == kDrawn ? '1' : '0';
+    return shown;
+  };
+  PowerUp(0);  // no Doppler: "_f" lights for memory mode
+  Tick(3);
+  ASSERT_EQ(P("BusPower"), 1.0);
+  EXPECT_EQ(lamps(), "0000100 000010");
+  // The correction on (its switch, then a valid fix held before the tick) and the preset at
+  // the manual set-change position.
+  Set("SORB_nvu_v51_key_korr", 1);
+  Set("SORB_nvu_v51_per_lbu", -1);
+  Tick();
+  Set("RsbnValid", 1);
+  Tick();
+  ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+  EXPECT_EQ(lamps(), "0100110 010011");
+  Set("VK730_KONTR_LAMP", 1);
+  Set("RsbnValid", 1);
+  Tick();
+  EXPECT_EQ(lamps(), "1111111 111111");
+  // Without the instrument power not even the lamp test lights them.
+  WriteSlot(109, 0.0);
+  Set("InDcPower", 0);
+  Tick(3);
+  ASSERT_EQ(P("BusPower"), 0.0);
+  EXPECT_EQ(lamps(), "0000000 000000");
 }
 
 // A step of the counter selector is one turn of a rotary switch: one "galetn.wav" click, heard at
