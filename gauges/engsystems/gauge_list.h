@@ -4,15 +4,19 @@
 
 #include <array>
 
+#include "apu/apu.h"
 #include "electrical.h"
+#include "fuel/fuel_panel.h"
 #include "sdk/panels.h"
 
 namespace engsystems {
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
-inline constexpr std::array<GaugeHeaderFn, 1> kGaugeList = {
+inline constexpr std::array<GaugeHeaderFn, 3> kGaugeList = {
     &ElecPanelGauge,
+    &FuelPanelGauge,
+    &ApuPanelGauge,
 };
 
 }  // namespace engsystems

@@ -104,7 +104,7 @@ void Key(uint32_t id, uint32_t value) { frame::host::trigger_key_event(id, value
 
 // Phase 1's once-only work: the controls take the simulator's state.
 void SyncControlsWithSimulator() {
-  ApuTemperatureInit();
+  ApuInitTemperatures();
   GearControl::Init();
   int32_t handle = 0;
   if (frame::CheckedTrunc(frame::host::aircraft_varget(95, UnitsNumber, 0), handle)) {

@@ -134,6 +134,7 @@ void ModuleDeinit() {
   GearControl::Deinit();
   UnregisterHydroVariables();
   UnpublishCommandHandlers();
+  ApuDeinit();
   frame::host::HostUnregisterCallback(sdk::kCallbackSecondary,
                                       frame::Shielded<OnSecondaryCallback>);
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);

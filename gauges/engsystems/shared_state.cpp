@@ -6,32 +6,6 @@
 
 namespace engsystems {
 
-// ---- Auxiliary power unit -------------------------------------------------------------------
-float ApuRpm = 0.0f;
-VK_PROBE(ApuRpm);
-int32_t ApuMasterSwitchOn = 0;
-VK_PROBE(ApuMasterSwitchOn);
-int32_t ApuStartModeSelected = 0;
-VK_PROBE(ApuStartModeSelected);
-int32_t ApuStartButton = 0;
-VK_PROBE(ApuStartButton);
-double ApuBleedPressure = 0.0;
-VK_PROBE(ApuBleedPressure);
-int32_t ApuSwitchPos[kApuSwitchCount] = {};
-VK_PROBE(ApuSwitchPos);
-int32_t ApuSwitchRange[kApuSwitchCount] = {};
-VK_PROBE(ApuSwitchRange);
-int32_t ApuState = 0;
-VK_PROBE(ApuState);
-double ApuStateElapsed = 0.0;
-VK_PROBE(ApuStateElapsed);
-int32_t ApuRunning = 0;
-VK_PROBE(ApuRunning);
-double ApuRunStartTime = 0.0;
-VK_PROBE(ApuRunStartTime);
-int32_t ApuLampTest = 0;
-VK_PROBE(ApuLampTest);
-
 // ---- Engine start ---------------------------------------------------------------------------
 int32_t bEngineStartMasterSwitch = 0;
 VK_PROBE(bEngineStartMasterSwitch);
@@ -53,6 +27,8 @@ double BleedPressure2 = 0.0;
 VK_PROBE(BleedPressure2);
 double BleedPressure3 = 0.0;
 VK_PROBE(BleedPressure3);
+int32_t Bleed2KranIsOpen = 0;
+VK_PROBE(Bleed2KranIsOpen);
 double SkvOutsidePressure = 1.0;
 VK_PROBE(SkvOutsidePressure);
 double T_RgrT2 = 0.0;
@@ -74,58 +50,6 @@ VK_PROBE(SkvSelector);
 int32_t SkvSelectorMaxima[kSkvSelectorCount] = {};
 VK_PROBE(SkvSelectorMaxima);
 
-// ---- Fuel -----------------------------------------------------------------------------------
-int32_t FeedPumpsDelivering = 0;
-VK_PROBE(FeedPumpsDelivering);
-int32_t FuelAutomatPowered = 0;
-VK_PROBE(FuelAutomatPowered);
-int32_t FuelAutomatActive = 0;
-VK_PROBE(FuelAutomatActive);
-int32_t AllFeedPumpsOn = 0;
-VK_PROBE(AllFeedPumpsOn);
-double FeedPumpOutput[4] = {};
-VK_PROBE(FeedPumpOutput);
-double TransferPumpPressure[12] = {};
-VK_PROBE(TransferPumpPressure);
-int32_t FUELbPkran_0_ = 0;
-VK_PROBE(FUELbPkran_0_);
-int32_t FUELbPkran_1_ = 0;
-VK_PROBE(FUELbPkran_1_);
-int32_t FUELbPkran_2_ = 0;
-VK_PROBE(FUELbPkran_2_);
-int32_t FUELbROD1 = 0;
-VK_PROBE(FUELbROD1);
-int32_t FUELbROD2 = 0;
-VK_PROBE(FUELbROD2);
-int32_t FUELbROD3 = 0;
-VK_PROBE(FUELbROD3);
-int32_t FUELbPump325_0_ = 0;
-VK_PROBE(FUELbPump325_0_);
-int32_t FUELbPump325_1_ = 0;
-VK_PROBE(FUELbPump325_1_);
-int32_t FUELbPump325_2_ = 0;
-VK_PROBE(FUELbPump325_2_);
-int32_t FUELbPump325_3_ = 0;
-VK_PROBE(FUELbPump325_3_);
-int32_t FUELbFuelPumps2TL = 0;
-VK_PROBE(FUELbFuelPumps2TL);
-int32_t FUELbFuelPumps2TR = 0;
-VK_PROBE(FUELbFuelPumps2TR);
-int32_t FUELbFuelPumps3TL = 0;
-VK_PROBE(FUELbFuelPumps3TL);
-int32_t FUELbFuelPumps3TR = 0;
-VK_PROBE(FUELbFuelPumps3TR);
-int32_t FUELbFuelAutomatSwitch = 0;
-VK_PROBE(FUELbFuelAutomatSwitch);
-int32_t FUELbFuelAutomatModeSwitch = 0;
-VK_PROBE(FUELbFuelAutomatModeSwitch);
-int32_t FUELbUS3T_5T_Switch = 0;
-VK_PROBE(FUELbUS3T_5T_Switch);
-int32_t FUELbFuelmeter = 0;
-VK_PROBE(FUELbFuelmeter);
-int32_t FUELbFuelLevelAutomatSwitch = 0;
-VK_PROBE(FUELbFuelLevelAutomatSwitch);
-
 // ---- Engines --------------------------------------------------------------------------------
 int32_t ReverserDeployed1 = 0;
 VK_PROBE(ReverserDeployed1);
@@ -143,6 +67,12 @@ int32_t VibroSelector = 0;
 VK_PROBE(VibroSelector);
 int32_t VibroSelectorMax = 5;
 VK_PROBE(VibroSelectorMax);
+int32_t ReservePumpCheck = 0;
+VK_PROBE(ReservePumpCheck);
+
+// ---- Hydraulic panel ------------------------------------------------------------------------
+int32_t WarningLightsCheck = 0;
+VK_PROBE(WarningLightsCheck);
 
 // ---- Hydraulics -----------------------------------------------------------------------------
 double mfHS1P = 0.0;
@@ -230,13 +160,6 @@ VK_PROBE(LightSwitchPanel);
 
 // ---- Operations of systems not in the module yet --------------------------------------------
 // The initialisations set only the switch tables that the stepping service moves.
-void ApuInit() {
-  for (int i = 0; i < kApuSwitchCount; ++i) {
-    ApuSwitchPos[i] = 2;
-    ApuSwitchRange[i] = 0;
-  }
-}
-void ApuTemperatureInit() {}
 void EngineInstrumentsInit() {}
 void EngineControlInit() {
   for (int i = 0; i < kEngineControlCount; ++i) {
@@ -258,28 +181,27 @@ void VibroInit() {
   VibroSelectorMax = 5;
 }
 
-void ApuUpdate() {}
 void ClockUpdate() {}
 void VibroUpdate() {}
 void FlapsUpdate() {}
 void HydraulicsUpdate() {}
 void HydraulicHostSync() {}
 void Ra56Availability() {}
-void FuelFeedUpdate() {}
 void EngineStartMonitor() {}
-void FuelEngineUpdate() {}
 void ReverserFlagsUpdate() {}
 void Agr72Step() {}
 void SkvUpdate() {}
 void EngineThrustLimit() {}
 void EngineInstrumentsUpdate() {}
 void EngineControlUpdate() {}
-void UpdateAllFeedPumpsOn() {}
 
-void EngineFuelRestore(int, int) {}
 void EngineStartAbort() {}
-// Without the fuel system no engine has its fuel feed open.
-int32_t StarterCranking(int) { return 0; }
+int32_t StarterCranking(int engine) {
+  if (engine < 1 || engine > 3 || !FuelSupplyAvailable()) return 0;
+  const int32_t* const valves[3] = {&FUELbPkran_0_, &FUELbPkran_1_, &FUELbPkran_2_};
+  const int32_t* const levers[3] = {&FUELbROD1, &FUELbROD2, &FUELbROD3};
+  return *valves[engine - 1] != 0 && *levers[engine - 1] != 0 ? 1 : 0;
+}
 int32_t EngineStartPermitted() { return 0; }
 int32_t EngineStartSelected() {
   return dwEngineStartSelectSwitch >= 1 && dwEngineStartSelectSwitch <= 3 ? 1 : 0;
@@ -294,11 +216,8 @@ void GearControl::Update() {}
 void GearControl::Save(frame::ISaveLoadS*) {}
 void GearControl::Load(frame::ISaveLoadS*) {}
 
-void ApuCommand(int32_t, int32_t, int32_t) {}
 void EngineStartCommand(int32_t, int32_t, int32_t) {}
 
-void FuelPanelSave(frame::ISaveLoadS*) {}
-void FuelPanelLoad(frame::ISaveLoadS*) {}
 void EngineControlSave(frame::ISaveLoadS*) {}
 void EngineControlLoad(frame::ISaveLoadS*) {}
 void SkvPanelSave(frame::ISaveLoadS*) {}
@@ -327,14 +246,6 @@ int32_t Store(int32_t (&table)[Count], int32_t index, int32_t value) {
 constexpr int32_t kLampsCheckHoldTicks = 536870911;  // button 0, the only one: until released
 
 }  // namespace
-
-int32_t ApuSwitchGet(int32_t index) { return Get(ApuSwitchPos, index); }
-int32_t ApuSwitchRangeGet(int32_t index) { return Get(ApuSwitchRange, index); }
-int32_t ApuSetSwitch(int32_t index, int32_t position) {
-  if (Store(ApuSwitchPos, index, position) == 0) return 0;
-  if (index == 0) ApuMasterSwitchOn = position == 0 ? 1 : position == 2 ? 0 : ApuMasterSwitchOn;
-  return 1;
-}
 
 int32_t EngineControlSwitchGet(int32_t index) { return Get(EngineControlSwitch, index); }
 int32_t EngineControlMiddleGet(int32_t) { return 0; }

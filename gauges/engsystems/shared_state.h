@@ -6,29 +6,16 @@
 
 #include <cstdint>
 
+#include "apu/apu.h"
 #include "frame/save_load.h"
+#include "fuel/fuel_system.h"
 
 namespace engsystems {
 
-inline constexpr int kApuSwitchCount = 2;
 inline constexpr int kEngineControlCount = 3;
 inline constexpr int kEngineLampsCheckCount = 1;
 inline constexpr int kSkvSelectorCount = 6;
 inline constexpr int kVibroSelectorCount = 1;
-
-// ---- Auxiliary power unit -------------------------------------------------------------------
-extern float ApuRpm;  // percent
-extern int32_t ApuMasterSwitchOn;
-extern int32_t ApuStartModeSelected;
-extern int32_t ApuStartButton;
-extern double ApuBleedPressure;                // 110 while the unit delivers air, else 0
-extern int32_t ApuSwitchPos[kApuSwitchCount];  // the master switch and the start/crank selector
-extern int32_t ApuSwitchRange[kApuSwitchCount];
-extern int32_t ApuState;        // 0 off, 1 cold crank, 2 start, 3 running, 4 spool-down
-extern double ApuStateElapsed;  // s in the present state
-extern int32_t ApuRunning;      // set when the start completed
-extern double ApuRunStartTime;  // s, when ApuRunning was set
-extern int32_t ApuLampTest;     // the APU panel's lamp-test button held
 
 // ---- Engine start ---------------------------------------------------------------------------
 extern int32_t bEngineStartMasterSwitch;    // 1 on
@@ -40,27 +27,13 @@ extern int32_t EngineCrankTimer;            // ticks left of a crank cycle
 
 // ---- Air conditioning and cabin ------------------------------------------------------------
 extern double BleedPressure1, BleedPressure2, BleedPressure3;  // engine bleed pressures
+extern int32_t Bleed2KranIsOpen;  // engine 2's bleed valve fully open
 extern double SkvOutsidePressure;                              // atmospheres
 extern double T_RgrT2, T_RgrT3, T_RgrT4;  // zone temperatures of regulators 2..4, deg C
 extern int32_t FrontDoorOpen, AftDoorOpen, FrontCargoDoorOpen, AftCargoDoorOpen;
 // The air-conditioning panel's rotary selectors.
 extern int32_t SkvSelector[kSkvSelectorCount];
 extern int32_t SkvSelectorMaxima[kSkvSelectorCount];
-
-// ---- Fuel -----------------------------------------------------------------------------------
-extern int32_t FeedPumpsDelivering;
-extern int32_t FuelAutomatPowered;
-extern int32_t FuelAutomatActive;
-extern int32_t AllFeedPumpsOn;
-extern double FeedPumpOutput[4];         // 10.0 while a feed pump of tank 1 runs
-extern double TransferPumpPressure[12];  // 1.05 while a transfer pump runs
-extern int32_t FUELbPkran_0_, FUELbPkran_1_, FUELbPkran_2_;  // engine fuel shut-off valves
-// The fuel panel's switches that the start variant turns on, by their saved names.
-extern int32_t FUELbROD1, FUELbROD2, FUELbROD3;  // the engines' stop levers, 1 run
-extern int32_t FUELbPump325_0_, FUELbPump325_1_, FUELbPump325_2_, FUELbPump325_3_;
-extern int32_t FUELbFuelPumps2TL, FUELbFuelPumps2TR, FUELbFuelPumps3TL, FUELbFuelPumps3TR;
-extern int32_t FUELbFuelAutomatSwitch, FUELbFuelAutomatModeSwitch, FUELbUS3T_5T_Switch;
-extern int32_t FUELbFuelmeter, FUELbFuelLevelAutomatSwitch;
 
 // ---- Engines --------------------------------------------------------------------------------
 extern int32_t ReverserDeployed1, ReverserDeployed3;
@@ -72,6 +45,7 @@ extern int32_t EngineLampsCheckHold;  // ticks the button stays pressed
 // The vibration indicator's selector.
 extern int32_t VibroSelector;
 extern int32_t VibroSelectorMax;
+extern int32_t ReservePumpCheck;  // the vibration panel's reserve fuel pump check held
 
 // ---- Hydraulics (the saved names without their "HS_" prefix) --------------------------------
 extern double mfHS1P, mfHS2P, mfHS3P;  // model pressures, 0..240
@@ -93,6 +67,9 @@ extern int32_t FlapsLeverPrevious;
 extern int32_t FlapsHandleIndexPrevious;
 extern int32_t GearWarnMode;  // "gear_warn_mode" as the gear control reads it: 0 or 2
 
+// ---- Hydraulic panel ------------------------------------------------------------------------
+extern int32_t WarningLightsCheck;  // its "Warning Lights Check" button held
+
 // ---- Standby attitude indicator AGR-72 (the saved names without their "EQ_" prefix) --------
 extern int32_t bAGR72Switch;
 extern double fAGR72Pitch, fAGR72Bank, fAGR72PitchDeviation, fAGR72BankDeviation;
@@ -103,35 +80,29 @@ extern int32_t CrewCallFlag;  // the attendant-call lamp pulse
 extern int32_t LightSwitchFlood, LightSwitchGauge, LightSwitchPanel;
 
 // ---- Operations of those systems: empty until each lands ------------------------------------
-void ApuInit();
-void ApuTemperatureInit();
 void EngineInstrumentsInit();
 void EngineControlInit();
 void SkvInit();
 void StartPanelInit();
 void VibroInit();
 
-void ApuUpdate();
 void ClockUpdate();
 void VibroUpdate();
 void FlapsUpdate();
 void HydraulicsUpdate();
 void HydraulicHostSync();
 void Ra56Availability();
-void FuelFeedUpdate();  // the first half of the fuel model
 void EngineStartMonitor();
-void FuelEngineUpdate();  // the second half of the fuel model
 void ReverserFlagsUpdate();
 void Agr72Step();
 void SkvUpdate();
 void EngineThrustLimit();
 void EngineInstrumentsUpdate();
 void EngineControlUpdate();
-void UpdateAllFeedPumpsOn();
 
-void EngineFuelRestore(int engine, int force);
 void EngineStartAbort();
-int32_t StarterCranking(int engine);  // 1 when the engine's fuel feed is open
+// 1 when fuel is available and the engine's valve is open and its stop lever at run.
+int32_t StarterCranking(int engine);
 int32_t EngineStartPermitted();
 int32_t EngineStartSelected();  // the selector is at an engine
 void CabinExitKeyHook();
@@ -142,9 +113,6 @@ int32_t ElectricPumpRunning(int system);
 // The switch tables' accessors, through which the stepping service reads and writes them: an
 // index outside the table reads 0; a setter ignores -1 (answering 0) and otherwise stores the
 // value and answers 1.
-int32_t ApuSwitchGet(int32_t index);
-int32_t ApuSwitchRangeGet(int32_t index);
-int32_t ApuSetSwitch(int32_t index, int32_t position);
 int32_t EngineControlSwitchGet(int32_t index);
 int32_t EngineControlMiddleGet(int32_t index);  // 0: no middle position
 int32_t EngineControlSwitchSet(int32_t index, int32_t position);
@@ -167,13 +135,10 @@ struct GearControl {
   static void Load(frame::ISaveLoadS* service);
 };
 
-// Command handlers the joystick input of the navigation complex calls.
-void ApuCommand(int32_t command, int32_t action, int32_t value);
+// The command handler of engine start the joystick input of the navigation complex calls.
 void EngineStartCommand(int32_t control, int32_t action, int32_t value);
 
 // Per-system save and load functions.
-void FuelPanelSave(frame::ISaveLoadS* service);
-void FuelPanelLoad(frame::ISaveLoadS* service);
 void EngineControlSave(frame::ISaveLoadS* service);
 void EngineControlLoad(frame::ISaveLoadS* service);
 void SkvPanelSave(frame::ISaveLoadS* service);

@@ -47,6 +47,21 @@ class Electrical : public EngsystemsTest {
     SetToken(646, n2);
     SetToken(665, n3);
   }
+  // The fuel system's pumps as loads: the feed pumps of tank 1 (which must hold fuel for them to
+  // run) and the manual transfer pumps of the source tanks.
+  void FeedPumps(std::initializer_list<int> pumps, int on) {
+    host().SetUserAircraftValue(simhost::Host::AircraftField::kTank, 0, 3000.0 / 0.453);
+    for (int pump : pumps) SetP("FUELbPump325_" + std::to_string(pump) + "_", on);
+  }
+  void TransferPumps() {
+    for (int tank : {2, 3, 4, 6, 1}) {
+      host().SetUserAircraftValue(simhost::Host::AircraftField::kTank, tank, 1000.0 / 0.453);
+    }
+    for (const char* s : {"FUELbFuelPumps2TL", "FUELbFuelPumps2TR", "FUELbFuelPumps3TL",
+                          "FUELbFuelPumps3TR", "FUELbFuelPumps4"}) {
+      SetP(s, 1);
+    }
+  }
   // Every generator switch and both TR switches at 0 (from their middle position).
   void AllOnTheLine() {
     for (int g = 0; g < 3; ++g) ClickArea(kAreaGenerator1Top + 3 * g);
@@ -195,9 +210,8 @@ TEST_F(Electrical, AnOverloadedGeneratorTripsUntilItsSwitchIsReset) {
   SetNamed("Fary_svet_R", 1.0);
   SetNamed("sau_stu_elec_on", 1.0);
   for (uint32_t light : {13u, 619u, 368u}) SetToken(light, 1.0);
-  for (int pump = 0; pump < 4; ++pump) SetP("FeedPumpOutput[" + std::to_string(pump) + "]", 10.0);
-  for (int pump : {0, 2, 5, 7, 10})
-    SetP("TransferPumpPressure[" + std::to_string(pump) + "]", 1.05);
+  FeedPumps({0, 1, 2, 3}, 1);
+  TransferPumps();
   ClickArea(kAreaBattery1);
   ClickArea(kAreaGenerator1Top);
   ClickArea(kAreaTr1Top);
@@ -212,7 +226,7 @@ TEST_F(Electrical, AnOverloadedGeneratorTripsUntilItsSwitchIsReset) {
   EXPECT_EQ(I("ElecLamps", 9), 1);
   Tick(10);
   EXPECT_EQ(P("ElecSourceOnline[0]"), 0);
-  for (int pump = 0; pump < 4; ++pump) SetP("FeedPumpOutput[" + std::to_string(pump) + "]", 0.0);
+  FeedPumps({0, 1, 2, 3}, 0);
   ClickArea(kAreaGenerator1Top + 1);  // middle: off the line, the trip cleared
   EXPECT_EQ(P("GeneratorTrip[0]"), 0);
   EXPECT_EQ(P("ElecSwitchPos[17]"), 1);
@@ -282,8 +296,7 @@ TEST_F(Electrical, DcVoltmeterStepsAndDrops) {
 }
 
 TEST_F(Electrical, AcAmmeterPhaseSelectorDropsTheNeedleOnly) {
-  SetP("FeedPumpOutput[0]", 10.0);  // generator 1 carries the left half, more than the drop
-  SetP("FeedPumpOutput[2]", 10.0);
+  FeedPumps({0, 2}, 1);  // generator 1 carries the left half, more than the drop
   SetNamed("Fary_svet_L", 1.0);
   ClickArea(kAreaBattery1);
   AllOnTheLine();

@@ -16,9 +16,6 @@ TEST_F(EngsystemsTest, TheSlotsWrittenCarryTheirValues) {
     int slot;
     double written;
   } cases[] = {
-      {"FeedPumpsDelivering", 1, 5, 1},
-      {"FuelAutomatPowered", 1, 6, 1},
-      {"FuelAutomatActive", 1, 7, 1},
       {"bAGR72Switch", 1, 11, 1},
       {"ApuRpm", 97.5, 12, 97.5},
       {"ApuMasterSwitchOn", 1, 14, 1},

@@ -24,6 +24,8 @@ inline constexpr int XchgApuRpm = 12;       // percent
 inline constexpr int XchgDcPowerCopy = 13;  // the same value as XchgDcPower
 inline constexpr int XchgApuMasterSwitch = 14;
 inline constexpr int XchgApuStartSelector = 15;
+// The APU start button while it is held (1), not a latch: the panel and the joystick
+// release it.
 inline constexpr int XchgApuStartCommand = 16;
 inline constexpr int XchgApuGenConnected = 17;
 inline constexpr int XchgGroundPowerSwitch = 18;
