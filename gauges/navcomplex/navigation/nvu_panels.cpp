@@ -286,6 +286,12 @@ template <auto& Values, int Index>
 double ItemOf(sdk::ElementHeader*) {
   return Values[Index];
 }
+// A drum of the variation counters (side 0 positive, 1 negative); a subobject is not a template
+// argument every compiler takes.
+template <int Side, int Index>
+double VariationDrum(sdk::ElementHeader*) {
+  return NvuV57VariationDrum[Side][Index];
+}
 // Lamps and shutters are drawn (0.0) while their flag is 1 and not drawn at all (-1.0) otherwise.
 double Shown(bool on) { return on ? 0.0 : -1.0; }
 template <auto& Flag>
@@ -595,10 +601,10 @@ sdk::GaugeHeader* NvuV57PultGauge() {
                   Drum(kBmpV57Drum, 420, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 2>>),
                   Drum(kBmpV57Drum, 450, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 1>>),
                   Drum(kBmpV57Drum, 480, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 0>>),
-                  Drum(kBmpV57Drum, 315, 23, frame::Shielded<ItemOf<NvuV57VariationDrum[0], 1>>),
-                  Drum(kBmpV57Drum, 345, 23, frame::Shielded<ItemOf<NvuV57VariationDrum[0], 0>>),
-                  Drum(kBmpV57Drum, 235, 23, frame::Shielded<ItemOf<NvuV57VariationDrum[1], 1>>),
-                  Drum(kBmpV57Drum, 265, 23, frame::Shielded<ItemOf<NvuV57VariationDrum[1], 0>>),
+                  Drum(kBmpV57Drum, 315, 23, frame::Shielded<VariationDrum<0, 1>>),
+                  Drum(kBmpV57Drum, 345, 23, frame::Shielded<VariationDrum<0, 0>>),
+                  Drum(kBmpV57Drum, 235, 23, frame::Shielded<VariationDrum<1, 1>>),
+                  Drum(kBmpV57Drum, 265, 23, frame::Shielded<VariationDrum<1, 0>>),
                   Shutter(kBmpV57Shutter, 234, 28, frame::Shielded<ShownIfItem<NvuV57Shutter, 0>>),
                   Shutter(kBmpV57Shutter, 304, 28, frame::Shielded<ShownIfItem<NvuV57Shutter, 1>>),
               },
