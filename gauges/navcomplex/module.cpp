@@ -2,6 +2,7 @@
 #include "module.h"
 
 #include "cockpit_vars.h"
+#include "flight/absu.h"
 #include "flight/breakers.h"
 #include "flight/stabilizer.h"
 #include "frame/convert.h"
@@ -95,6 +96,9 @@ void RunSystemGroup() {
   NvuUpdate();
   // Short-range navigation: the computer takes its fix at the next tick.
   RsbnUpdate();
+  // Autopilot, flight director, autothrottle and vertical gyros: they read the computer's values
+  // of this tick and the heading, receivers and gauges of the previous one.
+  AbsuUpdate();
   // Heading system: its first step copies the bus power that every later function reads.
   TksUpdate();
   // Direction finders: after the heading system, before the VOR/ILS receivers.
@@ -174,6 +178,7 @@ void ModuleInit() {
   DissVarsRegister();
   NvuInit();
   RsbnInit();
+  AbsuInit();
   TksInit();
   NvuRouteFileNames();
 
@@ -245,13 +250,10 @@ void OnFlightSaved(uintptr_t event, uintptr_t data, uintptr_t, uintptr_t) {
 
 void OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
   HostStructSetAngle(NoseWheelSteerAngle);
-  if (AbsuReplayCmd1 != kNotSet) {
-    frame::host::trigger_key_event(0x1009E, frame::TruncToWord(AbsuReplayCmd1));  // elevator
-  }
-  if (AbsuReplayCmd2 != kNotSet) {
-    frame::host::trigger_key_event(0x1009F, frame::TruncToWord(AbsuReplayCmd2));  // aileron
-  }
-  frame::host::trigger_key_event(0x100AA, frame::TruncToWord(SORB_stab_pos_zad));  // stabilizer
+  // A command that is not finite is not sent.
+  if (AbsuReplayCmd1 != kNotSet) AbsuSendAxisKey(kKeyElevator, AbsuReplayCmd1);
+  if (AbsuReplayCmd2 != kNotSet) AbsuSendAxisKey(kKeyAileron, AbsuReplayCmd2);
+  AbsuSendAxisKey(kKeyStabilizer, SORB_stab_pos_zad);
   if (frame::host::HostGetOptionState() != 0) {
     frame::host::trigger_key_event(sdk::kKeyToggleHostOption, 0);
   }

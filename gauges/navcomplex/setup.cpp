@@ -1,6 +1,7 @@
 #include "setup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -99,7 +100,7 @@ void* HostStructRecord(uint32_t index) {
 }
 
 void HostStructSetAngle(double degrees) {
-  if (degrees == kNotSet || HostStructPtr == nullptr) return;
+  if (degrees == kNotSet || !std::isfinite(degrees) || HostStructPtr == nullptr) return;
   void* steering = ReadPointer(HostStructPtr, sdk::kAircraftSteeringRecordOffset);
   if (steering == nullptr) return;
   const double radians = degrees / kDegreesPerRadian;

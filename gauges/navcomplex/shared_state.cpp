@@ -4,45 +4,15 @@
 
 namespace navcomplex {
 
-double NoseWheelSteerAngle = 0.0;
-VK_PROBE(NoseWheelSteerAngle);
 double AbsuReplayCmd1 = 0.0;
 VK_PROBE(AbsuReplayCmd1);
 double AbsuReplayCmd2 = 0.0;
 VK_PROBE(AbsuReplayCmd2);
-int32_t AbsuBooster1On = 0;
-VK_PROBE(AbsuBooster1On);
-int32_t AbsuBooster2On = 0;
-VK_PROBE(AbsuBooster2On);
-int32_t AbsuBooster3On = 0;
-VK_PROBE(AbsuBooster3On);
-int32_t AbsuAnyBoosterOn = 0;
-VK_PROBE(AbsuAnyBoosterOn);
 int32_t KursMp1Powered = 0;
 VK_PROBE(KursMp1Powered);
 int32_t KursMp2Powered = 0;
 VK_PROBE(KursMp2Powered);
-int32_t BkkPowered = 0;
-VK_PROBE(BkkPowered);
 
-double HYDRO_RP_ELEVATOR_1 = 0.0;
-VK_PROBE(HYDRO_RP_ELEVATOR_1);
-double HYDRO_RP_ELEVATOR_2 = 0.0;
-VK_PROBE(HYDRO_RP_ELEVATOR_2);
-double HYDRO_RP_ELEVATOR_3 = 0.0;
-VK_PROBE(HYDRO_RP_ELEVATOR_3);
-double HYDRO_RP_AILERON_1 = 0.0;
-VK_PROBE(HYDRO_RP_AILERON_1);
-double HYDRO_RP_AILERON_2 = 0.0;
-VK_PROBE(HYDRO_RP_AILERON_2);
-double HYDRO_RP_AILERON_3 = 0.0;
-VK_PROBE(HYDRO_RP_AILERON_3);
-double HYDRO_RP_RUDDER_1 = 0.0;
-VK_PROBE(HYDRO_RP_RUDDER_1);
-double HYDRO_RP_RUDDER_2 = 0.0;
-VK_PROBE(HYDRO_RP_RUDDER_2);
-double HYDRO_RP_RUDDER_3 = 0.0;
-VK_PROBE(HYDRO_RP_RUDDER_3);
 int32_t GEAR_KEY_TOGGLE = 0;
 VK_PROBE(GEAR_KEY_TOGGLE);
 int32_t GEAR_KEY_UP = 0;
@@ -120,19 +90,8 @@ VK_PROBE(RsbnAzimuth);
 double RsbnRange = 0.0;
 VK_PROBE(RsbnRange);
 
-double AdiBank = 0.0;
-VK_PROBE(AdiBank);
-double AdiPitch = 0.0;
-VK_PROBE(AdiPitch);
-double AdiRightBankSrc = 0.0;
-VK_PROBE(AdiRightBankSrc);
-double AdiRightPitchSrc = 0.0;
-VK_PROBE(AdiRightPitchSrc);
-
 int32_t AbsuPowered = 0;
 VK_PROBE(AbsuPowered);
-int32_t OnGround = 0;
-VK_PROBE(OnGround);
 int32_t AbsuPulse18 = 0;
 VK_PROBE(AbsuPulse18);
 double AdiPitchCommand = 0.0;

@@ -8,34 +8,21 @@
 
 #include <cstdint>
 
+// Values that moved to their owners, reached through their headers.
+#include "flight/absu.h"      // OnGround
+#include "flight/boosters.h"  // NoseWheelSteerAngle, the booster copies, the actuator loads
+#include "flight/gyros.h"     // BkkPowered, AdiBank, AdiPitch, AdiRightBankSrc, AdiRightPitchSrc
+
 namespace navcomplex {
 
 // ---- autopilot, stabilizer and booster switches: sent by the secondary callback --------------
-extern double NoseWheelSteerAngle;  // degrees; 73737373.0 until the steering stores one
 extern double AbsuReplayCmd1;       // elevator command; 73737373.0 until stored
 extern double AbsuReplayCmd2;       // aileron command; 73737373.0 until stored
 
-// The autopilot's latched booster states.
-extern int32_t AbsuBooster1On;
-extern int32_t AbsuBooster2On;
-extern int32_t AbsuBooster3On;
-extern int32_t AbsuAnyBoosterOn;
 extern int32_t KursMp1Powered;
 extern int32_t KursMp2Powered;
-extern int32_t BkkPowered;
 
 // ---- values published by name for the other modules (their writers are not yet in) -----------
-// Steering-actuator commands per hydraulic channel, published as "HYDRO_RP_ELEVATOR_1" .. "_3",
-// "HYDRO_RP_AILERON_1" .. "_3", "HYDRO_RP_RUDDER_1" .. "_3" (boosters).
-extern double HYDRO_RP_ELEVATOR_1;
-extern double HYDRO_RP_ELEVATOR_2;
-extern double HYDRO_RP_ELEVATOR_3;
-extern double HYDRO_RP_AILERON_1;
-extern double HYDRO_RP_AILERON_2;
-extern double HYDRO_RP_AILERON_3;
-extern double HYDRO_RP_RUDDER_1;
-extern double HYDRO_RP_RUDDER_2;
-extern double HYDRO_RP_RUDDER_3;
 // Joystick commands for the engineering module.
 extern int32_t GEAR_KEY_TOGGLE;
 extern int32_t GEAR_KEY_UP;
@@ -79,15 +66,8 @@ extern int32_t RsbnValid;   // a fix is available, 0/1
 extern double RsbnAzimuth;  // the aircraft's azimuth from the beacon, degrees
 extern double RsbnRange;    // range from the beacon, metres
 
-// ---- vertical gyros, attitude indicators and their monitor -----------------------------------
-extern double AdiBank;           // bank of vertical gyro channel 1, degrees
-extern double AdiPitch;          // pitch of channel 1, degrees
-extern double AdiRightBankSrc;   // bank of channel 2
-extern double AdiRightPitchSrc;  // pitch of channel 2
-
 // ---- autopilot, flight director and autothrottle ---------------------------------------------
 extern int32_t AbsuPowered;
-extern int32_t OnGround;     // the simulator's on-ground token 60 as the autopilot stores it, 0/1
 extern int32_t AbsuPulse18;  // the autopilot panel's 18-tick alignment pulse
 extern double AdiPitchCommand;
 extern int32_t AdiGlideNoSignal;  // glide-slope signal absent (none until a receiver has one)

@@ -21,4 +21,6 @@ VK_PROBE(SORB_stu_kren_rezim);
 int8_t SORB_stu_tang_rezim = 0;
 VK_PROBE(SORB_stu_tang_rezim);
 
+int32_t AbsuBoosterLossSignal = 0;
+VK_PROBE(AbsuBoosterLossSignal);
 }  // namespace navcomplex

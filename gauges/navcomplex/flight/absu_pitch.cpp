@@ -33,4 +33,8 @@ VK_PROBE(SORB_lin_dps_met);
 double SORB_ra56_pos_f = 0.0;
 VK_PROBE(SORB_ra56_pos_f);
 
+double AbsuHeight614 = 0.0;
+VK_PROBE(AbsuHeight614);
+double AbsuElevatorDemand = 0.0;
+VK_PROBE(AbsuElevatorDemand);
 }  // namespace navcomplex

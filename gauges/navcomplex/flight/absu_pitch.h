@@ -23,6 +23,8 @@ extern double SORB_absu_v_tang_zad;     // pitch of the airspeed hold
 extern double SORB_absu_uhod_tang_zad;  // go-around pitch
 extern double SORB_lin_dps_met;         // trim mechanism position -134..90
 extern double SORB_ra56_pos_f;          // pitch steering actuator position
+extern double AbsuHeight614;            // not saved: host token 614 as the pitch channel read it
+extern double AbsuElevatorDemand;       // not saved: |elevator command| x 0.006104, 0..100
 
 // ---- published: none until the model lands (published names are given above).
 

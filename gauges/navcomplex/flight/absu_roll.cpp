@@ -9,4 +9,6 @@ VK_PROBE(SORB_absu_kurs_zap);
 double SORB_absu_kurs_zad = 0.0;
 VK_PROBE(SORB_absu_kurs_zad);
 
+double AbsuAileronDemand = 0.0;
+VK_PROBE(AbsuAileronDemand);
 }  // namespace navcomplex

@@ -10,6 +10,7 @@ namespace navcomplex {
 // ---- owned; the SORB_ and two_ark_ values are saved with the flight under their own names ----
 extern double SORB_absu_kurs_zap;  // heading memorised for mode 2, degrees
 extern double SORB_absu_kurs_zad;  // set heading of the roll channel, degrees
+extern double AbsuAileronDemand;   // not saved: |aileron command| x 0.006104, 0..100
 
 // ---- published: none until the model lands (published names are given above).
 

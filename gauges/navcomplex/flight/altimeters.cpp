@@ -14,5 +14,7 @@ int32_t SORB_azs_vbe_2 = 0;
 VK_PROBE(SORB_azs_vbe_2);
 int32_t VbeAlertTicks = 0;
 VK_PROBE(VbeAlertTicks);
+double UvoAltitude = 0.0;
+VK_PROBE(UvoAltitude);
 
 }  // namespace navcomplex

@@ -19,4 +19,8 @@ VK_PROBE(SORB_rv_5m_num2_alt_0);
 int32_t Rv5m1Alert = 0;
 VK_PROBE(Rv5m1Alert);
 
+int32_t Rv1Valid = 0;
+VK_PROBE(Rv1Valid);
+double AbsuRadioAltitude = 3000.0;
+VK_PROBE(AbsuRadioAltitude);
 }  // namespace navcomplex

@@ -120,7 +120,7 @@ TEST_F(NavcomplexPanelState, EveryKeyComesBackAtTheSeventhTickButTheTwoThatStay)
   EXPECT_EQ(Published("AZS_SIRENA"), 0.0);
   // The gyros show the restored errors.
   EXPECT_EQ(P("Cgv1PitchErrorOut"), 1.5);
-  EXPECT_EQ(P("Cgv1BankErrorOut"), 0.0);
+  EXPECT_EQ(P("Cgv1BankErrorOut"), values["SORB_cgv1_error_kren"]);
   EXPECT_EQ(P("Cgv2BankErrorOut"), -0.75);
   EXPECT_EQ(P("Cgv3PitchErrorOut"), 0.25);
   // The course setters' drums.
@@ -142,20 +142,28 @@ TEST_F(NavcomplexPanelState, EveryKeyComesBackAtTheSeventhTickButTheTwoThatStay)
 }
 
 TEST_F(NavcomplexPanelState, ARestoreClearsTheGyroFailures) {
+  // The comparator powered flags the three gyros, whose start errors disagree, at every tick.
+  const auto powerComparator = [this] {
+    WriteSlot(109, 1.0);
+    WriteSlot(111, 1.0);
+    Set("SORB_azs_bkk_pit", 1);
+  };
   SetFlight("leg.flt");
-  Set("Cgv2Failed", 1);
+  powerComparator();
   Tick(7);  // no state file yet: nothing restored, nothing cleared
   EXPECT_EQ(P("Cgv2Failed"), 1.0);
 
   ASSERT_TRUE(frame::WriteStateFile(StateFile("leg.flt"), {{"SORB_cgv1_error_tang", 2.0}}));
   Unload(kModule);
   Load(kModule);
-  for (const char* flag : {"Cgv1Failed", "Cgv2Failed", "Cgv3Failed"}) Set(flag, 1);
-  Tick(7);
+  powerComparator();
+  Tick(6);
+  for (const char* flag : {"Cgv1Failed", "Cgv2Failed", "Cgv3Failed"}) ASSERT_EQ(P(flag), 1.0);
+  Tick();
   for (const char* flag : {"Cgv1Failed", "Cgv2Failed", "Cgv3Failed"}) EXPECT_EQ(P(flag), 0.0);
   // Gyro errors the file lacks are taken as the module holds them.
   EXPECT_EQ(P("Cgv1PitchErrorOut"), 2.0);
-  EXPECT_EQ(P("Cgv3BankErrorOut"), 0.0);
+  EXPECT_EQ(P("Cgv3BankErrorOut"), P("SORB_cgv3_error_kren"));
 }
 
 TEST_F(NavcomplexPanelState, TheDopplerAndAirDataSwitchesComeBackAndTheModelsHold) {

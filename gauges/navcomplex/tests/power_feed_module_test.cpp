@@ -90,10 +90,11 @@ TEST_F(NavcomplexPowerFeed, CopiesSwitchesAttitudesAndSpeeds) {
       {"SORB_azs_tks_pnp_gmk_right", "PnpRightGmkMode", 1},
       {"DissGroundSpeed", "UsvpGroundSpeed", 780.5},
       {"SvsTrueAirspeed", "UsvpTrueAirspeed", 812.25},
-      {"AdiBank", "AdiLeftBank", -12.5},
-      {"AdiPitch", "AdiLeftPitch", 4.25},
-      {"AdiRightBankSrc", "AdiRightBank", 13.5},
-      {"AdiRightPitchSrc", "AdiRightPitch", -3.75},
+      // The unpowered gyros keep what they indicate, and their indications are the sources.
+      {"Cgv1BankErrorOut", "AdiLeftBank", -12.5},
+      {"Cgv1PitchErrorOut", "AdiLeftPitch", 4.25},
+      {"Cgv2BankErrorOut", "AdiRightBank", 13.5},
+      {"Cgv2PitchErrorOut", "AdiRightPitch", -3.75},
   };
   for (const auto& c : cases) SetProbe(kModule, c.source, c.value);
   Tick();

@@ -295,7 +295,7 @@ TEST_F(NavcomplexNvu, MemoryModeFliesTheAirspeedWithTheSetWindAndNothingOnTheGro
   EXPECT_NEAR(P("NvuGroundSpeed"), 99.5, 1e-9);
   EXPECT_NEAR(S() - before, 99.5 / 3.6 * kTickSeconds, 1e-9);
   // On the ground both are 0 and the coordinates stand still.
-  Set("OnGround", 1);
+  SetToken(60, 1);  // the simulator's on-ground flag, which the autopilot reads
   Tick(2);
   EXPECT_EQ(P("SORB_nvu_out_skor_avt"), 0.0);
   EXPECT_EQ(P("SORB_nvu_out_snos_avt"), 0.0);
