@@ -136,6 +136,9 @@ constexpr double kOilGroundStep = 0.005555555555555556;
 constexpr double kOilAirStep = 0.05555555555555555;
 constexpr double kOilGroundMin = -25.0;
 constexpr uint32_t kSoundTailBytes = 4;
+// Elapsed times are differences of simulation times; a time that lands on a boundary of the
+// schedules may come out a few ulps past it and still counts as on it.
+constexpr double kTimeSlack = 1e-9;
 
 // Outside air temperature to exhaust temperature, ends held.
 constexpr double kEgtUnloaded[21][2] = {
@@ -282,8 +285,8 @@ void ApuStateMachine() {
     }
     return;
   }
-  if ((ApuState == kApuSpoolDown && ApuStateElapsed >= kSpoolDownSeconds) ||
-      (ApuState == kApuCrank && ApuStateElapsed >= kCrankSeconds)) {
+  if ((ApuState == kApuSpoolDown && ApuStateElapsed >= kSpoolDownSeconds - kTimeSlack) ||
+      (ApuState == kApuCrank && ApuStateElapsed >= kCrankSeconds - kTimeSlack)) {
     EnterOff();
     return;
   }
@@ -300,7 +303,7 @@ void ApuStateMachine() {
                         ApuFuelStarved != 0 || ApuDcLost != 0 || batteriesLost;
   if (shutdown) {
     Shutdown();
-  } else if (ApuState == kApuStart && ApuStateElapsed >= kStartSeconds) {
+  } else if (ApuState == kApuStart && ApuStateElapsed >= kStartSeconds - kTimeSlack) {
     Begin(kApuRunningState);
     ApuRunning = 1;
     ApuRunStartTime = now;
@@ -466,18 +469,19 @@ int32_t* const kStopLevers[3] = {&FUELbROD1, &FUELbROD2, &FUELbROD3};
 
 double ApuStartRpm(double t) {
   // The slopes are the single-precision values of the unit's schedule.
-  if (t <= 5.6) return t * static_cast<double>(0.09f);
-  if (t <= 5.8) return (t - 5.6) * static_cast<double>(15.75f) + 0.5;
-  if (t <= 7.7) return (t - 5.8) * static_cast<double>(0.36f) + 4.0;
-  if (t <= 8.1) return (t - 7.7) * static_cast<double>(18.9f) + 4.7;
-  if (t <= 27.6) return (t - 8.1) * static_cast<double>(1.998f) + 11.0;
-  if (t <= 30.3) return (t - 27.6) * static_cast<double>(4.41f) + 50.0;
+  const auto upTo = [t](double end) { return t <= end + kTimeSlack; };
+  if (upTo(5.6)) return t * static_cast<double>(0.09f);
+  if (upTo(5.8)) return (t - 5.6) * static_cast<double>(15.75f) + 0.5;
+  if (upTo(7.7)) return (t - 5.8) * static_cast<double>(0.36f) + 4.0;
+  if (upTo(8.1)) return (t - 7.7) * static_cast<double>(18.9f) + 4.7;
+  if (upTo(27.6)) return (t - 8.1) * static_cast<double>(1.998f) + 11.0;
+  if (upTo(30.3)) return (t - 27.6) * static_cast<double>(4.41f) + 50.0;
   return (t - 30.3) * static_cast<double>(14.328f) + 62.0;
 }
 
 double ApuCrankRpm(double t) {
-  if (t <= 9.0) return t * static_cast<double>(2.2f);
-  if (t <= 21.0) return 20.0;
+  if (t <= 9.0 + kTimeSlack) return t * static_cast<double>(2.2f);
+  if (t <= 21.0 + kTimeSlack) return 20.0;
   return 20.0 - (t - 21.0) * static_cast<double>(2.2212f);
 }
 
