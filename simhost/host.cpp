@@ -17,6 +17,7 @@
 #include "state.h"
 #include "timeline.h"
 #include "traffic.h"
+#include "joystick.h"
 #include "user_aircraft.h"
 #include "weather.h"
 
@@ -43,6 +44,7 @@ Host::Host()
   services_->SetHostDataTable(hostData_->Table());
   KeepHooksExported();
   KeepTimelineExported();
+  KeepControllersExported();
   gCurrent = this;
   SetHookTimeline(0);
   SetHookWaited(0);

@@ -17,6 +17,7 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x1033B, KeyEffectKind::kToggleToken, 565},   // generator 1's switch
     {0x1033C, KeyEffectKind::kToggleToken, 575},   // generator 2's switch
     {0x1033D, KeyEffectKind::kToggleToken, 585},   // generator 3's switch
+    {0x10142, KeyEffectKind::kToggleToken, 13},    // pitot heat
     {0x10208, KeyEffectKind::kSetToken, 10, 1.0},  // panel lights on
     {0x10209, KeyEffectKind::kSetToken, 10, 0.0},  // panel lights off
     // The transponder code's digits (token 38): thousands .. ones up, then down.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "simhost/scenario_language.h"
+#include "joystick.h"
 
 namespace fs = std::filesystem;
 
@@ -232,6 +233,13 @@ void RunTraffic(ScriptContext& c, const Statement& s) {
   } else {
     Check(false, "traffic: add, set, remove or fail, not " + action);
   }
+}
+
+// joystick add|axis|button|hat|unplug ...: the controllers the modules find.
+void RunJoystick(ScriptContext& c, const Statement& s) {
+  const std::vector<std::string> rest(s.words.begin() + 1, s.words.end());
+  std::string error;
+  Check(JoystickCommand(c.host, rest, &error), error);
 }
 
 void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplayer(s.args[0].on); }
@@ -609,6 +617,14 @@ constexpr CommandSpec kCommands[] = {
      "VARIABLE` makes its reads fail; variables as the traffic module reads them (quoted, or "
      "with underscores for blanks), numbers in their units, `name` the object's name",
      RunTraffic},
+    {"joystick",
+     {{{K::kName, "add|axis|button|hat|unplug"}, {K::kText, "ARGS...", true}}},
+     "the game controllers the modules find: `add NAME GUID AXES BUTTONS HATS` before `load` "
+     "(NAME with underscores for blanks, GUID as {8-4-4-4-12}, AXES a comma list of X, Y, Z, Rx, "
+     "Ry, Rz, Slider or Other, `-` for none); `axis D FIELD VALUE` (FIELD X, Y, Z, Rx, Ry, Rz, S0 "
+     "or S1), `button D B 0|1`, `hat D H VALUE` (hundredths of a degree, -1 centred), `unplug D` "
+     "(its polls fail from then on)",
+     RunJoystick},
     {"multiplayer",
      {{{K::kOnOff, "on|off"}}},
      "whether the traffic interface reports a multiplayer session",

@@ -44,6 +44,7 @@ sdk::GaugeHeader* Ark151PultGauge();
 sdk::GaugeHeader* Ark152PultGauge();
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
+sdk::GaugeHeader* JoyService2Gauge();
 
 inline constexpr std::array kGaugeList = {
     &PkpSmoothGauge,
@@ -87,6 +88,8 @@ inline constexpr std::array kGaugeList = {
     // Automatic direction finders.
     &Ark151PultGauge,
     &Ark152PultGauge,
+    // Joystick assignment panel.
+    &JoyService2Gauge,
 };
 
 }  // namespace navcomplex

@@ -12,6 +12,7 @@
 #include "frame/save_load.h"
 #include "frame/shield.h"
 #include "gauge_list.h"
+#include "input/joystick.h"
 #include "navigation/air_data.h"
 #include "navigation/ark.h"
 #include "navigation/doppler.h"
@@ -90,6 +91,8 @@ struct LinkageFiller {
 // recorder, instrument power feed, navigation-computer data and route files. Each system's
 // update joins its place, one a line, as the system is built.
 void RunSystemGroup() {
+  // Joystick input first: every system of the tick reads its channels and commands.
+  JoystickUpdate();
   // Doppler and air data, then the navigation computer, which integrates with this tick's speeds.
   DissUpdate();
   SvsUpdate();
@@ -151,6 +154,7 @@ bool Held(double now) {
 void ModuleInit() {
   ModuleSetup();
   // Game-controller devices open here.
+  JoyInit();
   HostFlagAtInit = frame::host::HostGetOptionState();
 
   ABSU_BUST_1_KEY = 0;
@@ -173,6 +177,7 @@ void ModuleInit() {
   // Then, in order: joystick input, cockpit variables, sounds, air-data variables, navigation
   // computer, short-range navigation, autopilot, heading system, recorder, altimeter, radio
   // altimeters, landing-light variables, route-file names.
+  JoystickInit();
   VcVarsInit();
   SoundInit();
   DissVarsRegister();
@@ -192,6 +197,7 @@ void ModuleInit() {
 
 void ModuleDeinit() {
   // Game-controller devices are released first.
+  JoyReleaseAll();
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
   frame::host::HostUnregisterCallback(sdk::kCallbackEvent, frame::Shielded<OnFlightSaved>);
   frame::host::HostUnregisterCallback(sdk::kCallbackSecondary,

@@ -38,10 +38,6 @@ VK_PROBE(RightDuctValveSw);
 uint32_t GearVentilationSw = 2;  // not operated yet
 VK_PROBE(GearVentilationSw);
 
-double JoyAxisValue[13] = {};
-VK_PROBE(JoyAxisValue);
-int32_t JoyAxisActive[13] = {};
-VK_PROBE(JoyAxisActive);
 
 int32_t K58N1Switch = 0;
 VK_PROBE(K58N1Switch);

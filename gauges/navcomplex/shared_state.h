@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "input/joystick.h"  // JoyAxisValue, JoyAxisActive
+
 // Values that moved to their owners, reached through their headers.
 #include "flight/absu.h"      // OnGround
 #include "flight/boosters.h"  // NoseWheelSteerAngle, the booster copies, the actuator loads
@@ -37,10 +39,6 @@ extern uint32_t LeftDuctValveSw;    // 0 down, 1 up, 2 centre, 3 not assigned
 extern uint32_t RightDuctValveSw;   // the same for the right valve
 extern uint32_t GearVentilationSw;  // 0 or 1 once operated; 2 until then
 
-// ---- joystick axis channels 1..12 (place 0 unused): the shaped outputs, -21300..21300, and 1
-// while a channel's assignment points at an existing device axis --------------------------------
-extern double JoyAxisValue[13];
-extern int32_t JoyAxisActive[13];
 
 // ---- outside navigation add-on switches -----------------------------------------------------
 extern int32_t K58N1Switch;  // 1 set 1, 0 set 2

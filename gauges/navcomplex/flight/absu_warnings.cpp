@@ -4,6 +4,9 @@
 
 namespace navcomplex {
 
+int32_t AbsuSpeakerTicks = 0;
+VK_PROBE(AbsuSpeakerTicks);
+
 int32_t AbsuSirenRequest = 0;
 VK_PROBE(AbsuSirenRequest);
 int32_t AbsuSiren2Request = 0;

@@ -18,4 +18,6 @@ extern int32_t AbsuSpeaker2Request3;  // not saved: speed warning, 1 sounds
 
 // ---- published: none until the model lands (published names are given above).
 
+extern int32_t AbsuSpeakerTicks;  // loudspeaker alert countdown, ticks
+
 }  // namespace navcomplex

@@ -4,6 +4,11 @@
 
 namespace navcomplex {
 
+int32_t AtPowerCoverOpen = 0;
+VK_PROBE(AtPowerCoverOpen);
+int32_t AtCoverOpenTicks = 0;
+VK_PROBE(AtCoverOpenTicks);
+
 int32_t AT_ON = 0;
 VK_PROBE(AT_ON);
 VK_PROBE_NAMED("SORB_at_on", AT_ON);  // the name it is saved under

@@ -27,4 +27,7 @@ extern int8_t SORB_at_control_dig_1;   // channel-lamp test hold counter 0..101
 
 // ---- published: none until the model lands (published names are given above).
 
+extern int32_t AtPowerCoverOpen;  // not saved: power switch cover, 1 open
+extern int32_t AtCoverOpenTicks;  // not saved: ticks before the open covers close
+
 }  // namespace navcomplex

@@ -4,6 +4,9 @@
 
 namespace navcomplex {
 
+int32_t AuaspTestTimer = 0;
+VK_PROBE(AuaspTestTimer);
+
 int32_t SORB_azs_dek_1 = 0;
 VK_PROBE(SORB_azs_dek_1);
 int32_t SORB_azs_dek_2 = 0;

@@ -50,4 +50,6 @@ extern int8_t AuaspTestSwitch;   // not saved: angle-of-attack test switch 0..2,
 
 // ---- published: none until the model lands (published names are given above).
 
+extern int32_t AuaspTestTimer;  // not saved: angle-of-attack test countdown, ticks
+
 }  // namespace navcomplex

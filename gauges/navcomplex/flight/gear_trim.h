@@ -12,4 +12,6 @@ extern int32_t SORB_absu_dempf_rp;  // yaw-damper switch
 
 // ---- published: none until the model lands (published names are given above).
 
+extern int8_t StabManualTimer;  // manual stabilizer switch countdown, ticks
+
 }  // namespace navcomplex

@@ -4,6 +4,11 @@
 
 namespace navcomplex {
 
+int16_t TksLatitudeWindowTicks = 0;
+VK_PROBE(TksLatitudeWindowTicks);
+int16_t TksCorrButtonTicks = 0;
+VK_PROBE(TksCorrButtonTicks);
+
 int8_t SORB_tks_pult_rezim = 0;
 VK_PROBE(SORB_tks_pult_rezim);
 int32_t SORB_tks_pult_korr_agr = 0;

@@ -34,4 +34,7 @@ extern int32_t TksGa2PowerSwitch;           // not saved: copy of the gyro unit 
 
 // ---- published: none until the model lands (published names are given above).
 
+extern int16_t TksLatitudeWindowTicks;  // not saved: latitude readout shown while 2 or more
+extern int16_t TksCorrButtonTicks;  // not saved: ticks before the correction button returns
+
 }  // namespace navcomplex

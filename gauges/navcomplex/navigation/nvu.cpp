@@ -14,6 +14,7 @@
 #include "navigation/nvu_panels.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "input/button_commands.h"
 #include "setup.h"
 #include "shared_state.h"
 
@@ -283,6 +284,7 @@ void NvuInit() {
 
 void NvuUpdate() {
   // 1, 2.
+  JoyNvuSchislCommand();  // the joystick's dead-reckoning command, before the computer reads it
   NvuTurnAnticipation = TurnAnticipationMetres(NvuTurnPreset);
   NvuAirspeedSample = SvsTrueAirspeed;
   // 3. Against the previous tick's desired track, not normalised.

@@ -26,6 +26,10 @@
 
 #include "sdk/panels.h"
 
+namespace platform {
+class ScriptedControllers;
+}  // namespace platform
+
 namespace simhost {
 
 struct Module;
@@ -285,6 +289,11 @@ class Host {
   // A named event of the modules: 1 set, 0 reset, -1 when it does not exist.
   int EventState(const std::string& name) const;
 
+  // ---- game controllers (joystick.cpp) -----------------------------------------------------
+  // The controllers the modules find when they open their game controllers: add them before the
+  // module loads; their state, unplugging and failures are set here.
+  platform::ScriptedControllers& Controllers();
+
   // ---- module internals --------------------------------------------------------------------
   bool Probe(const std::string& module, const std::string& name, double* value, std::string* error);
   bool SetProbe(const std::string& module, const std::string& name, double value,
@@ -370,6 +379,11 @@ class Host {
   std::unique_ptr<TrafficList, TrafficListDeleter> traffic_;
   TrafficList& traffic();
   bool paused_ = false;
+  // The game controllers (joystick.cpp), made on first use.
+  struct ControllersDeleter {
+    void operator()(platform::ScriptedControllers* set) const;
+  };
+  std::unique_ptr<platform::ScriptedControllers, ControllersDeleter> controllers_;
   int32_t lastClick_ = -1;        // the last mouse function's result
   std::string lastSavedFlight_;  // the path of the last SaveFlight
   // The modules' sound device (sounds.cpp), made on first use.

@@ -1,0 +1,259 @@
+#include "input/joystick_file_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/profile.h"
+
+namespace navcomplex {
+
+namespace {
+
+constexpr char kSettingsSection[] = "joy_DI";
+constexpr int32_t kMissing = -777;
+constexpr char kMissingText[] = "-777.0";
+constexpr int32_t kValueChars = 348;          // a value's text, read into 349 bytes
+constexpr uint32_t kSectionNamesSize = 4810;  // the names of every section
+constexpr int32_t kLastButtonCode = 249;
+
+std::string Key(const char* word, int32_t number) {
+  char key[16] = {};
+  std::snprintf(key, sizeof key, "%s%d", word, static_cast<int>(number));
+  return key;
+}
+
+// A number key: missing when absent, empty, -777 or not finite at single precision.
+bool ReadNumber(const char* section, const char* word, int32_t number, const char* path,
+                double& out) {
+  char value[kValueChars + 1] = {};
+  const std::string key = Key(word, number);
+  platform::GetProfileString(section, key.c_str(), kMissingText, value, sizeof value, path);
+  if (value[0] == '\0') return false;
+  const float single = static_cast<float>(JoyParseDecimal(value));
+  if (!std::isfinite(single) || single == static_cast<float>(kMissing)) return false;
+  out = single;
+  return true;
+}
+
+// An integer key as the profile functions read it: missing when it reads -777.
+bool ReadInt(const char* section, const char* key, const char* path, int32_t& out) {
+  const int32_t value = static_cast<int32_t>(platform::GetProfileInt(section, key, kMissing, path));
+  if (value == kMissing) return false;
+  out = value;
+  return true;
+}
+
+bool ReadIntKey(const char* section, const char* word, int32_t number, const char* path,
+                int32_t& out) {
+  return ReadInt(section, Key(word, number).c_str(), path, out);
+}
+
+void ReadDevice(const char* section, int32_t device, const char* path, JoyCfgTables& t,
+                bool& complete) {
+  for (int32_t n = 1; n < kJoyFileChannels; ++n) {
+    JoyChannelSetting& c = t.channels[n];
+    int32_t axis = 0;
+    if (!ReadIntKey(section, "AxesKanal_", n, path, axis)) continue;
+    c.device = device;
+    c.index = axis;
+    int32_t zone = 0;
+    if (ReadIntKey(section, "Zone0Kanal_", n, path, zone)) {
+      c.deadZone = static_cast<int8_t>(std::clamp(zone, 0, 50));
+    } else {
+      complete = false;
+    }
+    double v = 0.0;
+    if (ReadNumber(section, "KoefKanal_", n, path, v)) {
+      c.gain = v;
+    } else {
+      complete = false;
+    }
+    if (ReadNumber(section, "CenterKanal_", n, path, v)) {
+      c.centre = v;
+    } else {
+      complete = false;
+    }
+    // Above 100 the smoothing state would grow without bound.
+    if (ReadNumber(section, "FilterKanal_", n, path, v)) {
+      c.filter = std::clamp(v, 0.0, 100.0);
+    } else {
+      complete = false;
+    }
+    if (ReadNumber(section, "LinearKanal_", n, path, v)) {
+      c.curve = v > 0.0 ? v : 1.0;
+    } else {
+      complete = false;
+    }
+    int32_t invert = 0;
+    if (ReadIntKey(section, "InvKanal_", n, path, invert)) {
+      c.invert = invert == -1 ? -1 : 1;
+    } else {
+      complete = false;
+    }
+  }
+  for (int32_t n = 1; n < kJoyFileCommands; ++n) {
+    JoyCommandSetting& c = t.commands[n];
+    int32_t button = 0;
+    if (!ReadIntKey(section, "KeyButton_", n, path, button)) continue;
+    // A code the input table has no entry for leaves the command as if the key were missing.
+    if (button < 0 || button > kLastButtonCode) continue;
+    c.button = button;
+    c.device = device;
+    int32_t sw = 0;
+    if (ReadIntKey(section, "Switch_", n, path, sw)) {
+      c.switchFlag = sw;
+    } else {
+      complete = false;
+    }
+  }
+}
+
+void ReadSettings(const char* path, JoyFileSettings& s, bool& complete) {
+  char value[kValueChars + 1] = {};
+  platform::GetProfileString(kSettingsSection, "absu_otkl_per", kMissingText, value, sizeof value,
+                             path);
+  if (value[0] != '\0') {
+    const double v = JoyParseDecimal(value);
+    if (v == kMissing || !std::isfinite(v)) {
+      s.absuOtklPer = 151.0;
+      complete = false;
+    } else {
+      s.absuOtklPer = v;
+    }
+  }
+  int32_t i = 0;
+  s.brakeApOff = ReadInt(kSettingsSection, "brake_ap_off", path, i) ? i : (complete = false, 0);
+  s.rudReversOn = ReadInt(kSettingsSection, "rud_revers_on", path, i) ? i : (complete = false, 0);
+  // The autopilot's trim divides by this time: 0 or less counts as missing.
+  if (ReadInt(kSettingsSection, "rv_trimm_time", path, i) && i > 0) {
+    s.rvTrimmTime = i;
+  } else {
+    s.rvTrimmTime = 20.0;
+    complete = false;
+  }
+  if (ReadInt(kSettingsSection, "ap_tang_speed", path, i)) {
+    s.apTangSpeed = i;
+  } else {
+    s.apTangSpeed = 10.0;
+    complete = false;
+  }
+}
+
+bool Write(const char* section, const std::string& key, const char* value, const char* path) {
+  return platform::WriteProfileString(section, key.c_str(), value, path);
+}
+
+std::string Number(double v) {
+  char text[kValueChars + 1] = {};
+  std::snprintf(text, sizeof text, "%3.2f", v);
+  return text;
+}
+
+std::string Integer(int32_t v) { return std::to_string(v); }
+
+bool SameName(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b))) {
+      return false;
+    }
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
+double JoyParseDecimal(const char* text) {
+  if (text == nullptr) return 0.0;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  std::string number;
+  if (*p == '+' || *p == '-') number += *p++;
+  bool digits = false;
+  while (std::isdigit(static_cast<unsigned char>(*p))) {
+    number += *p++;
+    digits = true;
+  }
+  if (*p == '.') {
+    number += *p++;
+    while (std::isdigit(static_cast<unsigned char>(*p))) {
+      number += *p++;
+      digits = true;
+    }
+  }
+  if (!digits) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    std::string exponent = "e";
+    if (*q == '+' || *q == '-') exponent += *q++;
+    if (std::isdigit(static_cast<unsigned char>(*q))) {
+      while (std::isdigit(static_cast<unsigned char>(*q))) exponent += *q++;
+      number += exponent;
+    }
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+bool JoyCfgReadFile(const char* path, const char* const* identities, int32_t deviceCount,
+                    JoyCfgTables& tables) {
+  bool complete = true;
+  for (int32_t d = 0; d < deviceCount; ++d) {
+    if (identities[d] == nullptr) continue;
+    ReadDevice(identities[d], d, path, tables, complete);
+  }
+  ReadSettings(path, tables.settings, complete);
+  return complete;
+}
+
+bool JoyCfgWriteFile(const char* path, const char* const* identities, int32_t deviceCount,
+                     const JoyCfgTables& tables) {
+  bool ok = true;
+  // The sections of the attached controllers go, with all their keys; those of controllers that
+  // are not attached now stay, so their assignments survive a save.
+  std::vector<char> names(kSectionNamesSize, '\0');
+  platform::GetProfileString(nullptr, nullptr, "", names.data(), kSectionNamesSize - 1, path);
+  for (const char* name = names.data(); name < names.data() + names.size() && *name != '\0';
+       name += std::strlen(name) + 1) {
+    for (int32_t d = 0; d < deviceCount; ++d) {
+      if (identities[d] != nullptr && SameName(name, identities[d])) {
+        platform::WriteProfileString(name, nullptr, nullptr, path);
+        break;
+      }
+    }
+  }
+  const JoyFileSettings& s = tables.settings;
+  ok &= Write(kSettingsSection, "absu_otkl_per", Number(s.absuOtklPer).c_str(), path);
+  ok &= Write(kSettingsSection, "brake_ap_off", Integer(s.brakeApOff).c_str(), path);
+  ok &= Write(kSettingsSection, "rud_revers_on", Integer(s.rudReversOn).c_str(), path);
+  ok &= Write(kSettingsSection, "rv_trimm_time", Number(s.rvTrimmTime).c_str(), path);
+  ok &= Write(kSettingsSection, "ap_tang_speed", Number(s.apTangSpeed).c_str(), path);
+  for (int32_t d = 0; d < deviceCount; ++d) {
+    const char* section = identities[d];
+    if (section == nullptr) continue;
+    for (int32_t n = 1; n < kJoyFileChannels; ++n) {
+      const JoyChannelSetting& c = tables.channels[n];
+      if (c.device != d) continue;
+      ok &= Write(section, Key("AxesKanal_", n), Integer(c.index).c_str(), path);
+      ok &= Write(section, Key("Zone0Kanal_", n), Integer(c.deadZone).c_str(), path);
+      ok &= Write(section, Key("KoefKanal_", n), Number(c.gain).c_str(), path);
+      ok &= Write(section, Key("CenterKanal_", n), Number(c.centre).c_str(), path);
+      ok &= Write(section, Key("FilterKanal_", n), Number(c.filter).c_str(), path);
+      ok &= Write(section, Key("LinearKanal_", n), Number(c.curve).c_str(), path);
+      ok &= Write(section, Key("InvKanal_", n), Integer(c.invert).c_str(), path);
+    }
+    for (int32_t n = 1; n < kJoyFileCommands; ++n) {
+      const JoyCommandSetting& c = tables.commands[n];
+      if (c.device != d) continue;
+      ok &= Write(section, Key("KeyButton_", n), Integer(c.button).c_str(), path);
+      ok &= Write(section, Key("Switch_", n), Integer(c.switchFlag).c_str(), path);
+    }
+  }
+  return ok;
+}
+
+}  // namespace navcomplex

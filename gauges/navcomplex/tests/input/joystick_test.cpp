@@ -1,0 +1,386 @@
+// The joystick input's own functions: the game controllers over the stand-in's scripted
+// controllers, the axis shaping, the panel's button codes and the assignment file.
+#include "input/joystick.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "input/joystick_devices.h"
+#include "input/joystick_file_format.h"
+#include "input/joystick_panel.h"
+#include "platform/profile.h"
+#include "platform/scripted_controllers.h"
+#include "simhost/host.h"
+
+namespace navcomplex {
+namespace {
+
+using platform::ScriptedAxis;
+
+const platform::ControllerGuid kPad = {
+    0x12345678, 0xABCD, 0x0123, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
+
+platform::ControllerGuid Numbered(uint32_t n) {
+  platform::ControllerGuid g = kPad;
+  g.data1 = n;
+  return g;
+}
+
+// The devices found over a stand-in host's scripted controllers, released after each test.
+class JoystickDevices : public ::testing::Test {
+ protected:
+  void TearDown() override { JoyReleaseAll(); }
+  platform::ScriptedControllers& Pads() { return host_.Controllers(); }
+  simhost::Host host_;
+};
+
+TEST_F(JoystickDevices, NoControllerGivesNoDeviceAndNeutralReaders) {
+  JoyInit();
+  EXPECT_EQ(JoyInitialised, 1);
+  EXPECT_EQ(JoyDeviceCount, 0);
+  EXPECT_EQ(JoyPoll(0), 0);
+  EXPECT_EQ(JoyReadAxis(0, 0), 0);
+  EXPECT_EQ(JoyReadButton(0, 0), 0);
+  EXPECT_EQ(JoyReadPov(0, 0), -2);
+  EXPECT_EQ(JoyDeviceName(0), nullptr);
+  EXPECT_EQ(JoyObjectName(0, 0, 0), nullptr);
+  char buffer[8] = "keep";
+  EXPECT_EQ(JoyDeviceIdentity(0, buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "keep");
+}
+
+TEST_F(JoystickDevices, AtMostSixteenControllersAndEightAxesOfTheKnownKinds) {
+  for (uint32_t i = 0; i < 17; ++i) {
+    Pads().Add("Pad", Numbered(i), {ScriptedAxis::kX}, 1, 0);
+  }
+  // The first pad: ten axes, one of a kind that is not recorded and takes no place.
+  Pads().Device(0)->axes = {ScriptedAxis::kX,     ScriptedAxis::kOther,  ScriptedAxis::kY,
+                            ScriptedAxis::kZ,     ScriptedAxis::kRx,     ScriptedAxis::kRy,
+                            ScriptedAxis::kRz,    ScriptedAxis::kSlider, ScriptedAxis::kSlider,
+                            ScriptedAxis::kSlider};
+  JoyInit();
+  EXPECT_EQ(JoyDeviceCount, 16);
+  EXPECT_EQ(JoyAxisCount(0), 8);
+  EXPECT_STREQ(JoyObjectName(0, 0, 1), "Axis 2");  // the other kind was skipped
+  EXPECT_EQ(JoyDeviceTable[0].axes[6].sliderSlot, 0x10000u);
+  EXPECT_EQ(JoyDeviceTable[0].axes[7].sliderSlot, 0x10001u);
+  EXPECT_EQ(Pads().Device(16)->openCount, 0);
+}
+
+TEST_F(JoystickDevices, ThirdSliderAndButtonsBeyondTheStateReadZero) {
+  Pads().Add("Pad", kPad, {ScriptedAxis::kSlider, ScriptedAxis::kSlider, ScriptedAxis::kSlider},
+             140, 0);
+  auto& state = Pads().Device(0)->state;
+  state.sliders[0] = 100;
+  state.sliders[1] = 200;
+  state.buttons[127] = 0x80;
+  JoyInit();
+  ASSERT_EQ(JoyPoll(0), 0);  // the first poll acquires
+  ASSERT_EQ(JoyPoll(0), 1);
+  EXPECT_EQ(JoyDeviceTable[0].axes[2].sliderSlot, 0x10002u);
+  EXPECT_EQ(JoyReadAxis(0, 0), 100);
+  EXPECT_EQ(JoyReadAxis(0, 1), 200);
+  EXPECT_EQ(JoyReadAxis(0, 2), 0);
+  EXPECT_EQ(JoyButtonCount(0), 140);
+  EXPECT_EQ(JoyReadButton(0, 127), 1);
+  EXPECT_EQ(JoyReadButton(0, 130), 0);
+}
+
+TEST_F(JoystickDevices, PollsDeliverFromTheSecondAndKeepTheLastStateWhenUnplugged) {
+  Pads().Add("Pad", kPad, {ScriptedAxis::kX}, 1, 1);
+  Pads().Device(0)->state.x = 5000;
+  Pads().Device(0)->state.povs[0] = 9000;
+  JoyInit();
+  EXPECT_EQ(JoyPoll(0), 0);
+  EXPECT_EQ(JoyPoll(0), 1);
+  EXPECT_EQ(JoyReadAxis(0, 0), 5000);
+  EXPECT_EQ(JoyReadPov(0, 0), 9000);
+  EXPECT_EQ(JoyReadPov(0, 1), -2);
+  Pads().Device(0)->state.x = 7000;
+  Pads().Device(0)->unplugged = true;
+  EXPECT_EQ(JoyPoll(0), 0);
+  EXPECT_EQ(JoyReadAxis(0, 0), 5000);
+  EXPECT_EQ(JoyPoll(0), 0);
+  Pads().Device(0)->unplugged = false;
+  EXPECT_EQ(JoyPoll(0), 0);  // acquires again
+  EXPECT_EQ(JoyPoll(0), 1);
+  EXPECT_EQ(JoyReadAxis(0, 0), 7000);
+}
+
+TEST_F(JoystickDevices, IdentityIsTheNameAndTheGuidInUpperCase) {
+  Pads().Add("Pad", kPad, {}, 0, 0);
+  JoyInit();
+  char identity[kJoyNameSize];
+  EXPECT_EQ(JoyDeviceIdentity(0, identity, sizeof identity), 41);
+  EXPECT_STREQ(identity, "Pad {12345678_ABCD_0123_0123456789ABCDEF}");
+  char small[8];
+  EXPECT_LT(JoyDeviceIdentity(0, small, sizeof small), 0);
+  EXPECT_STREQ(small, "Pad {12");
+}
+
+// A device that fails to open, is refused a format, capabilities or objects, or refuses an axis's
+// range ends the enumeration there: the devices before it stay, it and the later ones go.
+TEST_F(JoystickDevices, FailingDeviceEndsTheEnumeration) {
+  struct Case {
+    const char* what;
+    void (*fail)(platform::ScriptedDevice&);
+  };
+  const Case cases[] = {
+      {"create", [](platform::ScriptedDevice& d) { d.createResult = platform::controller::kFail; }},
+      {"format", [](platform::ScriptedDevice& d) { d.formatResult = platform::controller::kFail; }},
+      {"caps", [](platform::ScriptedDevice& d) { d.capsResult = platform::controller::kFail; }},
+      {"objects",
+       [](platform::ScriptedDevice& d) { d.objectsResult = platform::controller::kFail; }},
+      {"range", [](platform::ScriptedDevice& d) { d.refusedRangeAxis = 1; }},
+  };
+  for (const Case& c : cases) {
+    simhost::Host host;
+    for (uint32_t i = 0; i < 3; ++i)
+      host.Controllers().Add("Pad", Numbered(i), {ScriptedAxis::kX, ScriptedAxis::kY}, 2, 0);
+    c.fail(*host.Controllers().Device(1));
+    JoyInit();
+    EXPECT_EQ(JoyInitialised, 1) << c.what;
+    EXPECT_EQ(JoyDeviceCount, 1) << c.what;
+    EXPECT_EQ(host.Controllers().Device(1)->openCount, 0) << c.what;
+    EXPECT_EQ(host.Controllers().Device(2)->openCount, 0) << c.what;
+    JoyReleaseAll();
+    EXPECT_EQ(host.Controllers().Device(0)->openCount, 0) << c.what;
+  }
+}
+
+TEST_F(JoystickDevices, SystemThatCannotStartOrEnumerateLeavesTheModuleUninitialised) {
+  Pads().Add("Pad", kPad, {}, 1, 0);
+  Pads().createResult = platform::controller::kFail;
+  JoyInit();
+  EXPECT_EQ(JoyInitialised, 0);
+  EXPECT_EQ(JoyButtonCount(0), 0);
+  Pads().createResult = 0;
+  Pads().enumResult = platform::controller::kFail;
+  JoyInit();
+  EXPECT_EQ(JoyInitialised, 0);
+}
+
+// ---- shaping ---------------------------------------------------------------------------------
+
+TEST(JoystickShaping, DeadZoneOfACentredChannel) {
+  const double d = 10 * 163.84;
+  struct Case {
+    double in, out;
+  } cases[] = {{0, 0},          {1638.4, 0},    {-1638.4, 0},    {1638.5, 0.1111},
+               {8192, 7281.78}, {16384, 16384}, {-16384, -16384}};
+  for (const Case& c : cases) EXPECT_NEAR(JoyDeadZoneCentred(c.in, d), c.out, 0.01) << c.in;
+}
+
+TEST(JoystickShaping, DeadZoneOfABrakeLiesAtTheReleasedEnd) {
+  const double d = 10 * 163.84;
+  for (double in : {14745.6, 15000.0, 16384.0}) EXPECT_NEAR(JoyDeadZoneLever(in, d), 16384, 1e-9);
+  EXPECT_NEAR(JoyDeadZoneLever(-16384, d), -16384, 1e-9);
+  EXPECT_LT(JoyDeadZoneLever(14745.5, d), 16384);
+}
+
+TEST(JoystickShaping, CurveGainCentreAndSmoothing) {
+  EXPECT_NEAR(JoyCurve(8192, 2.0), 4096, 1e-9);
+  EXPECT_NEAR(JoyCurve(-8192, 2.0), -4096, 1e-9);
+  EXPECT_NEAR(JoyCurve(16384, 2.5), 16384, 1e-9);
+  double state = 0.0;
+  EXPECT_NEAR(JoyShape(4, 16384, 0, 2.5, 0.0, 1.0, 0.0, state), 40960, 1e-9);
+  state = 0.0;
+  EXPECT_NEAR(JoyShape(4, 4000, 0, 1.0, 0.5, 1.0, 0.0, state), 4000 - 8192, 1e-9);
+  state = 0.0;
+  EXPECT_NEAR(JoyShape(4, 1000, 0, 1.0, 0.0, 1.0, 50.0, state), 500, 1e-9);
+  EXPECT_NEAR(JoyShape(4, 1000, 0, 1.0, 0.0, 1.0, 50.0, state), 750, 1e-9);
+  EXPECT_NEAR(JoySmooth(123.0, 9999.0, 100.0), 123.0, 1e-12);
+}
+
+// ---- the panel's button codes --------------------------------------------------------------
+
+TEST(JoystickPanelCodes, TwelveButtonsAndOneHatCycle) {
+  std::vector<int32_t> seen;
+  int32_t code = 0;
+  for (int i = 0; i < 21; ++i) {
+    seen.push_back(code);
+    code = JoyNextButtonCode(code, 12, 1);
+  }
+  std::vector<int32_t> expected;
+  for (int32_t b = 0; b < 12; ++b) expected.push_back(b);
+  for (int32_t k = 200; k <= 207; ++k) expected.push_back(k);
+  expected.push_back(0);
+  EXPECT_EQ(seen, expected);
+  // And back the other way.
+  std::vector<int32_t> back;
+  code = 0;
+  for (int i = 0; i < 21; ++i) {
+    back.push_back(code);
+    code = JoyPreviousButtonCode(code, 12, 1);
+  }
+  std::vector<int32_t> reversed = {0};
+  for (int32_t k = 207; k >= 200; --k) reversed.push_back(k);
+  for (int32_t b = 11; b >= 0; --b) reversed.push_back(b);
+  EXPECT_EQ(back, reversed);
+}
+
+TEST(JoystickPanelCodes, HatsSkipTheGapsAndDevicesWithoutHatsWrapToZero) {
+  EXPECT_EQ(JoyNextButtonCode(207, 4, 2), 210);
+  EXPECT_EQ(JoyNextButtonCode(217, 4, 2), 0);
+  EXPECT_EQ(JoyPreviousButtonCode(210, 4, 2), 207);
+  EXPECT_EQ(JoyPreviousButtonCode(0, 4, 2), 217);
+  EXPECT_EQ(JoyNextButtonCode(3, 4, 0), 0);
+  EXPECT_EQ(JoyPreviousButtonCode(0, 4, 0), 3);
+}
+
+// ---- the assignment file ---------------------------------------------------------------------
+
+class JoystickFile : public ::testing::Test {
+ protected:
+  JoystickFile() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("vk-joyfile-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(folder_);
+    path_ = (folder_ / "joy.cfg").string();
+  }
+  ~JoystickFile() override { std::filesystem::remove_all(folder_); }
+  void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  std::string Read() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static constexpr const char* kIdentity = "Pad {12345678_ABCD_0123_0123456789ABCDEF}";
+  static constexpr const char* kSettings =
+      "[joy_DI]\r\nabsu_otkl_per=151.00\r\nbrake_ap_off=0\r\nrud_revers_on=0\r\n"
+      "rv_trimm_time=20.00\r\nap_tang_speed=10.00\r\n";
+  std::filesystem::path folder_;
+  std::string path_;
+  const char* ids_[1] = {kIdentity};
+  JoyCfgTables tables_;
+};
+
+TEST_F(JoystickFile, AnAxisKeyAloneAssignsTheChannelAndLeavesTheLampDark) {
+  Write(std::string(kSettings) + "[" + kIdentity + "]\r\nAxesKanal_3=2\r\n");
+  tables_.channels[3].gain = 1.7;
+  EXPECT_FALSE(JoyCfgReadFile(path_.c_str(), ids_, 1, tables_));
+  EXPECT_EQ(tables_.channels[3].device, 0);
+  EXPECT_EQ(tables_.channels[3].index, 2);
+  EXPECT_EQ(tables_.channels[3].gain, 1.7);
+  EXPECT_EQ(tables_.channels[1].device, -1);
+}
+
+TEST_F(JoystickFile, ValuesTheTablesCannotHoldAreKeptInRangeOrCountAsMissing) {
+  struct Case {
+    const char* key;
+    const char* value;
+    double JoyChannelSetting::*number;
+    double expected;
+  } numbers[] = {
+      {"FilterKanal_1", "150", &JoyChannelSetting::filter, 100.0},
+      {"FilterKanal_1", "-3", &JoyChannelSetting::filter, 0.0},
+      {"LinearKanal_1", "0", &JoyChannelSetting::curve, 1.0},
+      {"LinearKanal_1", "-2", &JoyChannelSetting::curve, 1.0},
+      {"KoefKanal_1", "1e999", &JoyChannelSetting::gain, 0.9},  // not finite: missing
+      {"KoefKanal_1", "-777", &JoyChannelSetting::gain, 0.9},
+      {"KoefKanal_1", "1.25abc", &JoyChannelSetting::gain, 1.25},
+      {"KoefKanal_1", "abc", &JoyChannelSetting::gain, 0.0},
+  };
+  for (const Case& c : numbers) {
+    Write(std::string("[") + kIdentity + "]\r\nAxesKanal_1=0\r\n" + c.key + "=" + c.value + "\r\n");
+    JoyCfgTables t;
+    t.channels[1].gain = 0.9;
+    JoyCfgReadFile(path_.c_str(), ids_, 1, t);
+    EXPECT_NEAR(t.channels[1].*c.number, c.expected, 1e-6) << c.key << "=" << c.value;
+  }
+  struct IntCase {
+    const char* value;
+    int32_t invert;
+  } inverts[] = {{"-1", -1}, {"1", 1}, {"5", 1}, {"0", 1}, {"-2", 1}};
+  for (const IntCase& c : inverts) {
+    Write(std::string("[") + kIdentity + "]\r\nAxesKanal_1=0\r\nInvKanal_1=" + c.value + "\r\n");
+    JoyCfgTables t;
+    JoyCfgReadFile(path_.c_str(), ids_, 1, t);
+    EXPECT_EQ(t.channels[1].invert, c.invert) << c.value;
+  }
+  for (const auto& [zone, expected] : {std::pair{"80", 50}, {"-5", 0}, {"10", 10}}) {
+    Write(std::string("[") + kIdentity + "]\r\nAxesKanal_1=0\r\nZone0Kanal_1=" + zone + "\r\n");
+    JoyCfgTables t;
+    JoyCfgReadFile(path_.c_str(), ids_, 1, t);
+    EXPECT_EQ(t.channels[1].deadZone, expected) << zone;
+  }
+}
+
+TEST_F(JoystickFile, ButtonCodeOutsideTheInputTableLeavesTheCommandUnassigned) {
+  Write(std::string("[") + kIdentity +
+        "]\r\nKeyButton_1=250\r\nSwitch_1=1\r\nKeyButton_2=-4\r\nKeyButton_3=249\r\n");
+  EXPECT_FALSE(JoyCfgReadFile(path_.c_str(), ids_, 1, tables_));
+  EXPECT_EQ(tables_.commands[1].device, -1);
+  EXPECT_EQ(tables_.commands[1].switchFlag, 0);
+  EXPECT_EQ(tables_.commands[2].device, -1);
+  EXPECT_EQ(tables_.commands[3].device, 0);
+  EXPECT_EQ(tables_.commands[3].button, 249);
+}
+
+TEST_F(JoystickFile, SettingsMissingEmptyAndTruncated) {
+  Write("[joy_DI]\r\nabsu_otkl_per=\r\nrv_trimm_time=12.50\r\nap_tang_speed=7.9\r\n");
+  tables_.settings.absuOtklPer = 140.0;
+  EXPECT_FALSE(JoyCfgReadFile(path_.c_str(), ids_, 0, tables_));
+  EXPECT_EQ(tables_.settings.absuOtklPer, 140.0);  // empty: kept
+  EXPECT_EQ(tables_.settings.rvTrimmTime, 12.0);
+  EXPECT_EQ(tables_.settings.apTangSpeed, 7.0);
+  Write("[joy_DI]\r\nrv_trimm_time=0\r\n");
+  JoyCfgReadFile(path_.c_str(), ids_, 0, tables_);
+  EXPECT_EQ(tables_.settings.absuOtklPer, 151.0);  // missing
+  EXPECT_EQ(tables_.settings.rvTrimmTime, 20.0);   // the trim divides by it
+  Write(kSettings);
+  EXPECT_TRUE(JoyCfgReadFile(path_.c_str(), ids_, 0, tables_));
+}
+
+TEST_F(JoystickFile, SaveWithoutAFileWritesTheSettingsFirstThenTheController) {
+  tables_.settings = {151.0, 0, 0, 20.0, 10.0};
+  tables_.channels[3] = {0, 2, -1, 10, 1.0, -0.35, 0.0, 1.5};
+  tables_.commands[21] = {0, 203, 1};
+  ASSERT_TRUE(JoyCfgWriteFile(path_.c_str(), ids_, 1, tables_));
+  EXPECT_EQ(Read(), std::string(kSettings) + "[" + kIdentity +
+                        "]\r\nAxesKanal_3=2\r\nZone0Kanal_3=10\r\nKoefKanal_3=1.00\r\n"
+                        "CenterKanal_3=-0.35\r\nFilterKanal_3=0.00\r\nLinearKanal_3=1.50\r\n"
+                        "InvKanal_3=-1\r\nKeyButton_21=203\r\nSwitch_21=1\r\n");
+  JoyCfgTables back;
+  EXPECT_TRUE(JoyCfgReadFile(path_.c_str(), ids_, 1, back));
+  EXPECT_EQ(back.channels[3].centre, static_cast<double>(-0.35f));
+  EXPECT_EQ(back.commands[21].button, 203);
+}
+
+TEST_F(JoystickFile, AnUnpluggedControllersSectionSurvivesASave) {
+  Write(std::string(kSettings) + "[Stick {00000001_0000_0000_0000000000000000}]\r\n" +
+        "KeyButton_5=3\r\nSwitch_5=0\r\n[" + kIdentity + "]\r\nKeyButton_7=1\r\nSwitch_7=0\r\n");
+  tables_.commands[8] = {0, 4, 0};
+  ASSERT_TRUE(JoyCfgWriteFile(path_.c_str(), ids_, 1, tables_));
+  const std::string text = Read();
+  EXPECT_NE(text.find("KeyButton_5=3"), std::string::npos);
+  EXPECT_EQ(text.find("KeyButton_7"), std::string::npos);  // rewritten from the tables
+  EXPECT_NE(text.find("KeyButton_8=4"), std::string::npos);
+}
+
+TEST_F(JoystickFile, SaveIntoAMissingFolderCreatesNothingAndFails) {
+  const std::string missing = (folder_ / "absent" / "joy.cfg").string();
+  EXPECT_FALSE(JoyCfgWriteFile(missing.c_str(), ids_, 1, tables_));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "absent"));
+}
+
+TEST(JoystickFileNumbers, DecimalPrefixOnly) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"  12.5", 12.5}, {"-0.35", -0.35}, {"1.25abc", 1.25}, {"abc", 0.0},
+               {"0x10", 0.0},    {"inf", 0.0},     {"1e3", 1000.0},   {"1e", 1.0},
+               {".5", 0.5},      {"+7", 7.0},      {"", 0.0}};
+  for (const Case& c : cases) EXPECT_EQ(JoyParseDecimal(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::isinf(JoyParseDecimal("1e999")));
+}
+
+}  // namespace
+}  // namespace navcomplex
