@@ -304,8 +304,15 @@ void ReadReceiver(Ark& a, const Units& units) {
   const double bearing = frame::host::aircraft_varget(486, units.radian, index) * kDegreesPerRadian;
   a.bearing = std::fmod(bearing, 360.0);
   if (a.bearing < 0.0) a.bearing += 360.0;
-  frame::CheckedTrunc(frame::host::aircraft_varget(480, units.bcd16, index), a.hostWord);
-  frame::CheckedTrunc(frame::host::aircraft_varget(481, units.bcd16, index), a.hostExt);
+  // Each word holds four BCD digits: a value outside 16 bits is refused like one that is not a
+  // number, and the last good word stays.
+  uint16_t word = 0;
+  if (frame::CheckedTrunc(frame::host::aircraft_varget(480, units.bcd16, index), word)) {
+    a.hostWord = word;
+  }
+  if (frame::CheckedTrunc(frame::host::aircraft_varget(481, units.bcd16, index), word)) {
+    a.hostExt = word;
+  }
   a.signal = frame::host::aircraft_varget(485, units.number, index);
   a.hostFrequency = AdfHostDecimalFrequency(a.hostWord, a.hostExt);
 }

@@ -45,8 +45,8 @@ extern int32_t Ark2LoopButton;
 // the tuning key carries (digits T H tens U t in bits 28..31 down to 12..15), left then right.
 extern int32_t Ark1ChannelDecimal[2], Ark2ChannelDecimal[2];
 extern uint32_t Ark1ChannelBcd[2], Ark2ChannelBcd[2];
-// The simulator's frequency words as last read (aircraft variables 480 and 481); a value that is
-// not a whole number in range keeps the previous one.
+// The simulator's frequency words as last read (aircraft variables 480 and 481, 0..0xFFFF); a
+// value that is not a whole number in that range keeps the previous one.
 extern int32_t Adf1HostFrequencyWord, Adf1HostFrequencyExt;
 extern int32_t Adf2HostFrequencyWord, Adf2HostFrequencyExt;
 extern double Adf1Signal, Adf2Signal;  // the simulator's ADF signal

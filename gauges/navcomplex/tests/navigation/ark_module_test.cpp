@@ -76,7 +76,7 @@ TEST_F(NavcomplexArk, SimulatorRetunedElsewhereIsTunedBackOnTheNextTick) {
 // A frequency word that is no whole number keeps the last one read, so the tuning stays put.
 TEST_F(NavcomplexArk, RefusedFrequencyWordKeepsThePreviousOne) {
   Tick(2);
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e30}) {
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e30, 65536.0, -1.0}) {
     host().SetAircraftVar(480, 1, bad);
     Tick();
     EXPECT_EQ(P("Adf1HostFrequencyWord"), 0x414) << bad;
