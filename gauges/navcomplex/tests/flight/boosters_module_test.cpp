@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/scripted_controllers.h"
 #include "testbed.h"
 
 namespace navcomplex {
@@ -16,10 +17,28 @@ namespace {
 constexpr char kModule[] = "navcomplex";
 constexpr uint32_t kKeyRudder = 0x100A0;
 constexpr double kDegreesPerRadian = 57.297469361769856;
+constexpr char kJoyFile[] = "gauges\\vk730m_cfg\\joy\\joy.cfg";
+constexpr char kPad[] = "Pad {12345678_ABCD_0123_0123456789ABCDEF}";
+
+// A channel of the assignment file on an axis of the pad, passed through unshaped.
+std::string Channel(int n, int axis) {
+  const std::string k = std::to_string(n);
+  return "AxesKanal_" + k + "=" + std::to_string(axis) + "\r\nZone0Kanal_" + k +
+         "=0\r\nKoefKanal_" + k + "=1.00\r\nCenterKanal_" + k + "=0.00\r\nFilterKanal_" + k +
+         "=0.00\r\nLinearKanal_" + k + "=1.00\r\nInvKanal_" + k + "=1\r\n";
+}
 
 class Boosters : public testbed::ModuleTest {
  protected:
-  Boosters() : ModuleTest({kModule}) {}
+  // Loaded by each test: with the pad when it steers.
+  Boosters() : ModuleTest({}) {}
+  void SetUp() override {
+    ModuleTest::SetUp();
+    if (!WithPad()) {
+      ASSERT_TRUE(Load(kModule));
+    }
+  }
+  virtual bool WithPad() const { return false; }
 
   double P(const std::string& name, testbed::Where where = {}) {
     return Probe(kModule, name, where);
@@ -47,10 +66,20 @@ class Boosters : public testbed::ModuleTest {
     }
     Tick(2);
   }
-  void Axis(int channel, double value) {
-    Set(testbed::Indexed("JoyAxisActive", channel), 1);
-    Set(testbed::Indexed("JoyAxisValue", channel), value);
+  // Rudder pedals (channel 3) and, when asked, the tiller (channel 12) on the pad's X and Y axes;
+  // pushing an axis toward its minimum gives positive values.
+  void LoadWithPad(bool tiller) {
+    platform::ControllerGuid guid;
+    ASSERT_TRUE(platform::ParseControllerGuid("{12345678-ABCD-0123-0123-456789ABCDEF}", &guid));
+    host().Controllers().Add("Pad", guid, {platform::ScriptedAxis::kX, platform::ScriptedAxis::kY},
+                             4, 0);
+    WriteFile(kJoyFile, std::string("[") + kPad + "]\r\n" + Channel(3, 0) +
+                            (tiller ? Channel(12, 1) : std::string()));
+    ASSERT_TRUE(Load(kModule));
+    Tick(3);  // the file is read, the pad acquired and polled
   }
+  void Pedals(int32_t value) { host().Controllers().Device(0)->state.x = -value; }
+  void Tiller(int32_t value) { host().Controllers().Device(0)->state.y = -value; }
   uint64_t Sent(uint32_t id, uint32_t value) { return host().KeySentCount(id, value); }
   std::optional<int32_t> RecordFlag() {
     int32_t v = 0;
@@ -140,9 +169,14 @@ TEST_F(Boosters, DcPowerOffAbovePressureKeepsTheChannelsAndInTheBandDropsThem) {
   EXPECT_EQ(P("AbsuBankChan2"), 1.0);
 }
 
-TEST_F(Boosters, TheTillerSteersTheNoseWheelInTheSmallRange) {
-  Axis(12, 0.0);
-  Axis(3, 16384.0);
+class BoostersSteering : public Boosters {
+ protected:
+  bool WithPad() const override { return true; }
+};
+
+TEST_F(BoostersSteering, TheTillerSteersTheNoseWheelInTheSmallRange) {
+  LoadWithPad(true);
+  Pedals(16384);
   Set("AZS_KOLESO", 1);
   Set("SORB_azs_koleso_on", 1);
   SetToken(60, 1.0);
@@ -159,7 +193,7 @@ TEST_F(Boosters, TheTillerSteersTheNoseWheelInTheSmallRange) {
   }
   // The full range takes the tiller itself.
   Set("AZS_KOLESO", 0);
-  Set("JoyAxisValue[12]", -8192.0);
+  Tiller(-8192);
   Tick();
   EXPECT_NEAR(P("NoseWheelSteerAngle"), 31.5, 1e-9);
   EXPECT_NEAR(P("AbsuRudderDemand"), 8192 * 0.002034666666666667, 1e-9);
@@ -176,14 +210,15 @@ TEST_F(Boosters, TheTillerSteersTheNoseWheelInTheSmallRange) {
   EXPECT_EQ(RecordFlag(), 0);
 }
 
-TEST_F(Boosters, WithoutAnAircraftObjectNothingIsWritten) {
-  Axis(12, -16384.0);
+TEST_F(BoostersSteering, WithoutAnAircraftObjectNothingIsWritten) {
+  LoadWithPad(true);
+  Tiller(-16384);
   Set("SORB_azs_koleso_on", 1);
   SetToken(60, 1.0);
   Tick(2);
   ASSERT_NEAR(host().SteeringAngle(), 63.0 / kDegreesPerRadian, 1e-9);
   host().SetAircraftPresent(false);
-  Set("JoyAxisValue[12]", 0.0);
+  Tiller(0);
   Tick(2);
   EXPECT_EQ(P("NoseWheelSteerAngle"), 0.0);
   host().SetAircraftPresent(true);
@@ -191,10 +226,11 @@ TEST_F(Boosters, WithoutAnAircraftObjectNothingIsWritten) {
   EXPECT_EQ(RecordFlag(), 1);  // left as it was written last
 }
 
-TEST_F(Boosters, WithoutATillerThePedalsSteerThroughTheRudderKey) {
+TEST_F(BoostersSteering, WithoutATillerThePedalsSteerThroughTheRudderKey) {
+  LoadWithPad(false);
   Power(true);
   Switches(1, 1, 1);
-  Axis(3, 16384.0);
+  Pedals(16384);
   Set("SORB_azs_koleso_on", 1);
   Set("AZS_KOLESO", 1);
   SetToken(60, 1.0);
@@ -205,7 +241,8 @@ TEST_F(Boosters, WithoutATillerThePedalsSteerThroughTheRudderKey) {
   EXPECT_EQ(RecordFlag(), 0);
 }
 
-TEST_F(Boosters, WithTheRollChannelEngagedTheDamperAloneMovesTheRudder) {
+TEST_F(BoostersSteering, WithTheRollChannelEngagedTheDamperAloneMovesTheRudder) {
+  LoadWithPad(false);
   Power(true);
   Switches(1, 1, 1);
   Set("SORB_azs_pkp_l", 1);  // two gyros, so the channel stays engaged
@@ -213,7 +250,7 @@ TEST_F(Boosters, WithTheRollChannelEngagedTheDamperAloneMovesTheRudder) {
   Tick(2);
   Set("SORB_absu_dempf_rp", 1);
   Set("AP_KREN_ON", 1);
-  Axis(3, 5000.0);  // pedals pressed: not sent
+  Pedals(5000);  // pressed: not sent
   SetToken(69, 1.0);
   Tick();
   ASSERT_EQ(P("AbsuYawDamperActive"), 1.0);
@@ -230,23 +267,24 @@ TEST_F(Boosters, WithTheRollChannelEngagedTheDamperAloneMovesTheRudder) {
   Tick(3);
   EXPECT_EQ(P("AbsuYawChan1"), 0.0);
   EXPECT_EQ(LastKey(kKeyRudder), std::optional<uint32_t>(0u));
-  // The damper switched off: one more 0 as it falls.
+  // The damper switched off with the channel: a 0 as it falls, and the pedals, now at rest.
   const uint64_t zeros = Sent(kKeyRudder, 0);
   Set("AP_KREN_ON", 0);
   Set("SORB_absu_dempf_rp", 0);
-  Set("JoyAxisActive[3]", 0);
+  Pedals(0);
   Tick();
-  EXPECT_EQ(Sent(kKeyRudder, 0), zeros + 1);
+  EXPECT_EQ(Sent(kKeyRudder, 0), zeros + 2);
 }
 
-TEST_F(Boosters, WithTheRollChannelOffThePedalsAndTheDamperAddUpToTheAxisLimit) {
+TEST_F(BoostersSteering, WithTheRollChannelOffThePedalsAndTheDamperAddUpToTheAxisLimit) {
+  LoadWithPad(false);
   Power(true);
   Switches(1, 0, 0);
   Tick(2);
   Set("SORB_absu_dempf_rp", 1);
   Set("AbsuHeight614", 100.0);  // in the air: the damper works without the roll channel
   SetToken(69, -50.0);          // the damper's full command the other way
-  Axis(3, 16000.0);
+  Pedals(16000);
   Tick();
   EXPECT_DOUBLE_EQ(P("AbsuRudderCmd"), 20 * 163.84);
   EXPECT_EQ(LastKey(kKeyRudder), std::optional<uint32_t>(16384u));
