@@ -153,6 +153,7 @@ Gauge::Gauge(GaugeDef def) : name_(def.name) {
       case sdk::kElementSprite:
         storage->sprite.source_var_x = TokenVar(d.token);
         storage->sprite.callback_x = d.callback;
+        storage->sprite.callback_angle = d.callbackAngle;
         storage->sprite.scale_x = storage->sprite.scale_y = storage->sprite.scale_angle = 1.0;
         break;
       case sdk::kElementStatic:

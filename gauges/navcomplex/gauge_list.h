@@ -40,6 +40,38 @@ sdk::GaugeHeader* AzsRsbnVklGauge();
 sdk::GaugeHeader* AzsRsbnVklMGauge();
 sdk::GaugeHeader* AzsRsbnOpoznGauge();
 sdk::GaugeHeader* AzsRsbnOpoznMGauge();
+sdk::GaugeHeader* TksPultGauge();
+sdk::GaugeHeader* AzsGa1VklGauge();
+sdk::GaugeHeader* AzsGa2VklGauge();
+sdk::GaugeHeader* AzsKorrBgmk1Gauge();
+sdk::GaugeHeader* AzsKorrBgmk2Gauge();
+sdk::GaugeHeader* AzsArretGa1Gauge();
+sdk::GaugeHeader* AzsArretGa2Gauge();
+sdk::GaugeHeader* AzsObogrevGaGauge();
+sdk::GaugeHeader* AzsPnpLeftGmkGauge();
+sdk::GaugeHeader* AzsPnpRightGmkGauge();
+sdk::GaugeHeader* Ush3Gauge();
+sdk::GaugeHeader* Km51Gauge();
+sdk::GaugeHeader* Km52Gauge();
+sdk::GaugeHeader* KursMpPult1Gauge();
+sdk::GaugeHeader* KursMpPult2Gauge();
+sdk::GaugeHeader* Isd1Gauge();
+sdk::GaugeHeader* Isd2Gauge();
+sdk::GaugeHeader* KursMpSelectGauge();
+sdk::GaugeHeader* KursMpZpu1Gauge();
+sdk::GaugeHeader* KursMpZpu2Gauge();
+sdk::GaugeHeader* DmeGauge();
+sdk::GaugeHeader* Dme2pGauge();
+sdk::GaugeHeader* AzsDme1Dme2Gauge();
+sdk::GaugeHeader* AzsDme1Dme2VGauge();
+sdk::GaugeHeader* AzsDme1Dme22pGauge();
+sdk::GaugeHeader* AzsDme1Dme22pVGauge();
+sdk::GaugeHeader* PnpLeftGauge();
+sdk::GaugeHeader* PnpRightGauge();
+sdk::GaugeHeader* KeyPnpZkSelGauge();
+sdk::GaugeHeader* IkuGauge();
+sdk::GaugeHeader* Iku2pGauge();
+sdk::GaugeHeader* UshDbGauge();
 sdk::GaugeHeader* Ark151PultGauge();
 sdk::GaugeHeader* Ark152PultGauge();
 
@@ -85,6 +117,41 @@ inline constexpr std::array kGaugeList = {
     &AzsRsbnVklMGauge,
     &AzsRsbnOpoznGauge,
     &AzsRsbnOpoznMGauge,
+    // Heading-system panels.
+    &TksPultGauge,
+    &AzsGa1VklGauge,
+    &AzsGa2VklGauge,
+    &AzsKorrBgmk1Gauge,
+    &AzsKorrBgmk2Gauge,
+    &AzsArretGa1Gauge,
+    &AzsArretGa2Gauge,
+    &AzsObogrevGaGauge,
+    &AzsPnpLeftGmkGauge,
+    &AzsPnpRightGmkGauge,
+    &Ush3Gauge,
+    &Km51Gauge,
+    &Km52Gauge,
+    // VOR/ILS receivers and DME.
+    &KursMpPult1Gauge,
+    &KursMpPult2Gauge,
+    &Isd1Gauge,
+    &Isd2Gauge,
+    &KursMpSelectGauge,
+    &KursMpZpu1Gauge,
+    &KursMpZpu2Gauge,
+    &DmeGauge,
+    &Dme2pGauge,
+    &AzsDme1Dme2Gauge,
+    &AzsDme1Dme2VGauge,
+    &AzsDme1Dme22pGauge,
+    &AzsDme1Dme22pVGauge,
+    // Situation and bearing indicators.
+    &PnpLeftGauge,
+    &PnpRightGauge,
+    &KeyPnpZkSelGauge,
+    &IkuGauge,
+    &Iku2pGauge,
+    &UshDbGauge,
     // Automatic direction finders.
     &Ark151PultGauge,
     &Ark152PultGauge,

@@ -17,6 +17,9 @@
 #include "navigation/ark.h"
 #include "navigation/doppler.h"
 #include "navigation/heading.h"
+#include "navigation/heading_panels.h"
+#include "navigation/indicators.h"
+#include "navigation/kursmp.h"
 #include "navigation/nvu.h"
 #include "navigation/nvu_counters.h"
 #include "navigation/nvu_panels.h"
@@ -106,6 +109,9 @@ void RunSystemGroup() {
   TksUpdate();
   // Direction finders: after the heading system, before the VOR/ILS receivers.
   ArkUpdate();
+  // VOR/ILS receivers and DME: after the heading system, whose bus power gates the bearings at
+  // the next tick.
+  KursMpUpdate();
   // Instrument power feed: after every system model, before the gauge-side updates.
   PanelPowerFeed();
   // Route files and leg entry: after the computer's run of this tick, so an entry or a file read
@@ -116,6 +122,20 @@ void RunSystemGroup() {
 // The gauge group: the gauge-side update functions in their fixed order, after every system of
 // the tick has run, so a gauge shows this tick's values.
 void RunGaugeGroup() {
+  // The NAV panels send a changed frequency before they read back what the simulator is tuned to;
+  // the distance displays show this tick's smoothing; the course selectors read back their
+  // courses after showing them.
+  KursMpPult1Update();
+  KursMpPult2Update();
+  Isd1Update();
+  Isd2Update();
+  KursMpZpu1Update();
+  KursMpZpu2Update();
+  // The heading-system panels: their timers run down and the power switches are copied for the
+  // heading system's next run; the navigator's indicator takes this tick's headings.
+  TksPultUpdate();
+  TksGaPowerUpdate();
+  Ush3Update();
   // The computer's annunciators, then its control panel, which makes the copies the computer
   // reads at its next run and the selector copy that the extra counter shows in this tick.
   NvuTablo1Update();
@@ -123,10 +143,18 @@ void RunGaugeGroup() {
   NvuV51PultUpdate();
   NvuV52Pult1Update();
   NvuV57PultUpdate();
+  // The situation indicators: the captain's reads the copilot's course error of the last tick.
+  PnpLeftUpdate();
+  PnpRightUpdate();
   NvuV52Pult2Update();
   // The range and azimuth indicator before the panel, whose test timer runs down after it.
   RsbnPpdaUpdate();
   RsbnPultUpdate();
+  IkuUpdate();
+  Iku2pUpdate();
+  UshDbUpdate();
+  DmeUpdate();
+  Dme2pUpdate();
   NvuV52DopPultUpdate();
   Ip3PultUpdate();
 }

@@ -21,8 +21,6 @@ namespace navcomplex {
 extern double AbsuReplayCmd1;       // elevator command; 73737373.0 until stored
 extern double AbsuReplayCmd2;       // aileron command; 73737373.0 until stored
 
-extern int32_t KursMp1Powered;
-extern int32_t KursMp2Powered;
 
 // ---- values published by name for the other modules (their writers are not yet in) -----------
 // Joystick commands for the engineering module.
@@ -66,6 +64,8 @@ extern double RsbnRange;    // range from the beacon, metres
 
 // ---- autopilot, flight director and autothrottle ---------------------------------------------
 extern int32_t AbsuPowered;
+// The heading error of the situation indicator chosen on the autopilot panel, degrees.
+extern double AbsuHsiDeviation;
 extern int32_t AbsuPulse18;  // the autopilot panel's 18-tick alignment pulse
 extern double AdiPitchCommand;
 extern int32_t AdiGlideNoSignal;  // glide-slope signal absent (none until a receiver has one)
@@ -90,19 +90,6 @@ extern int32_t AbsuLamp73a;
 extern int32_t AbsuApproachWarnLamp;
 extern int32_t AbsuLocDevLamp;
 extern int32_t AbsuGlideDevLamp;
-
-// ---- situation and bearing indicators ----------------------------------------------------------
-extern double NP;            // left indicator card angle, degrees
-extern double NPZKINDEX;     // set-heading index angle
-extern double NPSTRELKA;     // course arrow angle
-extern double NPKURS;        // course deviation
-extern double NPGLISS;       // glide-slope deviation
-extern int32_t NPK;          // course flag (1 shows the flag)
-extern int32_t NPG;          // glide-slope flag
-extern int32_t NPKS;         // course-system flag
-extern double RMI_KURS;      // bearing indicator card
-extern double RMI_STRELKA1;  // bearing indicator needles
-extern double RMI_STRELKA2;
 
 // ---- altimeters and air-data instruments -------------------------------------------------------
 extern double CUSTOM_ALTITUDE;      // UVO altimeter pointer angle, degrees

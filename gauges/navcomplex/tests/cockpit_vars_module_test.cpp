@@ -129,9 +129,9 @@ TEST_F(NavcomplexCockpitVars, TheFirstTickWritesWhatTheInstrumentsShowAtRest) {
       {"CUSTOM_UVIDPRESSURE", 1013},
       {"AT", -50},
       {"US", 0},
-      {"RMI_KURS", 135},
-      {"RMI_STRELKA1", 30},
-      {"RMI_STRELKA2", 99},
+      {"RMI_KURS", 0},      // the corrected heading 2 of the heading system's first step
+      {"RMI_STRELKA1", 0},  // both needles on the direction finders, at rest
+      {"RMI_STRELKA2", 0},
       {"CustomCG", 0},
       {"STAB_MANUAL", 5},
       {"AUASP_ALPHA", 180},

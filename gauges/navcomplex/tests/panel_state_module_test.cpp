@@ -40,6 +40,7 @@ class NavcomplexPanelState : public testbed::ModuleTest {
 
 TEST_F(NavcomplexPanelState, ASaveAfterTheFifthTickHoldsEveryKeyInKeyOrder) {
   SetFlight("leg.flt");
+  SetToken(27, 0x1390);  // the simulator's NAV 2 on 113.90, which the panel reads back
   Tick(5);
   SaveFlight("leg.flt");
   const std::string bytes = ReadFile(StateFile("leg.flt"));
@@ -74,6 +75,7 @@ TEST_F(NavcomplexPanelState, ASaveBeforeTheFifthTickHoldsNoRecordOfTheModule) {
 // second receiver's frequency and the autothrottle's engaged flag; the steps after the keys follow.
 TEST_F(NavcomplexPanelState, EveryKeyComesBackAtTheSeventhTickButTheTwoThatStay) {
   SetFlight("leg.flt");
+  SetToken(27, 0x1390);  // the simulator's NAV 2 on 113.90, which the panel reads back
   Tick(5);
   SaveFlight("leg.flt");
   frame::StateValues values;

@@ -38,8 +38,15 @@ class NavcomplexSounds : public testbed::ModuleTest {
     WriteFile("gauges/vk730m_cfg/vk730_gau.cfg", "[sound]\n" + soundSection);
   }
   void LoadModule() { ASSERT_TRUE(Load(kModule)); }
-  // Main DC power from the first tick on, so the bus power stays 1.
-  void PowerUp() { ASSERT_EQ(WriteSlot(109, 1.0), true); }
+  // Main DC power from the first tick on, so the bus power stays 1; NAV receiver 1 powered, so
+  // its marker flags follow the simulator's marker token.
+  void PowerUp() {
+    ASSERT_EQ(WriteSlot(109, 1.0), true);
+    ASSERT_EQ(WriteSlot(113, 1.0), true);
+    Set("SORB_azs_kurs_mp1", 1);
+  }
+  // The marker the simulator receives: 0 none, 1 outer, 2 middle, 3 inner.
+  void Marker(int beacon) { SetToken(354, beacon); }
   // The clicks' hold has run out (it counts 90 ticks from the first).
   void PastTheClickHold() { Tick(90); }
 
@@ -62,11 +69,11 @@ class NavcomplexSounds : public testbed::ModuleTest {
   }
   // Every warning asked for, and one switch of each click group moved.
   void AskForEverything() {
-    for (const char* flag :
-         {"AbsuSirenRequest", "AbsuSiren2Request", "Rv5m1Alert", "MarkerOuter", "MarkerMiddle",
-          "MarkerInner", "AuaspAlphaWarn", "AbsuSpeaker2Request1"}) {
+    for (const char* flag : {"AbsuSirenRequest", "AbsuSiren2Request", "Rv5m1Alert",
+                             "AuaspAlphaWarn", "AbsuSpeaker2Request1"}) {
       Set(flag, 1);
     }
+    Marker(1);
     Set("SORB_diss_azs_vkl", 1);
     Set("SORB_msrp_key_1", 1);
     Set("SORB_ark_1_vkl", 2);
@@ -117,6 +124,11 @@ TEST_F(NavcomplexSounds, KeySoundOffSilencesTheClicksOnly) {
   PastTheClickHold();
   AskForEverything();
   Tick();
+  // One marker at a time: the middle and the inner one follow.
+  Marker(2);
+  Tick();
+  Marker(3);
+  Tick();
   for (int n = 0; n < 8; ++n) EXPECT_EQ(Plays(n), 1.0) << kWaves[n];
   for (int n = 8; n < 12; ++n) EXPECT_EQ(Plays(n), 0.0) << kWaves[n];
 }
@@ -142,11 +154,12 @@ TEST_F(NavcomplexSounds, AMissingWaveSilencesOnlyItsOwnSound) {
   EXPECT_EQ(Playing("omi_2.wav"), -1);
   PowerUp();
   Tick();
-  Set("MarkerMiddle", 1);
-  Set("MarkerOuter", 1);
+  Marker(2);
+  Tick();
+  EXPECT_EQ(Plays(4), 0.0);
+  Marker(1);
   Tick();
   EXPECT_EQ(Playing("omi_1.wav"), 1);
-  EXPECT_EQ(Plays(4), 0.0);
 }
 
 // The first SoundUpdate is the first tick; the hold of 90 is counted down before the groups are
@@ -253,7 +266,7 @@ TEST_F(NavcomplexSounds, ABusPowerOfMinusOneForATickChangesNothing) {
   LoadModule();
   PowerUp();
   Tick();
-  Set("MarkerOuter", 1);
+  Marker(1);
   Tick();
   ASSERT_EQ(Playing("omi_1.wav"), 1);
   ASSERT_EQ(WriteSlot(109, -1.0), true);
@@ -302,16 +315,20 @@ TEST_F(NavcomplexSounds, EachMarkerToneFollowsItsFlag) {
   PowerUp();
   Tick();
   const struct {
+    int beacon;
     const char* flag;
     const char* wave;
-  } markers[] = {
-      {"MarkerOuter", "omi_1.wav"}, {"MarkerMiddle", "omi_2.wav"}, {"MarkerInner", "omi_3.wav"}};
+  } markers[] = {{1, "MarkerOuter", "omi_1.wav"},
+                 {2, "MarkerMiddle", "omi_2.wav"},
+                 {3, "MarkerInner", "omi_3.wav"}};
   for (const auto& m : markers) {
-    Set(m.flag, 1);
+    Marker(m.beacon);
     Tick();
+    EXPECT_EQ(P(m.flag), 1.0) << m.flag;
     EXPECT_EQ(Playing(m.wave), 1) << m.flag;
-    Set(m.flag, 0);
+    Marker(0);
     Tick();
+    EXPECT_EQ(P(m.flag), 0.0) << m.flag;
     EXPECT_EQ(Playing(m.wave), 0) << m.flag;
   }
 }

@@ -29,6 +29,7 @@ struct ElementDef {
   bool failure = false;  // needles that stop on the simulator's failure code 7
   // Drawing elements (static, with flag kImageOwnBitmap): the surface's size in pixels.
   int32_t surfaceWidth = 0, surfaceHeight = 0;
+  sdk::ElementCallback callbackAngle = nullptr;  // sprites: the rotation (callback gives x)
 };
 
 struct TooltipArgDef {

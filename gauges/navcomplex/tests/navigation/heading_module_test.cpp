@@ -106,7 +106,7 @@ TEST_F(NavcomplexHeading, TrueHeadingSlavingClosesAtTheAlignmentRates) {
 
 TEST_F(NavcomplexHeading, TheMagneticNeedleFollowsTheMagneticHeadingWhilePowered) {
   WriteSlot(109, 1.0);
-  Set("TksGa1PowerSwitch", 1);
+  Set("SORB_azs_ga1_vkl", 1);  // copied for the next tick
   Set("SORB_km5_v1_sklon", 5.0);
   SetToken(71, 45.0 * kLatitudeUnitsPerDegree);
   SetToken(81, 90.0);
@@ -117,8 +117,9 @@ TEST_F(NavcomplexHeading, TheMagneticNeedleFollowsTheMagneticHeadingWhilePowered
     EXPECT_NEAR(P("MagSensorHeading"), 90.0 * (1.0 - std::pow(0.9, n)), 1e-9) << n;
   }
   EXPECT_NEAR(P("TksMagTrueHeading1"), P("MagSensorHeading") + 5.0, 1e-12);
-  // Unpowered it stays where it is.
-  Set("TksGa1PowerSwitch", 0);
+  // Unpowered it stays where it is, from the tick after the switch's copy.
+  Set("SORB_azs_ga1_vkl", 0);
+  Tick();
   const double needle = P("MagSensorHeading");
   Tick(3);
   EXPECT_EQ(P("MagSensorHeading"), needle);
@@ -126,7 +127,7 @@ TEST_F(NavcomplexHeading, TheMagneticNeedleFollowsTheMagneticHeadingWhilePowered
 
 TEST_F(NavcomplexHeading, InFreeGyroTheCorrectionUnitSlewsTheCorrectedHeading) {
   PowerGyro1();
-  Set("TksGa1PowerSwitch", 1);
+  Set("SORB_azs_ga1_vkl", 1);  // copied for the next tick
   Set("SORB_azs_tks_korr_bgmk_o", 1);  // copied for the heading system's next tick
   SetToken(71, 45.0 * kLatitudeUnitsPerDegree);
   SetToken(81, 200.0);
@@ -148,7 +149,7 @@ TEST_F(NavcomplexHeading, InFreeGyroTheCorrectionUnitSlewsTheCorrectedHeading) {
 
 TEST_F(NavcomplexHeading, ANeedleWithNoHeadingToFollowKeepsItsLastValue) {
   WriteSlot(109, 1.0);
-  Set("TksGa1PowerSwitch", 1);
+  Set("SORB_azs_ga1_vkl", 1);  // copied for the next tick
   Set("SORB_pdk_45_kurs_str_pos", 30.0);
   SetToken(71, 0.0);  // at the equator heading north the field has no horizontal part
   SetToken(81, 0.0);
