@@ -274,6 +274,34 @@ TEST_F(FuelPanel, QuantityTestsMoveTheNeedlesAStepAFrame) {
   EXPECT_NEAR(Needle(6), 39750.0, 1e-6);
 }
 
+// The fuel model's flags reach the other modules through slots 5, 6 and 7; the feed pumps need
+// their AC buses (generators 1 and 3 for pumps 1 and 3, generator 2's bus 3 for pumps 2 and 4)
+// and tank 1 above 100 kg.
+TEST_F(FuelPanel, TheFuelFlagsReachTheirSlots) {
+  Start();
+  SetTankKg(0, 3000);
+  SetTankKg(2, 5000);
+  SetTankKg(3, 5000);
+  for (uint32_t n2 : {627u, 646u, 665u}) SetToken(n2, 60.0);
+  Tick(12);
+  EXPECT_EQ(Slot(5), 1.0);
+  EXPECT_EQ(Slot(6), 1.0);
+  EXPECT_EQ(Slot(7), 1.0);
+  for (int pump = 0; pump < 4; ++pump) EXPECT_EQ(P(testbed::Indexed("FeedPumpOutput", pump)), 10.0);
+  SetTankKg(0, 99.9);
+  Tick();
+  EXPECT_EQ(Slot(5), 0.0);
+  SetTankKg(0, 100.5);
+  SetP("FUELbFuelAutomatModeSwitch", 0);
+  Tick();
+  EXPECT_EQ(Slot(5), 1.0);
+  EXPECT_EQ(Slot(6), 1.0);
+  EXPECT_EQ(Slot(7), 0.0);
+  SetP("FUELbFuelAutomatSwitch", 0);
+  Tick();
+  EXPECT_EQ(Slot(6), 0.0);
+}
+
 TEST_F(FuelPanel, AltimeterSettingNeedleAt760) {
   Start();
   SetToken(76, 760.0 / 25.4);
