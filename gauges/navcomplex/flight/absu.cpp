@@ -1,7 +1,6 @@
 #include "flight/absu.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,37 +223,16 @@ constexpr int32_t kPanelAutoStart = 35;       // updates
 constexpr int32_t kPanelAutoOpenAt = 25;      // the 11th update of 35
 constexpr int32_t kPanelAutoCloseAt = 2;      // the 33rd
 constexpr int32_t kGainReloadLampTicks = 18;  // one second
-constexpr std::size_t kXNy1Cell = 11 * kGainColumns + 0;
-constexpr double kXNy1Replacement = 120.0;  // the manual pitch damper divides by it
+constexpr double kXNy1Replacement = 120.0;    // the manual pitch damper divides by it
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// A named cell of the table and its working coefficient.
-struct GainCell {
-  std::size_t channel;
-  std::size_t column;
-  double* coefficient;
-};
-
-const std::array<GainCell, 32>& GainCells() {
-  static const std::array<GainCell, 32> cells = {{
-      {0, 0, &kren_kp},   {0, 1, &kren_kd},    {0, 2, &kren_ki},    {0, 3, &el_ogr},
-      {1, 0, &tang_kp},   {1, 1, &tang_kd},    {1, 2, &tang_ki},    {1, 3, &rv_ogr},
-      {2, 0, &rysk_kp},   {2, 1, &rysk_kd},    {2, 2, &rysk_ki},    {2, 3, &rp_ogr},
-      {3, 0, &ap_h_kp},   {3, 1, &ap_h_kd},    {3, 2, &ap_h_ki},    {4, 0, &ap_v_kp},
-      {4, 1, &ap_v_kd},   {4, 2, &ap_v_ki},    {5, 0, &ap_gl_kp},   {5, 1, &ap_gl_kd},
-      {5, 2, &ap_gl_ki},  {6, 0, &ap_vor_kp},  {6, 1, &ap_vor_kd},  {7, 0, &ap_nvu_kp},
-      {7, 1, &ap_nvu_kd}, {8, 0, &ap_kurs_kp}, {8, 1, &ap_kurs_kd}, {8, 2, &ap_kurs_ki},
-      {9, 0, &ap_zah_kp}, {9, 1, &ap_zah_kd},  {11, 0, &x_ny_1},    {11, 1, &met_ny_0},
-  }};
-  return cells;
-}
-
-// The built-in values, in the order of GainCells.
-constexpr std::array<double, 32> kBuiltInGains = {
-    3000, 700, 1.0, 50, 150, 30, 50, 100, 150, 200, 100, 20, 50, 50, 200, 100,
-    200,  50,  200, 40, 20,  28, 16, 25,  250, 200, 30,  10, 16, 28, 120, -20};
-
-constexpr std::size_t CellIndex(const GainCell& c) { return c.channel * kGainColumns + c.column; }
+// The working coefficients, in the order of the table's named cells.
+const std::array<double*, 32> kCoefficients = {
+    &kren_kp,   &kren_kd,   &kren_ki,   &el_ogr,    &tang_kp,    &tang_kd,    &tang_ki,
+    &rv_ogr,    &rysk_kp,   &rysk_kd,   &rysk_ki,   &rp_ogr,     &ap_h_kp,    &ap_h_kd,
+    &ap_h_ki,   &ap_v_kp,   &ap_v_kd,   &ap_v_ki,   &ap_gl_kp,   &ap_gl_kd,   &ap_gl_ki,
+    &ap_vor_kp, &ap_vor_kd, &ap_nvu_kp, &ap_nvu_kd, &ap_kurs_kp, &ap_kurs_kd, &ap_kurs_ki,
+    &ap_zah_kp, &ap_zah_kd, &x_ny_1,    &met_ny_0};
 
 // Reads the coefficient file into the table when it holds a complete, finite table; a file
 // that is missing, short or unreadable changes nothing.
@@ -418,36 +396,14 @@ void GainReloadAndApply() {
   }
   FixXNy1(ApGainTable);
   if (AbsuGainApplyRequest == 1) {
-    for (const GainCell& c : GainCells()) *c.coefficient = ApGainTable[CellIndex(c)];
+    for (std::size_t i = 0; i < kNamedGainCells.size(); ++i) {
+      *kCoefficients[i] = ApGainTable[kNamedGainCells[i].Index()];
+    }
     AbsuGainApplyRequest = 0;
   }
 }
 
 }  // namespace
-
-bool ParseGainTable(std::span<const unsigned char> bytes,
-                    std::array<double, kGainTableSize>& table) {
-  if (bytes.size() < kGainFileBytes) return false;
-  std::array<double, kGainTableSize> parsed{};
-  for (std::size_t i = 0; i < kGainTableSize; ++i) {
-    uint64_t word = 0;
-    for (std::size_t b = 0; b < 8; ++b) word |= static_cast<uint64_t>(bytes[i * 8 + b]) << (8 * b);
-    parsed[i] = std::bit_cast<double>(word);
-  }
-  for (const GainCell& c : GainCells()) {
-    if (!std::isfinite(parsed[CellIndex(c)])) return false;
-  }
-  table = parsed;
-  return true;
-}
-
-std::array<double, kGainTableSize> BuiltInGainTable() {
-  std::array<double, kGainTableSize> table{};
-  for (std::size_t i = 0; i < GainCells().size(); ++i) {
-    table[CellIndex(GainCells()[i])] = kBuiltInGains[i];
-  }
-  return table;
-}
 
 double AbsuStep(int64_t counts, int64_t frequency) {
   const double step = static_cast<double>(counts) / static_cast<double>(frequency);
@@ -477,7 +433,9 @@ void AbsuInit() {
   AbsuGainReloadRequest = 1;
   // The working coefficients still hold their built-in values here.
   if (!ReadGainFile(ApGainTable)) {
-    for (const GainCell& c : GainCells()) ApGainTable[CellIndex(c)] = *c.coefficient;
+    for (std::size_t i = 0; i < kNamedGainCells.size(); ++i) {
+      ApGainTable[kNamedGainCells[i].Index()] = *kCoefficients[i];
+    }
   }
   FixXNy1(ApGainTable);
 

@@ -8,7 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+
+#include "flight/absu_gains.h"
 
 namespace navcomplex {
 
@@ -22,10 +23,6 @@ namespace navcomplex {
 // ---- owned ------------------------------------------------------------------------------------
 // The coefficient file's image: 16 channel records of 5 doubles; channel c, column k is entry
 // 5c + k. Zero at load; filled by AbsuInit and by every successful reload.
-inline constexpr std::size_t kGainChannels = 16;
-inline constexpr std::size_t kGainColumns = 5;
-inline constexpr std::size_t kGainTableSize = kGainChannels * kGainColumns;
-inline constexpr std::size_t kGainFileBytes = kGainTableSize * 8;  // 640
 extern double ApGainTable[kGainTableSize];
 
 // The 32 working coefficients the laws read, one per named cell of the table (channel, column):
@@ -142,13 +139,6 @@ void AbsuUpdate();
 bool AbsuSendAxisKey(uint32_t eventId, double value);
 
 // ---- formulas --------------------------------------------------------------------------------
-// The table as the file's bytes give it, little-endian doubles, when the bytes hold a complete
-// table (at least 640 bytes) whose named cells are all finite; otherwise false and `table` as it
-// was.
-bool ParseGainTable(std::span<const unsigned char> bytes,
-                    std::array<double, kGainTableSize>& table);
-// The built-in table: the named cells with their built-in values, the rest 0.
-std::array<double, kGainTableSize> BuiltInGainTable();
 // The step of an update from the counter difference: above 1 s, 0 or less, or not a number,
 // 0.055 s.
 double AbsuStep(int64_t counts, int64_t frequency);
