@@ -396,6 +396,7 @@ sdk::GaugeHeader* JoyService2Gauge() {
                              Shielded<ButtonStep<-1>>),
                   MouseChild(433, 315, 9, 15, kCursorHand, sdk::kMouseLeftSingle,
                              Shielded<SwitchClick>),
+                  frame::MouseParentEnd(),
               },
           .callback = Shielded<PanelCallback>,
       });

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/scripted_controllers.h"
 #include "testbed.h"
 
 namespace navcomplex {
@@ -198,27 +199,34 @@ TEST_F(NavcomplexPublishedVars, SpoilersStayRetractedWithoutDcPowerOrHydraulics)
 }
 
 TEST_F(NavcomplexPublishedVars, SpoilerCommandFollowsTheLeverTheJoystickOrTheSimulator) {
+  // A pad whose X axis drives the spoiler channel (7) while the channel is assigned to it: the
+  // joystick's value is (channel output + 16383) / 2, the output the axis negated.
+  ASSERT_TRUE(Unload(kModule));
+  platform::ControllerGuid guid;
+  ASSERT_TRUE(platform::ParseControllerGuid("{12345678-ABCD-0123-0123-456789ABCDEF}", &guid));
+  host().Controllers().Add("Pad", guid, {platform::ScriptedAxis::kX}, 0, 0);
+  ASSERT_TRUE(Load(kModule));
   WriteSlot(109, 1.0);
   Tick();
   const struct {
     const char* what;
-    double lever, joyAssigned, joyValue, token325;
+    double lever, joyAssigned, joyAxis, token325;
     uint32_t key;
     double command;
   } steps[] = {
       {"lever at 16382", 16382, 0, 0, 0, kSpoilersSet, 16382},
       {"lever at 16383", 16383, 0, 0, 0, kSpoilersOn, 16383},
       {"lever unchanged, the simulator's handle moves", 16383, 0, 0, 4000.7, kSpoilersSet, 4000},
-      {"joystick assigned", 100, 1, 300, 4000.7, kSpoilersSet, 300},
-      {"joystick overrides a panel move", 9000, 1, 301, 4000.7, kSpoilersSet, 301},
+      {"joystick assigned", 100, 1, 15783, 4000.7, kSpoilersSet, 300},
+      {"joystick overrides a panel move", 9000, 1, 15781, 4000.7, kSpoilersSet, 301},
       {"joystick released, nothing moves", 301, 0, 0, 4000.7, kSpoilersSet, 301},
       {"lever to 0", 0, 0, 0, 4000.7, kSpoilersOff, 0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
     SetProbe(kModule, "SpoilerLever", s.lever);
-    SetProbe(kModule, "JoySpoilerAssigned", s.joyAssigned);
-    SetProbe(kModule, "JoySpoilerValue", s.joyValue);
+    SetProbe(kModule, "JoyAxisDevice[7]", s.joyAssigned == 1 ? 0 : -1);
+    host().Controllers().Device(0)->state.x = static_cast<int32_t>(s.joyAxis);
     SetToken(325, s.token325);
     const uint64_t before = KeyCount(s.key);
     Tick();

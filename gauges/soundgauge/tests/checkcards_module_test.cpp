@@ -235,6 +235,43 @@ TEST_F(CheckCards, StripsSelectACardOfTheShownPageOnly) {
   EXPECT_EQ(Said("k0"), 1u);
 }
 
+TEST_F(CheckCards, PageResetClearsOnlyTheShownPagesCards) {
+  std::string ini;
+  for (int card = 0; card < 7; ++card) {
+    ini += "[Card" + std::to_string(card) + "]\r\nPoint1=0|k" + std::to_string(card) + "|ka" +
+           std::to_string(card) + "|0|\r\n";
+  }
+  Waves({"k0", "ka0", "k6", "ka6"});
+  Start(ini);
+  // Card 0 read on page 1: line 0's read mark.
+  Strip(true, 300);
+  Tick(kWaveTicks);
+  Line(0);
+  Tick(2 * kWaveTicks);
+  ASSERT_EQ(Said("ka0"), 1u);
+  EXPECT_EQ(Mark(0, false), 1);
+  // Card 6 read on page 2 (h = 400 on the left strip): line 7's read mark.
+  Click(kSheet, Area(kPageArea));
+  ASSERT_EQ(Probe(kModule, "CardPage"), 2);
+  Strip(true, 400);
+  Tick(kWaveTicks);
+  Line(7);
+  Tick(2 * kWaveTicks);
+  ASSERT_EQ(Said("ka6"), 1u);
+  EXPECT_EQ(Mark(7, false), 1);
+  // The reset of page 2 clears cards 5 to 9 and leaves page 1's cards read.
+  Click(kSheet, Area(kPageArea), simhost::MouseEvent::kRight);
+  EXPECT_EQ(Mark(7, false), -1);
+  Click(kSheet, Area(kPageArea));
+  ASSERT_EQ(Probe(kModule, "CardPage"), 1);
+  // With card 1 active, line 0 shows card 0 again.
+  Strip(true, 600);
+  Tick(kWaveTicks);
+  EXPECT_EQ(Mark(0, false), 1);
+  Click(kSheet, Area(kPageArea), simhost::MouseEvent::kRight);
+  EXPECT_EQ(Mark(0, false), -1);
+}
+
 TEST_F(CheckCards, InfoWindowToggleSendsTheIdentAndClosesWithTheSheet) {
   Start(kCards);
   Click(kSheet, Area(kInfoToggleArea));
@@ -263,7 +300,9 @@ TEST_F(CheckCards, InfoPanelIdentFromTheFileAndZeroDisablesTheToggle) {
     ASSERT_TRUE(OpenGauge(kInfo));
     Click(kInfo, Area(0));  // the window's own close area
     EXPECT_EQ(KeyCount(kWindowToggle) - before, 2 * c.keys) << c.ident;
-    if (c.keys > 0) EXPECT_EQ(LastKey(kWindowToggle), 4321u);
+    if (c.keys > 0) {
+      EXPECT_EQ(LastKey(kWindowToggle), 4321u);
+    }
     ASSERT_TRUE(Unload(kModule));
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -240,7 +241,9 @@ class JoystickFile : public ::testing::Test {
  protected:
   JoystickFile() {
     folder_ = std::filesystem::temp_directory_path() /
-              ("vk-joyfile-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+              ("vk-joyfile-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder_);
     path_ = (folder_ / "joy.cfg").string();
   }
