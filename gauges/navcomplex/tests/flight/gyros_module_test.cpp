@@ -211,6 +211,19 @@ TEST_F(Gyros, AnEngagedChannelIsDroppedWithFewerThanTwoGyroSwitchesOn) {
   EXPECT_EQ(P("AbsuBoosterLossSignal"), 0.0);
 }
 
+TEST_F(Gyros, ARestoredEngagedChannelIsDroppedWhenTheModelsRunAgain) {
+  const std::string state = FlightPath("leg.flt") + frame::kStateFileSuffix;
+  ASSERT_TRUE(frame::WriteStateFile(state, {{"SORB_ap_kren_on", 1}, {"SORB_azs_pkp_l", 1}}));
+  ASSERT_TRUE(Unload(kModule));
+  SetFlight("leg.flt");
+  ASSERT_TRUE(Load(kModule));
+  Tick(7);  // restored at the seventh tick; the models hold for a second
+  ASSERT_EQ(Published("AP_KREN_ON"), 1.0);
+  Tick(19);
+  EXPECT_EQ(Published("AP_KREN_ON"), 0.0);
+  EXPECT_EQ(P("SORB_azs_pkp_l"), 1.0);  // one gyro switch is not enough
+}
+
 TEST_F(Gyros, ARestoredErrorThatIsNotFiniteKeepsTheStartValue) {
   const std::string state = FlightPath("leg.flt") + frame::kStateFileSuffix;
   ASSERT_TRUE(frame::WriteStateFile(
