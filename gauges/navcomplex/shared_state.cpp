@@ -37,8 +37,6 @@ VK_PROBE(GearVentilationSw);
 
 int32_t K58N1Switch = 0;
 VK_PROBE(K58N1Switch);
-int8_t K58GpsSource = 0;
-VK_PROBE(K58GpsSource);
 
 double NVU_V52_Z = 0.0;
 VK_PROBE(NVU_V52_Z);

@@ -40,7 +40,6 @@ extern uint32_t GearVentilationSw;  // 0 or 1 once operated; 2 until then
 
 // ---- outside navigation add-on switches -----------------------------------------------------
 extern int32_t K58N1Switch;  // 1 set 1, 0 set 2
-extern int8_t K58GpsSource;  // 2 selects the satellite receiver
 
 // ---- navigation computer control panels and route plotter ------------------------------------
 extern double NVU_V52_Z;  // route plotter across position

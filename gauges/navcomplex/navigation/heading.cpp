@@ -149,6 +149,8 @@ double GPS_N1_PU_DELTA = 0.0;
 VK_PROBE(GPS_N1_PU_DELTA);
 int32_t K58SelGot = 0;
 VK_PROBE(K58SelGot);
+int8_t K58GpsSource = 0;
+VK_PROBE(K58GpsSource);
 double K58SelLbu = 0.0;
 VK_PROBE(K58SelLbu);
 double K58SelLbuDif = 0.0;

@@ -20,7 +20,7 @@ namespace navcomplex {
 // TksAlignButton, SORB_azs_ga1_vkl, SORB_azs_ga2_vkl, TksGa1PowerSwitch, SORB_km5_v1_sklon,
 // SORB_km5_v2_sklon; the copies TksArret1Power, TksArret2Power, TksKorrBgmk1Power,
 // TksKorrBgmk2Power (instrument power feed, previous tick); AdiBank, AdiRightBankSrc (vertical
-// gyros, this tick); K58N1Switch, K58GpsSource; for the published variables NvuCurrentZ,
+// gyros, this tick); K58N1Switch; for the published variables NvuCurrentZ,
 // NvuTrackAngle, GearLeverPos, AbsuGroundConfigLamp, SORB_nvu_smen_trig_2, NvuSpeedValid,
 // Rv5m1AltitudeOut. Host tokens 1 (tick counter), 5 (clock seconds), 71 (latitude), 72
 // (longitude), 79 (bank), 81 (magnetic heading), 82 (magnetic variation), 86 (true heading), 336
@@ -89,6 +89,9 @@ extern double K58_N1_LBU_DIF, K58_N2_LBU_DIF, GPS_N1_LBU_DIF;
 extern double K58_N1_PU_DELTA, K58_N2_PU_DELTA, GPS_N1_PU_DELTA;
 extern int32_t K58SelGot;
 extern double K58SelLbu, K58SelLbuDif, K58SelPuDelta;
+// The add-on's source switch, one for every reader: 2 selects the satellite receiver (the
+// breaker panel's switch sets it).
+extern int8_t K58GpsSource;
 
 // ---- published
 // ------------------------------------------------------------------------------------- Module
