@@ -109,6 +109,44 @@ TEST_F(Apu, TheRelayOpeningInhibitsStartsUntilOff) {
   EXPECT_EQ(P("ApuStartInhibit"), 0);
 }
 
+// The oil starts at the outside air (not below -25 deg C on the ground) and, running, warms
+// towards its running temperature (-40 x 4/3 + 40 at -40 deg C) by 1/180 deg C a tick on the
+// ground.
+TEST_F(Apu, OilTemperatureFollowsTheUnitSlowlyOnTheGround) {
+  // The outside air as the module finds it at initialisation.
+  ASSERT_TRUE(Unload("engsystems"));
+  SetToken(60, 1.0);
+  SetToken(341, -40.0);
+  ASSERT_TRUE(Load("engsystems"));
+  Tick(4);
+  EXPECT_EQ(P("ApuOilTemp"), -25.0);
+  ReadyToStart();
+  EXPECT_EQ(P("ApuOilTemp"), -25.0);
+  Start();
+  Tick(33 * 18 + 2);
+  ASSERT_EQ(P("ApuState"), 3);
+  const double before = P("ApuOilTemp");
+  Tick(18);
+  EXPECT_NEAR(P("ApuOilTemp") - before, 18 * 0.005555555555555556, 1e-9);
+}
+
+// Lamp 9 asks for the APU: the gear ventilation breaker set (bit 1 of slot 102), the APU
+// generator not switched on, and AC bus 1 or 3 powered.
+TEST_F(Apu, StartTheApuLamp) {
+  Tick(10);
+  ASSERT_TRUE(WriteSlot(102, 2.0).value_or(false));
+  SetToken(627, 60.0);
+  Tick(3);
+  EXPECT_EQ(P("ApuLamps[9]"), 1);
+  ASSERT_TRUE(WriteSlot(102, 1.0).value_or(false));
+  Tick(2);
+  EXPECT_EQ(P("ApuLamps[9]"), 0);
+  ASSERT_TRUE(WriteSlot(102, 3.0).value_or(false));
+  SetToken(627, 0.0);
+  Tick(3);
+  EXPECT_EQ(P("ApuLamps[9]"), 0);
+}
+
 TEST_F(Apu, ExhaustTemperatureLimits) {
   ReadyToStart();
   for (int i = 0; i < 10; ++i) {

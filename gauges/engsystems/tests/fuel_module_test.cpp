@@ -302,6 +302,64 @@ TEST_F(FuelPanel, TheFuelFlagsReachTheirSlots) {
   EXPECT_EQ(Slot(6), 0.0);
 }
 
+// An engine below 53 % N2 with its valve open, its lever at run and all four feed pumps
+// delivering gets its restore key every tick; with the valve closed, its cut-off key.
+TEST_F(FuelPanel, AnIdleEngineHasItsFuelDecidedEveryTick) {
+  Start();
+  SetTankKg(0, 3000);
+  SetToken(627, 60.0);  // generators 1 and 3 power the pumps' buses
+  SetToken(665, 60.0);
+  SetToken(646, 40.0);
+  Tick(12);
+  ASSERT_EQ(P("FeedPumpsDelivering"), 1);
+  const uint64_t restores = host().KeyCount(0x101C4);
+  const uint64_t cutOffs = host().KeyCount(0x101C8);
+  Tick(3);
+  EXPECT_EQ(host().KeyCount(0x101C4), restores + 3);
+  EXPECT_EQ(host().KeyCount(0x101C8), cutOffs);
+  EXPECT_EQ(host().KeyCount(0x101BF), 0u);  // engines 1 and 3 run above 53 %
+  SetP("FUELbPkran_1_", 0);
+  Tick(2);
+  EXPECT_EQ(host().KeyCount(0x101C4), restores + 3);
+  EXPECT_EQ(host().KeyCount(0x101C8), cutOffs + 2);
+}
+
+// In the air the exhaust protection acts only above 5000 m radio height, at more than 680 deg C.
+TEST_F(FuelPanel, ExhaustProtectionInTheAir) {
+  Start();
+  SetTankKg(0, 3000);
+  for (uint32_t n2 : {627u, 646u, 665u}) SetToken(n2, 90.0);
+  SetToken(341, 0.0);
+  const double rankineAt681 = (681.0 + 273.0) * 9.0 / 5.0 + 491.67;
+  SetToken(567, rankineAt681);
+  SetToken(614, 5000.0);
+  Tick(12);
+  EXPECT_EQ(host().KeyCount(0x101C3), 0u);
+  SetToken(614, 5001.0);
+  Tick();
+  EXPECT_EQ(host().KeyCount(0x101C3), 1u);
+  SetToken(567, rankineAt681 - 9.0 / 5.0 * 1.5);  // 679.5 deg C
+  Tick();
+  EXPECT_EQ(host().KeyCount(0x101C3), 1u);
+}
+
+// The true airspeed needle corrects the speed by the standard and the actual air temperature, and
+// holds outside 370..1100 km/h.
+TEST_F(FuelPanel, TrueAirspeedNeedleCorrectsForTemperature) {
+  Start();
+  Tick(10);
+  constexpr int kTasNeedle = 85;
+  SetP("TrueAirspeedKmh", 800.0);
+  SetP("AltitudeAvg", 0.0);
+  SetP("OutsideAirTemp", -18.0);
+  EXPECT_NEAR(Element(kPanel, kTasNeedle).value, 800.0 * std::sqrt(288.0 / 255.0), 1e-9);
+  SetP("TrueAirspeedKmh", 340.0);
+  EXPECT_NEAR(Element(kPanel, kTasNeedle).value, 800.0 * std::sqrt(288.0 / 255.0), 1e-9);
+  SetP("OutsideAirTemp", -300.0);  // no absolute temperature: the speed as it is
+  SetP("TrueAirspeedKmh", 500.0);
+  EXPECT_EQ(Element(kPanel, kTasNeedle).value, 500.0);
+}
+
 TEST_F(FuelPanel, AltimeterSettingNeedleAt760) {
   Start();
   SetToken(76, 760.0 / 25.4);
