@@ -2,6 +2,7 @@
 // and the exhaust temperature's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engsystems_test.h"
@@ -145,6 +146,70 @@ TEST_F(Apu, StartTheApuLamp) {
   SetToken(627, 0.0);
   Tick(3);
   EXPECT_EQ(P("ApuLamps[9]"), 0);
+}
+
+// The bleed valve takes 140 ticks to open; with the unit running it then gives 110 of air and the
+// ready lamp goes dark.
+TEST_F(Apu, BleedValveOpensInItsTravelTime) {
+  ReadyToStart();
+  Start();
+  Tick(33 * 18 + 2);
+  ASSERT_EQ(P("ApuState"), 3);
+  EXPECT_EQ(P("ApuLamps[7]"), 1);
+  Command(2, 0, 0);
+  Tick(139);
+  EXPECT_EQ(P("ApuBleedPressure"), 0.0);
+  Tick();
+  EXPECT_EQ(P("ApuBleedValveOpen"), 1);
+  EXPECT_EQ(P("ApuBleedPressure"), 110.0);
+  EXPECT_EQ(P("ApuLamps[7]"), 0);
+  Command(3, 0, 0);
+  Tick(10);
+  EXPECT_EQ(P("ApuBleedPressure"), 110.0);  // released, the valve stays
+  Command(4, 0, 0);
+  Tick();
+  EXPECT_EQ(P("ApuBleedValveOpen"), 1);  // not at either end: still counted open
+  Tick(139);
+  EXPECT_EQ(P("ApuBleedValveOpen"), 0);
+  EXPECT_EQ(P("ApuBleedPressure"), 0.0);
+}
+
+// Loaded by engine 2's bleed, the unit hunts between 75 and 97 % while its exhaust climbs; above
+// 700 deg C it faults, spools down, and 126 ticks later engine 2's fuel is cut off.
+TEST_F(Apu, LoadHuntingOverheatsAndCutsEngine2) {
+  ReadyToStart();
+  Start();
+  Tick(33 * 18 + 2);
+  Command(2, 0, 0);
+  Tick(140);
+  ASSERT_EQ(P("ApuBleedAvailable"), 1);
+  SetP("Bleed2KranIsOpen", 1);
+  SetP("BleedPressure2", 20.0);
+  Tick();
+  EXPECT_EQ(P("ApuLoadPhase"), 2);
+  double low = 101.0, high = 0.0;
+  int ticks = 0;
+  while (P("ApuLoadPhase") != 6 && ticks < 2000) {
+    Tick();
+    ++ticks;
+    low = std::min(low, P("ApuRpm"));
+    high = std::max(high, P("ApuRpm"));
+  }
+  ASSERT_EQ(P("ApuLoadPhase"), 6);
+  // It passed 700 at the tick's start; out of the hunt it falls back at 1.11 a tick.
+  EXPECT_GT(P("ApuEgt"), 700.0 - 1.12);
+  EXPECT_EQ(P("ApuFault"), 1);
+  EXPECT_LT(low, 75.0);
+  EXPECT_GE(low, 75.0 - 2.12);
+  EXPECT_LT(high, 97.0 + 2.12);
+  const uint64_t cutOffs = host().KeyCount(0x101C8);
+  Tick(125);
+  EXPECT_EQ(P("ApuLoadPhase"), 6);
+  EXPECT_EQ(host().KeyCount(0x101C8), cutOffs);
+  Tick();
+  EXPECT_EQ(P("ApuLoadPhase"), 7);
+  EXPECT_EQ(host().KeyCount(0x101C8), cutOffs + 1);
+  EXPECT_EQ(P("ApuState"), 4);
 }
 
 TEST_F(Apu, ExhaustTemperatureLimits) {
