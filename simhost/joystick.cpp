@@ -246,10 +246,14 @@ bool JoystickCommand(Host& host, const std::vector<std::string>& w, std::string*
     return true;
   }
   if (action == "button") {
+    // A device may have up to 200 buttons; the state holds the first 128, so a press of a later
+    // one reaches no module.
     long long b = 0;
-    if (!Integer(w[2], 0, 127, &b)) return Fail(error, "a button of the state, 0..127: " + w[2]);
+    if (!Integer(w[2], 0, 199, &b)) return Fail(error, "a button 0..199: " + w[2]);
     if (w[3] != "0" && w[3] != "1") return Fail(error, "a button is 0 or 1: " + w[3]);
-    d->state.buttons[b] = w[3] == "1" ? 0x80 : 0;
+    if (b < static_cast<long long>(sizeof d->state.buttons)) {
+      d->state.buttons[b] = w[3] == "1" ? 0x80 : 0;
+    }
     return true;
   }
   if (action == "hat") {

@@ -90,6 +90,28 @@ TEST_F(NavcomplexJoystick, RudderDeadZoneAndBrakeAtTheAxisMaximum) {
   EXPECT_EQ(LastKey(0x10353), 16384u);
 }
 
+// Gain and curve as the file sets them: the output is clamped to 21300 after the gain.
+TEST_F(NavcomplexJoystick, GainIsClampedAndTheCurveBendsTheMiddle) {
+  std::string section = Channel(1, 0) + Channel(2, 1);
+  section.replace(section.find("KoefKanal_1=1.00"), 16, "KoefKanal_1=2.50");
+  section.replace(section.find("LinearKanal_2=1.00"), 18, "LinearKanal_2=2.00");
+  LoadWithPad(section);
+  struct Case {
+    int32_t x, y;
+    double aileron, elevator;
+  } cases[] = {{-16384, -8192, 21300.0, 4096.0},
+               {16384, 8192, -21300.0, -4096.0},
+               {-4000, -16384, 10000.0, 16384.0}};
+  for (const Case& c : cases) {
+    State().x = c.x;
+    State().y = c.y;
+    Tick();
+    EXPECT_NEAR(P("JoyAxisValue", 1), c.aileron, 1e-9) << c.x;
+    EXPECT_NEAR(P("JoyAxisValue", 2), c.elevator, 1e-9) << c.y;
+  }
+  EXPECT_NEAR(P("JoyAxisFiltered", 1), 10000.0, 1e-9);
+}
+
 TEST_F(NavcomplexJoystick, DifferentialBrakingLetsTheOtherBrakeOff) {
   LoadWithPad(Channel(3, 0) + Channel(11, 1));
   State().y = 16384;  // pedals fully pressed (the axis maximum): 16384
