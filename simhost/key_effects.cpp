@@ -37,6 +37,17 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x100B5, KeyEffectKind::kSetTokenToValue, 54},  // NAV 2 course
     {0x103AF, KeyEffectKind::kAdfFrequency, 1},      // ADF 1 frequency, BCD32
     {0x103FC, KeyEffectKind::kAdfFrequency, 2},      // ADF 2 frequency, BCD32
+    // The gear handle (token 331) up and down.
+    {0x1021F, KeyEffectKind::kSetToken, 331, 0.0},
+    {0x10220, KeyEffectKind::kSetToken, 331, 16383.0},
+    // The flaps handle index (aircraft variable 95): positions 0..4, then one step either way.
+    {0x1003B, KeyEffectKind::kSetAircraftVar, 95, 0.0},
+    {0x1003D, KeyEffectKind::kSetAircraftVar, 95, 1.0},
+    {0x1003F, KeyEffectKind::kSetAircraftVar, 95, 2.0},
+    {0x10041, KeyEffectKind::kSetAircraftVar, 95, 3.0},
+    {0x10043, KeyEffectKind::kSetAircraftVar, 95, 4.0},
+    {0x100DE, KeyEffectKind::kStepAircraftVar, 95, 1.0},
+    {0x100DF, KeyEffectKind::kStepAircraftVar, 95, -1.0},
 };
 
 }  // namespace
@@ -76,6 +87,13 @@ void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& key
       state.SetAircraftVar(481, e->token, digit(28) * 256 + digit(12));
       break;
     }
+    case KeyEffectKind::kSetAircraftVar:
+      state.SetAircraftVar(e->token, 0, e->value);
+      break;
+    case KeyEffectKind::kStepAircraftVar:
+      state.SetAircraftVar(e->token, 0,
+                           std::clamp(state.AircraftVar(e->token, 0) + e->value, 0.0, 4.0));
+      break;
   }
 }
 

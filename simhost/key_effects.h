@@ -25,6 +25,11 @@ enum class KeyEffectKind {
   // becomes aircraft variables 480 = H x 256 + tens x 16 + U and 481 = T x 256 + t at the
   // receiver's index, held in `token`.
   kAdfFrequency,
+  // Aircraft variable `token` at index 0 takes the entry's value.
+  kSetAircraftVar,
+  // Aircraft variable `token` at index 0 moves by the entry's value, held within 0..4 (the flaps
+  // handle's one-step keys).
+  kStepAircraftVar,
 };
 
 struct KeyEffect {

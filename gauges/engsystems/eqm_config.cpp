@@ -68,6 +68,7 @@ struct EqmKey {
   int32_t divisor;
   double* number;
   int32_t* whole;
+  bool divides = false;  // the model divides by it: 0 takes the default
 };
 
 // In the order the file is read.
@@ -80,12 +81,12 @@ const EqmKey kEqmKeys[] = {
     {"hydraulics", "init_3_V", 24, 1, &mfHS3V, nullptr},
     {"hydraulics", "tank_1_min", 5, 1, &tank_1_min, nullptr},
     {"hydraulics", "tank_3_min", 5, 1, &tank_3_min, nullptr},
-    {"hydraulics", "engine_station_nominal_N2", 65, 1, &engine_station_nominal_N2, nullptr},
+    {"hydraulics", "engine_station_nominal_N2", 65, 1, &engine_station_nominal_N2, nullptr, true},
     {"hydraulics", "rns_flow", 30, 1, &rns_flow, nullptr},
     {"hydraulics", "ens_flow", 35, 1, &ens_flow, nullptr},
-    {"hydraulics", "ens_startup_time", 10, 10, &ens_startup_time, nullptr},
-    {"hydraulics", "ens_shutdown_time", 5, 10, &ens_shutdown_time, nullptr},
-    {"hydraulics", "join_flow_koeff", 7, 10, &join_flow_koeff, nullptr},
+    {"hydraulics", "ens_startup_time", 10, 10, &ens_startup_time, nullptr, true},
+    {"hydraulics", "ens_shutdown_time", 5, 10, &ens_shutdown_time, nullptr, true},
+    {"hydraulics", "join_flow_koeff", 7, 10, &join_flow_koeff, nullptr, true},
     {"hydraulics", "rp_koeff", 12, 10, &rp_koeff, nullptr},
     {"hydraulics", "autorotating_rns_min_flow", 20, 1000, &autorotating_rns_min_flow, nullptr},
     {"hydraulics", "autorotating_rns_v_koeff", 10, 1000, &autorotating_rns_v_koeff, nullptr},
@@ -137,6 +138,7 @@ void ReadEqmConfig() {
     // Every number of the file is a quantity that cannot be negative; a whole number is a flag
     // or an ident, taken as it is.
     if (k.number != nullptr) *k.number = EqmValue(reading, k.defaultValue, k.divisor, true);
+    if (k.divides && *k.number == 0.0) *k.number = static_cast<double>(k.defaultValue) / k.divisor;
     if (k.whole != nullptr) *k.whole = static_cast<int32_t>(reading);
   }
   if (shut_on_load != 0) {

@@ -7,16 +7,52 @@
 #include "apu/apu.h"
 #include "electrical.h"
 #include "fuel/fuel_panel.h"
+#include "gear/flaps.h"
+#include "gear/gear.h"
+#include "hydraulics/hydraulics.h"
 #include "sdk/panels.h"
 
 namespace engsystems {
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 
-inline constexpr std::array<GaugeHeaderFn, 3> kGaugeList = {
+inline constexpr std::array kGaugeList = {
     &ElecPanelGauge,
     &FuelPanelGauge,
     &ApuPanelGauge,
+    // Hydraulics.
+    &HydraulicPanelGauge,
+    &Pressure1Gauge,
+    &Pressure2Gauge,
+    &Pressure3Gauge,
+    &EmBrakePressureGauge,
+    &LowPressureLamp1Gauge,
+    &LowPressureLamp2Gauge,
+    &LowPressureLamp3Gauge,
+    &EmBrakeLowPressureLampGauge,
+    &Ra56Pitch1Gauge,
+    &Ra56Pitch2Gauge,
+    &Ra56Pitch3Gauge,
+    &Ra56Bank1Gauge,
+    &Ra56Bank2Gauge,
+    &Ra56Bank3Gauge,
+    &Ra56Yaw1Gauge,
+    &Ra56Yaw2Gauge,
+    &Ra56Yaw3Gauge,
+    &Ra56LampPitchGauge,
+    &Ra56LampBankGauge,
+    &Ra56LampYawGauge,
+    &Ra56LampTestGauge,
+    &Ra56KolcSwitchGauge,
+    // Gear and flaps.
+    &GearMainTapGauge,
+    &GearEmergencyTapGauge,
+    &GearDupEmergencyTapGauge,
+    &GearIndicatorGauge,
+    &GearIndicatorBIGauge,
+    &FlapsLeverGauge,
+    &FlapsSpoilersLampsGauge,
+    &LeadingFlapsLampGauge,
 };
 
 }  // namespace engsystems

@@ -92,8 +92,7 @@ void WriteHostHydraulic(uintptr_t target, int32_t override, double value) {
 
 }  // namespace
 
-void CacheHostHydraulicPointers() {
-  HostHydraulicOverride1 = HostHydraulicOverride2 = HostHydraulicOverride3 = 0;
+void LookUpHostHydraulicPointers() {
   HostHydraulicPtr1 = HostHydraulicPtr2 = HostHydraulicPtr3 = 0;
   const auto block = reinterpret_cast<uintptr_t>(HostHydraulicBlock());
   if (block == 0) return;
@@ -102,7 +101,14 @@ void CacheHostHydraulicPointers() {
   HostHydraulicPtr3 = block + sdk::kHydraulicPressureOffsets[2];
 }
 
+void CacheHostHydraulicPointers() {
+  HostHydraulicOverride1 = HostHydraulicOverride2 = HostHydraulicOverride3 = 0;
+  LookUpHostHydraulicPointers();
+}
+
 void WriteHostHydraulicOverrides() {
+  // Looked up at each write: the aircraft the simulator gives now, never one it has replaced.
+  LookUpHostHydraulicPointers();
   WriteHostHydraulic(HostHydraulicPtr1, HostHydraulicOverride1, HostHydraulicValue1);
   WriteHostHydraulic(HostHydraulicPtr2, HostHydraulicOverride2, HostHydraulicValue2);
   WriteHostHydraulic(HostHydraulicPtr3, HostHydraulicOverride3, HostHydraulicValue3);

@@ -26,8 +26,8 @@ extern uintptr_t SaveLoadServicePtr;
 
 extern uint32_t LastTick18;  // tick counter seen at the previous periodic call
 // The simulator's hydraulic pressures that the hydraulic model overrides: the addresses of the
-// three doubles of the aircraft record's hydraulic block (0 without one), whether to write each
-// after this tick's master update, and what (in the simulator's unit).
+// three doubles of the aircraft record's hydraulic block at the last look-up (0 without one),
+// whether to write each after this tick's master update, and what (in the simulator's unit).
 extern uintptr_t HostHydraulicPtr1;
 extern uintptr_t HostHydraulicPtr2;
 extern uintptr_t HostHydraulicPtr3;
@@ -41,9 +41,12 @@ void OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
 void OnSecondaryCallback(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
 void KeyEventHook(uint32_t eventId, uint32_t value, void* userData);
 
-// The hydraulic block's three doubles, found once at initialisation.
+// The addresses of the hydraulic block's three doubles in the aircraft the simulator gives now
+// (0 without one).
+void LookUpHostHydraulicPointers();
+// At initialisation: no pressure flagged, the addresses looked up.
 void CacheHostHydraulicPointers();
-// Writes each flagged pressure into the simulator's block.
+// Writes each flagged pressure into the simulator's block, looked up again for the write.
 void WriteHostHydraulicOverrides();
 
 }  // namespace engsystems

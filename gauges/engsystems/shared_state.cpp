@@ -1,6 +1,5 @@
 #include "shared_state.h"
 
-#include "eqm_config.h"
 #include "frame/probe.h"
 #include "switch_stepping.h"
 
@@ -74,68 +73,6 @@ VK_PROBE(ReservePumpCheck);
 int32_t WarningLightsCheck = 0;
 VK_PROBE(WarningLightsCheck);
 
-// ---- Hydraulics -----------------------------------------------------------------------------
-double mfHS1P = 0.0;
-VK_PROBE(mfHS1P);
-double mfHS2P = 0.0;
-VK_PROBE(mfHS2P);
-double mfHS3P = 0.0;
-VK_PROBE(mfHS3P);
-double mfHS1V = 24.0;
-VK_PROBE(mfHS1V);
-double mfHS2V = 24.0;
-VK_PROBE(mfHS2V);
-double mfHS3V = 24.0;
-VK_PROBE(mfHS3V);
-double efBrakeEmP = 0.0;
-VK_PROBE(efBrakeEmP);
-int32_t ebES2 = 0;
-VK_PROBE(ebES2);
-int32_t ebES3 = 0;
-VK_PROBE(ebES3);
-int32_t ebJoinSwitch = 0;
-VK_PROBE(ebJoinSwitch);
-int32_t bHydrJoinSwitchKolp = 0;
-VK_PROBE(bHydrJoinSwitchKolp);
-int32_t ebRA56_Switch_Pitch1 = 0;
-VK_PROBE(ebRA56_Switch_Pitch1);
-int32_t ebRA56_Switch_Pitch2 = 0;
-VK_PROBE(ebRA56_Switch_Pitch2);
-int32_t ebRA56_Switch_Pitch3 = 0;
-VK_PROBE(ebRA56_Switch_Pitch3);
-int32_t ebRA56_Switch_Bank1 = 0;
-VK_PROBE(ebRA56_Switch_Bank1);
-int32_t ebRA56_Switch_Bank2 = 0;
-VK_PROBE(ebRA56_Switch_Bank2);
-int32_t ebRA56_Switch_Bank3 = 0;
-VK_PROBE(ebRA56_Switch_Bank3);
-int32_t ebRA56_Switch_Yaw1 = 0;
-VK_PROBE(ebRA56_Switch_Yaw1);
-int32_t ebRA56_Switch_Yaw2 = 0;
-VK_PROBE(ebRA56_Switch_Yaw2);
-int32_t ebRA56_Switch_Yaw3 = 0;
-VK_PROBE(ebRA56_Switch_Yaw3);
-int32_t bKolcSwitchKolp = 0;
-VK_PROBE(bKolcSwitchKolp);
-
-// ---- Gear and flaps -------------------------------------------------------------------------
-int32_t GearLegState1 = 2;
-VK_PROBE(GearLegState1);
-int32_t GearLegState2 = 2;
-VK_PROBE(GearLegState2);
-int32_t GearLegState3 = 2;
-VK_PROBE(GearLegState3);
-int32_t GearTapPosition = 256;
-VK_PROBE(GearTapPosition);
-int32_t FlapsLever = 0;
-VK_PROBE(FlapsLever);
-int32_t FlapsLeverPrevious = 0;
-VK_PROBE(FlapsLeverPrevious);
-int32_t FlapsHandleIndexPrevious = 0;
-VK_PROBE(FlapsHandleIndexPrevious);
-int32_t GearWarnMode = 2;
-VK_PROBE(GearWarnMode);
-
 // ---- Standby attitude indicator AGR-72 ------------------------------------------------------
 int32_t bAGR72Switch = 0;
 VK_PROBE(bAGR72Switch);
@@ -183,10 +120,6 @@ void VibroInit() {
 
 void ClockUpdate() {}
 void VibroUpdate() {}
-void FlapsUpdate() {}
-void HydraulicsUpdate() {}
-void HydraulicHostSync() {}
-void Ra56Availability() {}
 void EngineStartMonitor() {}
 void ReverserFlagsUpdate() {}
 void Agr72Step() {}
@@ -207,14 +140,6 @@ int32_t EngineStartSelected() {
   return dwEngineStartSelectSwitch >= 1 && dwEngineStartSelectSwitch <= 3 ? 1 : 0;
 }
 void CabinExitKeyHook() {}
-int32_t ElectricPumpRunning(int) { return 0; }
-
-void GearControl::TokenSetup() {}
-void GearControl::Init() { GearWarnMode = ReadGearWarnMode(); }
-void GearControl::Deinit() {}
-void GearControl::Update() {}
-void GearControl::Save(frame::ISaveLoadS*) {}
-void GearControl::Load(frame::ISaveLoadS*) {}
 
 void EngineStartCommand(int32_t, int32_t, int32_t) {}
 

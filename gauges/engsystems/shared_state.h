@@ -9,6 +9,9 @@
 #include "apu/apu.h"
 #include "frame/save_load.h"
 #include "fuel/fuel_system.h"
+#include "gear/flaps.h"
+#include "gear/gear.h"
+#include "hydraulics/hydraulics.h"
 
 namespace engsystems {
 
@@ -47,26 +50,6 @@ extern int32_t VibroSelector;
 extern int32_t VibroSelectorMax;
 extern int32_t ReservePumpCheck;  // the vibration panel's reserve fuel pump check held
 
-// ---- Hydraulics (the saved names without their "HS_" prefix) --------------------------------
-extern double mfHS1P, mfHS2P, mfHS3P;  // model pressures, 0..240
-extern double mfHS1V, mfHS2V, mfHS3V;  // model volumes
-extern double efBrakeEmP;              // emergency brake accumulator pressure
-extern int32_t ebES2, ebES3;           // electric pump switches of systems 2 and 3
-extern int32_t ebJoinSwitch;           // system 1 from 2 transfer valve
-extern int32_t bHydrJoinSwitchKolp;    // its guard cover
-extern int32_t ebRA56_Switch_Pitch1, ebRA56_Switch_Pitch2, ebRA56_Switch_Pitch3;
-extern int32_t ebRA56_Switch_Bank1, ebRA56_Switch_Bank2, ebRA56_Switch_Bank3;
-extern int32_t ebRA56_Switch_Yaw1, ebRA56_Switch_Yaw2, ebRA56_Switch_Yaw3;
-extern int32_t bKolcSwitchKolp;  // guard cover of the RA-56 crossover feeding switch
-
-// ---- Gear and flaps -------------------------------------------------------------------------
-extern int32_t GearLegState1, GearLegState2, GearLegState3;
-extern int32_t GearTapPosition;  // 256 neutral, 257 and 258 commanded
-extern int32_t FlapsLever;       // 0..4
-extern int32_t FlapsLeverPrevious;
-extern int32_t FlapsHandleIndexPrevious;
-extern int32_t GearWarnMode;  // "gear_warn_mode" as the gear control reads it: 0 or 2
-
 // ---- Hydraulic panel ------------------------------------------------------------------------
 extern int32_t WarningLightsCheck;  // its "Warning Lights Check" button held
 
@@ -88,10 +71,6 @@ void VibroInit();
 
 void ClockUpdate();
 void VibroUpdate();
-void FlapsUpdate();
-void HydraulicsUpdate();
-void HydraulicHostSync();
-void Ra56Availability();
 void EngineStartMonitor();
 void ReverserFlagsUpdate();
 void Agr72Step();
@@ -106,9 +85,6 @@ int32_t StarterCranking(int engine);
 int32_t EngineStartPermitted();
 int32_t EngineStartSelected();  // the selector is at an engine
 void CabinExitKeyHook();
-
-// 1 while the electric pump station of hydraulic system 2 or 3 runs.
-int32_t ElectricPumpRunning(int system);
 
 // The switch tables' accessors, through which the stepping service reads and writes them: an
 // index outside the table reads 0; a setter ignores -1 (answering 0) and otherwise stores the
@@ -125,15 +101,6 @@ int32_t SkvSelectorSet(int32_t index, int32_t position);
 int32_t VibroSelectorGet(int32_t index);
 int32_t VibroSelectorMaxGet(int32_t index);
 int32_t VibroSelectorSet(int32_t index, int32_t position);
-
-struct GearControl {
-  static void TokenSetup();
-  static void Init();
-  static void Deinit();
-  static void Update();
-  static void Save(frame::ISaveLoadS* service);
-  static void Load(frame::ISaveLoadS* service);
-};
 
 // The command handler of engine start the joystick input of the navigation complex calls.
 void EngineStartCommand(int32_t control, int32_t action, int32_t value);

@@ -25,7 +25,7 @@ TEST_F(EngsystemsTest, TheSlotsWrittenCarryTheirValues) {
       {"bEngineStartModeSwitch", 1, 20, 1},
       {"dwEngineStartSelectSwitch", 3, 21, 3},
       {"EngineStartRunning", 1, 22, 1},
-      {"GearTapPosition", 258, 23, 258},
+      {"GearTapPosition", 256, 23, 256},
       {"T_RgrT2", 21.5, 24, 21.5},
       {"T_RgrT3", 22.5, 25, 22.5},
       {"T_RgrT4", 23.5, 26, 23.5},
@@ -34,15 +34,19 @@ TEST_F(EngsystemsTest, TheSlotsWrittenCarryTheirValues) {
       {"FUELbPkran_0_", 1, 105, 1},
       {"FUELbPkran_2_", 1, 107, 1},
   };
+  SetToken(331, 16383);  // the simulator's gear handle down
   PassStartup();
   Tick();
   for (const auto& c : cases) {
-    EXPECT_EQ(Slot(c.slot), c.slot == 23 ? 256.0 : 0.0) << c.slot;  // the gear tap at neutral
+    EXPECT_EQ(Slot(c.slot), c.slot == 23 ? 258.0 : 0.0) << c.slot;  // the gear tap at neutral
   }
   EXPECT_EQ(Slot(4), 1.0);    // every door closed
   EXPECT_EQ(Slot(91), 2.0);   // the gear down
   EXPECT_EQ(Slot(104), 0.0);  // the fire siren is never inhibited
   for (const auto& c : cases) SetP(c.probe, c.value);
+  // A start runs on while DC power is on and a starter turns.
+  Battery1(true);
+  SendKey(0x102FC);
   Tick();
   for (const auto& c : cases) EXPECT_EQ(Slot(c.slot), c.written) << c.probe << " -> " << c.slot;
 }

@@ -141,15 +141,26 @@ TEST_F(EngsystemsTest, FlaggedHydraulicPressuresAreWrittenAfterTheUpdate) {
   EXPECT_DOUBLE_EQ(AircraftValue(Field::kHydraulic, 2), 210.0 * 2048.16064453125);
 }
 
-TEST_F(EngsystemsLoadedLater, WithoutTheAircraftAtInitNoHydraulicPressureIsWritten) {
+// The hydraulic block is looked up for each write: an aircraft the simulator gives only after
+// initialisation gets the pressure, and one it has taken away is never written through an old
+// address.
+TEST_F(EngsystemsLoadedLater, TheHydraulicBlockIsLookedUpAtEachWrite) {
   host().SetAircraftPresent(false);
   ASSERT_TRUE(Load("engsystems"));
   EXPECT_EQ(P("HostHydraulicPtr1"), 0);
   host().SetAircraftPresent(true);
   SetP("HostHydraulicOverride1", 1);
   SetP("HostHydraulicValue1", 42.0);
-  Tick(12);
-  EXPECT_EQ(AircraftValue(Field::kHydraulic, 1), 0.0);
+  Tick();
+  EXPECT_EQ(AircraftValue(Field::kHydraulic, 1), 42.0);
+  EXPECT_NE(P("HostHydraulicPtr1"), 0);
+
+  host().SetAircraftPresent(false);
+  SetP("HostHydraulicValue1", 43.0);
+  Tick();
+  EXPECT_EQ(P("HostHydraulicPtr1"), 0);
+  host().SetAircraftPresent(true);
+  EXPECT_EQ(AircraftValue(Field::kHydraulic, 1), 42.0);
 }
 
 }  // namespace

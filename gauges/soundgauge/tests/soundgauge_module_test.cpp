@@ -84,9 +84,9 @@ TEST_F(CrewVoice, FlapBurstIsAnsweredOnceWithTheIndexSeenAfterItsFirstKey) {
   host().SetAircraftVar(95, 0, 1, "number");
   SendKey(0x1003D, 0);
   Tick(9);
-  host().SetAircraftVar(95, 0, 2, "number");
   SendKey(0x1003F, 0);
   SendKey(0x10041, 0);
+  host().SetAircraftVar(95, 0, 2, "number");  // where the simulator's flaps stand after the keys
   Tick(10);
   EXPECT_EQ(S(85), 1);
   EXPECT_EQ(S(74), 2);
