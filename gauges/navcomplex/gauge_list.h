@@ -74,6 +74,9 @@ sdk::GaugeHeader* Iku2pGauge();
 sdk::GaugeHeader* UshDbGauge();
 sdk::GaugeHeader* Ark151PultGauge();
 sdk::GaugeHeader* Ark152PultGauge();
+sdk::GaugeHeader* Com1FrGauge();
+sdk::GaugeHeader* Com2FrGauge();
+sdk::GaugeHeader* SpuPultGauge();
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 sdk::GaugeHeader* JoyService2Gauge();
@@ -157,6 +160,10 @@ inline constexpr std::array kGaugeList = {
     &Ark152PultGauge,
     // Joystick assignment panel.
     &JoyService2Gauge,
+    // Communication radios and intercom.
+    &Com1FrGauge,
+    &Com2FrGauge,
+    &SpuPultGauge,
 };
 
 }  // namespace navcomplex

@@ -24,6 +24,7 @@
 #include "navigation/nvu_counters.h"
 #include "navigation/nvu_panels.h"
 #include "navigation/nvu_route_files.h"
+#include "navigation/radios.h"
 #include "navigation/rsbn.h"
 #include "panel_state.h"
 #include "power_feed.h"
@@ -153,8 +154,13 @@ void RunGaugeGroup() {
   IkuUpdate();
   Iku2pUpdate();
   UshDbUpdate();
+  // The radio heads show this tick's frequencies.
+  Com1FrUpdate();
+  Com2FrUpdate();
   DmeUpdate();
   Dme2pUpdate();
+  // The intercom after the direction finders and receivers it reads.
+  SpuPultUpdate();
   NvuV52DopPultUpdate();
   Ip3PultUpdate();
 }

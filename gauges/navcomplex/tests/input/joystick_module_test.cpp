@@ -177,6 +177,50 @@ TEST_F(NavcomplexJoystick, LookCommandRepeatsAndTheViewReturnsOnTheSecondUpdate)
   EXPECT_EQ(KeyCount(0x10088), 3u);
 }
 
+// The values published for the engineering module: the gear flags are the assigned and switch
+// flags of the up and down commands; a duct valve reads 3 unless both of its commands are
+// assigned, but its down command alone gives 0 while held.
+TEST_F(NavcomplexJoystick, GearAndDuctValveValuesForTheEngineeringModule) {
+  LoadWithPad(Command(57, 0, 1) + Command(59, 1) + Command(163, 2) + Command(166, 3));
+  EXPECT_EQ(Published("GEAR_KEY_UP_ON"), 1.0);
+  EXPECT_EQ(Published("GEAR_KEY_DOWN_ON"), 1.0);
+  EXPECT_EQ(Published("GEAR_KEY_UP_SWITCH"), 1.0);
+  EXPECT_EQ(Published("GEAR_KEY_DOWN_SWITCH"), 0.0);
+  EXPECT_EQ(Published("GEAR_KEY_UP"), 0.0);
+  EXPECT_EQ(Published("LeftDuctValveSw"), 3.0);
+  EXPECT_EQ(Published("RightDuctValveSw"), 3.0);
+  Button(0, true);
+  Button(2, true);
+  Button(3, true);
+  Tick();
+  EXPECT_EQ(Published("GEAR_KEY_UP"), 1.0);
+  EXPECT_EQ(Published("LeftDuctValveSw"), 3.0);    // only its up command
+  EXPECT_EQ(Published("RightDuctValveSw"), 0.0);   // only its down command, held
+  EXPECT_EQ(Published("GearVentilationSw"), 2.0);  // not assigned: as at load
+}
+
+// The reverse command moves the levers only (no key event); the view modes act without the
+// engine start panel's handler.
+TEST_F(NavcomplexJoystick, ReverseSetsTheLeversAndViewModesNeedNoHandler) {
+  LoadWithPad(Command(54, 0, 1) + Command(189, 1) + Command(190, 2, 1));
+  Button(0, true);
+  Tick();
+  EXPECT_EQ(P("RUD_1_POS"), -1.0);
+  EXPECT_EQ(P("RUD_3_POS"), -1.0);
+  EXPECT_EQ(KeyCount(0x101AE), 0u);
+  Button(0, false);  // as a switch: the release brings the levers back to 0
+  Tick();
+  EXPECT_EQ(P("RUD_1_POS"), 0.0);
+  EXPECT_EQ(P("RUD_3_POS"), 0.0);
+  Button(1, true);
+  Button(2, true);
+  Tick(2);
+  Button(2, false);
+  Tick();
+  EXPECT_EQ(KeyCount(0x1001F), 1u);  // once per press
+  EXPECT_EQ(KeyCount(0x100D5), 2u);  // on every change
+}
+
 TEST_F(NavcomplexJoystick, ApuHandlerIsCalledOnlyWhilePublished) {
   LoadWithPad(Command(172, 4) + Command(168, 5, 1));
   Button(4, true);
