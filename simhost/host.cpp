@@ -8,6 +8,7 @@
 #include "clock_hooks.h"
 #include "exchanger_access.h"
 #include "host_data.h"
+#include "key_effects.h"
 #include "keys.h"
 #include "loader.h"
 #include "module.h"
@@ -158,6 +159,7 @@ void Host::Tick(int count) {
       ++totalTicks_;
       SetHookTimeline(totalTicks_);
       const double simSeconds = state_->SimSeconds();
+      ReleaseUnheldTokens(*state_, *keys_);
       state_->AdvanceTick();
       // Paused, the simulator counts ticks while simulation time (token 604) stands.
       if (paused_) state_->SetToken(604, simSeconds);

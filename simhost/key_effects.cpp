@@ -20,6 +20,10 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x10142, KeyEffectKind::kToggleToken, 13},    // pitot heat
     {0x10208, KeyEffectKind::kSetToken, 10, 1.0},  // panel lights on
     {0x10209, KeyEffectKind::kSetToken, 10, 0.0},  // panel lights off
+    // The engine starters 1..3 (tokens 563, 573, 583), held while their key keeps coming.
+    {0x102FC, KeyEffectKind::kHoldToken, 563},
+    {0x102FD, KeyEffectKind::kHoldToken, 573},
+    {0x102FE, KeyEffectKind::kHoldToken, 583},
     // The transponder code's digits (token 38): thousands .. ones up, then down.
     {0x10073, KeyEffectKind::kDigitUp, 38, 12},
     {0x10074, KeyEffectKind::kDigitUp, 38, 8},
@@ -68,6 +72,9 @@ void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& key
     case KeyEffectKind::kSetToken:
       state.SetToken(e->token, e->value);
       break;
+    case KeyEffectKind::kHoldToken:
+      state.SetToken(e->token, 1.0);
+      break;
     case KeyEffectKind::kDigitUp:
     case KeyEffectKind::kDigitDown: {
       const uint32_t code = frame::TruncToWord(state.Token(e->token)) & 0xFFFF;
@@ -94,6 +101,14 @@ void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& key
       state.SetAircraftVar(e->token, 0,
                            std::clamp(state.AircraftVar(e->token, 0) + e->value, 0.0, 4.0));
       break;
+  }
+}
+
+void ReleaseUnheldTokens(SimState& state, KeyState& keys) {
+  for (const KeyEffect& e : kKeyEffects) {
+    if (e.kind == KeyEffectKind::kHoldToken && !keys.SentSinceLastAsked(e.key)) {
+      state.SetToken(e.token, 0.0);
+    }
   }
 }
 

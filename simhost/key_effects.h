@@ -30,6 +30,9 @@ enum class KeyEffectKind {
   // Aircraft variable `token` at index 0 moves by the entry's value, held within 0..4 (the flaps
   // handle's one-step keys).
   kStepAircraftVar,
+  // A momentary hold (the engine starters): the key sets the token to 1, and the token falls
+  // back to 0 at the next tick that follows a tick without the key (ReleaseUnheldTokens).
+  kHoldToken,
 };
 
 struct KeyEffect {
@@ -42,5 +45,8 @@ struct KeyEffect {
 std::span<const KeyEffect> KeyEffects();
 // Applies the key's effect, when the table has one; `value` is the value the key was sent with.
 void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& keys);
+// At the start of each tick: every held token whose key was not sent since the previous tick
+// drops to 0.
+void ReleaseUnheldTokens(SimState& state, KeyState& keys);
 
 }  // namespace simhost

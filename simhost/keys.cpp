@@ -36,6 +36,14 @@ bool KeyState::Last(uint32_t id, uint32_t* value) const {
   return true;
 }
 
+bool KeyState::SentSinceLastAsked(uint32_t id) {
+  const uint64_t now = Count(id);
+  uint64_t& then = askedAt_[id];
+  const bool sent = now != then;
+  then = now;
+  return sent;
+}
+
 void KeyState::AddHandler(const Handler& handler) { handlers_.push_back(handler); }
 
 void KeyState::RemoveHandler(sdk::KeyEventHandler fn, void* userData) {

@@ -31,6 +31,8 @@ class KeyState {
   // How many times the event was sent with exactly that value.
   uint64_t CountWith(uint32_t id, uint32_t value) const;
   bool Last(uint32_t id, uint32_t* value) const;
+  // Whether the event was sent since the previous question about it (or ever, the first time).
+  bool SentSinceLastAsked(uint32_t id);
 
   bool option() const { return option_; }
   void SetOption(bool on) { option_ = on; }
@@ -50,6 +52,7 @@ class KeyState {
   std::map<uint32_t, Stat> stats_;
   std::map<std::pair<uint32_t, uint32_t>, uint64_t> withValue_;
   std::vector<Handler> handlers_;
+  std::map<uint32_t, uint64_t> askedAt_;  // the count at the last SentSinceLastAsked
   bool option_ = false;
 };
 

@@ -68,6 +68,7 @@ void CoreInit() {
   ens_shutdown_time *= kPumpTimeTicksPerSecond;
   ThrustBaseB1 = HostThrustParamB(kHostRead);
   ThrustBaseB2 = HostThrustParamA(kHostRead);
+  ThrustInit();
   frame::host::trigger_key_event(kKeyFuelSelector, 0);
 }
 

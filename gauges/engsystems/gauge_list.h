@@ -6,6 +6,10 @@
 
 #include "apu/apu.h"
 #include "electrical.h"
+#include "engines/engine_control.h"
+#include "engines/engine_instruments.h"
+#include "engines/engine_start.h"
+#include "engines/vibration.h"
 #include "fuel/fuel_panel.h"
 #include "gear/flaps.h"
 #include "gear/gear.h"
@@ -20,6 +24,11 @@ inline constexpr std::array kGaugeList = {
     &ElecPanelGauge,
     &FuelPanelGauge,
     &ApuPanelGauge,
+    // Engines.
+    &StartPanelGauge,
+    &EngineInstrumentsGauge,
+    &EngineControlGauge,
+    &VibroGauge,
     // Hydraulics.
     &HydraulicPanelGauge,
     &Pressure1Gauge,

@@ -346,7 +346,7 @@ void RunSystems() {
   FuelFeedUpdate();
   EngineStartMonitor();  // between the two halves of the fuel model
   FuelEngineUpdate();
-  ReverserFlagsUpdate();
+  ReverserIndicationUpdate();  // after the fuel step
   Agr72Step();
   TakeoffWarningStep();
   AmbientPressureStep();

@@ -284,7 +284,7 @@ void ExchangeSharedData() {
   WriteFlag(XchgCockpitWindowClosed, WindowAgree == 0);
   WriteSlot(XchgAttendantCall, CrewCallFlag);
   WriteFlag(XchgEngStartReady, EngineStartPermitted() != 0 && EngineStartSelected() != 0);
-  WriteFlag(XchgEngines1And3Failed, ReverserDeployed1 != 0 && ReverserDeployed3 != 0);
+  WriteFlag(XchgReversers1And3Deployed, ReverserDeployed1 != 0 && ReverserDeployed3 != 0);
   GearSummary = GearSummaryFor(GearSummary, GearLegState1, GearLegState2, GearLegState3);
   WriteSlot(XchgGearSummary, GearSummary);
   WriteSlot(XchgTrUnitsOn, TrUnitsBothOn);

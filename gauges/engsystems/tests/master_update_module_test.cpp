@@ -94,9 +94,12 @@ TEST_F(EngsystemsTest, StartAirPressureClimbsAnEighteenthATick) {
   EXPECT_LT(P("StartAirPressure"), target - 0.01);
   Tick();
   EXPECT_NEAR(P("StartAirPressure"), target, 1e-6);
-  // The engine being started below 43 % N2 takes 0.6 of it.
+  // The engine being started below 43 % N2 takes 0.6 of it: a start that runs on DC power with
+  // its starter turning.
+  Battery1(true);
   SetP("EngineStartRunning", 1);
   SetP("EngineStartEngine", 2);
+  SendKey(0x102FD);
   SetToken(646, 42.9);
   Tick(20);
   EXPECT_NEAR(P("StartAirPressure"), target - 0.6, 1e-6);

@@ -85,9 +85,9 @@ inline constexpr int XchgSpeakerSwitch = 65;
 inline constexpr int XchgEngStartReady = 66;
 // Written by the navigation complex.
 inline constexpr int XchgAbsuLampCondition = 69;  // take-off configuration warning
-// Written by the engineering systems: the indications of engines 1 and 3 both set (their
-// thrust reversers deployed).
-inline constexpr int XchgEngines1And3Failed = 70;
+// Written by the engineering systems: 1 while the thrust reversers of engines 1 and 3 are both
+// deployed.
+inline constexpr int XchgReversers1And3Deployed = 70;
 // Written by the crew voice.
 inline constexpr int XchgInfoCounter1 = 71;
 inline constexpr int XchgInfoCounter2 = 72;
