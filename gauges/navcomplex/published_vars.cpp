@@ -12,6 +12,8 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "input/button_commands.h"
+#include "input/joystick.h"
 #include "shared_state.h"
 #include "throttle.h"
 
@@ -25,10 +27,6 @@ int32_t SpoilerLeverLast = 0;
 VK_PROBE(SpoilerLeverLast);
 double SpoilerHostLast = 0.0;
 VK_PROBE(SpoilerHostLast);
-int32_t JoySpoilerAssigned = 0;
-VK_PROBE(JoySpoilerAssigned);
-int32_t JoySpoilerValue = 0;
-VK_PROBE(JoySpoilerValue);
 sdk::MODULE_VAR SpoilerHandleVar = {325, nullptr, 0, 0.0, 0.0};
 
 double HydroSet1EfCopy = 0.0;

@@ -12,8 +12,9 @@ namespace navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // InDcPower (cockpit variables, read from the exchanger this tick); host token 325 (the
-// simulator's spoiler handle, refreshed at the start of the cockpit-variable update); every
-// variable of the published list (shared_state.h, throttle.h).
+// simulator's spoiler handle, refreshed at the start of the cockpit-variable update);
+// JoySpoilerAssigned and JoySpoilerValue (joystick input); every variable of the published list
+// (shared_state.h, throttle.h, input/button_commands.h).
 
 // ---- owned
 // --------------------------------------------------------------------------------------- Spoiler
@@ -23,8 +24,6 @@ extern int32_t SpoilersHPosToEQ;
 extern int32_t SpoilerLever;              // the fourth lever of the throttle quadrant, 0..16384
 extern int32_t SpoilerLeverLast;          // its value at the previous tick
 extern double SpoilerHostLast;            // token 325 as last seen
-extern int32_t JoySpoilerAssigned;        // the joystick drives the spoiler (set by joystick input)
-extern int32_t JoySpoilerValue;           // and its value
 extern sdk::MODULE_VAR SpoilerHandleVar;  // token 325
 
 // Copies of the engineering-systems values, with their defaults while the names are not

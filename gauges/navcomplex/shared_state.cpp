@@ -9,30 +9,6 @@ VK_PROBE(AbsuReplayCmd1);
 double AbsuReplayCmd2 = 0.0;
 VK_PROBE(AbsuReplayCmd2);
 
-int32_t GEAR_KEY_TOGGLE = 0;
-VK_PROBE(GEAR_KEY_TOGGLE);
-int32_t GEAR_KEY_UP = 0;
-VK_PROBE(GEAR_KEY_UP);
-int32_t GEAR_KEY_ZERO = 0;
-VK_PROBE(GEAR_KEY_ZERO);
-int32_t GEAR_KEY_DOWN = 0;
-VK_PROBE(GEAR_KEY_DOWN);
-int32_t GEAR_KEY_UP_ON = 0;
-VK_PROBE(GEAR_KEY_UP_ON);
-int32_t GEAR_KEY_DOWN_ON = 0;
-VK_PROBE(GEAR_KEY_DOWN_ON);
-int32_t GEAR_KEY_UP_SWITCH = 0;
-VK_PROBE(GEAR_KEY_UP_SWITCH);
-int32_t GEAR_KEY_DOWN_SWITCH = 0;
-VK_PROBE(GEAR_KEY_DOWN_SWITCH);
-int32_t FlapsCmdFSUToEQ = 65536;
-VK_PROBE(FlapsCmdFSUToEQ);
-uint32_t LeftDuctValveSw = 0;
-VK_PROBE(LeftDuctValveSw);
-uint32_t RightDuctValveSw = 0;
-VK_PROBE(RightDuctValveSw);
-uint32_t GearVentilationSw = 2;  // not operated yet
-VK_PROBE(GearVentilationSw);
 
 
 int32_t K58N1Switch = 0;

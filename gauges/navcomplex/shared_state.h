@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "input/joystick.h"  // JoyAxisValue, JoyAxisActive
+#include "input/button_commands.h"  // the gear, flap and duct-valve values published
 
 // Values that moved to their owners, reached through their headers.
 #include "flight/absu.h"      // OnGround
@@ -22,20 +23,6 @@ extern double AbsuReplayCmd1;       // elevator command; 73737373.0 until stored
 extern double AbsuReplayCmd2;       // aileron command; 73737373.0 until stored
 
 
-// ---- values published by name for the other modules (their writers are not yet in) -----------
-// Joystick commands for the engineering module.
-extern int32_t GEAR_KEY_TOGGLE;
-extern int32_t GEAR_KEY_UP;
-extern int32_t GEAR_KEY_ZERO;
-extern int32_t GEAR_KEY_DOWN;
-extern int32_t GEAR_KEY_UP_ON;
-extern int32_t GEAR_KEY_DOWN_ON;
-extern int32_t GEAR_KEY_UP_SWITCH;
-extern int32_t GEAR_KEY_DOWN_SWITCH;
-extern int32_t FlapsCmdFSUToEQ;     // flap key-event id of this tick, or 65536 (0x10000)
-extern uint32_t LeftDuctValveSw;    // 0 down, 1 up, 2 centre, 3 not assigned
-extern uint32_t RightDuctValveSw;   // the same for the right valve
-extern uint32_t GearVentilationSw;  // 0 or 1 once operated; 2 until then
 
 
 // ---- outside navigation add-on switches -----------------------------------------------------

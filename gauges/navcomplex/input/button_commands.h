@@ -37,6 +37,18 @@ extern int32_t JoyStartHandlerBound;  // 1 while "HStrtESwAndBtns" is published
 // "GEAR_KEY_UP_SWITCH", "GEAR_KEY_DOWN_SWITCH" (their switch flags), "FlapsCmdFSUToEQ" (the flap
 // key-event id of this update or 0x10000), "LeftDuctValveSw", "RightDuctValveSw" (0 down, 1 up,
 // 2 centre, 3 not assigned); "GearVentilationSw" when its command is assigned.
+extern int32_t GEAR_KEY_TOGGLE;
+extern int32_t GEAR_KEY_UP;
+extern int32_t GEAR_KEY_ZERO;
+extern int32_t GEAR_KEY_DOWN;
+extern int32_t GEAR_KEY_UP_ON;
+extern int32_t GEAR_KEY_DOWN_ON;
+extern int32_t GEAR_KEY_UP_SWITCH;
+extern int32_t GEAR_KEY_DOWN_SWITCH;
+extern int32_t FlapsCmdFSUToEQ;     // flap key-event id of this tick, or 65536 (0x10000)
+extern uint32_t LeftDuctValveSw;    // 0 down, 1 up, 2 centre, 3 not assigned
+extern uint32_t RightDuctValveSw;   // the same for the right valve
+extern uint32_t GearVentilationSw;  // 0 or 1 once operated; 2 until then
 
 // Forgets the handler bindings (module initialisation).
 void ButtonCommandsInit();

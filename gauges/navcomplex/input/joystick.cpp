@@ -74,6 +74,10 @@ int32_t JoyCfgSaveRequest = 0;
 VK_PROBE(JoyCfgSaveRequest);
 int32_t JoyCfgReadRequest = 0;
 VK_PROBE(JoyCfgReadRequest);
+int32_t JoySpoilerValue = 0;
+VK_PROBE(JoySpoilerValue);
+int32_t JoySpoilerAssigned = 0;
+VK_PROBE(JoySpoilerAssigned);
 
 const char kJoyChannelNames[kJoyChannels][31] = {"",
                                                  "AILERONS",

@@ -68,7 +68,10 @@ extern int32_t JoyCfgSaveRequest;  // set by the panel
 extern int32_t JoyCfgReadRequest;  // set by the panel and at initialisation
 
 // ---- published --------------------------------------------------------------------------------
-// To the spoiler handle (published_vars.h): JoySpoilerValue 0..16383 and JoySpoilerAssigned.
+// To the spoiler handle (published_vars.h): the spoiler channel's value 0..16383 while it is
+// active, and whether it is.
+extern int32_t JoySpoilerValue;
+extern int32_t JoySpoilerAssigned;
 // Key events 0x10353 / 0x10354 (left / right brake, -16384 released .. 16384).
 
 // The channel and command names of the panel and the file, 31-byte texts; entry 0 empty.
