@@ -155,7 +155,7 @@ GUID AsGuid(const ControllerGuid& g) {
 
 ControllerGuid FromGuid(const GUID& g) {
   ControllerGuid out;
-  std::memcpy(&out, &g, sizeof out);
+  std::memcpy(static_cast<void*>(&out), &g, sizeof out);
   return out;
 }
 

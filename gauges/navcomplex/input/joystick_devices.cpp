@@ -26,7 +26,7 @@ bool ValidDevice(int32_t device) {
 
 void CopyName(char (&to)[kJoyNameSize], const char* from) {
   std::memset(to, 0, sizeof to);
-  std::strncpy(to, from, sizeof to - 1);
+  std::memcpy(to, from, strnlen(from, sizeof to - 1));
 }
 
 template <typename T>
