@@ -91,6 +91,36 @@ TEST_F(Gear, TheSimulatorsGearKeyIsTakenBackAndStepsTheTap) {
   EXPECT_EQ(KeyCount(kKeyDown), 4u);
 }
 
+// With buttons assigned to gear up and down, their edges step the tap: down pressed moves neutral
+// to down, released back to neutral, up pressed neutral to up; the toggle button is not heard.
+TEST_F(Gear, AssignedButtonsStepTheTapOnTheirEdges) {
+  std::string error;
+  for (const char* name :
+       {"GEAR_KEY_UP_ON", "GEAR_KEY_DOWN_ON", "GEAR_KEY_UP", "GEAR_KEY_DOWN", "GEAR_KEY_TOGGLE"}) {
+    ASSERT_TRUE(host().PublishStandIn(name, 0, true, &error)) << error;
+  }
+  SetPublished("GEAR_KEY_UP_ON", 1);
+  SetPublished("GEAR_KEY_DOWN_ON", 1);
+  Tick();
+  const struct {
+    const char* button;
+    double state;
+    int tap;
+  } steps[] = {{"GEAR_KEY_DOWN", 1, kDown},
+               {"GEAR_KEY_DOWN", 0, kNeutral},
+               {"GEAR_KEY_TOGGLE", 1, kNeutral},
+               {"GEAR_KEY_UP", 1, kUp},
+               {"GEAR_KEY_DOWN", 1, kUp}};  // down pressed moves only a neutral tap
+  for (const auto& s : steps) {
+    const double before = P("GearTapPosition");
+    SetPublished(s.button, s.state);
+    Tick(4);  // found on the first tick, applied on the fourth after it
+    EXPECT_EQ(P("GearTapPosition"), before) << s.button << " " << s.state;
+    Tick();
+    EXPECT_EQ(P("GearTapPosition"), s.tap) << s.button << " " << s.state;
+  }
+}
+
 TEST_F(Gear, RetractingAndExtendingInFlight) {
   Airborne(200.0);
   SetP("mfHS1P", 210.0);
