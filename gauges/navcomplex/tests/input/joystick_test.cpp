@@ -12,11 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "flight/altimeters.h"
+#include "input/button_commands.h"
 #include "input/joystick_devices.h"
 #include "input/joystick_file_format.h"
 #include "input/joystick_panel.h"
+#include "navigation/nvu_panels.h"
 #include "platform/profile.h"
 #include "platform/scripted_controllers.h"
+#include "shared_state.h"
 #include "simhost/host.h"
 
 namespace navcomplex {
@@ -197,6 +201,54 @@ TEST(JoystickShaping, CurveGainCentreAndSmoothing) {
   EXPECT_NEAR(JoyShape(4, 1000, 0, 1.0, 0.0, 1.0, 50.0, state), 500, 1e-9);
   EXPECT_NEAR(JoyShape(4, 1000, 0, 1.0, 0.0, 1.0, 50.0, state), 750, 1e-9);
   EXPECT_NEAR(JoySmooth(123.0, 9999.0, 100.0), 123.0, 1e-12);
+}
+
+// ---- commands acted on inside other systems' updates ---------------------------------------
+
+// Commands 151 and 152 at the end of the altimeter's update: a step on the first update of a
+// press, then on every update whose count is above 6 and divisible by 3, only while powered.
+TEST(JoystickCommandsElsewhere, AltimeterPressureStepsWithKeyRepeat) {
+  JoystickInit();
+  JoyCmdAssigned[151] = 1;
+  JoyCmdState[151] = 1;
+  Vbe1Pressure = 700;  // below the range the simulator is sent
+  Vbe1Powered = 0;
+  JoyVbe1PressureCommands();
+  EXPECT_EQ(Vbe1Pressure, 700);
+  Vbe1Powered = 1;
+  JoyCmdPrevious[151] = 0;
+  std::vector<int> stepsAt;
+  for (int count = 1; count <= 15; ++count) {
+    const int32_t before = Vbe1Pressure;
+    JoyVbe1PressureCommands();
+    if (Vbe1Pressure != before) stepsAt.push_back(count);
+  }
+  EXPECT_EQ(stepsAt, (std::vector<int>{1, 9, 12, 15}));
+  EXPECT_EQ(VbePressureKnobTicks, 10);
+  JoyCmdState[151] = 0;  // released: the count starts again
+  JoyVbe1PressureCommands();
+  EXPECT_EQ(JoyVbePressureIncCount, 0);
+  Vbe1Powered = 0;
+  JoyCmdAssigned[151] = 0;
+}
+
+// Command 53 at the start of the navigation computer's update: a push button sets dead reckoning
+// while held, a switch makes it follow.
+TEST(JoystickCommandsElsewhere, DeadReckoningCommand) {
+  JoystickInit();
+  SORB_nvu_v51_key_scisl = 0;
+  JoyCmdAssigned[53] = 1;
+  JoyCmdState[53] = 1;
+  JoyNvuSchislCommand();
+  EXPECT_EQ(SORB_nvu_v51_key_scisl, 1);
+  JoyCmdState[53] = 0;
+  JoyNvuSchislCommand();
+  EXPECT_EQ(SORB_nvu_v51_key_scisl, 1);  // a push button only sets it
+  JoyCmdSwitch[53] = 1;
+  JoyNvuSchislCommand();
+  EXPECT_EQ(SORB_nvu_v51_key_scisl, 0);
+  JoyCmdAssigned[53] = 0;
+  JoyCmdSwitch[53] = 0;
 }
 
 // ---- the panel's button codes --------------------------------------------------------------
