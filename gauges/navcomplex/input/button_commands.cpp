@@ -467,7 +467,8 @@ void AltitudeButton(int32_t n, int32_t& count, double sign) {
       Vbe1AltitudeSelect = std::clamp(Vbe1AltitudeSelect + sign * VbeKnobStep * unit, 0.0, top);
     }
   }
-  if (Fall(n)) count = 0;
+  // The count starts again on a release, assigned or powered or not.
+  if (JoyFalling(n)) count = 0;
   Seen(n);
 }
 

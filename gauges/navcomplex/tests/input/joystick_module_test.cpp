@@ -274,6 +274,31 @@ TEST_F(NavcomplexJoystick, LatitudeUpHeldStepsWithKeyRepeatToNinety) {
   EXPECT_EQ(last, 90.0);
 }
 
+// The altitude preselect of VBE_1: a step of 100 m at once, then every second update from the
+// eighth held on; nothing while the altimeter is unpowered.
+TEST_F(NavcomplexJoystick, AltitudePreselectStepsWithKeyRepeatWhilePowered) {
+  LoadWithPad(Command(148, 8));
+  Button(8, true);
+  Tick(3);
+  EXPECT_EQ(P("Vbe1AltitudeSelect"), 0.0);
+  Button(8, false);
+  Tick();
+  SetProbe(kModule, "Vbe1Powered", 1);
+  Button(8, true);
+  std::vector<int> stepsAt;
+  double last = 0.0;
+  for (int count = 1; count <= 12; ++count) {
+    Tick();
+    if (P("Vbe1AltitudeSelect") != last) stepsAt.push_back(count);
+    last = P("Vbe1AltitudeSelect");
+  }
+  EXPECT_EQ(stepsAt, (std::vector<int>{1, 8, 10, 12}));
+  EXPECT_EQ(last, 400.0);
+  Button(8, false);
+  Tick();
+  EXPECT_EQ(P("JoyAltIncCount"), 0.0);
+}
+
 TEST_F(NavcomplexJoystick, PitotHeatFollowsTheCommand) {
   LoadWithPad(Command(26, 7, 1));
   Button(7, true);
