@@ -121,8 +121,15 @@ template <int Engine>
 double SwitchImage(sdk::ElementHeader* element) {
   return SwitchFrame3(element, EngineControlSwitch[Engine - 1]);
 }
+// The button's image flags are set anew only on the tick the panel lighting changed.
 double CheckButtonImage(sdk::ElementHeader* element) {
-  return SwitchFrame2(element, EngineLampsCheck);
+  const bool lit = QV_PANEL_LIGHT != 0;
+  if (element != nullptr && PanelLightChanged != 0) {
+    element->image_flags =
+        lit ? sdk::kImageUseLuminous | sdk::kImageUseTransparency | sdk::kImageUseErase
+            : sdk::kImageUseTransparency | sdk::kImageUseErase;
+  }
+  return (EngineLampsCheck != 0 ? 1 : 0) + (lit ? 2 : 0);
 }
 template <int Engine>
 double PressureNeedle(sdk::ElementHeader* element) {

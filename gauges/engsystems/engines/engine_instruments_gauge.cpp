@@ -10,6 +10,7 @@
 #include "frame/gauge_builder.h"
 #include "frame/shield.h"
 #include "lamps.h"
+#include "master_update.h"
 #include "shared_vars.h"
 #include "sound_bank.h"
 
@@ -79,7 +80,15 @@ double GeneralLamp(sdk::ElementHeader* element) {
   return LampFrameLit(element, &EngineLamp[Lamp]);
 }
 
-double EgtButtonImage(sdk::ElementHeader* element) { return SwitchFrame2(element, EgtCheck); }
+// The button's glow follows panel lighting only on the tick the lighting changed.
+double EgtButtonImage(sdk::ElementHeader* element) {
+  const bool lit = QV_PANEL_LIGHT != 0;
+  if (element != nullptr && PanelLightChanged != 0) {
+    element->image_flags = lit ? element->image_flags | sdk::kImageUseLuminous
+                               : element->image_flags & ~sdk::kImageUseLuminous;
+  }
+  return (EgtCheck != 0 ? 1 : 0) + (lit ? 2 : 0);
+}
 
 // A press or the held repeat holds the check, with one press sound; anything else releases it.
 int32_t EgtCheckMouse(sdk::PixPoint*, uint32_t flags) {
