@@ -6,7 +6,10 @@
 #include <cstdlib>
 
 #include "cockpit_vars.h"
+#include "flight/absu_modes.h"
 #include "flight/absu_panel.h"
+#include "flight/absu_pitch.h"
+#include "flight/absu_roll.h"
 #include "flight/altimeters.h"
 #include "flight/boosters.h"
 #include "flight/gyros.h"
@@ -455,7 +458,8 @@ void AbsuInit() {
 }
 
 void AbsuUpdate() {
-  // 1. Autopilot power and "sau_stu_elec_on": joins with the mode logic.
+  // 1.
+  AbsuPowerUpdate();
   // 2. The attitude comparator's power.
   BkkPowerUpdate();
   // 3.
@@ -465,20 +469,43 @@ void AbsuUpdate() {
   AbsuTickValue = Token(TickVar);
   // 5. Boosters and actuator channels, which the mode logic and the laws of this update test.
   BoostersUpdate();
-  // 6. The column, wheel and throttle axes join with their laws.
+  // 6. The throttle axes join with the autothrottle.
   InputSignals();
-  // 7. Mode commands, power-up and disconnect logic, mode degradation: join with the mode logic.
+  AbsuWheelInput();
+  AbsuColumnInput();
+  // 7. After the boosters, which its degradations test, and the wheel and column, which override.
+  AbsuModeLogicUpdate();
   // 8.
   RateSignals();
-  // 9 to 11. Roll law, pitch law with trim and column, stabilizer setting: join later.
+  // 9, 10. The laws fly the bank and pitch targets of the previous update's block 13.
+  AbsuRollChannelUpdate();
+  AbsuPitchChannelUpdate();
+  // 11. The stabilizer setting joins later.
   // 12. Yaw damper, rudder and nose-wheel steering; then the actuator loads of all three axes.
   YawDamperUpdate();
   NoseWheelUpdate();
   ActuatorLoadsUpdate();
-  // 13, 14. References, bank laws, engaged modes and director: join later.
+  // 13. The heading law first; the capture after the glide-slope reference; the radio laws
+  // after the heading source and the flare.
+  AbsuHeadingLawUpdate();
+  AbsuPitchReferencesUpdate();
+  AbsuGlideCaptureUpdate();
+  AbsuHsiSourceUpdate();
+  AbsuLandingUpdate();
+  AbsuFlareBankUpdate();
+  AbsuFlarePitchUpdate();
+  AbsuRadioBankLawsUpdate();
+  // 14.
+  AbsuEngagedModesUpdate();
+  AbsuRollDirectorUpdate();
+  AbsuPitchDirectorUpdate();
   // 15. The vertical gyros: their averages reach the laws at the next update.
   GyrosUpdate();
-  // 16 to 19. Autothrottle, warnings, latched navigation values, chime and timers: join later.
+  // 16, 17. Autothrottle and warnings join later.
+  // 18.
+  AbsuNvuLatchUpdate();
+  // 19. The event timers join with the warnings.
+  AbsuPowerUpChime();
   // 20.
   GainReloadAndApply();
   // 21.

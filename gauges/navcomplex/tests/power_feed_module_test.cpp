@@ -54,13 +54,18 @@ TEST_F(NavcomplexPowerFeed, LampsOfThe72To75FamiliesNeedTheAutopilotPowered) {
     const char* lamp;
     double unpowered, powered;
   } lamps[] = {
+      // Lamp 2 of the 71 family is the pitch channel's trim lamp, dark without trim commands.
       {"Tablo271Lamp1", 1, 1},  {"Tablonn271Lamp1", 1, 1}, {"Tablonn71Lamp1", 1, 1},
-      {"Tablonn71Lamp2", 1, 1}, {"Tablo272Lamp1", 0, 1},   {"Tablo272Lamp2", 0, 1},
+      {"Tablonn71Lamp2", 0, 0}, {"Tablo272Lamp1", 0, 1},   {"Tablo272Lamp2", 0, 1},
       {"Tablonn72Lamp1", 0, 1}, {"Tablonn272Lamp2", 0, 1}, {"Tablo273Lamp1", 0, 1},
       {"Tablo273Lamp2", 0, 1},  {"Tablonn73Lamp2", 0, 1},  {"Tablonn273Lamp1", 0, 1},
       {"Tablo274Lamp1", 0, 1},  {"Tablonn74Lamp1", 0, 1},  {"Tablonn274Lamp1", 0, 1},
       {"Tablo275Lamp1", 0, 1},  {"Tablonn75Lamp1", 0, 1},  {"Tablonn275Lamp1", 0, 1},
   };
+  // Main power and bus 5 keep the autopilot's power as it is set.
+  WriteSlot(109, 1.0);
+  WriteSlot(113, 1.0);
+  Tick();
   SetProbe(kModule, "AbsuPowered", 0);
   Tick();
   for (const auto& l : lamps) EXPECT_EQ(P(l.lamp), l.unpowered) << l.lamp;

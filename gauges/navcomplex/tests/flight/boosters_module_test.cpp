@@ -249,6 +249,8 @@ TEST_F(BoostersSteering, WithTheRollChannelEngagedTheDamperAloneMovesTheRudder) 
   Set("SORB_azs_pkp_p", 1);
   Tick(2);
   Set("SORB_absu_dempf_rp", 1);
+  Set("SORB_absu_pult_key_kren", 1);  // the autopilot powered with its roll channel switch on
+  Set("AbsuPowered", 1);
   Set("AP_KREN_ON", 1);
   Pedals(5000);  // pressed: not sent
   SetToken(69, 1.0);

@@ -35,6 +35,16 @@ class Gyros : public testbed::ModuleTest {
     WriteSlot(113, 1.0);
     Tick();
   }
+  // The autopilot powered, with its channel switches on and a booster, so that a channel engaged
+  // by hand stays engaged through the mode logic.
+  void AutopilotReady() {
+    PowerBuses();
+    Set("ABSU_BUST_1_KEY", 1);
+    Set("SORB_absu_pult_key_kren", 1);
+    Set("SORB_absu_pult_key_tang", 1);
+    Tick();
+    Set("AbsuPowered", 1);
+  }
   void SwitchesOn() {
     Set("SORB_azs_pkp_l", 1);
     Set("SORB_azs_pkp_p", 1);
@@ -194,6 +204,7 @@ TEST_F(Gyros, AFailedGyroIsLeftOutOfTheAverageUntilTheComparatorLosesPower) {
 }
 
 TEST_F(Gyros, AnEngagedChannelIsDroppedWithFewerThanTwoGyroSwitchesOn) {
+  AutopilotReady();
   Set("SORB_azs_pkp_l", 1);
   Set("AP_KREN_ON", 1);
   Tick();
@@ -203,6 +214,7 @@ TEST_F(Gyros, AnEngagedChannelIsDroppedWithFewerThanTwoGyroSwitchesOn) {
   // Two switches on keep it.
   ASSERT_TRUE(Unload(kModule));
   ASSERT_TRUE(Load(kModule));
+  AutopilotReady();
   Set("SORB_azs_pkp_l", 1);
   Set("SORB_azs_mgv_k", 1);
   Set("AP_TANG_ON", 1);

@@ -121,6 +121,7 @@ TEST_F(NavcomplexIndicators, TheApproachSwitchForcesModeZero) {
   Set("SORB_pnp_l_rezim", 3);
   Tick();
   EXPECT_EQ(P("SORB_pnp_l_rezim"), 3.0);
+  Set("AbsuPowered", 1);  // approach armed only while the autopilot is powered
   Set("SORB_absu_podg_pos", 1);
   Tick();
   EXPECT_EQ(P("SORB_pnp_l_rezim"), 0.0);
