@@ -366,5 +366,23 @@ TEST_F(NavcomplexJoystick, PanelTextsAndButtonCodes) {
   EXPECT_EQ(codes[18], 0.0);
 }
 
+// A button code without a recorded object shows the code with an empty name, and a device
+// name longer than its field is cut to the field.
+TEST_F(NavcomplexJoystick, PanelLinesWithoutANameOrTooLong) {
+  LoadWithPad(Command(1, 11));
+  ASSERT_TRUE(OpenGauge("JoyService2"));
+  SetProbe(kModule, "JoyCmdButton[1]", 128);
+  Tick();
+  EXPECT_EQ(Element("JoyService2", 23).text, "128__");
+  host().Controllers().Device(0)->name.assign(80, 'N');
+  ASSERT_TRUE(Unload(kModule));
+  ASSERT_TRUE(Load(kModule));
+  ASSERT_TRUE(OpenGauge("JoyService2"));
+  Tick(3);
+  SetProbe(kModule, "JoyCmdDevice[1]", 0);  // the file's section names the pad by its old name
+  Tick();
+  EXPECT_EQ(Element("JoyService2", 22).text, " 0___" + std::string(43, 'N'));
+}
+
 }  // namespace
 }  // namespace navcomplex
