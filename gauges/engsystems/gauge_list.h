@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "aircond/skv.h"
 #include "apu/apu.h"
 #include "electrical.h"
 #include "engines/engine_control.h"
@@ -24,6 +25,7 @@ inline constexpr std::array kGaugeList = {
     &ElecPanelGauge,
     &FuelPanelGauge,
     &ApuPanelGauge,
+    &SkvPanelGauge,
     // Engines.
     &StartPanelGauge,
     &EngineInstrumentsGauge,

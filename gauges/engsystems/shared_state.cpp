@@ -62,47 +62,6 @@ int32_t LightSwitchPanel = 0;
 VK_PROBE(LightSwitchPanel);
 
 // ---- Operations of systems not in the module yet --------------------------------------------
-// The initialisations set only the switch tables that the stepping service moves.
-void SkvInit() {
-  const int32_t maxima[kSkvSelectorCount] = {5, 5, 10, 10, 10, 5};
-  for (int i = 0; i < kSkvSelectorCount; ++i) {
-    SkvSelector[i] = 0;
-    SkvSelectorMaxima[i] = maxima[i];
-  }
-}
-
 void Agr72Step() {}
-void SkvUpdate() {}
-
-void CabinExitKeyHook() {}
-
-void SkvPanelSave(frame::ISaveLoadS*) {}
-void SkvPanelLoad(frame::ISaveLoadS*) {}
-
-// ---- The switch tables' accessors ----------------------------------------------------------
-
-namespace {
-
-bool Within(int32_t index, int count) { return index >= 0 && index < count; }
-
-template <int Count>
-int32_t Get(const int32_t (&table)[Count], int32_t index) {
-  return Within(index, Count) ? table[index] : 0;
-}
-
-template <int Count>
-int32_t Store(int32_t (&table)[Count], int32_t index, int32_t value) {
-  if (value == -1 || !Within(index, Count)) return 0;
-  table[index] = value;
-  return 1;
-}
-
-}  // namespace
-
-int32_t SkvSelectorGet(int32_t index) { return Get(SkvSelector, index); }
-int32_t SkvSelectorMax(int32_t index) { return Get(SkvSelectorMaxima, index); }
-int32_t SkvSelectorSet(int32_t index, int32_t position) {
-  return Store(SkvSelector, index, position);
-}
 
 }  // namespace engsystems

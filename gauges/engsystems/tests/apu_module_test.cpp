@@ -183,8 +183,7 @@ TEST_F(Apu, LoadHuntingOverheatsAndCutsEngine2) {
   Command(2, 0, 0);
   Tick(140);
   ASSERT_EQ(P("ApuBleedAvailable"), 1);
-  SetP("Bleed2KranIsOpen", 1);
-  SetP("BleedPressure2", 20.0);
+  BleedAir(2, 60.0);  // engine 2's valve open at 30
   Tick();
   EXPECT_EQ(P("ApuLoadPhase"), 2);
   double low = 101.0, high = 0.0;

@@ -56,7 +56,7 @@ class Engines : public EngsystemsTest {
     SetToken(60, 1.0);
     PassStartup();
     Tick();
-    SetP("BleedPressure1", 40.0);
+    BleedAir(2, 63.75);  // 40
   }
   void ClickStart(int area, MouseEvent event = MouseEvent::kLeft) {
     Click(kStartPanel, Area(area), event);
@@ -177,7 +177,7 @@ TEST_F(Engines, AStartWithFuelEndsByItselfOnceN2Reaches50) {
 
 TEST_F(Engines, TheStartAsksAirAColdEngineAndEngine3AClosedCargoDoor) {
   Start();
-  SetP("BleedPressure1", 29.9);
+  BleedAir(2, 59.9);  // no bleed pressure
   ReadyPanel(0, 3);
   SetToken(323, 32000.0);
   Tick();
@@ -237,6 +237,7 @@ TEST_F(Engines, LosingDcPowerEndsTheStartAndTheEmergencyStopAbortsIt) {
   SetP("MainDcPower", 0);  // as the electrical model would leave it
   Battery1(false);
   for (int b = 1; b < 4; ++b) SetP("BatterySwitchOn[" + std::to_string(b) + "]", 0);
+  SetToken(646, 0.0);  // engine 2, the air source, stops with its generator
   Tick(3);
   EXPECT_EQ(P("MainDcPower"), 0);
   EXPECT_EQ(P("EngineStartRunning"), 0);

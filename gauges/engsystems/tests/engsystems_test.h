@@ -1,6 +1,7 @@
 // The engineering module loaded afresh in the stand-in for each test.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "testbed.h"
@@ -26,6 +27,23 @@ class EngsystemsTest : public testbed::ModuleTest {
     SetP("ElecSwitchPos[4]", on ? 0 : 2, where);
     SetP("BatterySwitchOn[0]", on ? 1 : 0, where);
     SetP("AnyBatterySwitchOn", on ? 1 : 0, where);
+  }
+  // Engine `engine`'s bleed valve open (held also without DC power) with the engine at `n2` % N2,
+  // and its bleed pressure there at once rather than climbing 0.3 a tick.
+  void BleedAir(int engine, double n2, testbed::Where where = {}) {
+    static constexpr uint32_t kN2Tokens[] = {627, 646, 665};
+    const std::string unit = "[" + std::to_string(engine - 1) + "]";
+    const double pressure = n2 < 60.0   ? 0.0
+                            : n2 < 78.0 ? (n2 - 60.0) * 2.6666666666666665 + 30.0
+                                        : std::min(n2, 96.0);
+    SetToken(kN2Tokens[engine - 1], n2);
+    SetP("SwOn" + unit, 1, where);
+    SetP("KranPos" + unit, 144, where);
+    SetP("KranIsOpen" + unit, 1, where);
+    SetP("BleedUnitPressurePrev" + unit, pressure, where);
+    // The copy the models read, so that this tick's models see it too.
+    SetP("BleedPressure" + std::to_string(engine), pressure, where);
+    if (engine == 2) SetP("Bleed2KranIsOpen", 1, where);
   }
   double AircraftValue(simhost::Host::AircraftField field, int index) {
     double v = 0.0;

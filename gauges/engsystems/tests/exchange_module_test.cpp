@@ -26,9 +26,6 @@ TEST_F(EngsystemsTest, TheSlotsWrittenCarryTheirValues) {
       {"dwEngineStartSelectSwitch", 3, 21, 3},
       {"EngineStartRunning", 1, 22, 1},
       {"GearTapPosition", 256, 23, 256},
-      {"T_RgrT2", 21.5, 24, 21.5},
-      {"T_RgrT3", 22.5, 25, 22.5},
-      {"T_RgrT4", 23.5, 26, 23.5},
       {"CrewCallFlag", 1, 58, 1},
       {"bAGR72Switch", 1, 108, 1},
       {"FUELbPkran_0_", 1, 105, 1},
@@ -78,7 +75,7 @@ TEST_F(EngsystemsTest, SlotsReadAreTakenEachTick) {
   WriteSlot(65, 1.0);
   WriteSlot(10, 651.5);
   WriteSlot(102, 3.0);
-  SetP("SkvOutsidePressure", 640.0 / 760.0);
+  SetToken(342, 640.0 / 760.0 * 16208.0);  // the outside pressure
   Tick();
   EXPECT_EQ(P("SirenSwitchRequest"), 1);
   EXPECT_EQ(P("SpeakerSwitchRequest"), 1);
@@ -86,7 +83,7 @@ TEST_F(EngsystemsTest, SlotsReadAreTakenEachTick) {
   EXPECT_EQ(P("DoorHeatingBreaker"), 1);
   EXPECT_EQ(P("GearVentBreaker"), 2);
   EXPECT_EQ(Slot(90), 1.0);
-  SetP("SkvOutsidePressure", 700.0 / 760.0);
+  SetToken(342, 700.0 / 760.0 * 16208.0);
   WriteSlot(102, 2.0);
   Tick();
   EXPECT_EQ(Slot(90), 0.0);

@@ -103,6 +103,7 @@ TEST_F(EngsystemsTest, HostStateWordIsReadInPhaseOneAndEveryTick) {
 
 TEST_F(EngsystemsTest, TheCockpitWindowIsReadFromItsNamedVariable) {
   EXPECT_EQ(Named("KlappfensterAgree"), 0.0);  // made at init when missing
+  SetToken(342, 16208.0);  // sea level: no cabin differential holds the window shut
   PassStartup();
   Tick();
   EXPECT_EQ(Slot(51), 1.0);

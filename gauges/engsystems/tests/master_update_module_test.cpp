@@ -88,7 +88,7 @@ TEST_F(EngsystemsTest, StartAirPressureClimbsAnEighteenthATick) {
   PassStartup();
   Tick(5);
   EXPECT_EQ(P("StartAirPressure"), 0.0);  // no air source
-  SetP("BleedPressure1", 30.0);
+  BleedAir(1, 60.0);  // 30
   Tick(61);
   const double target = 10.0 * -0.03666666666666665 + 3.8;  // about 3.43
   EXPECT_LT(P("StartAirPressure"), target - 0.01);
@@ -103,11 +103,11 @@ TEST_F(EngsystemsTest, StartAirPressureClimbsAnEighteenthATick) {
   SetToken(646, 42.9);
   Tick(20);
   EXPECT_NEAR(P("StartAirPressure"), target - 0.6, 1e-6);
-  SetP("BleedPressure1", 29.9);
-  SetP("BleedPressure3", 30.0);
+  BleedAir(1, 59.9);  // 0
+  BleedAir(3, 60.0);
   Tick(100);
   EXPECT_NEAR(P("StartAirPressure"), target - 0.6, 1e-6);
-  SetP("BleedPressure3", 29.9);
+  BleedAir(3, 59.9);
   Tick(100);
   EXPECT_EQ(P("StartAirPressure"), 0.0);
 }
