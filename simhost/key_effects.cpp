@@ -18,6 +18,11 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x1033C, KeyEffectKind::kToggleToken, 575},   // generator 2's switch
     {0x1033D, KeyEffectKind::kToggleToken, 585},   // generator 3's switch
     {0x10142, KeyEffectKind::kToggleToken, 13},    // pitot heat
+    {0x100D6, KeyEffectKind::kToggleToken, 10},    // panel lights
+    {0x1034B, KeyEffectKind::kToggleToken, 619},   // navigation lights
+    {0x102BF, KeyEffectKind::kToggleToken, 368},   // beacon
+    {0x102C0, KeyEffectKind::kToggleToken, 369},   // the light of token 369
+    {0x10348, KeyEffectKind::kToggleToken, 620},   // the light of token 620
     {0x10208, KeyEffectKind::kSetToken, 10, 1.0},  // panel lights on
     {0x10209, KeyEffectKind::kSetToken, 10, 0.0},  // panel lights off
     // The engine starters 1..3 (tokens 563, 573, 583), held while their key keeps coming.
@@ -39,6 +44,7 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x100AD, KeyEffectKind::kSetTokenToValue, 27},  // NAV 2 frequency, BCD
     {0x100B4, KeyEffectKind::kSetTokenToValue, 45},  // NAV 1 course
     {0x100B5, KeyEffectKind::kSetTokenToValue, 54},  // NAV 2 course
+    {0x101F8, KeyEffectKind::kAltimeterSetting, 75},  // altimeter setting, tokens 75 and 76
     {0x103AF, KeyEffectKind::kAdfFrequency, 1},      // ADF 1 frequency, BCD32
     {0x103FC, KeyEffectKind::kAdfFrequency, 2},      // ADF 2 frequency, BCD32
     // The gear handle (token 331) up and down.
@@ -83,6 +89,13 @@ void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& key
       const uint32_t next = e->kind == KeyEffectKind::kDigitUp ? (digit >= 7 ? 0 : digit + 1)
                                                               : (digit == 0 ? 7 : digit - 1);
       state.SetToken(e->token, (code & ~(0xFu << shift)) | (next << shift));
+      break;
+    }
+    case KeyEffectKind::kAltimeterSetting: {
+      constexpr double kHpaPerInchOfMercury = 33.8639;
+      const double hpa = value / 16.0;
+      state.SetToken(e->token, hpa);
+      state.SetToken(e->token + 1, hpa / kHpaPerInchOfMercury);
       break;
     }
     case KeyEffectKind::kSetTokenToValue:

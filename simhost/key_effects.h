@@ -33,6 +33,9 @@ enum class KeyEffectKind {
   // A momentary hold (the engine starters): the key sets the token to 1, and the token falls
   // back to 0 at the next tick that follows a tick without the key (ReleaseUnheldTokens).
   kHoldToken,
+  // The altimeter setting: the key's value is hPa x 16; token `token` takes the hPa and token
+  // `token` + 1 the same in inches of mercury.
+  kAltimeterSetting,
 };
 
 struct KeyEffect {

@@ -71,6 +71,38 @@ double EvaluateElement(Host& host, sdk::ElementHeader* e, std::string* text) {
   }
 }
 
+// The vertical offset and the turn of the elements that have them; the element's token records
+// are refreshed first, as for its value.
+void EvaluateAxes(Host& host, sdk::ElementHeader* e, ElementReading* out) {
+  auto valueOf = [&](sdk::MODULE_VAR& v, sdk::ElementCallback cb) {
+    if (v.id != 0) {
+      v.var_old = v.var_value;
+      v.var_value = host.Token(v.id);
+    }
+    return cb != nullptr ? cb(e) : v.var_value;
+  };
+  switch (e->kind) {
+    case sdk::kElementSlider: {
+      auto* x = reinterpret_cast<sdk::SliderElement*>(e);
+      out->y = valueOf(x->source_var_y, x->callback_y);
+      break;
+    }
+    case sdk::kElementMoving: {
+      auto* x = reinterpret_cast<sdk::MovingElement*>(e);
+      out->y = valueOf(x->source_var_y, x->callback_y);
+      break;
+    }
+    case sdk::kElementSprite: {
+      auto* x = reinterpret_cast<sdk::SpriteElement*>(e);
+      out->y = valueOf(x->source_var_y, x->callback_y);
+      out->rotation = valueOf(x->source_var_angle, x->callback_angle);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 struct AreaHit {
   const sdk::MouseRect* child = nullptr;
   const sdk::MouseRect* tooltip = nullptr;
@@ -327,6 +359,7 @@ bool Host::ReadElement(const std::string& gauge, int index, ElementReading* out,
   out->hidden = hidden;
   Enter(owner);
   out->value = EvaluateElement(*this, e, &out->text);
+  EvaluateAxes(*this, e, out);
   Leave(owner);
   out->text = Cp1251ToUtf8(out->text);
   return true;
@@ -373,6 +406,20 @@ bool Host::Click(const std::string& gauge, const AreaRef& area, MouseEvent event
   std::lock_guard lock(mutex_);
   lastClick_ = result;
   return true;
+}
+
+bool Host::Hold(const std::string& gauge, const AreaRef& area, MouseEvent event, int ticks,
+                std::string* error) {
+  if (!Click(gauge, area, event, error)) return false;
+  sdk::GaugeHeader* header = LookUpGauge(gauge, nullptr, error);
+  if (header == nullptr) return false;
+  const AreaHit hit = FindArea(header->mouse_rect, area);
+  const bool repeats = hit.child != nullptr && (hit.child->mouse_flags & sdk::kMouseDownRepeat) != 0;
+  for (int i = 0; i < ticks; ++i) {
+    Tick(1);
+    if (repeats && !Click(gauge, area, event, error)) return false;
+  }
+  return Click(gauge, area, MouseEvent::kRelease, error);
 }
 
 int32_t Host::LastClickResult() const {

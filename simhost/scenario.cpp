@@ -289,6 +289,14 @@ void RunClick(ScriptContext& c, const Statement& s) {
   }
 }
 
+void RunHold(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(s.args[2].event == MouseEvent::kLeft || s.args[2].event == MouseEvent::kRight,
+        "hold takes left or right");
+  Check(c.host.Hold(s.args[0].word, s.args[1].area, s.args[2].event, Int(s.args[3]), &error),
+        error);
+}
+
 void RunRender(ScriptContext& c, const Statement& s) {
   std::string error;
   Check(c.host.RenderPicture(s.args[0].word, s.args[1].word, &error), error);
@@ -377,7 +385,10 @@ Answer AskLastCall(Host& h, const Args& a) {
 
 Answer AskElement(Host& h, const Args& a) {
   const ElementReading r = ReadElementOrThrow(h, a);
-  return r.hidden ? Answer::Of(Answer::kHidden) : Answer::Number(r.value);
+  if (r.hidden) return Answer::Of(Answer::kHidden);
+  const std::string axis = a.size() > 2 ? a[2].word : "x";
+  Check(axis == "x" || axis == "y" || axis == "rotation", "expected x, y or rotation: " + axis);
+  return Answer::Number(axis == "y" ? r.y : axis == "rotation" ? r.rotation : r.value);
 }
 
 Answer AskText(Host& h, const Args& a) {
@@ -665,6 +676,11 @@ constexpr CommandSpec kCommands[] = {
      "mouse event `left`, `right`, `repeat`, `release`, `leave`, `wheelup` or `wheeldown` on an "
      "area, N times (default 1)",
      RunClick},
+    {"hold",
+     {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}, {K::kMouseEvent, "left|right"}, {K::kCount, "TICKS"}}},
+     "hold a button on an area for TICKS ticks: the click, at each tick one more call with the "
+     "plain click flag to an area that asks for repeats, then the release",
+     RunHold},
     {"render",
      {{{K::kName, "GAUGE"}, {K::kPath, "FILE"}}},
      "write the last picture of the open gauge's drawing element as a PNG file (relative to the "
@@ -720,10 +736,11 @@ constexpr QuerySpec kQueries[] = {
      "the arguments of that handler's last call, as the text \"A B C\" (`none` before the first)",
      AskLastCall},
     {"element",
-     {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},
+     {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}, {K::kName, "x|y|rotation", true}}},
      false,
-     "the element's value (its callback, or its token); `hidden` when it or a parent carries the "
-     "hidden flag",
+     "the element's value (its callback, or its token); with `y` a slider's, moving image's or "
+     "sprite's vertical offset, with `rotation` a sprite's turn; `hidden` when it or a parent "
+     "carries the hidden flag",
      AskElement},
     {"text",
      {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},

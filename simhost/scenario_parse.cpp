@@ -185,9 +185,19 @@ void ParseCommand(const CommandSpec& command, Statement& s) {
       case ArgKind::kQuery: {
         const QuerySpec* q = FindQuery(w[at]);
         if (q == nullptr) throw ParseError("unknown query: " + w[at]);
-        const std::size_t n = ParamCount(q->params);
-        if (w.size() - at - 1 < n) {
+        const std::size_t all = ParamCount(q->params);
+        std::size_t required = 0;
+        while (required < all && !q->params[required].optional) ++required;
+        if (w.size() - at - 1 < required) {
           throw ParseError("usage: " + Usage(command) + " (with " + Usage(*q) + ")");
+        }
+        // Optional words follow while the line has words left that are not a comparison.
+        static constexpr std::string_view kOperators[] = {"==", "!=", "<", "<=", ">", ">="};
+        std::size_t n = required;
+        while (n < all && at + 1 + n < w.size() &&
+               std::find(std::begin(kOperators), std::end(kOperators), w[at + 1 + n]) ==
+                   std::end(kOperators)) {
+          ++n;
         }
         s.query.spec = q;
         s.query.text = Join(w, at, at + 1 + n);

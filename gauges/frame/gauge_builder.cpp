@@ -143,16 +143,19 @@ Gauge::Gauge(GaugeDef def) : name_(def.name) {
       case sdk::kElementSlider:
         storage->slider.source_var_x = TokenVar(d.token);
         storage->slider.callback_x = d.callback;
+        storage->slider.callback_y = d.callbackY;
         storage->slider.scale_x = 1.0;
         storage->slider.scale_y = 1.0;
         break;
       case sdk::kElementMoving:
         storage->moving.source_var_x = TokenVar(d.token);
         storage->moving.callback_x = d.callback;
+        storage->moving.callback_y = d.callbackY;
         break;
       case sdk::kElementSprite:
         storage->sprite.source_var_x = TokenVar(d.token);
         storage->sprite.callback_x = d.callback;
+        storage->sprite.callback_y = d.callbackY;
         storage->sprite.callback_angle = d.callbackAngle;
         storage->sprite.scale_x = storage->sprite.scale_y = storage->sprite.scale_angle = 1.0;
         break;

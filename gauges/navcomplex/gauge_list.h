@@ -78,6 +78,34 @@ sdk::GaugeHeader* Com1FrGauge();
 sdk::GaugeHeader* Com2FrGauge();
 sdk::GaugeHeader* SpuPultGauge();
 
+sdk::GaugeHeader* PkpLeftGauge();
+sdk::GaugeHeader* PkpRightGauge();
+sdk::GaugeHeader* AzsPkpLGauge();
+sdk::GaugeHeader* AzsPkpPGauge();
+sdk::GaugeHeader* AzsMgvKGauge();
+sdk::GaugeHeader* AzsBkkPitGauge();
+sdk::GaugeHeader* AzsBkkTestGauge();
+sdk::GaugeHeader* BkkTestLampGauge();
+sdk::GaugeHeader* Vbe1Gauge();
+sdk::GaugeHeader* Vbe2Gauge();
+sdk::GaugeHeader* VbeVcGauge();
+sdk::GaugeHeader* AzsVbe1Gauge();
+sdk::GaugeHeader* AzsVbe2Gauge();
+sdk::GaugeHeader* UvidFGauge();
+sdk::GaugeHeader* UvoGauge();
+sdk::GaugeHeader* Uvo2pGauge();
+sdk::GaugeHeader* UsIGauge();
+sdk::GaugeHeader* UsI2pGauge();
+sdk::GaugeHeader* Um1Gauge();
+sdk::GaugeHeader* AuaspGauge();
+sdk::GaugeHeader* EupGauge();
+sdk::GaugeHeader* In3Gauge();
+sdk::GaugeHeader* UpsGauge();
+sdk::GaugeHeader* Rv5m1Gauge();
+sdk::GaugeHeader* Rv5m2Gauge();
+sdk::GaugeHeader* AzsRv5m1Gauge();
+sdk::GaugeHeader* AzsRv5m2Gauge();
+
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 sdk::GaugeHeader* JoyService2Gauge();
 
@@ -164,6 +192,37 @@ inline constexpr std::array kGaugeList = {
     &Com1FrGauge,
     &Com2FrGauge,
     &SpuPultGauge,
+    // Attitude director indicators, their power switches and the monitor's test.
+    &PkpLeftGauge,
+    &PkpRightGauge,
+    &AzsPkpLGauge,
+    &AzsPkpPGauge,
+    &AzsMgvKGauge,
+    &AzsBkkPitGauge,
+    &AzsBkkTestGauge,
+    &BkkTestLampGauge,
+    // Barometric altimeters.
+    &Vbe1Gauge,
+    &Vbe2Gauge,
+    &VbeVcGauge,
+    &AzsVbe1Gauge,
+    &AzsVbe2Gauge,
+    &UvidFGauge,
+    &UvoGauge,
+    &Uvo2pGauge,
+    // Airspeed, Mach, angle-of-attack and turn instruments.
+    &UsIGauge,
+    &UsI2pGauge,
+    &Um1Gauge,
+    &AuaspGauge,
+    &EupGauge,
+    &In3Gauge,
+    &UpsGauge,
+    // Radio altimeters.
+    &Rv5m1Gauge,
+    &Rv5m2Gauge,
+    &AzsRv5m1Gauge,
+    &AzsRv5m2Gauge,
 };
 
 }  // namespace navcomplex

@@ -3,7 +3,11 @@
 
 #include "cockpit_vars.h"
 #include "flight/absu.h"
+#include "flight/air_instruments.h"
+#include "flight/altimeters.h"
+#include "flight/attitude.h"
 #include "flight/breakers.h"
+#include "flight/radio_alt.h"
 #include "flight/stabilizer.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
@@ -132,6 +136,9 @@ void RunGaugeGroup() {
   Isd2Update();
   KursMpZpu1Update();
   KursMpZpu2Update();
+  // The electronic altimeters read the host's altitude and setting once for both.
+  Vbe1Update();
+  Vbe2Update();
   // The heading-system panels: their timers run down and the power switches are copied for the
   // heading system's next run; the navigator's indicator takes this tick's headings.
   TksPultUpdate();
@@ -151,18 +158,33 @@ void RunGaugeGroup() {
   // The range and azimuth indicator before the panel, whose test timer runs down after it.
   RsbnPpdaUpdate();
   RsbnPultUpdate();
+  // The radio altimeters: the first hands the autopilot its height for the next tick.
+  Rv5m1Update();
+  Rv5m2Update();
   IkuUpdate();
   Iku2pUpdate();
   UshDbUpdate();
   // The radio heads show this tick's frequencies.
   Com1FrUpdate();
   Com2FrUpdate();
+  // The barometric altimeters, then the air-data instruments.
+  UvidFUpdate();
+  UvoUpdate();
+  Uvo2pUpdate();
+  Um1Update();
+  UsIUpdate();
+  UsI2pUpdate();
+  AuaspUpdate();
   DmeUpdate();
   Dme2pUpdate();
   // The intercom after the direction finders and receivers it reads.
   SpuPultUpdate();
   NvuV52DopPultUpdate();
+  UpsUpdate();
   Ip3PultUpdate();
+  EupUpdate();
+  // Last: the left attitude indicator's validity for the other modules.
+  PkpLeftUpdate();
 }
 
 // Run on every tick, held or not: sounds, cockpit variables (they read the power slots that the
@@ -219,6 +241,9 @@ void ModuleInit() {
   RsbnInit();
   AbsuInit();
   TksInit();
+  Vbe1Init();
+  Rv5m1Init();
+  Rv5m2Init();
   NvuRouteFileNames();
 
   frame::SaveLoadServicePublish();

@@ -107,36 +107,6 @@ VK_PROBE(AbsuLocDevLamp);
 int32_t AbsuGlideDevLamp = 0;
 VK_PROBE(AbsuGlideDevLamp);
 
-double CUSTOM_ALTITUDE = 0.0;
-VK_PROBE(CUSTOM_ALTITUDE);
-double CUSTOM_UVIDALTITUDE = 0.0;
-VK_PROBE(CUSTOM_UVIDALTITUDE);
-double vbe_str_pos = 0.0;
-VK_PROBE(vbe_str_pos);
-int32_t Vbe1Powered = 0;
-VK_PROBE(Vbe1Powered);
-int32_t Vbe1ShowFlag = 0;
-VK_PROBE(Vbe1ShowFlag);
-double AuaspAlpha = 0.0;
-VK_PROBE(AuaspAlpha);
-double AuaspSector = 14.0;
-VK_PROBE(AuaspSector);
-double AuaspG = 0.0;
-VK_PROBE(AuaspG);
-double AuaspMinGPointer = 0.0;
-VK_PROBE(AuaspMinGPointer);
-double AuaspMaxGPointer = 0.0;
-VK_PROBE(AuaspMaxGPointer);
-
-double RV5_ALT_M = 0.0;
-VK_PROBE(RV5_ALT_M);
-int32_t RV5_BLENK = 1;
-VK_PROBE(RV5_BLENK);
-int32_t Rv5m1BelowDh = 0;
-VK_PROBE(Rv5m1BelowDh);
-double Rv5m1AltitudeOut = 0.0;
-VK_PROBE(Rv5m1AltitudeOut);
-
 int8_t STAB_MANUAL = 1;  // neutral
 VK_PROBE(STAB_MANUAL);
 int32_t TabloTrimBLamp1 = 0;

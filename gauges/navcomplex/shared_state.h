@@ -15,6 +15,9 @@
 #include "flight/absu.h"      // OnGround
 #include "flight/boosters.h"  // NoseWheelSteerAngle, the booster copies, the actuator loads
 #include "flight/gyros.h"     // BkkPowered, AdiBank, AdiPitch, AdiRightBankSrc, AdiRightPitchSrc
+#include "flight/air_instruments.h"  // AuaspAlpha, AuaspSector, AuaspG, the load-factor pointers
+#include "flight/altimeters.h"  // CUSTOM_ALTITUDE, CUSTOM_UVIDALTITUDE, vbe_str_pos, Vbe1Powered
+#include "flight/radio_alt.h"   // RV5_ALT_M, RV5_BLENK, Rv5m1BelowDh, Rv5m1AltitudeOut
 
 namespace navcomplex {
 
@@ -76,25 +79,6 @@ extern int32_t AbsuLamp73a;
 extern int32_t AbsuApproachWarnLamp;
 extern int32_t AbsuLocDevLamp;
 extern int32_t AbsuGlideDevLamp;
-
-// ---- altimeters and air-data instruments -------------------------------------------------------
-extern double CUSTOM_ALTITUDE;      // UVO altimeter pointer angle, degrees
-extern double CUSTOM_UVIDALTITUDE;  // UVID altimeter altitude
-extern double vbe_str_pos;          // VBE_1 pointer angle, 0..360
-extern int32_t Vbe1Powered;
-extern int32_t Vbe1ShowFlag;  // the readout is shown
-extern double AuaspAlpha;     // filtered angle of attack, degrees
-extern double AuaspSector;    // critical angle, degrees
-extern double AuaspG;         // load factor, g
-extern double AuaspMinGPointer;
-extern double AuaspMaxGPointer;
-
-// ---- radio altimeter 1
-// ---------------------------------------------------------------------------
-extern double RV5_ALT_M;   // height shown, metres
-extern int32_t RV5_BLENK;  // failure flag shown
-extern int32_t Rv5m1BelowDh;
-extern double Rv5m1AltitudeOut;
 
 // ---- trim, gear lever and side window ----------------------------------------------------
 extern int8_t STAB_MANUAL;       // spring switch: 2 down, 1 neutral, 0 up

@@ -138,7 +138,12 @@ TEST(ScenarioLanguageTables, NamesAreUniqueAndOptionalsComeLast) {
   }
   for (const auto& q : simhost::Queries()) {
     EXPECT_TRUE(queries.insert(q.name).second) << q.name;
-    for (const auto& p : q.params) EXPECT_FALSE(p.optional) << q.name;
+    bool optional = false;
+    for (const auto& p : q.params) {
+      if (p.kind == simhost::ArgKind::kNone) break;
+      EXPECT_TRUE(p.optional || !optional) << q.name;
+      optional = optional || p.optional;
+    }
   }
 }
 

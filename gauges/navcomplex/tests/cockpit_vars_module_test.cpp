@@ -112,6 +112,7 @@ TEST_F(NavcomplexCockpitVars, EveryNamedVariableExistsFromInitialisationInItsOrd
 }
 
 TEST_F(NavcomplexCockpitVars, TheFirstTickWritesWhatTheInstrumentsShowAtRest) {
+  SetToken(342, 1013.25 * 16.0);  // sea level: the radio altimeter's flag can show
   Tick();
   const struct {
     const char* name;
@@ -138,7 +139,7 @@ TEST_F(NavcomplexCockpitVars, TheFirstTickWritesWhatTheInstrumentsShowAtRest) {
       {"AUASP_SEKTOR", -12},
       {"AUASP_N", 135},
       {"AUASP_N_P", 90},
-      {"AUASP_N_M", 90},
+      {"AUASP_N_M", 135},  // the lower pointer follows the needle at 0 g
       {"RV5_BLENK", 1},
       {"RV_5M_VC_LAMP", 0},
       {"AUASP_VC_LAMP", 0},
@@ -185,7 +186,7 @@ TEST_F(NavcomplexCockpitVars, SlotsCarryTheModulesSwitchesAndStates) {
       {"SORB_ark_1_vkl", 3},
       {"ABSU_BUST_KRY", 0},
       {"SORB_fice_obogr_3", 2},
-      {"CUSTOM_ALTITUDE", 123.5},
+      {"UvoIndicated", 250},  // kept while the air-data system is off: the needle at 90
       {"SORB_azs_fary_k", 1},
       {"SORB_azs_fary_f", 1},
       {"SORB_azs_fary_rezim_k", 2},
@@ -204,7 +205,7 @@ TEST_F(NavcomplexCockpitVars, SlotsCarryTheModulesSwitchesAndStates) {
     double value;
   } want[] = {
       {27, 1}, {28, 0},     {34, 2}, {35, 0},  {36, 1},  {38, 3},  {40, 1},
-      {49, 2}, {50, 123.5}, {56, 1}, {57, -1}, {61, 70}, {62, 90}, {64, 1},
+      {49, 2}, {50, 90}, {56, 1}, {57, -1}, {61, 70}, {62, 90}, {64, 1},
       {65, 1}, {69, 1},     {87, 1}, {88, 0},  {89, 2},  {101, 5},
   };
   for (const auto& w : want) EXPECT_EQ(Slot(w.slot), w.value) << "slot " << w.slot;

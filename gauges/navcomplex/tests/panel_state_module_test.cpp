@@ -241,7 +241,8 @@ TEST_F(NavcomplexPanelState, TheAltimeterSettingIsSentForAPlausiblePressureOnly)
     const uint64_t before = KeyCount(kKeyAltimeterSetting);
     StartWith({{"SORB_uvo_koh_zad_pos", c.mmHg}});
     EXPECT_EQ(P("SORB_uvo_koh_zad_pos"), c.mmHg);  // restored either way
-    EXPECT_EQ(KeyCount(kKeyAltimeterSetting) - before, c.sent);
+    // Besides the restore's setting, the load sends the electronic altimeter's 1013 hPa.
+    EXPECT_EQ(KeyCount(kKeyAltimeterSetting) - before, c.sent + 1);
     if (c.mmHg == 760.0) {
       EXPECT_EQ(LastKey(kKeyAltimeterSetting), 16212u);
     }

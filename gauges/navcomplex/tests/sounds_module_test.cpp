@@ -68,11 +68,23 @@ class NavcomplexSounds : public testbed::ModuleTest {
     return static_cast<int>(total);
   }
   // Every warning asked for, and one switch of each click group moved.
+  // The radio altimeter's decision-height alert, sounding: powered, warmed up, on the ground
+  // below the decision height and armed, so its cycles keep the alert on.
+  void RadioAltimeterAlert() {
+    Set("SORB_rv_5m_num1_azs_rv", 1);
+    Set("SORB_rv_5m_num1_progr_alt", 0);
+    Set("Rv5m1AlertArmed", 1);
+    Set("Rv5m1AlertCount", 19);
+    Set("Rv5m1Alert", 1);
+  }
   void AskForEverything() {
-    for (const char* flag : {"AbsuSirenRequest", "AbsuSiren2Request", "Rv5m1Alert",
-                             "AuaspAlphaWarn", "AbsuSpeaker2Request1"}) {
+    for (const char* flag : {"AbsuSirenRequest", "AbsuSiren2Request", "AbsuSpeaker2Request1"}) {
       Set(flag, 1);
     }
+    RadioAltimeterAlert();
+    // The angle-of-attack indicator's test: 2.4 g raises its load-factor warning.
+    Set("SORB_azs_auasp", 1);
+    Set("AuaspTestSwitch", 2);
     Marker(1);
     Set("SORB_diss_azs_vkl", 1);
     Set("SORB_msrp_key_1", 1);
@@ -293,8 +305,11 @@ TEST_F(NavcomplexSounds, ABusPowerOfMinusOneForATickChangesNothing) {
 TEST_F(NavcomplexSounds, TheHeadsetToneSoundsWhileTheAltitudeAlertCountsDown) {
   LoadModule();
   PowerUp();
+  // The altimeter counts its alert down while powered with a preselect far away.
+  Set("SORB_azs_vbe_1", 1);
   Tick();
-  Set("VbeAlertTicks", 3);
+  Set("Vbe1AltitudeSelect", 1000);
+  Set("VbeAlertTicks", 10);
   Tick();
   EXPECT_EQ(Playing("telefony.wav"), 1);
   Tick(5);
@@ -302,10 +317,10 @@ TEST_F(NavcomplexSounds, TheHeadsetToneSoundsWhileTheAltitudeAlertCountsDown) {
   Set("VbeAlertTicks", 0);
   Tick();
   EXPECT_EQ(Playing("telefony.wav"), 0);
-  Set("Rv5m1Alert", 1);
+  RadioAltimeterAlert();
   Tick();
   EXPECT_EQ(Playing("telefony.wav"), 1);
-  Set("Rv5m1Alert", 0);
+  Set("SORB_rv_5m_num1_azs_rv", 0);  // unpowered, the alert stops
   Tick();
   EXPECT_EQ(Playing("telefony.wav"), 0);
 }

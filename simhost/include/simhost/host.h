@@ -59,6 +59,10 @@ struct ElementReading {
   bool hidden = false;  // the element or one of its parents carries the hidden flag
   double value = 0.0;
   std::string text;  // string elements, in UTF-8 (the module's tables hold Windows-1251)
+  // Sliders, moving images and sprites: the vertical offset (`value` is the horizontal one);
+  // sprites: the turn.
+  double y = 0.0;
+  double rotation = 0.0;
 };
 
 class Host {
@@ -258,6 +262,10 @@ class Host {
   bool Tooltip(const std::string& gauge, const AreaRef& area, std::string* text,
                std::string* error);
   bool Click(const std::string& gauge, const AreaRef& area, MouseEvent event, std::string* error);
+  // A button held for `ticks` ticks: the click, then at each tick one more call with the same
+  // plain click flag to an area that asks for repeats, then the release.
+  bool Hold(const std::string& gauge, const AreaRef& area, MouseEvent event, int ticks,
+            std::string* error);
   // The element's image-flag word as it stands now; no callback runs.
   bool ElementFlags(const std::string& gauge, int index, uint32_t* flags, std::string* error);
   // What the last mouse function called answered; -1 before the first.

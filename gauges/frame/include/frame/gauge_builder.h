@@ -30,6 +30,8 @@ struct ElementDef {
   // Drawing elements (static, with flag kImageOwnBitmap): the surface's size in pixels.
   int32_t surfaceWidth = 0, surfaceHeight = 0;
   sdk::ElementCallback callbackAngle = nullptr;  // sprites: the rotation (callback gives x)
+  // Sliders, moving images and sprites: the vertical offset (callback gives the horizontal).
+  sdk::ElementCallback callbackY = nullptr;
 };
 
 struct TooltipArgDef {

@@ -283,7 +283,10 @@ TEST_F(NavcomplexJoystick, AltitudePreselectStepsWithKeyRepeatWhilePowered) {
   EXPECT_EQ(P("Vbe1AltitudeSelect"), 0.0);
   Button(8, false);
   Tick();
-  SetProbe(kModule, "Vbe1Powered", 1);
+  // The altimeter powered: its breaker and DC power.
+  SetProbe(kModule, "SORB_azs_vbe_1", 1);
+  ASSERT_EQ(WriteSlot(109, 1.0), true);
+  Tick(2);  // the power slot is read at the end of a tick, the altimeter's power at the next
   Button(8, true);
   std::vector<int> stepsAt;
   double last = 0.0;
