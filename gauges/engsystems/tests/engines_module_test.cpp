@@ -37,7 +37,7 @@ constexpr uint32_t kKeyCutOff1 = 0x101C3;
 constexpr int kSlotStartRunning = 22;
 
 // A ready aircraft (batteries, fuel switches and engine-control switches on), on the ground with
-// engine 1's bleed air for its starter.
+// engine 2's bleed air for its starter.
 class Engines : public EngsystemsTest {
  protected:
   Engines() : EngsystemsTest({}) {}
