@@ -4,6 +4,7 @@
 // altimeters with their knobs, test, slant, warm-up, calibration, alert and validity.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -236,6 +237,22 @@ TEST_F(Instruments, FeetModeReadsToFifteenFeet) {
   Set("Vbe1Toggle", 1);
   Tick();
   EXPECT_EQ(P("Vbe1Reading"), 1230.0);
+}
+
+TEST_F(Instruments, AnAltitudeThatIsNoNumberKeepsTheCountersAndDrums) {
+  Set("SORB_azs_vbe_1", 1);
+  Set("SORB_azs_uvid", 1);
+  SetToken(335, 2);
+  SetToken(74, 1234.0);
+  DcPower();
+  EXPECT_EQ(P("Vbe1Reading"), 1235.0);
+  const double drum = P("UvidAltitudeDrums[1]");
+  for (double bad : {std::nan(""), 1e300, -1e300}) {
+    SetToken(74, bad);
+    Tick();
+    EXPECT_EQ(P("Vbe1Reading"), 1235.0) << bad;
+    EXPECT_EQ(P("UvidAltitudeDrums[1]"), drum) << bad;
+  }
 }
 
 TEST_F(Instruments, PreselectAlertSoundsApproachingAndLeavingTheBand) {
