@@ -11,8 +11,10 @@
 #include "flight/absu_pitch.h"
 #include "flight/absu_roll.h"
 #include "flight/altimeters.h"
+#include "flight/autothrottle.h"
 #include "flight/boosters.h"
 #include "flight/gyros.h"
+#include "flight/stabilizer.h"
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
@@ -469,18 +471,21 @@ void AbsuUpdate() {
   AbsuTickValue = Token(TickVar);
   // 5. Boosters and actuator channels, which the mode logic and the laws of this update test.
   BoostersUpdate();
-  // 6. The throttle axes join with the autothrottle.
+  // 6.
   InputSignals();
+  AtAxesUpdate();
   AbsuWheelInput();
   AbsuColumnInput();
   // 7. After the boosters, which its degradations test, and the wheel and column, which override.
   AbsuModeLogicUpdate();
+  AtCommandsUpdate();
   // 8.
   RateSignals();
   // 9, 10. The laws fly the bank and pitch targets of the previous update's block 13.
   AbsuRollChannelUpdate();
   AbsuPitchChannelUpdate();
-  // 11. The stabilizer setting joins later.
+  // 11.
+  StabilizerUpdate();
   // 12. Yaw damper, rudder and nose-wheel steering; then the actuator loads of all three axes.
   YawDamperUpdate();
   NoseWheelUpdate();
@@ -501,7 +506,8 @@ void AbsuUpdate() {
   AbsuPitchDirectorUpdate();
   // 15. The vertical gyros: their averages reach the laws at the next update.
   GyrosUpdate();
-  // 16, 17. Autothrottle and warnings join later.
+  // 16. The autothrottle; the warnings (17) join later.
+  AutothrottleUpdate();
   // 18.
   AbsuNvuLatchUpdate();
   // 19. The event timers join with the warnings.

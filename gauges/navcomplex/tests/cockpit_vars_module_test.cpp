@@ -128,7 +128,7 @@ TEST_F(NavcomplexCockpitVars, TheFirstTickWritesWhatTheInstrumentsShowAtRest) {
       {"NPKURS", 50},
       {"CUSTOM_PRESSURE", 760},
       {"CUSTOM_UVIDPRESSURE", 1013},
-      {"AT", -50},
+      {"AT", -42.5},  // the disengaged index already 0.15 of the way to the 125 km/h at rest
       {"US", 0},
       {"RMI_KURS", 0},      // the corrected heading 2 of the heading system's first step
       {"RMI_STRELKA1", 0},  // both needles on the direction finders, at rest

@@ -1,0 +1,40 @@
+// The autothrottle's formulas: the joystick lever, the end of go-around thrust, the speed hold.
+#include "flight/autothrottle.h"
+
+#include <gtest/gtest.h>
+
+namespace navcomplex {
+namespace {
+
+TEST(AutothrottleFormulas, JoystickLeverFromItsAxis) {
+  EXPECT_DOUBLE_EQ(AtServoOf(16384.0), 0.0);
+  EXPECT_DOUBLE_EQ(AtServoOf(-16384.0), 16384.0);
+  EXPECT_DOUBLE_EQ(AtServoOf(0.0), 8192.0);
+  EXPECT_DOUBLE_EQ(AtServoOf(14784.0), 800.0);  // the idle threshold
+}
+
+TEST(AutothrottleFormulas, GoAroundThrustReachedWithTwoHighLeversOfTheChannelsOn) {
+  struct Case {
+    int32_t high, channels;
+    bool reached;
+  };
+  for (const Case& c : {Case{0, 3, false}, Case{1, 1, false}, Case{2, 2, true}, Case{2, 3, false},
+                        Case{3, 3, true}, Case{3, 2, false}}) {
+    EXPECT_EQ(AtGoAroundThrustReached(c.high, c.channels), c.reached)
+        << c.high << " of " << c.channels;
+  }
+}
+
+TEST(AutothrottleFormulas, SpeedHoldOutputAndIntegrator) {
+  // (cmd - accel) x gain x 0.5 + integ; the integrator lags toward it by lag x 4e-5.
+  const AtHold h = AtHoldStep(10.0, 2.0, 5000.0, 300.0, 80.0, 1.0);
+  EXPECT_DOUBLE_EQ(h.out, 5000.0 + 8.0 * 150.0);
+  EXPECT_DOUBLE_EQ(h.integ, 5000.0 + 1200.0 * 80.0 * 4e-5);
+  // Frozen simulation time: the output is the integrator, which stands.
+  const AtHold frozen = AtHoldStep(10.0, 2.0, 5000.0, 300.0, 80.0, 0.0);
+  EXPECT_DOUBLE_EQ(frozen.out, 5000.0);
+  EXPECT_DOUBLE_EQ(frozen.integ, 5000.0);
+}
+
+}  // namespace
+}  // namespace navcomplex
