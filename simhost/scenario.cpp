@@ -9,6 +9,7 @@
 
 #include "simhost/scenario_language.h"
 #include "joystick.h"
+#include "scenario_files.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,11 @@ void RunCopy(ScriptContext& c, const Statement& s) {
   fs::create_directories(to.parent_path(), ec);
   fs::copy_file(c.Local(s.args[0].word), to, fs::copy_options::overwrite_existing, ec);
   Check(!ec, "cannot copy " + s.args[0].word + ": " + ec.message());
+}
+
+void RunMkdir(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(MakeFolderBelow(c.host, s.args[0].word, &error), error);
 }
 
 void RunLoad(ScriptContext& c, const Statement& s) {
@@ -538,6 +544,10 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kPath, "SRC"}, {K::kName, "RELPATH"}}},
      "copy a fixture file to `RELPATH` below the simulator folder",
      RunCopy},
+    {"mkdir",
+     {{{K::kName, "RELPATH"}}},
+     "make the folder `RELPATH` below the simulator folder (with its missing parents)",
+     RunMkdir},
     {"load",
      {{{K::kName, "MODULE"}}},
      "load a module by name or path and call its initialisation; a library already loaded under "
@@ -747,6 +757,12 @@ constexpr QuerySpec kQueries[] = {
      true,
      "the text a string element shows, in UTF-8 (modules hold Windows-1251 text)",
      AskText},
+    {"filesize",
+     {{{K::kName, "RELPATH"}}},
+     false,
+     "the size in bytes of the file `RELPATH` below the simulator folder (its names matched "
+     "without regard to case); -1 when there is none",
+     AskFileSize},
     {"tooltip",
      {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}}},
      true,

@@ -106,6 +106,13 @@ sdk::GaugeHeader* Rv5m2Gauge();
 sdk::GaugeHeader* AzsRv5m1Gauge();
 sdk::GaugeHeader* AzsRv5m2Gauge();
 
+sdk::GaugeHeader* MsrpPultGauge();
+sdk::GaugeHeader* AbsuPanOtlGauge();
+sdk::GaugeHeader* ApServiceGauge();
+sdk::GaugeHeader* ApServiceIconGauge();
+sdk::GaugeHeader* AbsuAnalogTestGauge();
+sdk::GaugeHeader* AbsuDemoGauge();
+
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 sdk::GaugeHeader* JoyService2Gauge();
 
@@ -223,6 +230,13 @@ inline constexpr std::array kGaugeList = {
     &Rv5m2Gauge,
     &AzsRv5m1Gauge,
     &AzsRv5m2Gauge,
+    // Flight-data recorder panel and the autopilot's tuning panels.
+    &MsrpPultGauge,
+    &AbsuPanOtlGauge,
+    &ApServiceGauge,
+    &ApServiceIconGauge,
+    &AbsuAnalogTestGauge,
+    &AbsuDemoGauge,
 };
 
 }  // namespace navcomplex

@@ -3,11 +3,13 @@
 
 #include "cockpit_vars.h"
 #include "flight/absu.h"
+#include "flight/absu_tuning.h"
 #include "flight/air_instruments.h"
 #include "flight/altimeters.h"
 #include "flight/attitude.h"
 #include "flight/breakers.h"
 #include "flight/radio_alt.h"
+#include "flight/recorder.h"
 #include "flight/stabilizer.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
@@ -117,6 +119,8 @@ void RunSystemGroup() {
   // VOR/ILS receivers and DME: after the heading system, whose bus power gates the bearings at
   // the next tick.
   KursMpUpdate();
+  // Recorder: after the receivers whose marker lamps it logs, before the instrument power feed.
+  MsrpUpdate();
   // Instrument power feed: after every system model, before the gauge-side updates.
   PanelPowerFeed();
   // Route files and leg entry: after the computer's run of this tick, so an entry or a file read
@@ -183,6 +187,9 @@ void RunGaugeGroup() {
   UpsUpdate();
   Ip3PultUpdate();
   EupUpdate();
+  // The recorder panel's timers and the coefficient editor's header, save and lamp.
+  MsrpPultUpdate();
+  ApServiceUpdate();
   // Last: the left attitude indicator's validity for the other modules.
   PkpLeftUpdate();
 }
@@ -241,6 +248,7 @@ void ModuleInit() {
   RsbnInit();
   AbsuInit();
   TksInit();
+  MsrpInit();
   Vbe1Init();
   Rv5m1Init();
   Rv5m2Init();
@@ -268,6 +276,7 @@ void ModuleDeinit() {
   // Then air-data and heading variables and the recorder.
   DissVarsUnregister();
   TksVarsUnregister();
+  MsrpClose();
   frame::SaveLoadServiceWithdraw();
   ThrottleKeyHandlerRemove();
 

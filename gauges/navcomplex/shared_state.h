@@ -69,6 +69,9 @@ extern int32_t AtTestActive;   // autothrottle panel's flight-director test
 extern double KOLONKA_POS;     // control column position (trim + travel)
 extern double SHTURVAL_POS;    // control wheel position, joystick units up to +-16384
 extern double PU_TURN;         // turn handle, degrees of bank -30..30
+// The control wheel and column axis values as the autopilot last copied them.
+extern double AbsuWheelCopy;
+extern double AbsuColumnCopy;
 // Warnings and lamps.
 extern int32_t AbsuBlinkPhase;
 extern int32_t AbsuGroundConfigLamp;  // take-off configuration warning
