@@ -77,6 +77,8 @@ sdk::GaugeHeader* Ark152PultGauge();
 sdk::GaugeHeader* Com1FrGauge();
 sdk::GaugeHeader* Com2FrGauge();
 sdk::GaugeHeader* SpuPultGauge();
+sdk::GaugeHeader* AtPultGauge();
+sdk::GaugeHeader* RudGauge();
 
 sdk::GaugeHeader* PkpLeftGauge();
 sdk::GaugeHeader* PkpRightGauge();
@@ -199,6 +201,9 @@ inline constexpr std::array kGaugeList = {
     &Com1FrGauge,
     &Com2FrGauge,
     &SpuPultGauge,
+    // Autothrottle panel and throttle quadrant.
+    &AtPultGauge,
+    &RudGauge,
     // Attitude director indicators, their power switches and the monitor's test.
     &PkpLeftGauge,
     &PkpRightGauge,

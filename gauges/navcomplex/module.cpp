@@ -7,6 +7,7 @@
 #include "flight/air_instruments.h"
 #include "flight/altimeters.h"
 #include "flight/attitude.h"
+#include "flight/autothrottle_panel.h"
 #include "flight/breakers.h"
 #include "flight/radio_alt.h"
 #include "flight/recorder.h"
@@ -183,6 +184,7 @@ void RunGaugeGroup() {
   Dme2pUpdate();
   // The intercom after the direction finders and receivers it reads.
   SpuPultUpdate();
+  AtPultUpdate();
   NvuV52DopPultUpdate();
   UpsUpdate();
   Ip3PultUpdate();

@@ -5,6 +5,7 @@
 
 #include "cockpit_vars.h"
 #include "flight/absu.h"
+#include "flight/absu_pitch.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/breakers.h"
 #include "flight/instrument_gauges.h"
@@ -273,9 +274,10 @@ double EupBall(sdk::MODULE_VAR& var) {
 double EupBallX(sdk::ElementHeader*) { return EupBall(BallVar) * 0.5; }
 double EupBallY(sdk::ElementHeader*) { return EupBall(BallVar) * 0.151515; }
 double EupNeedleValue(sdk::ElementHeader*) { return EupNeedle; }
-// The slider shows the pitch steering actuator's command x 0.672 while the autopilot is powered;
-// that command is not computed in the module yet, so the slider rests at its centre.
-double In3Value(sdk::ElementHeader*) { return 0.0; }
+// The pitch steering actuator's command while the autopilot is powered, else centred.
+double In3Value(sdk::ElementHeader*) {
+  return AbsuPowered != 0 ? std::clamp(AbsuRa56PitchCmd * 0.672, -30.0, 30.0) : 0.0;
+}
 double UpsNeedle1(sdk::ElementHeader*) {
   return -UpsValue1 / 3.1415926 * UpsPercent / 100.0 * 2700.0 + 180.0;
 }

@@ -14,7 +14,8 @@ namespace navcomplex {
 // ---- read from other systems ------------------------------------------------------------------
 // BusPower (heading system); SvsPowered, SvsTestButton, SvsOutput2 (air data, the Mach number);
 // InDcPower, InBus8Powered (cockpit variables); AbsuPowered, AbsuFlaps (degrees), AbsuHostPitch
-// (token 77 as the autopilot read it), AbsuElevatorToken, UpsPercent, AbsuBlinkPhase (autopilot);
+// (token 77 as the autopilot read it), AbsuElevatorToken, UpsPercent, AbsuBlinkPhase,
+// AbsuRa56PitchCmd (autopilot);
 // SORB_azs_auasp, SORB_azs_eup, AuaspTestSwitch (breakers); SORB_at_usi_ind_pos,
 // SORB_at_usi_2p_ind_pos (autothrottle panel, km/h). Host tokens 61 (indicated airspeed, knots),
 // 64 (Mach x 20480), 789 (angle of attack, radians), 351 (load factor x 620), 60 (on ground),

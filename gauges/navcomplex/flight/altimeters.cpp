@@ -749,6 +749,13 @@ frame::GaugeDef AzsVbeDef(const char* name, int32_t width, int32_t height) {
   };
 }
 
+// The mechanical altimeters' needles carry the simulator's failure code 7 in their records.
+frame::ElementDef AltimeterNeedle(sdk::ElementCallback angle) {
+  frame::ElementDef d = Needle(kBmpAltNeedle, 150, 150, 5, 100, angle);
+  d.failure = true;
+  return d;
+}
+
 frame::ElementDef Drum(int32_t x, int32_t y, sdk::ElementCallback value) {
   return {.kind = sdk::kElementMoving,
           .bitmap = kBmpDrum,
@@ -809,7 +816,7 @@ frame::GaugeDef UvoDef(const char* name, sdk::ElementCallback needle, bool knob)
               Drum(140, 80, frame::Shielded<DrumValue<AltitudeDrumValues, 1>>),
               Drum(160, 80, frame::Shielded<DrumValue<AltitudeDrumValues, 0>>),
               Overlay(kBmpUvoCover),
-              Needle(kBmpAltNeedle, 150, 150, 5, 100, needle),
+              AltimeterNeedle(needle),
           },
       .mouse = {},
   };
@@ -878,7 +885,7 @@ sdk::GaugeHeader* UvidFGauge() {
               Drum(140, 80, frame::Shielded<DrumValue<UvidAltitudeDrums, 1>>),
               Drum(160, 80, frame::Shielded<DrumValue<UvidAltitudeDrums, 0>>),
               Overlay(kBmpUvidCover),
-              Needle(kBmpAltNeedle, 150, 150, 5, 100, frame::Shielded<UvidNeedle>),
+              AltimeterNeedle(frame::Shielded<UvidNeedle>),
               Icon(kBmpUvidFlag, 60, 120, 1, frame::Shielded<UvidFlag>),
           },
       .mouse =

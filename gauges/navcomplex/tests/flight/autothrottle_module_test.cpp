@@ -230,6 +230,172 @@ TEST_F(AutothrottleLever, JoystickLeverAtIdleSetsItsZeroOnce) {
   EXPECT_EQ(P("AtIdleSent1"), 0.0);
 }
 
+// The panel "AT_Pult" and the quadrant "RUD" through the stand-in. Child areas of "AT_Pult":
+// 0..2 the channel switches, 3 the engage button, 4..6 the channel selector (lower, middle,
+// upper), 7 the power switch, 8 and 9 the wheel (up, down), 10 the source switch, 11 and 12 the
+// mode selector (up, down), 13 the director test, 14 the channel-lamp test. Of "RUD": 0 and 1 the
+// spoiler (upper, lower), 2 and 3 the throttles (upper, lower).
+class AutothrottlePanel : public Autothrottle {
+ protected:
+  static constexpr char kPult[] = "AT_Pult";
+  static constexpr char kRud[] = "RUD";
+  static constexpr int kEngageArea = 3;
+  static constexpr int kPowerArea = 7;
+  static constexpr int kWheelUpArea = 8;
+  static constexpr int kWheelDownArea = 9;
+  static constexpr int kDirectorTestArea = 13;
+  static constexpr int kLampTestArea = 14;
+  static constexpr int kAtChannel2Lamp = 12;
+  static constexpr int kAtChannel1Lamp = 13;
+
+  void OpenPanels() {
+    ASSERT_TRUE(OpenGauge(kPult));
+    ASSERT_TRUE(OpenGauge(kRud));
+  }
+  void Left(const char* gauge, int area) { Click(gauge, Area(area), simhost::MouseEvent::kLeft); }
+  void Right(const char* gauge, int area) { Click(gauge, Area(area), simhost::MouseEvent::kRight); }
+  bool Hold(const char* gauge, int area, int ticks) {
+    std::string error;
+    return host().Hold(gauge, Area(area), simhost::MouseEvent::kLeft, ticks, &error);
+  }
+};
+
+TEST_F(AutothrottlePanel, ThrottleAreaBringsTheLeversTogetherFromTheHighest) {
+  LoadPad();
+  OpenPanels();
+  Set("RUD_1_POS", 1000.0);
+  Set("RUD_2_POS", 5000.0);
+  Set("RUD_3_POS", 3000.0);
+  Left(kRud, 2);
+  for (const char* lever : {"RUD_1_POS", "RUD_2_POS", "RUD_3_POS"}) {
+    EXPECT_EQ(P(lever), 5163.0) << lever;
+  }
+  Set("RUD_2_POS", 16300.0);
+  Left(kRud, 2);
+  EXPECT_EQ(P("RUD_1_POS"), 16383.0);
+  Right(kRud, 3);
+  EXPECT_EQ(P("RUD_3_POS"), 16383.0 - 1638.0);
+  // The bare repeat flag is not a plain click: nothing moves.
+  Click(kRud, Area(3), simhost::MouseEvent::kRepeat);
+  EXPECT_EQ(P("RUD_3_POS"), 16383.0 - 1638.0);
+}
+
+TEST_F(AutothrottlePanel, SpoilerLeverStopsAtItsEnds) {
+  LoadPad();
+  OpenPanels();
+  Set("SpoilerLever", 16300);
+  Left(kRud, 1);
+  EXPECT_EQ(P("SpoilerLever"), 16384.0);
+  Set("SpoilerLever", 1000);
+  Right(kRud, 0);
+  EXPECT_EQ(P("SpoilerLever"), 0.0);
+}
+
+TEST_F(AutothrottlePanel, LeverSlidersShowReverseAtMinusTenAndLeverTwoNeverBelowZero) {
+  LoadPad();
+  OpenPanels();
+  Set("RUD_1_POS", -1.0);
+  Set("RUD_2_POS", -1.0);
+  Set("RUD_3_POS", 16384.0);
+  EXPECT_EQ(Element(kRud, 2).y, -10.0);
+  EXPECT_EQ(Element(kRud, 3).y, 0.0);
+  EXPECT_DOUBLE_EQ(Element(kRud, 4).y, 167.0);
+}
+
+TEST_F(AutothrottlePanel, EngageButtonEngagesAndDisengagesWithTheChime) {
+  LoadPad();
+  Prepare();
+  OpenPanels();
+  Set("SORB_at_g3", 0);
+  Set("SORB_at_g2", 0);
+  Left(kPult, kEngageArea);
+  EXPECT_EQ(P("AT_ON"), 0.0);
+  Left(kPult, 1);  // channel 2 on
+  Left(kPult, kEngageArea);
+  EXPECT_EQ(P("AT_ON"), 1.0);
+  EXPECT_EQ(P("SORB_at_rezim"), 2.0);
+  Left(kPult, kEngageArea);
+  EXPECT_EQ(P("AT_ON"), 0.0);
+  EXPECT_EQ(P("SORB_at_rezim"), 1.0);
+  EXPECT_EQ(P("AtOffSignal"), 1.0);
+}
+
+TEST_F(AutothrottlePanel, GuardedPowerSwitchAndTheCoversClosingTogether) {
+  LoadPad();
+  OpenPanels();
+  Left(kPult, kPowerArea);  // cover closed: nothing
+  EXPECT_EQ(P("SORB_at_podg_key"), 0.0);
+  Right(kPult, kPowerArea);
+  Right(kPult, 5);  // the channel selector's cover
+  ASSERT_EQ(P("AtPowerCoverOpen"), 1.0);
+  ASSERT_EQ(P("AtChannelCoverOpen"), 1.0);
+  Left(kPult, kPowerArea);
+  EXPECT_EQ(P("SORB_at_podg_key"), 1.0);
+  Left(kPult, 6);
+  EXPECT_EQ(P("SORB_at_kanal_key"), 2.0);
+  Tick(360);
+  EXPECT_EQ(P("AtPowerCoverOpen"), 1.0);
+  Tick();
+  EXPECT_EQ(P("AtPowerCoverOpen"), 0.0);
+  EXPECT_EQ(P("AtChannelCoverOpen"), 0.0);
+  EXPECT_EQ(P("SORB_at_podg_key"), 1.0);  // the switch keeps its position
+}
+
+TEST_F(AutothrottlePanel, WheelChangesTheSelectedSpeedOnlyWhileEngaged) {
+  LoadPad();
+  Prepare();
+  OpenPanels();
+  Set("SORB_at_usi_key", 1);
+  Set("SORB_at_usi_ind_pos", 500.0);
+  Left(kPult, kWheelUpArea);
+  EXPECT_EQ(P("SORB_at_usi_ind_pos"), 500.0);
+  EXPECT_EQ(P("AtIasWheelImage"), 2.0);
+  Left(kPult, kEngageArea);
+  ASSERT_EQ(P("AT_ON"), 1.0);
+  Set("SORB_at_usi_ind_pos", 1000.0);
+  Left(kPult, kWheelUpArea);
+  EXPECT_EQ(P("SORB_at_usi_ind_pos"), 1000.0);
+  Left(kPult, kWheelDownArea);
+  EXPECT_EQ(P("SORB_at_usi_ind_pos"), 999.0);
+  EXPECT_EQ(P("AtIasWheelImage"), 0.0);
+  Tick(12);
+  EXPECT_EQ(P("AtIasWheelImage"), 1.0);
+}
+
+TEST_F(AutothrottlePanel, ChannelLampTestPutsTheLampsOutOnlyWhenHeldLong) {
+  LoadPad();
+  Prepare();
+  OpenPanels();
+  Set("SORB_at_kanal_key", 1);
+  Tick();
+  ASSERT_EQ(Element(kPult, kAtChannel1Lamp).value, 0.0);
+  ASSERT_EQ(Element(kPult, kAtChannel2Lamp).value, 0.0);
+  ASSERT_TRUE(Hold(kPult, kLampTestArea, 99));
+  EXPECT_EQ(P("AtChannelLampsOff"), 0.0);
+  ASSERT_TRUE(Hold(kPult, kLampTestArea, 105));
+  EXPECT_EQ(P("AtChannelLampsOff"), 1.0);
+  EXPECT_EQ(Element(kPult, kAtChannel1Lamp).value, -1.0);
+  Tick(24);
+  EXPECT_EQ(P("AtChannelLampsOff"), 1.0);
+  Tick(2);
+  EXPECT_EQ(P("AtChannelLampsOff"), 0.0);
+  EXPECT_EQ(Element(kPult, kAtChannel1Lamp).value, 0.0);
+}
+
+TEST_F(AutothrottlePanel, DirectorTestLasts22TicksAfterTheLastPress) {
+  LoadPad();
+  OpenPanels();
+  Left(kPult, kDirectorTestArea);
+  Tick();
+  EXPECT_EQ(P("AtTestActive"), 1.0);
+  Tick(20);
+  Left(kPult, kDirectorTestArea);
+  Tick(21);
+  EXPECT_EQ(P("AtTestActive"), 1.0);
+  Tick();
+  EXPECT_EQ(P("AtTestActive"), 0.0);
+}
+
 class Stabilizer : public AbsuFixture {
  protected:
   void Buses(bool on) {

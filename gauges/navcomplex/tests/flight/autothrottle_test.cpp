@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "flight/autothrottle_panel.h"
+
 namespace navcomplex {
 namespace {
 
@@ -34,6 +36,36 @@ TEST(AutothrottleFormulas, SpeedHoldOutputAndIntegrator) {
   const AtHold frozen = AtHoldStep(10.0, 2.0, 5000.0, 300.0, 80.0, 0.0);
   EXPECT_DOUBLE_EQ(frozen.out, 5000.0);
   EXPECT_DOUBLE_EQ(frozen.integ, 5000.0);
+}
+
+TEST(AutothrottlePanelFormulas, LeverPixels) {
+  struct Case {
+    double position;
+    bool reverseLever;
+    double pixels;
+  };
+  const Case cases[] = {
+      {16384.0, false, 167.0},
+      {16384.0, true, 167.0},
+      {0.0, true, 0.0},
+      {-1.0, true, -10.0},
+      {-1.0, false, 0.0},
+      {-18.0, true, -18.0 * 167.0 / 16384.0},
+      {-1.5, true, -1.5 * 167.0 / 16384.0},
+      {-3000.0, true, -18.0},
+      {-5.0, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(RudLeverPixels(c.position, c.reverseLever), c.pixels)
+        << c.position << " " << c.reverseLever;
+  }
+}
+
+TEST(AutothrottlePanelFormulas, LeversAfterAClickStayWithinTheirTravel) {
+  EXPECT_DOUBLE_EQ(RudLeversAfter(5000.0, 163.0), 5163.0);
+  EXPECT_DOUBLE_EQ(RudLeversAfter(16300.0, 163.0), 16383.0);
+  EXPECT_DOUBLE_EQ(RudLeversAfter(100.0, -163.0), 0.0);
+  EXPECT_DOUBLE_EQ(RudLeversAfter(-18.0, 1638.0), 1620.0);
 }
 
 }  // namespace

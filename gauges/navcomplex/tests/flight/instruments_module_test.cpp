@@ -39,8 +39,7 @@ class Instruments : public testbed::ModuleTest {
   }
 };
 
-// ---- attitude indicators
-// -------------------------------------------------------------------------
+// ---- attitude indicators ----
 
 TEST_F(Instruments, SlotFortyOneIsOneOnlyWhileTheLeftIndicatorIsValid) {
   const struct {
@@ -164,8 +163,7 @@ TEST_F(Instruments, OnlyTheRightSlipBallTurns) {
   EXPECT_DOUBLE_EQ(Element("PKP_Right", 13).rotation, 80.0 * 0.1375);
 }
 
-// ---- barometric altimeters
-// -----------------------------------------------------------------------
+// ---- barometric altimeters ----
 
 TEST_F(Instruments, InitialisationSendsTheStandardSetting) {
   EXPECT_EQ(KeyCount(kKeyAltimeterSetting), 1u);
@@ -301,8 +299,7 @@ TEST_F(Instruments, UvoAtTheSimulatorsSettingReadsTheStandardAltitudeAndItsKnobS
   EXPECT_EQ(Tooltip("UVO", Area(1)), "1013.7 MB    29.94 IN HG");
 }
 
-// ---- air-data instruments
-// ------------------------------------------------------------------------
+// ---- air-data instruments ----
 
 TEST_F(Instruments, SixtyKnotsShowsTheDialsLowerStop) {
   SetToken(61, 60.0);
@@ -350,8 +347,18 @@ TEST_F(Instruments, TurnIndicatorWithItsBreakerOffRestsAtMinusNinety) {
   EXPECT_NEAR(*Slot(60), 14.7 - 90.0, 1e-9);
 }
 
-// ---- radio altimeters
-// ----------------------------------------------------------------------------
+TEST_F(Instruments, PitchActuatorSliderShowsTheCommandOnlyWhileTheAutopilotIsPowered) {
+  OpenGauge("IN_3");
+  Set("AbsuRa56PitchCmd", 10.0);
+  Set("AbsuPowered", 0);
+  EXPECT_EQ(Element("IN_3", 1).value, 0.0);
+  Set("AbsuPowered", 1);
+  EXPECT_DOUBLE_EQ(Element("IN_3", 1).value, 6.72);
+  Set("AbsuRa56PitchCmd", 100.0);
+  EXPECT_EQ(Element("IN_3", 1).value, 30.0);
+}
+
+// ---- radio altimeters ----
 
 TEST_F(Instruments, DecisionHeightKnobsStepAcrossBothScales) {
   OpenGauge("RV_5M_1");
