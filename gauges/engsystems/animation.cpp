@@ -1,7 +1,11 @@
 #include "animation.h"
 
+#include <numbers>
+
+#include "cockpit/agr72.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "gear/gear.h"
 #include "sim_inputs.h"
 
 namespace engsystems {
@@ -14,14 +18,59 @@ VK_PROBE(UnitsPercent);
 
 namespace {
 
+enum AnimationVariable : int {
+  kWingFlex,
+  kFlapRight,
+  kFlapLeft,
+  kSlatRight,
+  kSlatLeft,
+  kPitch,
+  kApuInlet,
+  kKlappfensterAgree,
+  kAgrBlenker,
+  kAgrPitch,
+  kAgrBank,
+  kGearTapPos,
+  kVyzovBp,
+};
+
 constexpr const char* kAnimationVariableNames[kAnimationVariableCount] = {
     "fwt_wing_flex", "CUSTOM_FLAPR", "CUSTOM_FLAPL",      "CUSTOM_SLATR", "CUSTOM_SLATL",
     "CUSTOM_PITCH",  "ApuInlet",     "KlappfensterAgree", "AGRBLENKER",   "AGRPITCH",
     "AGRBANK",       "GEAR_TAP_POS", "VYZOV_BP",
 };
-constexpr int kKlappfensterAgree = 7;
+
+constexpr double kWingFlexValue = 40.0;
+constexpr double kFlapFullScale = 16384.0;
+constexpr uint32_t kSlatLeftVar = 98;
+constexpr uint32_t kSlatRightVar = 99;
+
+// The records the animation reads on its own.
+TokenVar Token329{329}, Token330{330}, Token77Animation{77};
+
+void Write(AnimationVariable v, double value) {
+  const int32_t id = AnimationVarIds[v];
+  if (id != -1) frame::host::set_named_variable_value(id, value);
+}
 
 }  // namespace
+
+double FlapAnimationPercent(double token) { return token / kFlapFullScale * 100.0; }
+
+double PitchAnimationValue(double pitchDegrees) {
+  return pitchDegrees * 2.0 * std::numbers::pi / 180.0;
+}
+
+double GearTapAnimationValue(int32_t tap) {
+  switch (tap) {
+    case kGearTapUp:
+      return 0.0;
+    case kGearTapDown:
+      return 2.0;
+    default:
+      return 1.0;
+  }
+}
 
 void RegisterAnimationVariables() {
   UnitsPercent = frame::host::get_units_enum("PERCENT");
@@ -31,9 +80,30 @@ void RegisterAnimationVariables() {
     AnimationVarIds[i] = id;
   }
   KlappfensterAgreeVarId = AnimationVarIds[kKlappfensterAgree];
+  Token329.Init();
+  Token330.Init();
+  Token77Animation.Init();
 }
 
-// The values are written here as the systems that own them join the module.
-void UpdateAnimationVariables() {}
+void UpdateAnimationVariables() {
+  Write(kWingFlex, kWingFlexValue);
+  const double flapLeft = Token329.Refresh();
+  const double flapRight = Token330.Refresh();
+  const double slatLeft = frame::host::aircraft_varget(kSlatLeftVar, UnitsPercent, 0);
+  const double slatRight = frame::host::aircraft_varget(kSlatRightVar, UnitsPercent, 0);
+  Write(kFlapRight, FlapAnimationPercent(flapRight));
+  Write(kFlapLeft, FlapAnimationPercent(flapLeft));
+  Write(kSlatRight, slatRight);
+  Write(kSlatLeft, slatLeft);
+  Write(kPitch, PitchAnimationValue(Token77Animation.Refresh()));
+  if (AnimationVarIds[kKlappfensterAgree] != -1) {
+    frame::host::set_named_variable_typed_value(AnimationVarIds[kKlappfensterAgree], WindowAgree,
+                                                UnitsBool);
+  }
+  Write(kAgrBlenker, Agr72Flag);
+  Write(kAgrPitch, fAGR72Pitch - Agr72PitchKnob + 3.0);
+  Write(kAgrBank, fAGR72Bank);
+  Write(kGearTapPos, GearTapAnimationValue(GearTapPosition));
+}
 
 }  // namespace engsystems

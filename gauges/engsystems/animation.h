@@ -17,4 +17,12 @@ void RegisterAnimationVariables();
 // Once per tick, after the thrust model.
 void UpdateAnimationVariables();
 
+// ---- formulas -----------------------------------------------------------------------------------
+// A flap token (0..16384) as the visual model's percent.
+double FlapAnimationPercent(double token);
+// The pitch value of the visual model from the pitch token in degrees (twice the radians).
+double PitchAnimationValue(double pitchDegrees);
+// The gear tap as the visual model reads it: 0 up, 1 neutral, 2 down.
+double GearTapAnimationValue(int32_t tap);
+
 }  // namespace engsystems

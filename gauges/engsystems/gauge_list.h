@@ -6,11 +6,15 @@
 
 #include "aircond/skv.h"
 #include "apu/apu.h"
+#include "cockpit/agr72.h"
+#include "cockpit/lighting.h"
+#include "cockpit/small_gauges.h"
 #include "electrical.h"
 #include "engines/engine_control.h"
 #include "engines/engine_instruments.h"
 #include "engines/engine_start.h"
 #include "engines/vibration.h"
+#include "fire/fire_panel.h"
 #include "fuel/fuel_panel.h"
 #include "gear/flaps.h"
 #include "gear/gear.h"
@@ -64,6 +68,65 @@ inline constexpr std::array kGaugeList = {
     &FlapsLeverGauge,
     &FlapsSpoilersLampsGauge,
     &LeadingFlapsLampGauge,
+    // Fire protection.
+    &FirePowerSwGauge,
+    &FireTabloFireGauge,
+    &FireControlLampsGauge,
+    &FireCtrlSmokeAlarm11Gauge,
+    &FireCtrlSmokeAlarm12Gauge,
+    &FireCtrlSmokeAlarm13Gauge,
+    &FireCtrlSmokeAlarm14Gauge,
+    &FireCtrlSmokeAlarm21Gauge,
+    &FireCtrlSmokeAlarm22Gauge,
+    &FireCtrlSmokeAlarm23Gauge,
+    &FireCargoSpace1Gauge,
+    &FireCargoSpace2Gauge,
+    &FireVsuGauge,
+    &FireMotogondola1Gauge,
+    &FireMotogondola2Gauge,
+    &FireMotogondola3Gauge,
+    &FireQueueILampGauge,
+    &FireQueueIILampGauge,
+    &FireQueueIIILampGauge,
+    &FireQueueIIGauge,
+    &FireQueueIIIGauge,
+    &FireNgazSwGauge,
+    &FireLampNGazGauge,
+    &FireCtrlAggregatesGauge,
+    &FireGroupsSensorsGauge,
+    // Cockpit lighting.
+    &PodsvetPanGauge,
+    &PodsvetGauGauge,
+    &PodsvetPanKvsGauge,
+    // Small gauges of the main panel.
+    &BusteraTabloGauge,
+    &ExitsTabloGauge,
+    &Ite1T1Gauge,
+    &Ite1T1C2Gauge,
+    &Ite1T13mGauge,
+    &Ite1T1C23mGauge,
+    &Ite1T2Gauge,
+    &Ite1T23mGauge,
+    &Ite1T3Gauge,
+    &Ite1T33mGauge,
+    &EngineFailLampGauge,
+    &EngineFailLamp1Gauge,
+    &EngineFailLamp2Gauge,
+    &EngineFailLamp3Gauge,
+    &KlappfensterCtrlGauge,
+    &DoorCargoLampTestGauge,
+    &DoorsLampsGauge,
+    &CargoLampsGauge,
+    &PkabMaloTabloGauge,
+    &VyzovBpTabloGauge,
+    &EngAvtSwitchGauge,
+    &PkabVelLampGauge,
+    &PkabMaloLampGauge,
+    &PkabControlLampTestGauge,
+    &TestGauge,
+    // Standby attitude indicator.
+    &Agr72Gauge,
+    &Agr72SwitchGauge,
 };
 
 }  // namespace engsystems

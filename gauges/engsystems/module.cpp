@@ -7,6 +7,7 @@
 #include "animation.h"
 #include "core_init.h"
 #include "electrical.h"
+#include "fire/fire_panel.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
@@ -133,6 +134,7 @@ void ModuleInit() {
 
   frame::host::register_key_event_handler(frame::Shielded<KeyEventHook>, nullptr);
   SoundBankInit();
+  FireInit();
   CoreInit();
 }
 

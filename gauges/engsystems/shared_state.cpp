@@ -39,29 +39,6 @@ VK_PROBE(SkvSelectorMaxima);
 int32_t WarningLightsCheck = 0;
 VK_PROBE(WarningLightsCheck);
 
-// ---- Standby attitude indicator AGR-72 ------------------------------------------------------
-int32_t bAGR72Switch = 0;
-VK_PROBE(bAGR72Switch);
-double fAGR72Pitch = 0.0;
-VK_PROBE(fAGR72Pitch);
-double fAGR72Bank = 0.0;
-VK_PROBE(fAGR72Bank);
-double fAGR72PitchDeviation = 0.0;
-VK_PROBE(fAGR72PitchDeviation);
-double fAGR72BankDeviation = 0.0;
-VK_PROBE(fAGR72BankDeviation);
-
-// ---- Cockpit --------------------------------------------------------------------------------
-int32_t CrewCallFlag = 0;
-VK_PROBE(CrewCallFlag);
-int32_t LightSwitchFlood = 0;
-VK_PROBE(LightSwitchFlood);
-int32_t LightSwitchGauge = 0;
-VK_PROBE(LightSwitchGauge);
-int32_t LightSwitchPanel = 0;
-VK_PROBE(LightSwitchPanel);
-
 // ---- Operations of systems not in the module yet --------------------------------------------
-void Agr72Step() {}
 
 }  // namespace engsystems

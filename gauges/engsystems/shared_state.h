@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "apu/apu.h"
+#include "cockpit/agr72.h"
+#include "cockpit/lighting.h"
+#include "cockpit/small_gauges.h"
 #include "engines/engine_control.h"
 #include "engines/engine_instruments.h"
 #include "engines/engine_start.h"
@@ -35,19 +38,9 @@ extern int32_t SkvSelectorMaxima[kSkvSelectorCount];
 // ---- Hydraulic panel ------------------------------------------------------------------------
 extern int32_t WarningLightsCheck;  // its "Warning Lights Check" button held
 
-// ---- Standby attitude indicator AGR-72 (the saved names without their "EQ_" prefix) --------
-extern int32_t bAGR72Switch;
-extern double fAGR72Pitch, fAGR72Bank, fAGR72PitchDeviation, fAGR72BankDeviation;
-
-// ---- Cockpit --------------------------------------------------------------------------------
-extern int32_t CrewCallFlag;  // the attendant-call lamp pulse
-// The three lighting switches: the engineer's panel flood light, the gauge light, the panel light.
-extern int32_t LightSwitchFlood, LightSwitchGauge, LightSwitchPanel;
-
 // ---- Operations of those systems: empty until each lands ------------------------------------
 void SkvInit();
 
-void Agr72Step();
 void SkvUpdate();
 
 void CabinExitKeyHook();

@@ -36,6 +36,7 @@ TEST_F(EngsystemsState, TheStateIsSavedWithTheFlightAndRestoredAtTheNextStart) {
   SetP("efBrakeEmP", 230.0);
   SetP("bAGR72Switch", 1);
   SetP("fAGR72BankDeviation", -12.5);
+  SetP("fAGR72Bank", -12.5);  // the unpowered gyro keeps its deviation from the level aircraft
   Tick();  // the published pressures take the model's
   SaveFlight("leg.flt");
   Stop();
