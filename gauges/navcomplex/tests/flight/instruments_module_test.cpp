@@ -201,6 +201,25 @@ TEST_F(Instruments, RightClickSendsTheStandardSettingEvenUnpowered) {
   EXPECT_EQ(Tooltip("VBE_1", Area(3)), "1013");
 }
 
+TEST_F(Instruments, PowerLossResetsTheElectronicAltimeterWithoutTellingTheSimulator) {
+  Set("SORB_azs_vbe_1", 1);
+  DcPower();
+  OpenGauge("VBE_1");
+  Click("VBE_1", Area(2));
+  Click("VBE_1", Area(0));  // dim face
+  Click("VBE_1", Area(5));  // preselect 100 m
+  EXPECT_EQ(P("Vbe1Pressure"), 1012.0);
+  const uint64_t sent = KeyCount(kKeyAltimeterSetting);
+  Set("SORB_azs_vbe_1", 0);
+  Tick();
+  EXPECT_EQ(P("Vbe1Pressure"), 1013.0);
+  EXPECT_EQ(P("Vbe1Dim"), 0.0);
+  EXPECT_EQ(P("Vbe1AltitudeSelect"), 0.0);
+  EXPECT_EQ(KeyCount(kKeyAltimeterSetting), sent);
+  EXPECT_EQ(Token(75), 1012.0);                // the simulator keeps the last setting it was sent
+  EXPECT_EQ(Element("VBE_1", 1).value, -1.0);  // the face goes dark
+}
+
 TEST_F(Instruments, AHeldKnobStepsByFiveAfterNinetyTicksAndByOneAfterTenIdle) {
   Set("SORB_azs_vbe_1", 1);
   DcPower();
