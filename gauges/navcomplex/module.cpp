@@ -7,8 +7,11 @@
 #include "flight/air_instruments.h"
 #include "flight/altimeters.h"
 #include "flight/attitude.h"
+#include "flight/annunciators.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/breakers.h"
+#include "flight/gear_trim.h"
+#include "flight/lights.h"
 #include "flight/radio_alt.h"
 #include "flight/recorder.h"
 #include "flight/stabilizer.h"
@@ -168,6 +171,22 @@ void RunGaugeGroup() {
   Rv5m2Update();
   IkuUpdate();
   Iku2pUpdate();
+  // The annunciator boards, the angle-of-attack test switch, the exterior lights, then the lamp
+  // test's countdown, so a press shows on every board for its full hold.
+  Tablo1Update();
+  Tablo3Update();
+  Tablo2Update();
+  Tablo71Update();
+  Tablo72Update();
+  Tablo73Update();
+  Tablo74Update();
+  Tablo75Update();
+  Tablo6aUpdate();
+  Tablo6abUpdate();
+  AuaspTestUpdate();
+  LandingLightsUpdate();
+  BeaconLightUpdate();
+  LampTestUpdate();
   UshDbUpdate();
   // The radio heads show this tick's frequencies.
   Com1FrUpdate();
@@ -186,6 +205,14 @@ void RunGaugeGroup() {
   SpuPultUpdate();
   AtPultUpdate();
   NvuV52DopPultUpdate();
+  // The gear lever, the remaining boards, then the stabilizer and trim controls and lamps.
+  GearKranUpdate();
+  Tablo201Update();
+  Tablo203Update();
+  StabManualUpdate();
+  TabloTrimUpdate();
+  TabloTrimBUpdate();
+  TabloStabUpdate();
   UpsUpdate();
   Ip3PultUpdate();
   EupUpdate();
@@ -254,6 +281,7 @@ void ModuleInit() {
   Vbe1Init();
   Rv5m1Init();
   Rv5m2Init();
+  LandingLightVarsRegister();
   NvuRouteFileNames();
 
   frame::SaveLoadServicePublish();

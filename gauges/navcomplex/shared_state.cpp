@@ -11,7 +11,7 @@ VK_PROBE(AbsuReplayCmd2);
 
 
 
-int32_t K58N1Switch = 0;
+int32_t K58N1Switch = 1;  // set 1
 VK_PROBE(K58N1Switch);
 
 double NVU_V52_Z = 0.0;
@@ -110,6 +110,12 @@ int32_t AbsuLocDevLamp = 0;
 VK_PROBE(AbsuLocDevLamp);
 int32_t AbsuGlideDevLamp = 0;
 VK_PROBE(AbsuGlideDevLamp);
+int32_t AbsuBankOverPos = 0;
+VK_PROBE(AbsuBankOverPos);
+int32_t AbsuBankOverNeg = 0;
+VK_PROBE(AbsuBankOverNeg);
+int32_t AbsuSinkWarning = 0;
+VK_PROBE(AbsuSinkWarning);
 
 int8_t STAB_MANUAL = 1;  // neutral
 VK_PROBE(STAB_MANUAL);
@@ -119,7 +125,7 @@ int32_t TabloTrimBLamp2 = 0;
 VK_PROBE(TabloTrimBLamp2);
 int32_t TabloTrimBLamp3 = 0;
 VK_PROBE(TabloTrimBLamp3);
-int32_t GearLeverPos = 0;
+int32_t GearLeverPos = 1;  // neutral
 VK_PROBE(GearLeverPos);
 int32_t SideWindowRequest = 0;
 VK_PROBE(SideWindowRequest);

@@ -82,13 +82,16 @@ extern int32_t AbsuLamp73a;
 extern int32_t AbsuApproachWarnLamp;
 extern int32_t AbsuLocDevLamp;
 extern int32_t AbsuGlideDevLamp;
+extern int32_t AbsuBankOverPos;  // bank beyond the limit, positive side
+extern int32_t AbsuBankOverNeg;  // bank beyond the limit, negative side
+extern int32_t AbsuSinkWarning;  // descent too fast for the height
 
 // ---- trim, gear lever and side window ----------------------------------------------------
 extern int8_t STAB_MANUAL;       // spring switch: 2 down, 1 neutral, 0 up
 extern int32_t TabloTrimBLamp1;  // trim-neutral flags
 extern int32_t TabloTrimBLamp2;
 extern int32_t TabloTrimBLamp3;
-extern int32_t GearLeverPos;
+extern int32_t GearLeverPos;  // lever picture: 0, 1 neutral or 2
 extern int32_t SideWindowRequest;  // cockpit side-window request, 1 open
 
 }  // namespace navcomplex

@@ -1,11 +1,16 @@
-// Circuit breakers and switches of the cockpit panels (their gauges join later).
+// Circuit breakers and switches of the cockpit panels: the instruments' and radios' breakers,
+// window heating and ventilation, cabin signs, sound switches, the guarded booster, nose-wheel
+// steering and pitch-damper switches, and the outside navigation add-on's switches. A switch holds
+// its state; the systems it feeds read it on their next tick.
 #pragma once
 
 #include <cstdint>
 
 namespace navcomplex {
 
-// ---- read from other systems: none until the model lands.
+// ---- read from other systems ------------------------------------------------------------------
+// Tokens 13 (pitot heat) and 10 (panel lights), 0 or 1. Writes SORB_ap_rysk_on (autopilot) with
+// the third booster switch; K58GpsSource and K58N1Switch are declared with the heading system.
 
 // ---- owned; the SORB_ and two_ark_ values are saved with the flight under their own names ----
 extern int32_t SORB_azs_dek_1;  // cabin sign switches
@@ -48,8 +53,22 @@ extern int32_t PitotHeatState;   // not saved: pitot heat switch as shown
 extern int32_t PanelLightState;  // not saved: panel light switch as shown
 extern int8_t AuaspTestSwitch;   // not saved: angle-of-attack test switch 0..2, 1 the middle
 
-// ---- published: none until the model lands (published names are given above).
-
 extern int32_t AuaspTestTimer;  // not saved: angle-of-attack test countdown, ticks
+
+// ---- published: the names given above.
+
+// Gauge group, after the annunciator boards: the angle-of-attack test switch springs back to the
+// middle 16 ticks after its last press.
+void AuaspTestUpdate();
+
+// The rules of the guarded switches, shared by the panel gauges and the virtual-cockpit icons.
+// A left click on booster switch `index` (0..2) toggles it while the guard is open; the third also
+// sets the autopilot's yaw-damper channel flag to its new state.
+void BoosterSwitchClick(int index);
+// A right click on the booster guard: a closed guard opens; an open one closes only over three
+// switches that are on.
+void BoosterGuardClick();
+// The nose-wheel steering switch: left toggles it while its guard is open, right toggles the guard.
+void SteeringSwitchClick(bool right);
 
 }  // namespace navcomplex

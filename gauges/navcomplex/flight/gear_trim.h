@@ -1,17 +1,56 @@
-// Gear lever, stabilizer and trim: the yaw-damper switch (the controls join later).
+// Gear lever, stabilizer and trim: the gear lever (captain's and co-pilot's copies) that asks the
+// simulator for gear up or down and shows the direction of travel, the stabilizer preset selector,
+// the guarded manual stabilizer control with its spring-loaded switch, the yaw-damper switch and
+// the flaps, trim-neutral and stabilizer-moving lamps.
 #pragma once
 
 #include <cstdint>
 
 namespace navcomplex {
 
-// ---- read from other systems: none until the model lands.
+// ---- read from other systems ------------------------------------------------------------------
+// Tokens 331 (gear handle) and 333 (gear position), 0..16383; tokens 785 and 787 (trims, tested
+// for near zero); BusPower; AbsuFlaps (degrees); SORB_lin_dps_met (trim mechanism position);
+// AbsuBlinkPhase; VK730_KONTR_LAMP. SORB_stab_pos_zad, SORB_absu_zad_stab and
+// SORB_absu_zad_stab_ruchn are the stabilizer setting's; GearLeverPos, STAB_MANUAL and the
+// trim-neutral flags TabloTrimBLamp1..3 are declared with the shared state.
 
-// ---- owned; the SORB_ and two_ark_ values are saved with the flight under their own names ----
+// ---- owned; the SORB_ values are saved with the flight under their own names -------------------
 extern int32_t SORB_absu_dempf_rp;  // yaw-damper switch
+extern int8_t StabManualTimer;      // not saved: manual stabilizer switch countdown, ticks
+extern int32_t GearLeverTicks;      // not saved: ticks before the lever returns to neutral
+extern int32_t TabloTrimPower, TabloTrimLamp;  // not saved: flaps extended above 10 degrees
+extern int32_t TabloTrimBPower;
+extern int32_t TabloStabPower, TabloStabLamp;  // not saved: stabilizer moving
+extern int8_t TabloStabTicks;                  // not saved: ticks the moving lamp stays on
+extern double TabloStabPrevious;               // not saved: the position at the last update
 
-// ---- published: none until the model lands (published names are given above).
+// ---- published --------------------------------------------------------------------------------
+// Exchanger slot 63: 1.0 while the "Tablo_Trim" lamp is drawn lit, 0.0 while drawn dark, kept
+// while not drawn. The trim-neutral flags go to slots 31 to 33 with the cockpit variables.
 
-extern int8_t StabManualTimer;  // manual stabilizer switch countdown, ticks
+// Gauge group: the lever after the autothrottle panel; the others after the boards "Tablo_201"
+// and "Tablo_203", in this order.
+void GearKranUpdate();
+void StabManualUpdate();
+void TabloTrimUpdate();
+void TabloTrimBUpdate();
+void TabloStabUpdate();
+
+// The gear lever's picture from the handle minus the position: it shows the direction of travel
+// while they differ by more than 5 and returns to neutral (1) `kGearLeverHoldTicks` ticks after
+// they came within 5.
+inline constexpr int32_t kGearLeverHoldTicks = 700;
+void GearLeverStep(double handleMinusPosition, int32_t& lever, int32_t& ticks);
+
+// The manual stabilizer control, shared by the panel, the virtual-cockpit icon and the joystick.
+// A move (`down` true: the upper area) while the control is on sets the spring switch and its
+// timer and moves the position 65, held within 0..16384.
+void StabManualMove(bool down);
+// A right click: toggles the control; turned off, the spring switch returns to neutral.
+void StabManualToggle();
+
+// Near zero as the trim lamps test it: strictly within the band.
+inline bool WithinBand(double value, double band) { return value > -band && value < band; }
 
 }  // namespace navcomplex

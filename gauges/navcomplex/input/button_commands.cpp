@@ -279,16 +279,8 @@ void ManualStabilizer() {
   if (IsSwitch(71) && Changed(71)) SORB_absu_zad_stab = JoyCmdState[71] == 1 ? 2 : 1;
   Seen(71);
   const bool moving = JoyTickAdvanced() && SORB_absu_zad_stab_ruchn == 1;
-  if (Held(72) && moving) {
-    StabManualTimer = 20;
-    STAB_MANUAL = 2;
-    SORB_stab_pos_zad = std::max(SORB_stab_pos_zad - 65.0, 0.0);
-  }
-  if (Held(73) && moving) {
-    StabManualTimer = 20;
-    STAB_MANUAL = 0;
-    SORB_stab_pos_zad = std::min(SORB_stab_pos_zad + 65.0, 16384.0);
-  }
+  if (Held(72) && moving) StabManualMove(true);
+  if (Held(73) && moving) StabManualMove(false);
 }
 
 void TestSwitches() {
