@@ -23,11 +23,6 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x102BF, KeyEffectKind::kToggleToken, 368},   // beacon
     {0x102C0, KeyEffectKind::kToggleToken, 369},   // the light of token 369
     {0x10348, KeyEffectKind::kToggleToken, 620},   // the light of token 620
-    {0x100D6, KeyEffectKind::kToggleToken, 10},    // panel lights
-    {0x1034B, KeyEffectKind::kToggleToken, 619},   // navigation lights
-    {0x102BF, KeyEffectKind::kToggleToken, 368},   // beacon
-    {0x102C0, KeyEffectKind::kToggleToken, 369},   // the light of token 369
-    {0x10348, KeyEffectKind::kToggleToken, 620},   // the light of token 620
     {0x10208, KeyEffectKind::kSetToken, 10, 1.0},  // panel lights on
     {0x10209, KeyEffectKind::kSetToken, 10, 0.0},  // panel lights off
     // The engine starters 1..3 (tokens 563, 573, 583), held while their key keeps coming.
