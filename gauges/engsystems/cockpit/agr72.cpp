@@ -31,7 +31,6 @@ VK_PROBE(Agr72PitchKnob);
 
 namespace {
 
-constexpr uint32_t kBmpAgrFace = 0x7400;
 constexpr uint32_t kBmpAgrHorizon = 0x7401;
 constexpr uint32_t kBmpAgrPointer = 0x7402;
 constexpr uint32_t kBmpAgrFlag = 0x7403;
@@ -118,7 +117,6 @@ sdk::GaugeHeader* Agr72Gauge() {
       .sizeMm = 100,
       .elements =
           {
-              {.kind = sdk::kElementStatic, .bitmap = kBmpAgrFace},
               {.kind = sdk::kElementSprite,
                .bitmap = kBmpAgrHorizon,
                .x = 100,
@@ -162,9 +160,8 @@ sdk::GaugeHeader* Agr72SwitchGauge() {
   static frame::Gauge gauge({
       .name = "LS_AGR_72_Switch",
       .sizeMm = 100,
-      .elements = {{.kind = sdk::kElementStatic, .bitmap = kBmpAgrSwitch},
-                   {.kind = sdk::kElementIcon,
-                    .bitmap = kBmpAgrSwitch + 1,
+      .elements = {{.kind = sdk::kElementIcon,
+                    .bitmap = kBmpAgrSwitch,
                     .callback = frame::Shielded<SwitchImage>,
                     .pictures = 2}},
       .mouse = {frame::MouseParent(0, 0, 34, 100), frame::MouseTooltip("AGR-72 switch"),

@@ -34,9 +34,8 @@ template <int32_t* Switch>
 frame::GaugeDef LightSwitchGaugeDef(const char* name, const char* tooltip, int32_t height) {
   return {.name = name,
           .sizeMm = 100,
-          .elements = {{.kind = sdk::kElementStatic, .bitmap = kBmpLightSwitch},
-                       {.kind = sdk::kElementIcon,
-                        .bitmap = kBmpLightSwitch + 1,
+          .elements = {{.kind = sdk::kElementIcon,
+                        .bitmap = kBmpLightSwitch,
                         .callback = frame::Shielded<SwitchImage<Switch>>,
                         .pictures = 2}},
           .mouse = {frame::MouseParent(0, 0, 30, height), frame::MouseTooltip(tooltip),

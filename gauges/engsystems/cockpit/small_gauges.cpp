@@ -278,13 +278,11 @@ std::vector<frame::MouseDef> OneArea(const char* tooltip, int32_t x, int32_t y, 
   return m;
 }
 
-frame::GaugeDef LampBoard(const char* name, int gauge, std::vector<frame::ElementDef> lamps,
+frame::GaugeDef LampBoard(const char* name, std::vector<frame::ElementDef> lamps,
                           std::vector<frame::MouseDef> mouse = {}) {
-  std::vector<frame::ElementDef> elements{Root(gauge)};
-  for (auto& lamp : lamps) elements.push_back(std::move(lamp));
   return {.name = name,
           .sizeMm = 100,
-          .elements = std::move(elements),
+          .elements = std::move(lamps),
           .hasMouseTable = !mouse.empty(),
           .mouse = std::move(mouse)};
 }
@@ -308,8 +306,7 @@ frame::GaugeDef TachometerDef(const char* name, bool windowArea) {
   if (windowArea) Area(mouse, nullptr, 0, 0, 191, 196, kLeft, frame::Shielded<WindowPanelMouse>);
   return {.name = name,
           .sizeMm = 100,
-          .elements = {Root(2 + Needle),
-                       {.kind = sdk::kElementNeedle,
+          .elements = {{.kind = sdk::kElementNeedle,
                         .bitmap = Bitmap(2 + Needle, 1),
                         .x = 95,
                         .y = 95,
@@ -360,14 +357,14 @@ double CrewCallFrame() {
 
 sdk::GaugeHeader* BusteraTabloGauge() {
   static frame::Gauge gauge(
-      LampBoard("BusteraTablo", 0, {Icon(0, 1, 0, 0, frame::Shielded<BusteraLamp>, 2)}));
+      LampBoard("BusteraTablo", {Icon(0, 1, 0, 0, frame::Shielded<BusteraLamp>, 2)}));
   return gauge.header();
 }
 
 sdk::GaugeHeader* ExitsTabloGauge() {
-  static frame::Gauge gauge(LampBoard("ExitsTablo", 1,
-                                      {Icon(1, 1, 0, 0, frame::Shielded<ExitsLamp<1>>, 3),
-                                       Icon(1, 2, 60, 0, frame::Shielded<ExitsLamp<2>>, 3)}));
+  static frame::Gauge gauge(
+      LampBoard("ExitsTablo", {Icon(1, 1, 0, 0, frame::Shielded<ExitsLamp<1>>, 3),
+                               Icon(1, 2, 60, 0, frame::Shielded<ExitsLamp<2>>, 3)}));
   return gauge.header();
 }
 
@@ -405,17 +402,16 @@ sdk::GaugeHeader* Ite1T33mGauge() {
 }
 
 sdk::GaugeHeader* EngineFailLampGauge() {
-  static frame::Gauge gauge(
-      LampBoard("EQ_EngineFailLamp", 12,
-                {Icon(12, 1, 0, 0, frame::Shielded<EngineFailLamp<1, 1>>, 4),
-                 Icon(12, 2, 0, 30, frame::Shielded<EngineFailLamp<2, 2>>, 4),
-                 Icon(12, 3, 0, 60, frame::Shielded<EngineFailLamp<3, 3>>, 4)}));
+  static frame::Gauge gauge(LampBoard(
+      "EQ_EngineFailLamp", {Icon(12, 1, 0, 0, frame::Shielded<EngineFailLamp<1, 1>>, 4),
+                            Icon(12, 2, 0, 30, frame::Shielded<EngineFailLamp<2, 2>>, 4),
+                            Icon(12, 3, 0, 60, frame::Shielded<EngineFailLamp<3, 3>>, 4)}));
   return gauge.header();
 }
 
 sdk::GaugeHeader* EngineFailLamp1Gauge() {
   static frame::Gauge gauge(
-      LampBoard("EQ_EngineFailLamp1", 13,
+      LampBoard("EQ_EngineFailLamp1",
                 {Icon(13, 1, 0, 0, frame::Shielded<EngineFailLamp<1, 1>>, 3),
                  Icon(13, 2, 0, 30, frame::Shielded<ReverserLamp<&ReverserDeployed1>>, 3)}));
   return gauge.header();
@@ -423,13 +419,13 @@ sdk::GaugeHeader* EngineFailLamp1Gauge() {
 
 sdk::GaugeHeader* EngineFailLamp2Gauge() {
   static frame::Gauge gauge(LampBoard(
-      "EQ_EngineFailLamp2", 14, {Icon(14, 1, 0, 0, frame::Shielded<EngineFailLamp<2, 1>>, 2)}));
+      "EQ_EngineFailLamp2", {Icon(14, 1, 0, 0, frame::Shielded<EngineFailLamp<2, 1>>, 2)}));
   return gauge.header();
 }
 
 sdk::GaugeHeader* EngineFailLamp3Gauge() {
   static frame::Gauge gauge(
-      LampBoard("EQ_EngineFailLamp3", 15,
+      LampBoard("EQ_EngineFailLamp3",
                 {Icon(15, 1, 0, 0, frame::Shielded<EngineFailLamp<3, 1>>, 3),
                  Icon(15, 2, 0, 30, frame::Shielded<ReverserLamp<&ReverserDeployed3>>, 3)}));
   return gauge.header();
@@ -437,16 +433,15 @@ sdk::GaugeHeader* EngineFailLamp3Gauge() {
 
 sdk::GaugeHeader* KlappfensterCtrlGauge() {
   static frame::Gauge gauge(
-      LampBoard("KlappfensterCtrl", 16, {Icon(16, 1, 0, 0, frame::Shielded<WindowImage>, 2)},
+      LampBoard("KlappfensterCtrl", {Icon(16, 1, 0, 0, frame::Shielded<WindowImage>, 2)},
                 OneArea(kWindowTip, 0, 0, 13, 13, kLeft, frame::Shielded<WindowMouse>)));
   return gauge.header();
 }
 
 sdk::GaugeHeader* DoorCargoLampTestGauge() {
-  static frame::Gauge gauge(
-      LampBoard("DoorCargo_LampTest", 17,
-                {Icon(17, 1, 0, 0, frame::Shielded<TestButtonImage<&DoorLampTest>>, 1)},
-                OneArea("Lights Check", 0, 0, 20, 20, kHeld, frame::Shielded<DoorLampTestMouse>)));
+  static frame::Gauge gauge(LampBoard(
+      "DoorCargo_LampTest", {Icon(17, 1, 0, 0, frame::Shielded<TestButtonImage<&DoorLampTest>>, 1)},
+      OneArea("Lights Check", 0, 0, 20, 20, kHeld, frame::Shielded<DoorLampTestMouse>)));
   return gauge.header();
 }
 
@@ -457,7 +452,7 @@ sdk::GaugeHeader* DoorsLampsGauge() {
          frame::Shielded<DoorMouse<&FrontDoorOpen>>);
     Area(m, "Open/close back door", 90, 10, 50, 26, kLeft,
          frame::Shielded<DoorMouse<&AftDoorOpen>>);
-    return LampBoard("doors_lamps", 18,
+    return LampBoard("doors_lamps",
                      {Icon(18, 1, 15, 10, frame::Shielded<DoorLamp<&FrontDoorOpen, 1>>, 2),
                       Icon(18, 2, 90, 10, frame::Shielded<DoorLamp<&AftDoorOpen, 2>>, 3)},
                      std::move(m));
@@ -472,7 +467,7 @@ sdk::GaugeHeader* CargoLampsGauge() {
          frame::Shielded<DoorMouse<&FrontCargoDoorOpen>>);
     Area(m, "Open/close back cargo compartment", 102, 10, 50, 26, kLeft,
          frame::Shielded<DoorMouse<&AftCargoDoorOpen>>);
-    return LampBoard("cargo_lamps", 19,
+    return LampBoard("cargo_lamps",
                      {Icon(19, 1, 18, 11, frame::Shielded<DoorLamp<&FrontCargoDoorOpen, 3>>, 4),
                       Icon(19, 2, 102, 10, frame::Shielded<DoorLamp<&AftCargoDoorOpen, 4>>, 5),
                       Icon(19, 3, 60, 40, frame::Shielded<CargoTestLamp>, 6)},
@@ -483,14 +478,14 @@ sdk::GaugeHeader* CargoLampsGauge() {
 
 sdk::GaugeHeader* PkabMaloTabloGauge() {
   static frame::Gauge gauge(
-      LampBoard("pkab_malo_tablo", 20, {Icon(20, 1, 0, 0, frame::Shielded<PkabMaloTablo>, 2)}));
+      LampBoard("pkab_malo_tablo", {Icon(20, 1, 0, 0, frame::Shielded<PkabMaloTablo>, 2)}));
   return gauge.header();
 }
 
 sdk::GaugeHeader* VyzovBpTabloGauge() {
   static frame::Gauge gauge([] {
     frame::GaugeDef def =
-        LampBoard("vyzov_bp_tablo", 21, {Icon(21, 1, 0, 0, frame::Shielded<VyzovLamp>, 2)},
+        LampBoard("vyzov_bp_tablo", {Icon(21, 1, 0, 0, frame::Shielded<VyzovLamp>, 2)},
                   OneArea(kCrewCallTip, 0, 0, 75, 45, kHeld, frame::Shielded<VyzovMouse>));
     def.callback = frame::Shielded<VyzovBpCallback>;
     return def;
@@ -500,26 +495,26 @@ sdk::GaugeHeader* VyzovBpTabloGauge() {
 
 sdk::GaugeHeader* EngAvtSwitchGauge() {
   static frame::Gauge gauge(
-      LampBoard("EngAvtSwitch", 22, {Icon(22, 1, 0, 0, frame::Shielded<EngAvtImage>, 2)},
+      LampBoard("EngAvtSwitch", {Icon(22, 1, 0, 0, frame::Shielded<EngAvtImage>, 2)},
                 OneArea(nullptr, 0, 0, 30, 60, kLeft, frame::Shielded<EngAvtMouse>)));
   return gauge.header();
 }
 
 sdk::GaugeHeader* PkabVelLampGauge() {
   static frame::Gauge gauge(
-      LampBoard("pkab_vel_lamp", 23, {Icon(23, 1, 0, 0, frame::Shielded<PkabVelLamp>, 1)}));
+      LampBoard("pkab_vel_lamp", {Icon(23, 1, 0, 0, frame::Shielded<PkabVelLamp>, 1)}));
   return gauge.header();
 }
 
 sdk::GaugeHeader* PkabMaloLampGauge() {
   static frame::Gauge gauge(
-      LampBoard("pkab_malo_lamp", 24, {Icon(24, 1, 0, 0, frame::Shielded<PkabMaloLamp>, 1)}));
+      LampBoard("pkab_malo_lamp", {Icon(24, 1, 0, 0, frame::Shielded<PkabMaloLamp>, 1)}));
   return gauge.header();
 }
 
 sdk::GaugeHeader* PkabControlLampTestGauge() {
   static frame::Gauge gauge(
-      LampBoard("Pkab_control_lamp_test", 25,
+      LampBoard("Pkab_control_lamp_test",
                 {Icon(25, 1, 0, 0, frame::Shielded<TestButtonImage<&PkabLampTest>>, 1)},
                 OneArea("Lights Check", 0, 0, 20, 20, kHeld | sdk::kMouseLeave,
                         frame::Shielded<PkabLampTestMouse>)));

@@ -249,7 +249,7 @@ frame::GaugeDef LampGauge(const char* name, int n, sdk::ElementCallback lamp,
                           std::vector<frame::MouseDef> mouse) {
   return {.name = name,
           .sizeMm = 100,
-          .elements = {Root(n), Icon(n, 1, lamp, 2)},
+          .elements = {Icon(n, 0, lamp, 2)},
           .hasMouseTable = !mouse.empty(),
           .mouse = std::move(mouse)};
 }
@@ -263,15 +263,14 @@ frame::GaugeDef SelectorGauge(const char* name, int n, sdk::ElementCallback need
                               std::vector<frame::MouseDef> mouse) {
   return {.name = name,
           .sizeMm = 100,
-          .elements = {Root(n),
-                       Icon(n, 1, frame::Shielded<Background>, 1),
+          .elements = {Icon(n, 0, frame::Shielded<Background>, 1),
                        {.kind = sdk::kElementNeedle,
-                        .bitmap = kBmpFire + 0x10u * static_cast<uint32_t>(n) + 2u,
+                        .bitmap = kBmpFire + 0x10u * static_cast<uint32_t>(n) + 1u,
                         .x = 59,
                         .y = 37,
                         .pivotX = 4,
                         .pivotY = 30,
-                        .parent = 1,
+                        .parent = 0,
                         .callback = needle,
                         .maxDegreesPerTick = 180.0}},
           .mouse = std::move(mouse)};
@@ -342,7 +341,7 @@ sdk::GaugeHeader* FirePowerSwGauge() {
   static frame::Gauge gauge({
       .name = "fire_power_sw",
       .sizeMm = 100,
-      .elements = {Root(0), Icon(0, 1, frame::Shielded<PowerSwitchImage>, 2)},
+      .elements = {Icon(0, 0, frame::Shielded<PowerSwitchImage>, 2)},
       .mouse =
           OneArea("Fire system master switch", 30, 60, kLeft, frame::Shielded<PowerSwitchMouse>),
       .callback = frame::Shielded<FireSystemCallback>,
@@ -429,9 +428,9 @@ sdk::GaugeHeader* FireNgazSwGauge() {
   static frame::Gauge gauge({
       .name = "fire_ngaz_sw",
       .sizeMm = 100,
-      .elements = {Root(21), Icon(21, 1, frame::Shielded<Background>, 1),
-                   Icon(21, 2, frame::Shielded<InertGasSwitchImage>, 2, 1),
-                   Icon(21, 3, frame::Shielded<InertGasGuardImage>, 2, 1)},
+      .elements = {Icon(21, 0, frame::Shielded<Background>, 1),
+                   Icon(21, 1, frame::Shielded<InertGasSwitchImage>, 2),
+                   Icon(21, 2, frame::Shielded<InertGasGuardImage>, 2)},
       .mouse = OneArea("Inert gas system", 50, 104, sdk::kMouseLeftSingle | sdk::kMouseRightSingle,
                        frame::Shielded<InertGasMouse>),
   });

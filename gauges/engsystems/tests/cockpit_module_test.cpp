@@ -33,7 +33,7 @@ TEST_F(Cockpit, FloodLightsFollowTheSwitchOnlyWithDcPower) {
   ASSERT_TRUE(OpenGauge("Podsvet_Pan"));
   Click("Podsvet_Pan", Area(0));
   Tick();
-  EXPECT_EQ(Element("Podsvet_Pan", 1).value, 1.0);
+  EXPECT_EQ(Element("Podsvet_Pan", 0).value, 1.0);
   EXPECT_EQ(P("QV_PANEL_LIGHT"), 0);
   EXPECT_EQ(Slot(103).value_or(-9), 0.0);
   EXPECT_EQ(KeyCount(kKeyPanelLightsOn), 0u);
@@ -123,13 +123,13 @@ TEST_F(Cockpit, CrewCallPulsesOnceAndLightsItsLampForEighteenFrames) {
   Tick();
   EXPECT_EQ(NamedValue("VYZOV_BP"), 1.0);
   EXPECT_EQ(Slot(58).value_or(-9), 1.0);
-  EXPECT_EQ(Element("vyzov_bp_tablo", 1).value, 1.0);
+  EXPECT_EQ(Element("vyzov_bp_tablo", 0).value, 1.0);
   Tick(17);
   EXPECT_EQ(NamedValue("VYZOV_BP"), 0.0);
-  EXPECT_EQ(Element("vyzov_bp_tablo", 1).value, 1.0);
+  EXPECT_EQ(Element("vyzov_bp_tablo", 0).value, 1.0);
   Tick();
   EXPECT_EQ(P("CrewCallFlag"), 0);
-  EXPECT_EQ(Element("vyzov_bp_tablo", 1).value, 0.0);
+  EXPECT_EQ(Element("vyzov_bp_tablo", 0).value, 0.0);
   EXPECT_EQ(Tooltip("vyzov_bp_tablo", Area(0)), "Вызов БП");
 }
 
@@ -140,7 +140,7 @@ TEST_F(Cockpit, WindowControlWritesTheWindowFlagAtOnce) {
   EXPECT_EQ(host().LastClickResult(), 1);
   Tick();
   EXPECT_EQ(P("WindowAgree"), 1);
-  EXPECT_EQ(Element("KlappfensterCtrl", 1).value, 1.0);
+  EXPECT_EQ(Element("KlappfensterCtrl", 0).value, 1.0);
   EXPECT_EQ(Tooltip("KlappfensterCtrl", Area(0)), "Открыть/Закрыть форточку");
   Click("KlappfensterCtrl", Area(0));
   EXPECT_EQ(NamedValue("KlappfensterAgree"), 0.0);
@@ -153,21 +153,21 @@ TEST_F(Cockpit, DoorLampsOpenTheDoorsAndTheTestLightsThem) {
   ASSERT_TRUE(OpenGauge("DoorCargo_LampTest"));
   Click("doors_lamps", Point(15, 10));
   EXPECT_EQ(P("FrontDoorOpen"), 1);
-  EXPECT_EQ(Element("doors_lamps", 1).value, 1.0);
-  EXPECT_EQ(Element("doors_lamps", 2).value, 0.0);
+  EXPECT_EQ(Element("doors_lamps", 0).value, 1.0);
+  EXPECT_EQ(Element("doors_lamps", 1).value, 0.0);
   Click("cargo_lamps", Point(110, 20));
   EXPECT_EQ(P("AftCargoDoorOpen"), 1);
-  EXPECT_EQ(Element("cargo_lamps", 2).value, 4.0);
-  EXPECT_EQ(Element("cargo_lamps", 3).value, 0.0);
+  EXPECT_EQ(Element("cargo_lamps", 1).value, 4.0);
+  EXPECT_EQ(Element("cargo_lamps", 2).value, 0.0);
   Click("DoorCargo_LampTest", Area(0));
-  EXPECT_EQ(Element("DoorCargo_LampTest", 1).value, 0.0);
-  EXPECT_EQ(Element("doors_lamps", 2).value, 2.0);
-  EXPECT_EQ(Element("cargo_lamps", 3).value, 5.0);
+  EXPECT_EQ(Element("DoorCargo_LampTest", 0).value, 0.0);
+  EXPECT_EQ(Element("doors_lamps", 1).value, 2.0);
+  EXPECT_EQ(Element("cargo_lamps", 2).value, 5.0);
   Click("DoorCargo_LampTest", Area(0), MouseEvent::kRelease);
-  EXPECT_EQ(Element("DoorCargo_LampTest", 1).value, -1.0);
-  EXPECT_EQ(Element("cargo_lamps", 3).value, 0.0);
+  EXPECT_EQ(Element("DoorCargo_LampTest", 0).value, -1.0);
+  EXPECT_EQ(Element("cargo_lamps", 2).value, 0.0);
   Power(false);
-  EXPECT_EQ(Element("doors_lamps", 1).value, 0.0);
+  EXPECT_EQ(Element("doors_lamps", 0).value, 0.0);
 }
 
 TEST_F(Cockpit, TheTachometersAreaTogglesTheConfiguredWindow) {
@@ -187,13 +187,13 @@ TEST_F(Cockpit, EngineFailLampsLightBelowIdleN2) {
   for (uint32_t token : {627u, 646u, 665u}) SetToken(token, 60.0);
   SetToken(646, 50.9);
   Tick();
-  EXPECT_EQ(Element("EQ_EngineFailLamp", 1).value, 0.0);
-  EXPECT_EQ(Element("EQ_EngineFailLamp", 2).value, 2.0);
+  EXPECT_EQ(Element("EQ_EngineFailLamp", 0).value, 0.0);
+  EXPECT_EQ(Element("EQ_EngineFailLamp", 1).value, 2.0);
   SetToken(646, 51.0);
   Tick();
-  EXPECT_EQ(Element("EQ_EngineFailLamp", 2).value, 0.0);
+  EXPECT_EQ(Element("EQ_EngineFailLamp", 1).value, 0.0);
   SetP("EngineVibration[2]", 65.5);
-  EXPECT_EQ(Element("EQ_EngineFailLamp", 3).value, 3.0);
+  EXPECT_EQ(Element("EQ_EngineFailLamp", 2).value, 3.0);
 }
 
 TEST_F(Cockpit, DeveloperReadoutTunesTheThrust) {

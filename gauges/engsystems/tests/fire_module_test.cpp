@@ -45,16 +45,16 @@ TEST_F(FirePanel, ABottleLightsItsLampTheBoardAndTheSirenAndFiresQueueI) {
   EXPECT_EQ(P("BottleButton[2]"), 1);
   EXPECT_EQ(P("QueueFired[0]"), 1);
   Tick();
-  EXPECT_EQ(Flags("fire_tablo_fire", 1), 7u);
-  EXPECT_EQ(Element("fire_motogondola_2", 1).value, 1.0);
-  EXPECT_EQ(Element("fire_VSU", 1).value, 0.0);
+  EXPECT_EQ(Flags("fire_tablo_fire", 0), 7u);
+  EXPECT_EQ(Element("fire_motogondola_2", 0).value, 1.0);
+  EXPECT_EQ(Element("fire_VSU", 0).value, 0.0);
   EXPECT_EQ(P("FireSirenBottleRequest"), 1);
   EXPECT_EQ(SoundPlaying("SIRENA.WAV"), 1);
   // The lamp of queue I: its 90th frame after the press lights it; done from the next.
   Tick(88);
-  EXPECT_EQ(Flags("fire_queue_I_lamp", 1), 3u);
+  EXPECT_EQ(Flags("fire_queue_I_lamp", 0), 3u);
   Tick();
-  EXPECT_EQ(Flags("fire_queue_I_lamp", 1), 7u);
+  EXPECT_EQ(Flags("fire_queue_I_lamp", 0), 7u);
   EXPECT_EQ(P("QueueDone[0]"), 0);
   Tick();
   EXPECT_EQ(P("QueueDone[0]"), 1);
@@ -86,7 +86,7 @@ TEST_F(FirePanel, MasterOffUnlatchesTheBottlesKeepsTheQueuesAndStopsTheSiren) {
   Tick();
   EXPECT_EQ(P("FirePowered"), 0);
   EXPECT_EQ(SoundPlaying("SIRENA.WAV"), 0);
-  EXPECT_EQ(Flags("fire_tablo_fire", 1), 3u);
+  EXPECT_EQ(Flags("fire_tablo_fire", 0), 3u);
   // Without power the bottles answer 0 and latch nothing.
   Click("fire_VSU", Area(0));
   EXPECT_EQ(host().LastClickResult(), 0);
@@ -101,15 +101,15 @@ TEST_F(FirePanel, SmokeCheckLightsBoardAndCargoLampWhileHeld) {
     Click("fire_CtrlSmokeAlarm_12", Area(0));
     Click("fire_CtrlSmokeAlarm_12", Area(0), MouseEvent::kRepeat);
     Tick();
-    EXPECT_EQ(Flags("fire_tablo_fire", 1), 7u);
-    EXPECT_EQ(Element("fire_cargo_space_1", 1).value, 1.0);
-    EXPECT_EQ(Element("fire_cargo_space_2", 1).value, 0.0);
+    EXPECT_EQ(Flags("fire_tablo_fire", 0), 7u);
+    EXPECT_EQ(Element("fire_cargo_space_1", 0).value, 1.0);
+    EXPECT_EQ(Element("fire_cargo_space_2", 0).value, 0.0);
     EXPECT_EQ(SoundPlaying("SIRENA.WAV"), 1);
     Click("fire_CtrlSmokeAlarm_12", Area(0), letGo);
     Tick();
     EXPECT_EQ(P("SmokeDetectorCheck[1]"), 0);
-    EXPECT_EQ(Flags("fire_tablo_fire", 1), 3u);
-    EXPECT_EQ(Element("fire_cargo_space_1", 1).value, 0.0);
+    EXPECT_EQ(Flags("fire_tablo_fire", 0), 3u);
+    EXPECT_EQ(Element("fire_cargo_space_1", 0).value, 0.0);
     EXPECT_EQ(SoundPlaying("SIRENA.WAV"), 0);
   }
 }
@@ -118,24 +118,24 @@ TEST_F(FirePanel, LampsCheckLightsEveryLampButTheCargoLamps) {
   ASSERT_TRUE(OpenGauge("fire_control_lamps"));
   Click("fire_control_lamps", Area(0));
   Tick();
-  EXPECT_EQ(Flags("fire_tablo_fire", 1), 7u);
-  EXPECT_EQ(Flags("fire_LampNGaz", 1), 7u);
-  EXPECT_EQ(Flags("fire_queue_III_lamp", 1), 7u);
-  EXPECT_EQ(Element("fire_VSU", 1).value, 1.0);
-  EXPECT_EQ(Element("fire_motogondola_2", 1).value, 1.0);
-  EXPECT_EQ(Element("fire_cargo_space_1", 1).value, 0.0);
-  EXPECT_EQ(Element("fire_cargo_space_2", 1).value, 0.0);
+  EXPECT_EQ(Flags("fire_tablo_fire", 0), 7u);
+  EXPECT_EQ(Flags("fire_LampNGaz", 0), 7u);
+  EXPECT_EQ(Flags("fire_queue_III_lamp", 0), 7u);
+  EXPECT_EQ(Element("fire_VSU", 0).value, 1.0);
+  EXPECT_EQ(Element("fire_motogondola_2", 0).value, 1.0);
+  EXPECT_EQ(Element("fire_cargo_space_1", 0).value, 0.0);
+  EXPECT_EQ(Element("fire_cargo_space_2", 0).value, 0.0);
   EXPECT_EQ(SoundPlaying("SIRENA.WAV"), 0);
   Click("fire_control_lamps", Area(0), MouseEvent::kRelease);
   Tick();
-  EXPECT_EQ(Flags("fire_LampNGaz", 1), 3u);
+  EXPECT_EQ(Flags("fire_LampNGaz", 0), 3u);
 }
 
 TEST_F(FirePanel, SelectorsStepWithinTheirRangesAndClickFromTheCallback) {
   ASSERT_TRUE(OpenGauge("fire_CtrlAggregates"));
   ASSERT_TRUE(OpenGauge("fire_GroupsSensors"));
   Tick();
-  EXPECT_EQ(Element("fire_CtrlAggregates", 2).value, -105.0);
+  EXPECT_EQ(Element("fire_CtrlAggregates", 1).value, -105.0);
   Click("fire_CtrlAggregates", Area(0));  // already at 0
   EXPECT_EQ(P("ModulesCheckSelector"), 0);
   Tick();
@@ -144,10 +144,10 @@ TEST_F(FirePanel, SelectorsStepWithinTheirRangesAndClickFromTheCallback) {
   EXPECT_EQ(SoundPlaying("Galetn.wav"), 0);  // the click comes with the next frame
   Tick();
   EXPECT_EQ(SoundPlaying("Galetn.wav"), 1);
-  EXPECT_EQ(Element("fire_CtrlAggregates", 2).value, -75.0);
+  EXPECT_EQ(Element("fire_CtrlAggregates", 1).value, -75.0);
   for (int i = 0; i < 9; ++i) Click("fire_GroupsSensors", Area(1));
   EXPECT_EQ(P("SensorsCheckSelector"), 6);
-  EXPECT_EQ(Element("fire_GroupsSensors", 2).value, 89.0);
+  EXPECT_EQ(Element("fire_GroupsSensors", 1).value, 89.0);
 }
 
 TEST_F(FirePanel, InertGasSwitchMovesOnlyWithItsGuardOpen) {
@@ -162,7 +162,7 @@ TEST_F(FirePanel, InertGasSwitchMovesOnlyWithItsGuardOpen) {
   EXPECT_EQ(P("InertGasSwitch"), 1);
   Tick();
   EXPECT_EQ(SoundPlaying("Tumb_fix.wav"), 1);
-  EXPECT_EQ(Flags("fire_LampNGaz", 1), 7u);
+  EXPECT_EQ(Flags("fire_LampNGaz", 0), 7u);
   // Closing the guard puts the switch off.
   Click("fire_ngaz_sw", Area(0), MouseEvent::kRight);
   EXPECT_EQ(P("InertGasSwitch"), 0);
