@@ -761,7 +761,7 @@ frame::ElementDef Drum(int32_t x, int32_t y, sdk::ElementCallback value) {
           .bitmap = kBmpDrum,
           .x = x,
           .y = y,
-          .flags = kImage,
+          .flags = kPanelLit,
           .callback = value};
 }
 template <int32_t* Drums, int I>

@@ -10,7 +10,9 @@
 namespace navcomplex::instruments {
 
 inline constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-inline constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
+inline constexpr uint32_t kLit = kImage | sdk::kImageUseBright;  // self-lit: lamps, digits
+// Lit by the panel lighting.
+inline constexpr uint32_t kPanelLit = kImage | sdk::kImageUseLuminous;
 inline constexpr uint32_t kLeftRepeat = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat;
 inline constexpr uint32_t kBothRepeat =
     sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
@@ -70,7 +72,7 @@ inline frame::ElementDef Sprite(uint32_t bitmap, int32_t x, int32_t y, int32_t c
           .y = y,
           .pivotX = centreX,
           .pivotY = centreY,
-          .flags = kImage,
+          .flags = kImage | sdk::kImageNoRotation,
           .callback = xOf,
           .callbackAngle = angleOf,
           .callbackY = yOf};
