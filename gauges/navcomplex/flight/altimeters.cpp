@@ -608,10 +608,12 @@ double Turn(double degrees) {
 }
 template <Vbe& V>
 double VbeNeedle(sdk::ElementHeader*) {
+  // One turn per 1000 units, brought toward 0..360 by one turn either way (the drawing turns
+  // the needle modulo a full turn).
   const double angle = V.reading * 0.36;
   // VBE_1's needle position for the virtual cockpit moves only while a panel draws it.
-  if (V.sends) vbe_str_pos = Turn(std::fmod(angle, 360.0));
-  return Turn(std::fmod(angle, 360.0) - 90.0);
+  if (V.sends) vbe_str_pos = Turn(angle);
+  return Turn(angle - 90.0);
 }
 
 frame::Gauge* Vbe1GaugePtr = nullptr;

@@ -245,6 +245,13 @@ TEST_F(Instruments, MinusSevenMetresShowsBarsBlanksMinusAndFiveWithTheNeedleHidd
   SetToken(74, 7.0);
   Tick();
   EXPECT_FALSE(Element("VBE_1", 17).hidden);
+  // The needle: 0.36 degrees a unit less a quarter turn, by one turn into 0..360.
+  EXPECT_NEAR(Element("VBE_1", 17).value, 5 * 0.36 - 90.0 + 360.0, 1e-9);
+  EXPECT_NEAR(P("vbe_str_pos"), 5 * 0.36, 1e-9);
+  SetToken(74, 1234.0);
+  Tick();
+  EXPECT_NEAR(Element("VBE_1", 17).value, 1235 * 0.36 - 90.0, 1e-9);
+  EXPECT_NEAR(P("vbe_str_pos"), 1235 * 0.36 - 360.0, 1e-9);
 }
 
 TEST_F(Instruments, FeetModeReadsToFifteenFeet) {
