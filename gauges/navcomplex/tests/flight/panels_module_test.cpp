@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/save_load.h"
+#include "frame/state_file.h"
 #include "testbed.h"
 
 namespace navcomplex {
@@ -441,6 +443,22 @@ TEST_F(NavcomplexPanels, IconSwitchesShowOnTheirPanelGauges) {
   Click("VC_ICON_1", Area(0));
   EXPECT_EQ(P("SORB_absu_pult_key_p_nav"), 1.0);
   EXPECT_EQ(P("SORB_absu_podg_nav"), 1.0);
+}
+
+TEST_F(NavcomplexPanels, IconChangesReachTheSavedPanelState) {
+  SetFlight("leg.flt");
+  Tick(5);  // the save service is registered by then
+  Click("VC_ICON_3", Area(8));                                // booster 3
+  Click("VC_ICON_3", Area(2));                                // fuselage selector at taxi
+  Click("CG", Area(1));                                       // stabilizer preset 1
+  Click("STABMANUAL", Area(0), simhost::MouseEvent::kRight);  // manual control on
+  SaveFlight("leg.flt");
+  frame::StateValues saved;
+  ASSERT_TRUE(frame::ReadStateFile(FlightPath("leg.flt") + frame::kStateFileSuffix, saved));
+  EXPECT_EQ(saved["SORB_absu_bust_3_key"], 1.0);
+  EXPECT_EQ(saved["SORB_azs_fary_rezim_f"], 0.0);
+  EXPECT_EQ(saved["SORB_absu_zad_stab"], 1.0);
+  EXPECT_EQ(saved["SORB_absu_zad_stab_ruchn"], 1.0);
 }
 
 }  // namespace
