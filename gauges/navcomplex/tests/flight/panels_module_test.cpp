@@ -9,6 +9,7 @@
 #include "frame/save_load.h"
 #include "frame/state_file.h"
 #include "testbed.h"
+#include "wave_file.h"
 
 namespace navcomplex {
 namespace {
@@ -447,10 +448,10 @@ TEST_F(NavcomplexPanels, IconSwitchesShowOnTheirPanelGauges) {
 
 TEST_F(NavcomplexPanels, IconChangesReachTheSavedPanelState) {
   SetFlight("leg.flt");
-  Tick(5);  // the save service is registered by then
-  Click("VC_ICON_3", Area(8));                                // booster 3
-  Click("VC_ICON_3", Area(2));                                // fuselage selector at taxi
-  Click("CG", Area(1));                                       // stabilizer preset 1
+  Tick(5);                      // the save service is registered by then
+  Click("VC_ICON_3", Area(8));  // booster 3
+  Click("VC_ICON_3", Area(2));  // fuselage selector at taxi
+  Click("CG", Area(1));         // stabilizer preset 1
   Click("STABMANUAL", Area(0), simhost::MouseEvent::kRight);  // manual control on
   SaveFlight("leg.flt");
   frame::StateValues saved;
@@ -459,6 +460,35 @@ TEST_F(NavcomplexPanels, IconChangesReachTheSavedPanelState) {
   EXPECT_EQ(saved["SORB_azs_fary_rezim_f"], 0.0);
   EXPECT_EQ(saved["SORB_absu_zad_stab"], 1.0);
   EXPECT_EQ(saved["SORB_absu_zad_stab_ruchn"], 1.0);
+}
+
+// The switches make no sound of their own: a group clicks when the sum of its positions changes.
+class NavcomplexPanelClicks : public testbed::ModuleTest {
+ protected:
+  static constexpr int kGuardClick = 11;
+  NavcomplexPanelClicks() : ModuleTest({}) {}
+  void SetUp() override {
+    ModuleTest::SetUp();
+    testbed::WaveSpec spec;
+    spec.frames = spec.rate * 2;
+    WriteFile("gauges/vk730m_cfg/sound/kolp.wav", testbed::WaveFile(spec));
+    ASSERT_TRUE(Load(kModule));
+    Tick(90);  // past the silent start
+  }
+  double GuardClicks() { return Probe(kModule, "CockpitSoundPlays[11]"); }
+};
+
+TEST_F(NavcomplexPanelClicks, TwoGuardsMovedOppositeWaysInOneTickMakeNoClick) {
+  Click("AZS_KOLESO", Area(0), simhost::MouseEvent::kRight);  // closed
+  Tick(2);
+  EXPECT_EQ(GuardClicks(), 1.0);
+  Click("AZS_KOLESO", Area(0), simhost::MouseEvent::kRight);   // opened again
+  Click("AZS_RazvKol", Area(0), simhost::MouseEvent::kRight);  // and another closed
+  Tick(2);
+  EXPECT_EQ(GuardClicks(), 1.0);
+  Click("AZS_RazvKol", Area(0), simhost::MouseEvent::kRight);
+  Tick(2);
+  EXPECT_EQ(GuardClicks(), 2.0);
 }
 
 }  // namespace
