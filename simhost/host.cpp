@@ -10,6 +10,7 @@
 #include "host_data.h"
 #include "key_effects.h"
 #include "keys.h"
+#include "kinematic.h"
 #include "loader.h"
 #include "module.h"
 #include "panel_windows.h"
@@ -164,6 +165,7 @@ void Host::Tick(int count) {
       // Paused, the simulator counts ticks while simulation time (token 604) stands.
       if (paused_) state_->SetToken(604, simSeconds);
       if (traffic_ && !paused_) traffic_->Advance(kTickSeconds);
+      if (kinematic_ && !paused_) KinematicTick(*state_, *keys_, kTickSeconds, kinematicRates_);
     }
     // Module threads run to their next wait on the new time before the callbacks.
     SettleTimeline(kTickSettleMs);

@@ -251,6 +251,7 @@ void RunJoystick(ScriptContext& c, const Statement& s) {
 void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplayer(s.args[0].on); }
 
 void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0].on); }
+void RunKinematic(ScriptContext& c, const Statement& s) { c.host.SetKinematic(s.args[0].on); }
 void RunAudio(ScriptContext& c, const Statement& s) {
   c.host.SetSoundDeviceRefused(!s.args[0].on);
 }
@@ -654,6 +655,13 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kOnOff, "on|off"}}},
      "pause the simulation: ticks go on, simulation time (token 604) stands still",
      RunPause},
+    {"kinematic",
+     {{{K::kOnOff, "on|off"}}},
+     "the simulator's response for closed-loop scenarios (off by default, not a flight model): "
+     "each tick the last aileron and elevator values (0x1009F, 0x1009E) roll and pitch the "
+     "aircraft, bank turns it at the airspeed of token 61 and pitch climbs or descends; see "
+     "\"The kinematic stand-in\"",
+     RunKinematic},
     {"audio",
      {{{K::kOnOff, "on|off"}}},
      "with off, the sound device of modules loaded afterwards fails to open (no sound card)",

@@ -201,13 +201,6 @@ sdk::GaugeHeader* VcIcon1Gauge();
 sdk::GaugeHeader* VcIcon2Gauge();
 sdk::GaugeHeader* VcIcon3Gauge();
 
-sdk::GaugeHeader* MsrpPultGauge();
-sdk::GaugeHeader* AbsuPanOtlGauge();
-sdk::GaugeHeader* ApServiceGauge();
-sdk::GaugeHeader* ApServiceIconGauge();
-sdk::GaugeHeader* AbsuAnalogTestGauge();
-sdk::GaugeHeader* AbsuDemoGauge();
-
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 sdk::GaugeHeader* JoyService2Gauge();
 

@@ -228,6 +228,11 @@ class Host {
   // (token 604) stands still.
   void SetPaused(bool paused);
   bool paused() const;
+  // The closed-loop stand-in of kinematic.cpp (off by default): while on and not paused, every
+  // tick moves the attitude, heading, altitude and speed tokens from the last aileron and
+  // elevator values the modules sent.
+  void SetKinematic(bool on);
+  bool kinematic() const;
 
   // ---- sounds (sounds.cpp): what the modules play through the stand-in's sound device --------
   // A sound is named by its wave file's name without its folder, in any case; several sounds of
@@ -387,6 +392,8 @@ class Host {
   std::unique_ptr<TrafficList, TrafficListDeleter> traffic_;
   TrafficList& traffic();
   bool paused_ = false;
+  bool kinematic_ = false;
+  double kinematicRates_[2] = {};  // its roll and pitch rates, degrees per second
   // The game controllers (joystick.cpp), made on first use.
   struct ControllersDeleter {
     void operator()(platform::ScriptedControllers* set) const;
