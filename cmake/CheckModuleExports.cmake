@@ -4,7 +4,9 @@ execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${MODULE}")
 endif()
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]*\n)*" exports "${dump}")
+# Only the table's own lines (they start with a tab): a match over the rest of a large dump
+# recurses deep enough to overflow the stack.
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t[^\n]*\n)*" exports "${dump}")
 foreach(name Linkage ImportTable)
   if(NOT exports MATCHES "\\] ${name}\n")
     message(FATAL_ERROR "${MODULE} does not export ${name} undecorated")
