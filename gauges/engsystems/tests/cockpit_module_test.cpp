@@ -294,5 +294,44 @@ TEST_F(Agr72Indicator, SwitchingOffFreezesTheIndication) {
   EXPECT_NEAR(P("fAGR72PitchDeviation"), pitch - 6.0, 1e-9);
 }
 
+// The aft cargo door open blocks a ground start of engine 3 only; the start panel reads the flag
+// the door lamps' area sets.
+class CargoDoorStart : public EngsystemsTestLoadedLater {
+ protected:
+  void SetUp() override {
+    EngsystemsTestLoadedLater::SetUp();
+    WriteFile("gauges/vk730m_cfg/eqm.cfg",
+              "[core]\nvariant_of_start=1\n[engines]\nshut_on_load=0\n"
+              "ground_air_cond_available=1\n");
+    ASSERT_TRUE(Load("engsystems"));
+    ASSERT_TRUE(OpenGauge("cargo_lamps"));
+    SetToken(60, 1.0);
+    PassStartup();
+    Tick();
+    BleedAir(2, 63.75);
+  }
+  void PressStartOf(int engine) {
+    std::string error;
+    for (auto [control, value] : {std::pair{16, 1}, {0, 1}, {1, 1}, {3 + engine - 1, 1}}) {
+      ASSERT_TRUE(host().CallHandler("HStrtESwAndBtns", control, 1, value, &error)) << error;
+    }
+    ASSERT_TRUE(host().CallHandler("HStrtESwAndBtns", 6, 0, 0, &error)) << error;
+    ASSERT_TRUE(host().CallHandler("HStrtESwAndBtns", 7, 0, 0, &error)) << error;
+  }
+};
+
+TEST_F(CargoDoorStart, TheOpenAftCargoDoorRefusesEngine3) {
+  Click("cargo_lamps", Point(110, 20));
+  ASSERT_EQ(P("AftCargoDoorOpen"), 1);
+  PressStartOf(3);
+  EXPECT_EQ(P("EngineStartRunning"), 0);
+}
+
+TEST_F(CargoDoorStart, TheOpenAftCargoDoorLeavesEngine1) {
+  Click("cargo_lamps", Point(110, 20));
+  PressStartOf(1);
+  EXPECT_EQ(P("EngineStartRunning"), 1);
+}
+
 }  // namespace
 }  // namespace engsystems
