@@ -92,7 +92,7 @@ TEST_F(Recorder, OneFileLogStartsWithTheHeadersAndTakesARowEveryPeriod) {
   ASSERT_EQ(P("MsrpFileOpen"), 1.0);
   EXPECT_EQ(Log(), kHeaders);
   EXPECT_EQ(P("MsrpPeriod"), 54.0);  // high, clean, slow rate
-  Tick(52);  // the opening tick counts: the first row comes on the 54th
+  Tick(52);                          // the opening tick counts: the first row comes on the 54th
   EXPECT_EQ(RowCount(Log()), 0u);
   Tick();
   EXPECT_EQ(RowCount(Log()), 1u);
@@ -150,6 +150,35 @@ TEST_F(Recorder, MissingFolderKeepsTheRecorderClosedUntilItExists) {
   Tick();
   EXPECT_EQ(P("MsrpFileOpen"), 1.0);
   EXPECT_EQ(ReadFile("gauges/Vk730m_cfg/msrp/msrp.txt"), kHeaders);
+}
+
+TEST_F(Recorder, PathTheNameBufferWouldCutIsNeverOpened) {
+  // A simulator folder of 230 characters: the log's path would need 262, and the cut one names
+  // another file, so nothing is opened, in either naming mode.
+  const std::string base = Folder();
+  ASSERT_LT(base.size(), 200u);
+  const std::string deep = base + "/" + std::string(229 - base.size(), 'd');
+  std::error_code ec;
+  std::filesystem::create_directories(deep, ec);
+  if (ec) GTEST_SKIP() << "the system refuses a path this long: " << ec.message();
+  std::string error;
+  ASSERT_TRUE(host().SetFolder(deep, &error)) << error;
+  WriteFile(kConfigFile, "");
+  std::filesystem::create_directories(InFolder("gauges/Vk730m_cfg/MSRP"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  for (const char* config : {"msrp_one_file=1\r\n", "msrp_one_file=0\r\n"}) {
+    WriteFile(kConfigFile, std::string("[system]\r\n") + config);
+    ASSERT_TRUE(Load(kModule));
+    ASSERT_TRUE(OpenGauge(kGauge));
+    SetToken(61, 400.0 * kKnotsPerKmh);
+    Power(true);
+    Tick();
+    BothOn();
+    Tick(3);
+    EXPECT_EQ(P("MsrpFileOpen"), 0.0) << config;
+    EXPECT_TRUE(FolderEntries("gauges/Vk730m_cfg/MSRP").empty()) << config;
+    ASSERT_TRUE(Unload(kModule));
+  }
 }
 
 TEST_F(Recorder, OneFileIsEmptiedAtEachOpening) {
