@@ -110,6 +110,25 @@ int32_t TrackKnob(sdk::PixPoint*, uint32_t flags) {
   return 1;
 }
 
+// The altimeters' knobs act through the panel gauge's own mouse function, so the knob's steps,
+// acceleration and right click are the panel's: the `n`th child area of the gauge's mouse table.
+sdk::MouseFunction ChildFunction(sdk::GaugeHeader* gauge, int n) {
+  if (gauge == nullptr) return nullptr;
+  for (const sdk::MouseRect* r = gauge->mouse_rect; r != nullptr && r->kind != sdk::kMouseEnd;
+       ++r) {
+    if (r->kind == sdk::kMouseChild && n-- == 0) return r->mouse_function;
+  }
+  return nullptr;
+}
+template <sdk::GaugeHeader* (*Gauge)(), int Child>
+int32_t PanelKnob(sdk::PixPoint* point, uint32_t flags) {
+  static const sdk::MouseFunction function = ChildFunction(Gauge(), Child);
+  return function != nullptr ? function(point, flags) : 1;
+}
+// "VBE_1": its areas after the dimmer and the units switch; "UVO": its knob.
+constexpr int kVbePressureDown = 2, kVbePressureUp = 3, kVbePreselectDown = 4, kVbePreselectUp = 5;
+constexpr int kUvoKnobDown = 0, kUvoKnobUp = 1;
+
 template <int8_t& Selector, int8_t Position>
 int32_t LightSelector(sdk::PixPoint*, uint32_t) {
   Selector = Position;
@@ -234,6 +253,18 @@ sdk::GaugeHeader* VcIcon2Gauge() {
               frame::MouseParent(),
               Area(1, 1, 8, 18, kCursorHand, kSingle, frame::Shielded<Toggle<SORB_iku_left_key>>),
               Area(11, 1, 8, 18, kCursorHand, kSingle, frame::Shielded<Toggle<SORB_iku_right_key>>),
+              Area(21, 1, 8, 18, kCursorDownArrow, kLeftRepeat,
+                   frame::Shielded<PanelKnob<UvoGauge, kUvoKnobDown>>),
+              Area(31, 1, 8, 18, kCursorUpArrow, kLeftRepeat,
+                   frame::Shielded<PanelKnob<UvoGauge, kUvoKnobUp>>),
+              Area(21, 21, 8, 18, kCursorDownArrow, kBothRepeat,
+                   frame::Shielded<PanelKnob<Vbe1Gauge, kVbePressureDown>>),
+              Area(31, 21, 8, 18, kCursorUpArrow, kBothRepeat,
+                   frame::Shielded<PanelKnob<Vbe1Gauge, kVbePressureUp>>),
+              Area(1, 21, 8, 18, kCursorDownArrow, kBothRepeat,
+                   frame::Shielded<PanelKnob<Vbe1Gauge, kVbePreselectDown>>),
+              Area(11, 21, 8, 18, kCursorUpArrow, kBothRepeat,
+                   frame::Shielded<PanelKnob<Vbe1Gauge, kVbePreselectUp>>),
               Area(1, 41, 8, 18, kCursorDownArrow, kBothRepeat, frame::Shielded<CourseKnob<-1>>),
               Area(11, 41, 8, 18, kCursorUpArrow, kBothRepeat, frame::Shielded<CourseKnob<1>>),
               Area(21, 41, 8, 18, kCursorDownArrow, kBothRepeat, frame::Shielded<TrackKnob<-1>>),

@@ -413,16 +413,16 @@ TEST_F(NavcomplexPanels, SideWindowRequestFromTheIcon) {
 TEST_F(NavcomplexPanels, IconCourseKnobsNeedTheIndicatorPoweredAndSelected) {
   Set("SORB_pnp_l_kurs_zad", 359.8);
   Set("PnpLeftPowered", 0);
-  Click("VC_ICON_2", Area(3));
+  Click("VC_ICON_2", Area(9));
   EXPECT_EQ(P("SORB_pnp_l_kurs_zad"), 359.8);
   Set("PnpLeftPowered", 1);
   Set("SORB_key_pnp_zk_sel", 1);
-  Click("VC_ICON_2", Area(3));
+  Click("VC_ICON_2", Area(9));
   EXPECT_EQ(P("SORB_pnp_l_kurs_zad"), 359.8);
   Set("SORB_key_pnp_zk_sel", 0);
-  Click("VC_ICON_2", Area(3));
+  Click("VC_ICON_2", Area(9));
   EXPECT_NEAR(P("SORB_pnp_l_kurs_zad"), 0.3, 1e-9);
-  Click("VC_ICON_2", Area(2), simhost::MouseEvent::kRight);
+  Click("VC_ICON_2", Area(8), simhost::MouseEvent::kRight);
   EXPECT_NEAR(P("SORB_pnp_l_kurs_zad"), 357.3, 1e-9);
 }
 
@@ -489,6 +489,26 @@ TEST_F(NavcomplexPanelClicks, TwoGuardsMovedOppositeWaysInOneTickMakeNoClick) {
   Click("AZS_RazvKol", Area(0), simhost::MouseEvent::kRight);
   Tick(2);
   EXPECT_EQ(GuardClicks(), 2.0);
+}
+
+TEST_F(NavcomplexPanels, IconAltimeterKnobsActAsThePanelKnobs) {
+  Power(true);
+  const double uvo = P("SORB_uvo_koh_zad_pos");
+  Click("VC_ICON_2", Area(3));  // "UVO" pressure up
+  const double uvoStep = P("SORB_uvo_koh_zad_pos") - uvo;
+  EXPECT_GT(uvoStep, 0.0);
+  Click("UVO", Area(0));  // the panel's knob down takes the same step back
+  EXPECT_DOUBLE_EQ(P("SORB_uvo_koh_zad_pos"), uvo);
+  Click("VC_ICON_2", Area(5));  // "VBE_1" pressure up
+  const double vbe = P("Vbe1Pressure");
+  Click("VC_ICON_2", Area(4), simhost::MouseEvent::kRight);  // the right click sets 1013
+  EXPECT_EQ(P("Vbe1Pressure"), 1013.0);
+  EXPECT_NE(vbe, 1013.0);
+  const double select = P("Vbe1AltitudeSelect");
+  Click("VC_ICON_2", Area(7));  // preselect up
+  EXPECT_GT(P("Vbe1AltitudeSelect"), select);
+  Click("VC_ICON_2", Area(6), simhost::MouseEvent::kRight);  // the right click sets 0
+  EXPECT_EQ(P("Vbe1AltitudeSelect"), 0.0);
 }
 
 }  // namespace
