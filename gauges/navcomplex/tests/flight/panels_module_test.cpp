@@ -475,7 +475,9 @@ class NavcomplexPanelClicks : public testbed::ModuleTest {
     ASSERT_TRUE(Load(kModule));
     Tick(90);  // past the silent start
   }
-  double GuardClicks() { return Probe(kModule, "CockpitSoundPlays[11]"); }
+  double GuardClicks() {
+    return Probe(kModule, "CockpitSoundPlays[" + std::to_string(kGuardClick) + "]");
+  }
 };
 
 TEST_F(NavcomplexPanelClicks, TwoGuardsMovedOppositeWaysInOneTickMakeNoClick) {
