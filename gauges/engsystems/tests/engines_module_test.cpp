@@ -493,8 +493,10 @@ TEST_F(EngineThrust, TheThrustStartsAtTheSimulatorsOwnAndStepsTowardsTheWanted) 
 
 class EngineInstruments : public Engines {
  protected:
+  // Without the start's bleed air: engine 2 stopped, so that its generator gives no power.
   void Start() {
     Engines::Start();
+    SetToken(646, 0.0);
     ASSERT_TRUE(OpenGauge(kInstruments));
     ASSERT_TRUE(OpenGauge(kControlPanel));
     ASSERT_TRUE(OpenGauge(kVibroPanel));
@@ -666,6 +668,27 @@ TEST_F(EngineInstruments, TheVibrationTestDrivesTheSelectedEngineAndItsLamps) {
   EXPECT_EQ(host().SoundStarts("Galetn.wav"), clicks);
 }
 
+TEST_F(EngineInstruments, TheTooltipsReadAsWritten) {
+  Start();
+  EXPECT_EQ(Tooltip(kVibroPanel, Area(0)),
+            "Engine Vibration Indicator Selector (Engines 1, 2 ,3 \u2013 front/rear mounting)");
+  EXPECT_EQ(Tooltip(kVibroPanel, Area(3)), "Check of the reserve fuel pump");
+  EXPECT_EQ(Tooltip(kStartPanel, Area(kAreaInFlight1)), "In flight Engine Start (Engine 1)");
+  EXPECT_EQ(Tooltip(kControlPanel, Area(3)), "Warning Lights Check");
+  EXPECT_EQ(Tooltip(kInstruments, Area(0)), "Egt control");
+}
+
+TEST_F(EngineInstruments, TheReservePumpCheckIsHeldWithOnePressSound) {
+  Start();
+  Click(kVibroPanel, Area(3));
+  EXPECT_EQ(P("ReservePumpCheck"), 1);
+  Click(kVibroPanel, Area(3), MouseEvent::kRepeat);
+  EXPECT_EQ(host().SoundStarts("Tumb_no_fix.wav"), 1u) << "one press sound while held";
+  Click(kVibroPanel, Area(3), MouseEvent::kRelease);
+  EXPECT_EQ(P("ReservePumpCheck"), 0);
+  EXPECT_EQ(host().SoundStarts("Tumb_no_fix.wav"), 2u);
+}
+
 TEST_F(EngineInstruments, WithoutDcPowerTheVibrationNeedleFallsToZero) {
   Start();
   SetToken(642, 2.0);
@@ -674,8 +697,9 @@ TEST_F(EngineInstruments, WithoutDcPowerTheVibrationNeedleFallsToZero) {
   Battery1(false);
   for (int b = 1; b < 4; ++b) SetP(testbed::Indexed("BatterySwitchOn", b), 0);
   Tick();
+  ASSERT_EQ(P("MainDcPower"), 0);
   double previous = P("VibroNeedleValue");
-  while (previous > 1.0 + 1.2) {
+  for (int tick = 0; tick < 20 && previous > 1.0 + 1.2; ++tick) {
     Tick();
     EXPECT_NEAR(P("VibroNeedleValue"), previous - 1.2, 1e-9);
     previous = P("VibroNeedleValue");
