@@ -10,6 +10,7 @@
 #include "flight/absu_panel.h"
 #include "flight/absu_pitch.h"
 #include "flight/absu_roll.h"
+#include "flight/absu_warnings.h"
 #include "flight/altimeters.h"
 #include "flight/autothrottle.h"
 #include "flight/boosters.h"
@@ -506,12 +507,15 @@ void AbsuUpdate() {
   AbsuPitchDirectorUpdate();
   // 15. The vertical gyros: their averages reach the laws at the next update.
   GyrosUpdate();
-  // 16. The autothrottle; the warnings (17) join later.
+  // 16.
   AutothrottleUpdate();
+  // 17. After the autothrottle, whose levers put out the deviation lamps.
+  AbsuWarningsUpdate();
   // 18.
   AbsuNvuLatchUpdate();
-  // 19. The event timers join with the warnings.
+  // 19. The power-up chime first: its event is consumed with the others.
   AbsuPowerUpChime();
+  AbsuAlertsUpdate();
   // 20.
   GainReloadAndApply();
   // 21.

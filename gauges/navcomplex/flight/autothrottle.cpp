@@ -162,6 +162,10 @@ void AtCommandsUpdate() {
     }
   }
   AtEngageCommandPrevious = engageNow;
+  if (AtPanelOffRequest == 1) {
+    AtPanelOffRequest = 0;
+    AtOffSignal = 1;
+  }
 
   if (AT_ON == 1) {
     double& selected = ActiveSelectedSpeed();

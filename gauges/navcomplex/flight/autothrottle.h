@@ -17,7 +17,8 @@ namespace navcomplex {
 // previous tick); JoyCmdState and JoyCmdAssigned of commands 2, 25, 50, 51, 52, JoyAxisActive and
 // JoyAxisValue of channels 4, 5, 6 (joystick); AbsuGoAroundLatched, SORB_stu_kren_rezim,
 // SORB_stu_tang_rezim (mode logic); SORB_absu_podg_pos (control panel); the panel's switches
-// SORB_at_podg_key, SORB_at_g1..3, SORB_at_kanal_key, SORB_at_usi_key (autothrottle panel);
+// SORB_at_podg_key, SORB_at_g1..3, SORB_at_kanal_key, SORB_at_usi_key, AtPanelOffRequest
+// (autothrottle panel, cleared here);
 // host tokens 558, 568, 578 (lever positions 0..1).
 
 // ---- owned; the SORB_ values are saved with the flight under their own names ----------------
@@ -55,8 +56,8 @@ inline constexpr uint32_t kKeyThrottle3 = 0x1011E;
 
 // Block 6: the joystick throttle axes.
 void AtAxesUpdate();
-// Block 7, after the mode logic: command 50 (engage), 51 and 52 (selected speed), the bus power
-// and the end of go-around thrust.
+// Block 7, after the mode logic: command 50 (engage), the panel's disengage chime, 51 and 52
+// (selected speed), the bus power and the end of go-around thrust.
 void AtCommandsUpdate();
 // Block 16: the law.
 void AutothrottleUpdate();

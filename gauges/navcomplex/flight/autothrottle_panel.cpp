@@ -27,6 +27,8 @@ int8_t AtIasWheelImage = 0;
 VK_PROBE(AtIasWheelImage);
 int8_t AtIasWheelTicks = 0;
 VK_PROBE(AtIasWheelTicks);
+int32_t AtPanelOffRequest = 0;
+VK_PROBE(AtPanelOffRequest);
 
 int32_t AT_ON = 0;
 VK_PROBE(AT_ON);
@@ -153,7 +155,10 @@ int32_t EngageButton(sdk::PixPoint*, uint32_t) {
   } else if (AT_ON == 1) {
     AT_ON = 0;
     SORB_at_rezim = static_cast<int8_t>(SORB_at_podg_trig);
+    // The events of an update are cleared at its start: the autothrottle raises this one again
+    // in the update after the click, so the warnings hear it.
     AtOffSignal = 1;
+    AtPanelOffRequest = 1;
   }
   return 1;
 }

@@ -40,6 +40,7 @@ extern int32_t AtCoverOpenTicks;    // ticks either cover has been open; both cl
 extern int32_t AtChannelLampsOff;   // channel-lamp test held long enough: AT channel lamps out
 extern int8_t AtIasWheelImage;      // 0 turned down, 1 at rest, 2 turned up
 extern int8_t AtIasWheelTicks;      // ticks until the wheel shows at rest
+extern int32_t AtPanelOffRequest;   // the engage button disengaged: the chime at the next update
 
 // ---- published: AtTestActive (shared state, the flight-director test running); AtOffSignal (the
 // engage button's disengage chime); AbsuSpeakerTicks cleared by the power switch.

@@ -195,9 +195,9 @@ TEST_F(NavcomplexCockpitVars, SlotsCarryTheModulesSwitchesAndStates) {
       {"AZS_SIRENA", 1},
       {"SORB_azs_dek_1", 1},
       {"SORB_azs_dek_3", 1},
-      {"AbsuGroundConfigLamp", 1},
   };
   for (const auto& s : set) SetProbe(kModule, s.probe, s.value);
+  SetToken(60, 1.0);  // on the ground with the flaps up: the take-off configuration warning
   SetToken(318, 16384.0 / 5.5 * 2.5);  // band 2: x = 2.5
   Tick();
   const struct {

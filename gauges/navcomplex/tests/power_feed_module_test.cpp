@@ -45,11 +45,16 @@ TEST_F(NavcomplexPowerFeed, BusPowerComesOnTheTickAfterTheDcSlotIsRead) {
 }
 
 TEST_F(NavcomplexPowerFeed, LampsOfThe72To75FamiliesNeedTheAutopilotPowered) {
-  for (const char* flag : {"AbsuGroundConfigLamp", "AbsuBlinkPhase", "AbsuLamp71b",
-                           "AbsuRollOffLamp", "AbsuPitchOffLamp", "AbsuLamp73a",
-                           "AbsuApproachWarnLamp", "AbsuLocDevLamp", "AbsuGlideDevLamp"}) {
+  for (const char* flag :
+       {"AbsuBlinkPhase", "AbsuLamp71b", "AbsuRollOffLamp", "AbsuPitchOffLamp", "AbsuLamp73a",
+        "AbsuApproachWarnLamp", "AbsuLocDevLamp", "AbsuGlideDevLamp", "SORB_absu_pult_key_kren",
+        "SORB_absu_pult_key_tang"}) {
     SetProbe(kModule, flag, 1);
   }
+  // The blink phase stays on for the next updates; on the ground with the flaps up the take-off
+  // configuration warning lights.
+  SetProbe(kModule, "AbsuBlinkCounter", 0);
+  SetToken(60, 1.0);
   const struct {
     const char* lamp;
     double unpowered, powered;

@@ -3,7 +3,6 @@
 // the clicks of switches moved on the panels and the warnings on their flags.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "testbed.h"
@@ -77,10 +76,27 @@ class NavcomplexSounds : public testbed::ModuleTest {
     Set("Rv5m1AlertCount", 19);
     Set("Rv5m1Alert", 1);
   }
+  // The descent siren: radio altimeter 1 on and warmed up, descending at 100 m with the gear
+  // handle token at 0.0, which sounds at any rate; level flight ends it.
+  void Descending(bool descending = true) {
+    Set("SORB_rv_5m_num1_azs_rv", 1);
+    Set("SORB_rv_5m_num1_progr_alt", 0);
+    SetToken(614, 100.0);
+    SetToken(556, descending ? -1.0 : 0.0);
+  }
+  // The take-off configuration siren: on the ground with the flaps up and lever 1 above 14000.
+  void TakeoffThrustOnTheGround() {
+    SetToken(60, 1.0);
+    Set("RUD_1_POS", 15000.0);
+  }
+  // The descent siren needs the air, the configuration siren the ground: the configuration
+  // siren for one update, then the descent.
   void AskForEverything() {
-    for (const char* flag : {"AbsuSirenRequest", "AbsuSiren2Request", "AbsuSpeaker2Request1"}) {
-      Set(flag, 1);
-    }
+    TakeoffThrustOnTheGround();
+    Tick();
+    SetToken(60, 0.0);
+    Descending();
+    Set("AbsuSpeaker2Request1", 1);
     RadioAltimeterAlert();
     // The angle-of-attack indicator's test: 2.4 g raises its load-factor warning.
     Set("SORB_azs_auasp", 1);
@@ -254,8 +270,8 @@ TEST_F(NavcomplexSounds, TheSirenLoopsWhileAskedAndStopsTheTickItsSwitchDrops) {
   LoadModule();
   PowerUp();
   Tick();
-  Set("AbsuSirenRequest", 1);
-  Tick();
+  Descending();
+  Tick(2);  // the warnings see the descent at the update after the sounds' turn
   EXPECT_EQ(Playing("sirena_pr.wav"), 1);
   Tick(60);  // past the wave's 2 s: it loops
   EXPECT_EQ(Playing("sirena_pr.wav"), 1);
@@ -266,7 +282,7 @@ TEST_F(NavcomplexSounds, TheSirenLoopsWhileAskedAndStopsTheTickItsSwitchDrops) {
   Set("AZS_SIRENA", 1);
   Tick();
   EXPECT_EQ(Plays(0), 2.0);
-  Set("AbsuSirenRequest", 0);
+  Descending(false);
   Tick();
   EXPECT_EQ(Playing("sirena_pr.wav"), 0);
 }
@@ -287,7 +303,7 @@ TEST_F(NavcomplexSounds, ABusPowerOfMinusOneForATickChangesNothing) {
   ASSERT_EQ(WriteSlot(109, 1.0), true);
 
   Set("InDcPower", -1);  // what the heading system copies at the start of the next tick
-  Set("AbsuSirenRequest", 1);
+  Descending();
   Tick();
   EXPECT_EQ(P("BusPower"), -1.0);
   EXPECT_EQ(Playing("omi_1.wav"), 1);

@@ -77,7 +77,12 @@ TEST_F(Autothrottle, EngagesOnlyWithTwoChannelsAndLosingOneDisengagesWithTheAler
   Tick();
   EXPECT_EQ(P("AT_ON"), 0.0);
   EXPECT_EQ(P("SORB_at_rezim"), 1.0);
-  EXPECT_EQ(P("AtChannelLossSignal"), 1.0);
+  // The loudspeaker alert for 144 updates, this one the first.
+  EXPECT_EQ(P("AbsuSpeakerRequest"), 1.0);
+  Tick(142);
+  EXPECT_EQ(P("AbsuSpeakerRequest"), 1.0);
+  Tick();
+  EXPECT_EQ(P("AbsuSpeakerRequest"), 0.0);
 }
 
 TEST_F(Autothrottle, SecondEngageCommandAndDisengageCommandChime) {
@@ -89,7 +94,8 @@ TEST_F(Autothrottle, SecondEngageCommandAndDisengageCommandChime) {
   Tick();
   EXPECT_EQ(P("AT_ON"), 0.0);
   EXPECT_EQ(P("SORB_at_rezim"), 1.0);
-  EXPECT_EQ(P("AtOffSignal"), 1.0);
+  EXPECT_EQ(P("AtOffTicks"), 21.0);
+  EXPECT_EQ(P("AbsuSpeaker2Request1"), 1.0);
   Button(kEngageButton, false);
   Tick();
 
@@ -98,7 +104,7 @@ TEST_F(Autothrottle, SecondEngageCommandAndDisengageCommandChime) {
   Button(kDisengageButton, true);
   Tick();
   EXPECT_EQ(P("AT_ON"), 0.0);
-  EXPECT_EQ(P("AtOffSignal"), 1.0);
+  EXPECT_EQ(P("AtOffTicks"), 21.0);
 }
 
 TEST_F(Autothrottle, BusPowerLossAndPowerSwitchOffTurnEverythingOff) {
@@ -318,6 +324,10 @@ TEST_F(AutothrottlePanel, EngageButtonEngagesAndDisengagesWithTheChime) {
   EXPECT_EQ(P("AT_ON"), 0.0);
   EXPECT_EQ(P("SORB_at_rezim"), 1.0);
   EXPECT_EQ(P("AtOffSignal"), 1.0);
+  // The next update chimes, although its start clears the events of the previous one.
+  Tick();
+  EXPECT_EQ(P("AtOffTicks"), 21.0);
+  EXPECT_EQ(P("AbsuSpeaker2Request1"), 1.0);
 }
 
 TEST_F(AutothrottlePanel, GuardedPowerSwitchAndTheCoversClosingTogether) {
