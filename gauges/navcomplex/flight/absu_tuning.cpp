@@ -241,7 +241,8 @@ double ShowCell(sdk::ElementHeader* e) {
   return 0.0;
 }
 
-// The left area steps down, the right one up: scaling cells by 0.97 and 1.03, the counter by 1.
+// The left area steps down, the right one up: scaling cells by 0.97 and 1.03, the counter by 1;
+// the areas of a blank cell do nothing.
 template <std::size_t Index, bool Up>
 int32_t StepCell(sdk::PixPoint*, uint32_t) {
   const Cell& cell = kCells[Index];
@@ -263,7 +264,6 @@ frame::GaugeDef PanOtlDef(std::index_sequence<Index...>) {
    ...);
   def.mouse.push_back(frame::MouseParent());
   auto areas = [&def](std::size_t index, sdk::MouseFunction down, sdk::MouseFunction up) {
-    if (kCells[index].kind == CellKind::kBlank) return;
     const auto x = static_cast<int32_t>(60 * (index % kColumns));
     const auto y = static_cast<int32_t>(30 * (index / kColumns));
     def.mouse.push_back(frame::MouseChild(x, y, 29, 28, sdk::kCursorDownArrow, kLeftRepeat, down));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "cockpit_vars.h"
@@ -627,14 +628,19 @@ frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallba
           .pictures = pictures};
 }
 
-template <int Wheel>
-void AddWheel(frame::GaugeDef& def) {
-  def.elements.push_back(
-      Icon(kBmpMsrpWheel, kWheelX[Wheel], 76, frame::Shielded<ShowWheel<Wheel>>, 10, kPanelLit));
-  def.mouse.push_back(frame::MouseChild(kWheelX[Wheel], 17, 28, 59, sdk::kCursorUpArrow,
-                                        kLeftRepeat, frame::Shielded<TurnWheel<Wheel, 1>>));
-  def.mouse.push_back(frame::MouseChild(kWheelX[Wheel], 91, 28, 39, sdk::kCursorDownArrow,
-                                        kLeftRepeat, frame::Shielded<TurnWheel<Wheel, -1>>));
+// Each wheel's digit, then (after the other areas) its up area, then, after every up area, its
+// down area.
+template <int... Wheel>
+void AddWheels(frame::GaugeDef& def, std::integer_sequence<int, Wheel...>) {
+  (def.elements.push_back(
+       Icon(kBmpMsrpWheel, kWheelX[Wheel], 76, frame::Shielded<ShowWheel<Wheel>>, 10, kPanelLit)),
+   ...);
+  (def.mouse.push_back(frame::MouseChild(kWheelX[Wheel], 17, 28, 59, sdk::kCursorUpArrow,
+                                         kLeftRepeat, frame::Shielded<TurnWheel<Wheel, 1>>)),
+   ...);
+  (def.mouse.push_back(frame::MouseChild(kWheelX[Wheel], 91, 28, 39, sdk::kCursorDownArrow,
+                                         kLeftRepeat, frame::Shielded<TurnWheel<Wheel, -1>>)),
+   ...);
 }
 
 frame::GaugeDef PultDef() {
@@ -668,15 +674,7 @@ frame::GaugeDef PultDef() {
                                 frame::Shielded<LampTest>),
           },
   };
-  AddWheel<0>(def);
-  AddWheel<1>(def);
-  AddWheel<2>(def);
-  AddWheel<3>(def);
-  AddWheel<4>(def);
-  AddWheel<5>(def);
-  AddWheel<6>(def);
-  AddWheel<7>(def);
-  AddWheel<8>(def);
+  AddWheels(def, std::make_integer_sequence<int, 9>{});
   def.mouse.push_back(frame::MouseParentEnd());
   return def;
 }

@@ -147,7 +147,7 @@ TEST_F(AbsuTuning, PanOtlScalesInPlaceAndShowsTruncatedValues) {
   Click("ABSU_PanOtl", Point(35, 5));  // kren_kp up
   EXPECT_DOUBLE_EQ(P("kren_kp"), 3090.0);
   EXPECT_EQ(Text("ABSU_PanOtl", 1), "  3090");
-  // The counter steps by one and shows one decimal; a blank cell shows 0 and has no areas.
+  // The counter steps by one and shows one decimal; a blank cell shows 0.
   Click("ABSU_PanOtl", Point(215, 305));
   Click("ABSU_PanOtl", Point(215, 305));
   EXPECT_EQ(Text("ABSU_PanOtl", 54), "2.0");
