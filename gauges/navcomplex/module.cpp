@@ -3,6 +3,7 @@
 
 #include "cockpit_vars.h"
 #include "flight/absu.h"
+#include "flight/absu_panel.h"
 #include "flight/absu_tuning.h"
 #include "flight/air_instruments.h"
 #include "flight/altimeters.h"
@@ -166,6 +167,8 @@ void RunGaugeGroup() {
   // The range and azimuth indicator before the panel, whose test timer runs down after it.
   RsbnPpdaUpdate();
   RsbnPultUpdate();
+  // The autopilot panel: the turn handle and pitch wheel from the joystick, the alignment pulse.
+  AbsuPultUpdate();
   // The radio altimeters: the first hands the autopilot its height for the next tick.
   Rv5m1Update();
   Rv5m2Update();

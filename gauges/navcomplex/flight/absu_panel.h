@@ -1,12 +1,18 @@
-// Autopilot control panel and power switch: its switches, cover, lamps, selector and pitch
-// wheel (the panel joins later).
+// Autopilot control panel and power switch: its switches, covers, lamps, selector, turn handle
+// and pitch wheel; the guarded power switch "AZS_SAU_STU"; AbsuPultUpdate runs the joystick's
+// turn handle and pitch wheel, the fast-alignment cover's timer and its 18-update pulse.
 #pragma once
 
 #include <cstdint>
 
+#include "sdk/panels.h"
+
 namespace navcomplex {
 
-// ---- read from other systems: none until the model lands.
+// ---- read from other systems ----------------------------------------------------------------
+// JoyCmdState and JoyCmdAssigned of commands 24, 43, 48, 49, JoyAxisActive and JoyAxisValue of
+// channel 8 (joystick); ap_tang_speed (joystick file); SORB_ap_tang_rezim, SORB_stu_tang_rezim,
+// AbsuRollOverrideTicks (mode logic); AbsuSimRunning (autopilot frame).
 
 // ---- owned; the SORB_ and two_ark_ values are saved with the flight under their own names ----
 extern int32_t
@@ -26,6 +32,24 @@ extern int32_t SORB_absu_pult_lamp_stab;    // stabilisation lamp, 1 lit
 extern int8_t SORB_absu_pult_perekl;        // situation-indicator selector: 0 left, 2 right
 extern double SORB_absu_pult_tang_zad;      // pitch wheel, degrees -17..17
 
-// ---- published: none until the model lands (published names are given above).
+// Working state, not saved: the turn handle's joystick axis (scaled, degrees, and filtered), the
+// fast-alignment button's cover (1 open) and its timer, the alignment pulse's countdown, and
+// joystick command 24 as last seen.
+extern double AbsuTurnAxisScaled;
+extern double AbsuTurnAxisFiltered;
+extern int32_t AbsuAlignCoverOpen;
+extern int32_t AbsuAlignCoverTicks;
+extern int32_t AbsuAlignPulseTicks;
+extern int32_t AbsuTurnCommandPrevious;
+
+// ---- published: PU_TURN and AbsuPulse18 (shared state); AbsuTurnHandleCentred (mode logic).
+
+// Once per tick in the gauge group.
+void AbsuPultUpdate();
+// The pitch wheel moved by `step` within -17..17; with an engaged pitch mode above 2 both pitch
+// modes drop to 2.
+void AbsuPitchWheelStep(double step);
+
+sdk::GaugeHeader* AzsSauStuGauge();
 
 }  // namespace navcomplex

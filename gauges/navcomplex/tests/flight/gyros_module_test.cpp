@@ -107,9 +107,9 @@ TEST_F(Gyros, FastAlignmentRemoves13Point5DegreesIn18UpdatesEvenWhilePaused) {
   ASSERT_EQ(P("Cgv1Powered"), 1.0);
   const double pitch = P("SORB_cgv1_error_tang");
   const double bank = P("SORB_cgv1_error_kren");
-  Set("AbsuPulse18", 1);
-  Tick(18);
-  Set("AbsuPulse18", 0);
+  // The panel's pulse countdown: the gyros see the pulse from the update after it starts.
+  Set("AbsuAlignPulseTicks", 18);
+  Tick(19);
   EXPECT_DOUBLE_EQ(P("SORB_cgv1_error_tang"), pitch + 13.5);
   EXPECT_DOUBLE_EQ(P("SORB_cgv1_error_kren"), bank + 13.5);
   // Paused, slow erection and drift stand still.

@@ -49,7 +49,7 @@ TEST_F(Instruments, SlotFortyOneIsOneOnlyWhileTheLeftIndicatorIsValid) {
   };  // a failed gyro is the comparator's to set (see the formula's table)
   for (const auto& c : cases) {
     Set("SORB_azs_pkp_l", c.power);
-    Set("AbsuPulse18", c.pulse);
+    Set("AbsuAlignPulseTicks", c.pulse);  // the panel's pulse for this update
     Set("BkkTestSwitch", c.test);
     Set("Cgv1Failed", c.failed);
     Tick();
