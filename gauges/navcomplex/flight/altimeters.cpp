@@ -11,6 +11,7 @@
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "input/button_commands.h"
 #include "navigation/air_data.h"
 #include "navigation/heading.h"
 
@@ -467,6 +468,7 @@ void Vbe1Update() {
     if (VbeAlertTicks > 0) --VbeAlertTicks;
   }
   BlinkStep(Vbe1);
+  JoyVbe1PressureCommands();  // the joystick's pressure setting acts after the altimeter's step
 }
 
 void Vbe2Update() {

@@ -302,6 +302,36 @@ TEST_F(NavcomplexJoystick, AltitudePreselectStepsWithKeyRepeatWhilePowered) {
   EXPECT_EQ(P("JoyAltIncCount"), 0.0);
 }
 
+TEST_F(NavcomplexJoystick, PressureSettingStepsInTheAltimeterUpdateAndTellsTheSimulator) {
+  LoadWithPad(Command(151, 8) + Command(152, 9));
+  SetProbe(kModule, "SORB_azs_vbe_1", 1);
+  ASSERT_EQ(WriteSlot(109, 1.0), true);
+  Tick(2);
+  ASSERT_EQ(P("Vbe1Powered"), 1.0);
+  const uint64_t sent = KeyCount(0x101F8);
+  Button(8, true);
+  std::vector<int> stepsAt;
+  double last = P("Vbe1Pressure");
+  for (int count = 1; count <= 12; ++count) {
+    Tick();
+    if (P("Vbe1Pressure") != last) stepsAt.push_back(count);
+    last = P("Vbe1Pressure");
+  }
+  // A step on the first held update, then on every update whose count is above 6 and divisible
+  // by 3.
+  EXPECT_EQ(stepsAt, (std::vector<int>{1, 9, 12}));
+  EXPECT_EQ(last, 1016.0);
+  EXPECT_EQ(KeyCount(0x101F8) - sent, 3u);
+  EXPECT_EQ(LastKey(0x101F8), 1016u * 16u);
+  Button(8, false);
+  Tick();
+  Button(9, true);
+  Tick();
+  EXPECT_EQ(P("Vbe1Pressure"), 1015.0);
+  Button(9, false);
+  Tick();
+}
+
 TEST_F(NavcomplexJoystick, PitotHeatFollowsTheCommand) {
   LoadWithPad(Command(26, 7, 1));
   Button(7, true);
