@@ -77,6 +77,7 @@ sdk::GaugeHeader* Ark152PultGauge();
 sdk::GaugeHeader* Com1FrGauge();
 sdk::GaugeHeader* Com2FrGauge();
 sdk::GaugeHeader* SpuPultGauge();
+sdk::GaugeHeader* AbsuPultGauge();
 sdk::GaugeHeader* AzsSauStuGauge();
 sdk::GaugeHeader* AtPultGauge();
 sdk::GaugeHeader* RudGauge();
@@ -288,7 +289,8 @@ inline constexpr std::array kGaugeList = {
     &Com1FrGauge,
     &Com2FrGauge,
     &SpuPultGauge,
-    // Autopilot power switch.
+    // Autopilot control panel and power switch.
+    &AbsuPultGauge,
     &AzsSauStuGauge,
     // Autothrottle panel and throttle quadrant.
     &AtPultGauge,

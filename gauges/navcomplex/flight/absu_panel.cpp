@@ -1,14 +1,17 @@
 #include "absu_panel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "flight/absu.h"
 #include "flight/absu_modes.h"
+#include "frame/exchanger_slots.h"
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "input/joystick.h"
 #include "input/joystick_file.h"
+#include "module.h"
 #include "shared_state.h"
 
 namespace navcomplex {
@@ -25,6 +28,10 @@ int32_t AbsuAlignPulseTicks = 0;
 VK_PROBE(AbsuAlignPulseTicks);
 int32_t AbsuTurnCommandPrevious = 0;
 VK_PROBE(AbsuTurnCommandPrevious);
+int32_t AbsuRollStateFrame = 0;
+VK_PROBE(AbsuRollStateFrame);
+int32_t AbsuPitchStateFrame = 0;
+VK_PROBE(AbsuPitchStateFrame);
 
 int32_t AZS_SAU_STU = 0;
 VK_PROBE(AZS_SAU_STU);
@@ -77,6 +84,8 @@ constexpr uint32_t kBmpSauStuSwitch = 29104;
 constexpr uint32_t kBmpSauStuCover = 29125;
 constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
 
+double Zero(sdk::ElementHeader*) { return 0.0; }
+
 void StartAlignment() {
   AbsuAlignCoverOpen = 1;
   AbsuAlignPulseTicks = kAlignPulseTicks;
@@ -128,6 +137,250 @@ frame::GaugeDef AzsSauStuDef() {
   };
 }
 
+// ---- "ABSU_Pult"
+
+constexpr double kDark = -1.0;  // an icon value that draws nothing
+constexpr double kTurnLimit = 30.0;
+constexpr double kWheelClick = 0.075;
+constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
+constexpr uint32_t kLeftRelease = sdk::kMouseLeftSingle | sdk::kMouseLeftRelease;
+constexpr uint32_t kBothClicks = sdk::kMouseLeftSingle | sdk::kMouseRightSingle;
+
+double Lamp(bool lit) { return lit ? 0.0 : kDark; }
+template <int Mode>
+double RollModeLamp(sdk::ElementHeader*) {
+  return Lamp(SORB_stu_kren_rezim == Mode);
+}
+template <int Mode>
+double PitchModeLamp(sdk::ElementHeader*) {
+  return Lamp(SORB_stu_tang_rezim == Mode);
+}
+double CancelLamp(sdk::ElementHeader*) {
+  return Lamp(SORB_stu_kren_rezim != 0 && SORB_stu_tang_rezim != 0 &&
+              SORB_absu_pult_lamp_sbr_pr == 1);
+}
+double StabLamp(sdk::ElementHeader*) { return Lamp(AP_KREN_ON == 1 || AP_TANG_ON == 1); }
+double AlignCover(sdk::ElementHeader*) { return AbsuAlignCoverOpen - 1.0; }
+double TurbulenceCover(sdk::ElementHeader*) { return SORB_absu_pult_kolpak_n - 1.0; }
+template <int32_t& Key>
+double SwitchFrame(sdk::ElementHeader*) {
+  return Key;
+}
+double TurbulenceSwitch(sdk::ElementHeader*) {
+  return SORB_absu_pult_kolpak_n == 1 ? SORB_absu_pult_key_bolt : kDark;
+}
+double TurnNeedle(sdk::ElementHeader*) { return -4.0 * PU_TURN; }
+double TurnDetent(sdk::ElementHeader*) {
+  return Lamp(AbsuTurnHandleCentred == 1 && !JoyHeld(kCmdTurnHandle));
+}
+double SelectorNeedle(sdk::ElementHeader*) { return SORB_absu_pult_perekl * 45.0 - 45.0; }
+
+// A channel's state frame: 0 unpowered, 1 ready with the channel off, 2 engaged; otherwise the
+// frame stays.
+int32_t ChannelStateFrame(int32_t selected, int32_t engaged, int32_t frame) {
+  if (selected == 0) return 0;
+  if (engaged == 0) return 1;
+  if (selected > 1) return 2;
+  return frame;
+}
+double RollState(sdk::ElementHeader*) {
+  AbsuRollStateFrame = ChannelStateFrame(SORB_stu_kren_rezim, AP_KREN_ON, AbsuRollStateFrame);
+  return AbsuRollStateFrame;
+}
+// Drawn after the roll state: slot 46 tells whether both channels stand ready, only while the
+// panel is shown.
+double PitchState(sdk::ElementHeader*) {
+  AbsuPitchStateFrame = ChannelStateFrame(SORB_stu_tang_rezim, AP_TANG_ON, AbsuPitchStateFrame);
+  Exchanger.WriteSlot(frame::xchg::XchgAbsuPanelLamp,
+                      AbsuPitchStateFrame == 1 && AbsuRollStateFrame == 1 ? 1.0 : 0.0);
+  return AbsuPitchStateFrame;
+}
+
+bool LeftClick(uint32_t flags) { return (flags & sdk::kMouseLeftSingle) != 0; }
+bool RightClick(uint32_t flags) { return (flags & sdk::kMouseRightSingle) != 0; }
+
+template <void (*Request)()>
+int32_t Button(sdk::PixPoint*, uint32_t flags) {
+  if (LeftClick(flags)) Request();
+  return 1;
+}
+void NavCapture1() { AbsuRequestNavCapture(1); }
+void NavCapture2() { AbsuRequestNavCapture(2); }
+void Glideslope() { AbsuRequestGlideslope(false); }
+void MachHold() { AbsuRequestPitchHold(3); }
+void IasHold() { AbsuRequestPitchHold(4); }
+void AltitudeHold() { AbsuRequestPitchHold(5); }
+
+int32_t AlignButton(sdk::PixPoint*, uint32_t flags) {
+  if (RightClick(flags)) {
+    AbsuAlignCoverOpen = AbsuAlignCoverOpen == 1 ? 0 : 1;
+  } else if (LeftClick(flags) && AbsuAlignCoverOpen == 1) {
+    AbsuAlignPulseTicks = kAlignPulseTicks;
+    AbsuAlignCoverTicks = 0;
+  }
+  return 1;
+}
+
+int32_t TurbulenceButton(sdk::PixPoint*, uint32_t flags) {
+  if (RightClick(flags)) {
+    SORB_absu_pult_kolpak_n = SORB_absu_pult_kolpak_n == 1 ? 0 : 1;
+    if (SORB_absu_pult_kolpak_n == 0) SORB_absu_pult_key_bolt = 0;
+  } else if (LeftClick(flags) && SORB_absu_pult_kolpak_n == 1) {
+    SORB_absu_pult_key_bolt = SORB_absu_pult_key_bolt == 1 ? 0 : 1;
+  }
+  return 1;
+}
+
+template <int32_t& Key, int32_t* Armed>
+int32_t ToggleSwitch(sdk::PixPoint*, uint32_t flags) {
+  if (LeftClick(flags)) {
+    Key = Key == 1 ? 0 : 1;
+    if (Armed != nullptr) *Armed = Key;
+  }
+  return 1;
+}
+
+int32_t TurnCentre(sdk::PixPoint*, uint32_t flags) {
+  if (!LeftClick(flags)) return 1;
+  PU_TURN = 0.0;
+  if (SORB_ap_kren_rezim >= 3) {
+    SORB_ap_kren_rezim = 2;
+    SORB_stu_kren_rezim = 2;
+    SORB_absu_pult_lamp_sbr_pr = 1;
+    if (SORB_ap_tang_rezim == 6) SORB_stu_tang_rezim = 2;
+  }
+  return 1;
+}
+
+template <int Step>
+int32_t TurnStep(sdk::PixPoint*, uint32_t flags) {
+  if (!LeftClick(flags)) return 1;
+  if (Step > 0 && PU_TURN < kTurnLimit) PU_TURN += 1.0;
+  if (Step < 0 && PU_TURN > -kTurnLimit) PU_TURN -= 1.0;
+  return 1;
+}
+
+template <int8_t Position>
+int32_t SelectorArea(sdk::PixPoint*, uint32_t flags) {
+  if (LeftClick(flags)) SORB_absu_pult_perekl = Position;
+  return 1;
+}
+
+template <int Sign>
+int32_t WheelArea(sdk::PixPoint*, uint32_t flags) {
+  if (LeftClick(flags)) AbsuPitchWheelStep(Sign * kWheelClick);
+  return 1;
+}
+
+frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
+                       uint32_t pictures, uint32_t flags = kImage) {
+  return {.kind = sdk::kElementIcon,
+          .bitmap = bitmap,
+          .x = x,
+          .y = y,
+          .flags = flags,
+          .callback = callback,
+          .pictures = pictures};
+}
+frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
+  return {.kind = sdk::kElementNeedle, .bitmap = bitmap, .x = x, .y = y, .callback = callback};
+}
+
+// One button area with its own tooltip box.
+void Tipped(std::vector<frame::MouseDef>& m, const char* tip, int32_t x, int32_t y, int32_t w,
+            int32_t h, uint32_t flags, sdk::MouseFunction f, int32_t cursor = sdk::kCursorHand) {
+  m.push_back(frame::MouseParent(x, y, w, h));
+  m.push_back(frame::MouseTooltip(tip));
+  m.push_back(frame::MouseChild(x, y, w, h, cursor, flags, f));
+  m.push_back(frame::MouseParentEnd());
+}
+
+frame::GaugeDef AbsuPultDef() {
+  using frame::Shielded;
+  const auto up = sdk::kCursorUpArrow;
+  const auto down = sdk::kCursorDownArrow;
+  const uint32_t left = sdk::kMouseLeftSingle;
+  std::vector<frame::MouseDef> m;
+  m.push_back(frame::MouseParent());
+  Tipped(m, "Heading Select Mode", 5, 16, 36, 28, left, Shielded<Button<AbsuRequestHeadingSelect>>);
+  Tipped(m, "AP Mode Cancellation", 109, 16, 36, 28, left, Shielded<Button<AbsuRequestModeCancel>>);
+  Tipped(m, "NVU Mode", 5, 54, 36, 28, left, Shielded<Button<AbsuRequestNvu>>);
+  Tipped(m, "NAV1 Capture Mode", 56, 54, 36, 28, left, Shielded<Button<NavCapture1>>);
+  Tipped(m, "NAV2 Capture Mode", 109, 54, 36, 28, left, Shielded<Button<NavCapture2>>);
+  Tipped(m, "Localizer Mode", 5, 158, 36, 28, left, Shielded<Button<AbsuRequestLocalizer>>);
+  Tipped(m, "Glideslope Mode", 109, 158, 36, 28, left, Shielded<Button<Glideslope>>);
+  Tipped(m, "Mach Hold Mode (Pitch)", 5, 252, 36, 28, left, Shielded<Button<MachHold>>);
+  Tipped(m, "IAS Hold Mode (Pitch)", 56, 252, 36, 28, left, Shielded<Button<IasHold>>);
+  Tipped(m, "Altitude Hold Mode", 109, 252, 36, 28, left, Shielded<Button<AltitudeHold>>);
+  Tipped(m, "AP STAB Master Switch", 77, 284, 28, 22, left,
+         Shielded<Button<AbsuRequestStabMaster>>);
+  Tipped(m, "Vertical Gyro fast alignment", 65, 212, 20, 32, kBothClicks | sdk::kMouseLeftRelease,
+         Shielded<AlignButton>);
+  Tipped(m, "Turbulence", 65, 365, 22, 26, kBothClicks, Shielded<TurbulenceButton>);
+  Tipped(m, "NAV Mode Master Switch", 24, 122, 22, 26, left,
+         Shielded<ToggleSwitch<SORB_absu_pult_key_p_nav, &SORB_absu_podg_nav>>);
+  Tipped(m, "Approach Mode Master Switch", 102, 122, 22, 26, left,
+         Shielded<ToggleSwitch<SORB_absu_pult_key_p_pos, &SORB_absu_podg_pos>>);
+  Tipped(m, "Flight Director Switch", 62, 168, 22, 26, left,
+         Shielded<ToggleSwitch<SORB_absu_pult_key_str, nullptr>>);
+  Tipped(m, "AP Bank Channel", 25, 371, 22, 26, left,
+         Shielded<ToggleSwitch<SORB_absu_pult_key_kren, nullptr>>);
+  Tipped(m, "AP Pitch Channel", 102, 371, 22, 26, left,
+         Shielded<ToggleSwitch<SORB_absu_pult_key_tang, nullptr>>);
+  m.push_back(frame::MouseParent(10, 294, 60, 60));
+  m.push_back(frame::MouseTooltip("Turn Handle"));
+  m.push_back(
+      frame::MouseChild(31, 295, 20, 30, sdk::kCursorHand, kLeftRelease, Shielded<TurnCentre>));
+  m.push_back(frame::MouseChild(0, 325, 39, 30, down, kLeftRelease, Shielded<TurnStep<1>>));
+  m.push_back(frame::MouseChild(46, 325, 39, 30, up, kLeftRelease, Shielded<TurnStep<-1>>));
+  m.push_back(frame::MouseParentEnd());
+  m.push_back(frame::MouseParent(53, 17, 41, 30));
+  m.push_back(frame::MouseTooltip("left/right HSI"));
+  m.push_back(frame::MouseChild(53, 17, 20, 30, down, left, Shielded<SelectorArea<0>>));
+  m.push_back(frame::MouseChild(76, 17, 20, 30, up, left, Shielded<SelectorArea<2>>));
+  m.push_back(frame::MouseParentEnd());
+  m.push_back(frame::MouseParent(114, 294, 25, 55));
+  m.push_back(frame::MouseTooltip("Attitude Pitch Wheel"));
+  m.push_back(frame::MouseChild(115, 325, 30, 30, up, kLeftRelease, Shielded<WheelArea<-1>>));
+  m.push_back(frame::MouseChild(115, 288, 30, 30, down, kLeftRelease, Shielded<WheelArea<1>>));
+  m.push_back(frame::MouseParentEnd());
+  m.push_back(frame::MouseParentEnd());
+  return {
+      .name = "ABSU_Pult",
+      .sizeMm = 96,
+      .elements =
+          {
+              {.kind = sdk::kElementStatic, .bitmap = 5280},
+              Icon(5285, 0, 0, Shielded<Zero>, 1, kLit),
+              Icon(5296, 5, 16, Shielded<RollModeLamp<3>>, 1, kLit),
+              Icon(5301, 109, 16, Shielded<CancelLamp>, 1, kLit),
+              Icon(5312, 5, 54, Shielded<RollModeLamp<4>>, 1, kLit),
+              Icon(5317, 56, 54, Shielded<RollModeLamp<5>>, 1, kLit),
+              Icon(5328, 109, 54, Shielded<RollModeLamp<6>>, 1, kLit),
+              Icon(5333, 5, 158, Shielded<RollModeLamp<7>>, 1, kLit),
+              Icon(5344, 109, 158, Shielded<PitchModeLamp<6>>, 1, kLit),
+              Icon(5349, 5, 252, Shielded<PitchModeLamp<3>>, 1, kLit),
+              Icon(5360, 56, 252, Shielded<PitchModeLamp<4>>, 1, kLit),
+              Icon(5365, 109, 252, Shielded<PitchModeLamp<5>>, 1, kLit),
+              Icon(5392, 77, 284, Shielded<StabLamp>, 1, kLit),
+              Icon(5397, 57, 202, Shielded<AlignCover>, 1),
+              Icon(5408, 57, 352, Shielded<TurbulenceCover>, 1),
+              Icon(5413, 31, 119, Shielded<SwitchFrame<SORB_absu_pult_key_p_nav>>, 2),
+              Icon(5413, 110, 119, Shielded<SwitchFrame<SORB_absu_pult_key_p_pos>>, 2),
+              Icon(5413, 69, 164, Shielded<SwitchFrame<SORB_absu_pult_key_str>>, 2),
+              Icon(5413, 32, 368, Shielded<SwitchFrame<SORB_absu_pult_key_kren>>, 2),
+              Icon(5413, 71, 368, Shielded<TurbulenceSwitch>, 2),
+              Icon(5413, 110, 368, Shielded<SwitchFrame<SORB_absu_pult_key_tang>>, 2),
+              Needle(5440, 40, 323, Shielded<TurnNeedle>),
+              Icon(5456, 38, 284, Shielded<TurnDetent>, 1),
+              Needle(5477, 74, 35, Shielded<SelectorNeedle>),
+              Icon(5461, 5, 208, Shielded<RollState>, 3),
+              Icon(5461, 105, 208, Shielded<PitchState>, 3),
+          },
+      .mouse = m,
+  };
+}
+
 }  // namespace
 
 void AbsuPitchWheelStep(double step) {
@@ -175,6 +428,11 @@ void AbsuPultUpdate() {
   } else {
     AbsuPulse18 = 0;
   }
+}
+
+sdk::GaugeHeader* AbsuPultGauge() {
+  static frame::Gauge gauge(AbsuPultDef());
+  return gauge.header();
 }
 
 sdk::GaugeHeader* AzsSauStuGauge() {

@@ -41,8 +41,12 @@ extern int32_t AbsuAlignCoverOpen;
 extern int32_t AbsuAlignCoverTicks;
 extern int32_t AbsuAlignPulseTicks;
 extern int32_t AbsuTurnCommandPrevious;
+// The channel state frames as last drawn (0 unpowered, 1 ready, 2 engaged).
+extern int32_t AbsuRollStateFrame;
+extern int32_t AbsuPitchStateFrame;
 
-// ---- published: PU_TURN and AbsuPulse18 (shared state); AbsuTurnHandleCentred (mode logic).
+// ---- published: PU_TURN and AbsuPulse18 (shared state); AbsuTurnHandleCentred (mode logic);
+// exchanger slot 46 (both channels ready) from the panel's drawing, only while it is shown.
 
 // Once per tick in the gauge group.
 void AbsuPultUpdate();
@@ -50,6 +54,7 @@ void AbsuPultUpdate();
 // modes drop to 2.
 void AbsuPitchWheelStep(double step);
 
+sdk::GaugeHeader* AbsuPultGauge();
 sdk::GaugeHeader* AzsSauStuGauge();
 
 }  // namespace navcomplex
