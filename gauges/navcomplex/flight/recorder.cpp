@@ -366,20 +366,22 @@ std::string ElapsedText(double seconds) {
   }
   Decimal d = mantissa == 0 ? Decimal{{}, 1} : ExactDecimal(mantissa, exponent);
   RoundTo(d, kSignificant);
-  // Plain decimal: the integer digits (at least one), the point, then the fraction.
-  std::string whole, fraction;
-  for (int i = 0; i < std::max(d.point, 0); ++i) {
-    whole += static_cast<char>('0' + (static_cast<std::size_t>(i) < d.digits.size()
-                                          ? d.digits[static_cast<std::size_t>(i)]
-                                          : 0));
+  // Plain decimal: the integer digits (at least one), the point, then the fraction without its
+  // trailing zeros.
+  const std::size_t wholeDigits = static_cast<std::size_t>(std::max(d.point, 0));
+  if (wholeDigits == 0) text.push_back('0');
+  for (std::size_t i = 0; i < wholeDigits; ++i) {
+    text.push_back(static_cast<char>('0' + (i < d.digits.size() ? d.digits[i] : 0)));
   }
-  if (whole.empty()) whole = "0";
-  for (int i = 0; i < -d.point; ++i) fraction += '0';
-  for (std::size_t i = static_cast<std::size_t>(std::max(d.point, 0)); i < d.digits.size(); ++i) {
-    fraction += static_cast<char>('0' + d.digits[i]);
+  text.push_back('.');
+  std::size_t fractionEnd = d.digits.size();
+  while (fractionEnd > wholeDigits && d.digits[fractionEnd - 1] == 0) --fractionEnd;
+  if (fractionEnd > wholeDigits) {
+    for (int i = 0; i < -d.point; ++i) text.push_back('0');
+    for (std::size_t i = wholeDigits; i < fractionEnd; ++i) {
+      text.push_back(static_cast<char>('0' + d.digits[i]));
+    }
   }
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  text += whole + "." + fraction;
   if (text.size() > kWidth) text.resize(kWidth);
   return text;
 }
