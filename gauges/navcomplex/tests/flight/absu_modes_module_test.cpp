@@ -193,6 +193,57 @@ TEST_F(AbsuModes, SwitchCommandsToggleThePanelSwitchesAndArmTheirModes) {
   EXPECT_EQ(P("SORB_absu_podg_nav"), 0.0);
 }
 
+TEST_F(AbsuModes, TheTurnHandleAwayFromCentreReturnsAVorTrackToStabilisation) {
+  LoadWithPad({{31, 0}});
+  PowerAndBoosters();
+  Set("SORB_azs_kurs_mp1", 1);  // NAV1 on a VOR
+  SetToken(42, 0.0);
+  SetToken(43, 1.0);
+  AutopilotOn();
+  Press(0);
+  Set("SORB_absu_pult_key_p_nav", 1);
+  Set("SORB_absu_podg_nav", 1);
+  Set("SORB_stu_kren_rezim", 5);  // as "NAV1 Capture Mode" selects it, the lamp out
+  Set("SORB_absu_pult_lamp_sbr_pr", 0);
+  Tick();
+  ASSERT_EQ(P("SORB_ap_kren_rezim"), 5.0);
+  EXPECT_EQ(P("SORB_absu_pult_lamp_sbr_pr"), 0.0);
+  Set("PU_TURN", 10.0);
+  Tick();
+  EXPECT_EQ(P("SORB_stu_kren_rezim"), 2.0);
+  EXPECT_EQ(P("SORB_ap_kren_rezim"), 2.0);
+  EXPECT_EQ(P("SORB_absu_pult_lamp_sbr_pr"), 1.0);
+}
+
+TEST_F(AbsuModes, TheGlideSlopeIsCapturedWithTheFlapsOutOnTheLocalizer) {
+  LoadWithPad({{31, 0}});
+  PowerAndBoosters();
+  Set("SORB_azs_kurs_mp1", 1);  // NAV1 on a localizer with its glide slope
+  SetToken(42, 2.0);
+  SetToken(43, 1.0);
+  SetToken(44, 1.0);
+  SetToken(907, 36.0);  // flaps
+  SetToken(41, 20.0);   // above the beam's window
+  AutopilotOn();
+  Set("SORB_absu_pult_key_p_pos", 1);
+  Set("SORB_absu_podg_pos", 1);
+  Press(0);
+  Set("SORB_stu_kren_rezim", 7);
+  Tick(2);
+  ASSERT_EQ(P("SORB_ap_kren_rezim"), 7.0);
+  EXPECT_EQ(P("SORB_stu_tang_rezim"), 2.0);
+  Set("ap_gl_ki", 0.0);
+  Set("SORB_absu_glis_tang_sr", 1.0);
+  SetToken(41, 10.0);  // the receiver reads it after the autopilot: the capture comes a tick later
+  Tick(2);
+  EXPECT_EQ(P("SORB_stu_tang_rezim"), 6.0);
+  EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 3.0, 1e-9);  // the capture step, once
+  EXPECT_EQ(P("SORB_absu_pult_lamp_sbr_pr"), 0.0);
+  Tick();
+  EXPECT_EQ(P("SORB_ap_tang_rezim"), 6.0);
+  EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 3.0, 1e-9);
+}
+
 TEST_F(AbsuModes, NoBoosterDropsAnEngagedChannel) {
   LoadWithPad({{31, 0}});
   PowerAndBoosters();

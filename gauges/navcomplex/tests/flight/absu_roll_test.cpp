@@ -65,7 +65,7 @@ TEST(AbsuRoll, VorInterceptTermIsAddedOnlyWhenItAgreesWithTheDeviation) {
 TEST(AbsuRoll, CrossBeamSpeedTakesTheSenseOnTheAlongComponent) {
   EXPECT_NEAR(CrossBeamSpeed(0.0, 100.0, 50.0, 1.0), 100.0, 1e-12);
   // The radio laws convert with 57.3 degrees per radian.
-  EXPECT_NEAR(CrossBeamSpeed(57.3 * M_PI / 2.0, 100.0, 50.0, -1.0), -50.0, 1e-9);
+  EXPECT_NEAR(CrossBeamSpeed(57.3 * std::acos(0.0), 100.0, 50.0, -1.0), -50.0, 1e-9);
 }
 
 TEST(AbsuRoll, LocalizerInterceptUsesThirtyDegreesTowardTheBeam) {
