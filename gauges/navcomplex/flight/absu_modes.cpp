@@ -9,6 +9,7 @@
 #include "flight/absu_pitch.h"
 #include "flight/absu_roll.h"
 #include "flight/absu_warnings.h"
+#include "flight/autothrottle.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/boosters.h"
 #include "flight/radio_alt.h"
@@ -151,9 +152,18 @@ void SwitchCommand(int32_t n, int32_t& value, int32_t* armed) {
   if (armed != nullptr && value != before) *armed = value;
 }
 
-// The throttle levers above 0.98 (autothrottle, previous update): none until the autothrottle
-// reports its levers.
-int GoAroundLeversHigh() { return 0; }
+// How many throttle levers stand above 0.98 (the autothrottle's flags of the previous update).
+int GoAroundLeversHigh() {
+  return (AtLeverHigh1 != 0 ? 1 : 0) + (AtLeverHigh2 != 0 ? 1 : 0) + (AtLeverHigh3 != 0 ? 1 : 0);
+}
+
+// The three 144-update alert counters and the speaker counter of the warnings.
+void ClearAlertCounters() {
+  AbsuBoosterAlertTicks = 0;
+  AbsuLocAlertTicks = 0;
+  AbsuPitchAlertTicks = 0;
+  AbsuSpeakerTicks = 0;
+}
 
 // The rules of block 7 after the requests, in their order.
 void PowerUpAndDisconnects() {
@@ -212,7 +222,7 @@ void PowerUpAndDisconnects() {
   }
   // D6: command 1 acknowledges the warnings.
   if (Held(1)) {
-    AbsuSpeakerTicks = 0;
+    ClearAlertCounters();
     ClearWarningLamps();
   }
   // D7: a channel whose switch is off does not stay engaged.
@@ -234,7 +244,7 @@ void PowerUpAndDisconnects() {
     AP_TANG_ON = 0;
     SORB_absu_podg_nav = 0;
     SORB_absu_podg_pos = 0;
-    AbsuSpeakerTicks = 0;
+    ClearAlertCounters();
   }
 }
 
@@ -539,9 +549,6 @@ void AbsuPowerUpdate() {
 }
 
 void AbsuModeLogicUpdate() {
-  // Until the control panel's turn handle lands, the handle counts as centred at 0 degrees.
-  AbsuTurnHandleCentred = PU_TURN == 0.0 ? 1 : 0;
-
   // The requests of the joystick, in rule order.
   if (Edge(32)) AbsuRequestPitchHold(5);
   if (Edge(33)) AbsuRequestPitchHold(3);

@@ -208,7 +208,11 @@ TEST_F(AbsuModes, TheTurnHandleAwayFromCentreReturnsAVorTrackToStabilisation) {
   Tick();
   ASSERT_EQ(P("SORB_ap_kren_rezim"), 5.0);
   EXPECT_EQ(P("SORB_absu_pult_lamp_sbr_pr"), 0.0);
+  // The panel's update sees the handle off centre; the mode logic acts on it in the next update.
   Set("PU_TURN", 10.0);
+  Tick();
+  EXPECT_EQ(P("AbsuTurnHandleCentred"), 0.0);
+  EXPECT_EQ(P("SORB_stu_kren_rezim"), 5.0);
   Tick();
   EXPECT_EQ(P("SORB_stu_kren_rezim"), 2.0);
   EXPECT_EQ(P("SORB_ap_kren_rezim"), 2.0);
@@ -242,6 +246,16 @@ TEST_F(AbsuModes, TheGlideSlopeIsCapturedWithTheFlapsOutOnTheLocalizer) {
   Tick();
   EXPECT_EQ(P("SORB_ap_tang_rezim"), 6.0);
   EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 3.0, 1e-9);
+  // On the beams the go-around is armed; one lever at take-off thrust is not enough, two are.
+  EXPECT_EQ(P("AbsuGoAroundArmed"), 1.0);
+  SetToken(558, 0.99);
+  Tick(2);
+  EXPECT_EQ(P("SORB_stu_kren_rezim"), 7.0);
+  SetToken(578, 0.99);
+  Tick(2);
+  EXPECT_EQ(P("SORB_stu_kren_rezim"), 8.0);
+  EXPECT_EQ(P("SORB_stu_tang_rezim"), 7.0);
+  EXPECT_EQ(P("AbsuGoAroundLatched"), 1.0);
 }
 
 TEST_F(AbsuModes, NoBoosterDropsAnEngagedChannel) {
