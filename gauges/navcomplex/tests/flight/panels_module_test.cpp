@@ -112,8 +112,13 @@ TEST_F(NavcomplexPanels, BoardAreasToggleTheirPanelWindows) {
 
 TEST_F(NavcomplexPanels, MonitorTestSwitchLightsTheBankLampsWhileTheAutopilotIsPowered) {
   AutopilotPowered();
+  // The gyros without their start errors: the aircraft level, within the bank limit.
+  for (int n = 1; n <= 3; ++n) {
+    Set("SORB_cgv" + std::to_string(n) + "_error_kren", 0.0);
+    Set("Cgv" + std::to_string(n) + "BankErrorOut", 0.0);
+  }
   Set("SORB_azs_mgv_k", 1);
-  Tick();
+  Tick(2);  // the autopilot reads the gyros' average of the previous update
   EXPECT_EQ(P("Tablo3Lamp[0]"), 0.0);
   EXPECT_EQ(P("Tablo3Lamp[4]"), 0.0);
   for (int position : {0, 2}) {
