@@ -56,7 +56,8 @@ class Engines : public EngsystemsTest {
     SetToken(60, 1.0);
     PassStartup();
     Tick();
-    BleedAir(2, 63.75);  // 40
+    BleedAir(2, 63.75);           // 40
+    SetP("GeneratorTrip[1]", 1);  // engine 2's generator off line: DC power is the batteries'
   }
   void ClickStart(int area, MouseEvent event = MouseEvent::kLeft) {
     Click(kStartPanel, Area(area), event);
