@@ -7,9 +7,9 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "simhost/scenario_language.h"
 #include "joystick.h"
 #include "scenario_files.h"
+#include "simhost/scenario_language.h"
 
 namespace fs = std::filesystem;
 
@@ -252,9 +252,7 @@ void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplaye
 
 void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0].on); }
 void RunKinematic(ScriptContext& c, const Statement& s) { c.host.SetKinematic(s.args[0].on); }
-void RunAudio(ScriptContext& c, const Statement& s) {
-  c.host.SetSoundDeviceRefused(!s.args[0].on);
-}
+void RunAudio(ScriptContext& c, const Statement& s) { c.host.SetSoundDeviceRefused(!s.args[0].on); }
 
 void RunWait(ScriptContext& c, const Statement& s) {
   c.host.Wait(static_cast<uint64_t>(s.args[0].integer));
@@ -305,8 +303,13 @@ void RunHold(ScriptContext& c, const Statement& s) {
 }
 
 void RunRender(ScriptContext& c, const Statement& s) {
+#if defined(_WIN32)
+  // Pictures are drawn by GDI here and not kept for files: the script goes on without one.
+  c.out << "render " << s.args[0].word << ": no PNG file in this build\n";
+#else
   std::string error;
   Check(c.host.RenderPicture(s.args[0].word, s.args[1].word, &error), error);
+#endif
 }
 
 void RunSlot(ScriptContext& c, const Statement& s) {
@@ -695,14 +698,17 @@ constexpr CommandSpec kCommands[] = {
      "area, N times (default 1)",
      RunClick},
     {"hold",
-     {{{K::kName, "GAUGE"}, {K::kArea, "AREA"}, {K::kMouseEvent, "left|right"}, {K::kCount, "TICKS"}}},
+     {{{K::kName, "GAUGE"},
+       {K::kArea, "AREA"},
+       {K::kMouseEvent, "left|right"},
+       {K::kCount, "TICKS"}}},
      "hold a button on an area for TICKS ticks: the click, at each tick one more call with the "
      "plain click flag to an area that asks for repeats, then the release",
      RunHold},
     {"render",
      {{{K::kName, "GAUGE"}, {K::kPath, "FILE"}}},
      "write the last picture of the open gauge's drawing element as a PNG file (relative to the "
-     "current folder; not in the Win32 build)",
+     "current folder; the Win32 build says so and writes none)",
      RunRender},
     {"slot",
      {{{K::kSlot, "N"}, {K::kNumber, "VALUE"}}},
