@@ -483,39 +483,13 @@ std::vector<double> Join(std::vector<double> a, const std::vector<double>& b) {
   return a;
 }
 
-class ElementList {
+// The panel's needles take their scale from dial marks around their pivot.
+class ElementList : public frame::ElementList {
  public:
-  int Add(frame::ElementDef e) {
-    elements_.push_back(std::move(e));
-    return static_cast<int>(elements_.size()) - 1;
-  }
-  int Icon(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
-           uint32_t pictures) {
-    return Add({.kind = sdk::kElementIcon,
-                .bitmap = bitmap,
-                .x = x,
-                .y = y,
-                .parent = parent,
-                .callback = callback,
-                .pictures = pictures});
-  }
   void Needle(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
               const std::vector<double>& marks, double maxDegrees) {
-    Add({.kind = sdk::kElementNeedle,
-         .bitmap = bitmap,
-         .x = x,
-         .y = y,
-         .pivotX = 3,
-         .pivotY = 3,
-         .parent = parent,
-         .callback = callback,
-         .nonlinearity = Scale(x, y, marks),
-         .maxDegreesPerTick = maxDegrees});
+    frame::ElementList::Needle(bitmap, x, y, parent, callback, Scale(x, y, marks), maxDegrees);
   }
-  std::vector<frame::ElementDef> Take() { return std::move(elements_); }
-
- private:
-  std::vector<frame::ElementDef> elements_;
 };
 
 constexpr uint32_t kBmpBackground = 31745;

@@ -168,27 +168,7 @@ std::vector<sdk::NonlinearityEntry> Scale(int32_t x, int32_t y, double from, dou
   return table;
 }
 
-class ElementList {
- public:
-  int Add(frame::ElementDef e) {
-    elements_.push_back(std::move(e));
-    return static_cast<int>(elements_.size()) - 1;
-  }
-  int Icon(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
-           uint32_t pictures) {
-    return Add({.kind = sdk::kElementIcon,
-                .bitmap = bitmap,
-                .x = x,
-                .y = y,
-                .parent = parent,
-                .callback = callback,
-                .pictures = pictures});
-  }
-  std::vector<frame::ElementDef> Take() { return std::move(elements_); }
-
- private:
-  std::vector<frame::ElementDef> elements_;
-};
+using frame::ElementList;
 
 // A meter: gauge-lit face, needle, and (where it has one) a panel-lit cover.
 void AddMeter(ElementList& e, int parent, int meter, int32_t faceX, int32_t faceY, int32_t x,

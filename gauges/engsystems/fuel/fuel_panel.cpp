@@ -535,40 +535,7 @@ std::vector<double> Steps(double from, double to, double step) {
   return marks;
 }
 
-class ElementList {
- public:
-  int Add(frame::ElementDef e) {
-    elements_.push_back(std::move(e));
-    return static_cast<int>(elements_.size()) - 1;
-  }
-  int Icon(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
-           uint32_t pictures) {
-    return Add({.kind = sdk::kElementIcon,
-                .bitmap = bitmap,
-                .x = x,
-                .y = y,
-                .parent = parent,
-                .callback = callback,
-                .pictures = pictures});
-  }
-  int Needle(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
-             std::vector<sdk::NonlinearityEntry> scale, double maxDegrees) {
-    return Add({.kind = sdk::kElementNeedle,
-                .bitmap = bitmap,
-                .x = x,
-                .y = y,
-                .pivotX = 3,
-                .pivotY = 3,
-                .parent = parent,
-                .callback = callback,
-                .nonlinearity = std::move(scale),
-                .maxDegreesPerTick = maxDegrees});
-  }
-  std::vector<frame::ElementDef> Take() { return std::move(elements_); }
-
- private:
-  std::vector<frame::ElementDef> elements_;
-};
+using frame::ElementList;
 
 template <int Lamp>
 void AddLamp(ElementList& e, int parent) {

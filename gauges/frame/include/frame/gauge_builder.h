@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/panels.h"
@@ -32,6 +33,43 @@ struct ElementDef {
   sdk::ElementCallback callbackAngle = nullptr;  // sprites: the rotation (callback gives x)
   // Sliders, moving images and sprites: the vertical offset (callback gives the horizontal).
   sdk::ElementCallback callbackY = nullptr;
+};
+
+// An element tree built in code, each add answering the new element's index for its children.
+class ElementList {
+ public:
+  int Add(ElementDef e) {
+    elements_.push_back(std::move(e));
+    return static_cast<int>(elements_.size()) - 1;
+  }
+  int Icon(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
+           uint32_t pictures) {
+    return Add({.kind = sdk::kElementIcon,
+                .bitmap = bitmap,
+                .x = x,
+                .y = y,
+                .parent = parent,
+                .callback = callback,
+                .pictures = pictures});
+  }
+  // A needle turning about (3, 3) of its bitmap, its value mapped through the scale.
+  int Needle(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
+             std::vector<sdk::NonlinearityEntry> scale, double maxDegrees) {
+    return Add({.kind = sdk::kElementNeedle,
+                .bitmap = bitmap,
+                .x = x,
+                .y = y,
+                .pivotX = 3,
+                .pivotY = 3,
+                .parent = parent,
+                .callback = callback,
+                .nonlinearity = std::move(scale),
+                .maxDegreesPerTick = maxDegrees});
+  }
+  std::vector<ElementDef> Take() { return std::move(elements_); }
+
+ private:
+  std::vector<ElementDef> elements_;
 };
 
 struct TooltipArgDef {
