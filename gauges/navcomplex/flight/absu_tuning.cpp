@@ -380,7 +380,9 @@ frame::GaugeDef ApServiceDef(std::index_sequence<Column...>) {
 // ---- "ABSU_analog_test": needle inputs set by the gauge callback before each frame.
 
 double AnalogNeedleInput[3] = {};
+VK_PROBE(AnalogNeedleInput);
 int32_t AnalogLampFlag[4] = {};
+VK_PROBE(AnalogLampFlag);
 
 template <int Needle>
 double AnalogNeedle(sdk::ElementHeader*) {

@@ -126,7 +126,9 @@ sdk::MODULE_VAR BallVar = {69, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR ControlVar = {783, nullptr, 0, 0.0, 0.0};
 
 int32_t AuaspOnGround = 0;  // token 60 as last read whole
-int32_t CustomEupId = -1;   // "CUSTOM_EUP", found or made at the first update
+VK_PROBE(AuaspOnGround);
+int32_t CustomEupId = -1;  // "CUSTOM_EUP", found or made at the first update
+VK_PROBE(CustomEupId);
 
 constexpr double kTestAlpha = 11.0;  // degrees, the test switch up
 constexpr double kTestG = 2.4;

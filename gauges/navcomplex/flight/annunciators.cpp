@@ -83,6 +83,7 @@ constexpr uint32_t kWindowTablo2 = 12400;
 
 // The flag of a lamp lit by the lamp test only: nothing sets it.
 int32_t TestOnly = 0;
+VK_PROBE(TestOnly);
 
 int32_t Flag(bool condition) { return condition ? 1 : 0; }
 

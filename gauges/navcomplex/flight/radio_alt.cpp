@@ -133,7 +133,9 @@ sdk::MODULE_VAR OnGroundVar = {60, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR StaticPressureVar = {342, nullptr, 0, 0.0, 0.0};
 
 int32_t RvOnGround = 0;  // token 60 as last read whole
-int64_t AlertTick = 0;   // token 1 as last read whole
+VK_PROBE(RvOnGround);
+int64_t AlertTick = 0;  // token 1 as last read whole
+VK_PROBE(AlertTick);
 
 // One altimeter's state, by reference to its named globals.
 struct RadioAltimeter {

@@ -42,6 +42,7 @@ bool IsAxisKind(const platform::ControllerGuid& g) {
 
 // An axis that refuses the range stops the object enumeration and fails the device.
 bool RangeRefused = false;
+VK_PROBE(RangeRefused);
 
 bool ObjectCallback(const platform::ControllerObject& object, void* context) {
   JoyDevice& d = *static_cast<JoyDevice*>(context);
