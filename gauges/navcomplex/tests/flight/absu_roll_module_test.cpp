@@ -88,9 +88,13 @@ TEST_F(AbsuRoll, TheTurnHandleCommandsTheBankInStabilisation) {
   PowerAndBoosters();
   AutopilotOn();
   Press(0);
+  // The control panel's update finds the handle off centre after the autopilot's; the roll
+  // channel follows it from the next update on.
   Set("PU_TURN", 20.0);
   Tick();
   EXPECT_EQ(P("AbsuTurnHandleCentred"), 0.0);
+  EXPECT_EQ(P("AbsuHeadingBankCmd"), 0.0);
+  Tick();
   EXPECT_EQ(P("AbsuHeadingBankCmd"), 20.0);  // beyond the heading law's 20-degree clamp up to 30
   Set("PU_TURN", 25.0);
   Tick();
@@ -98,7 +102,7 @@ TEST_F(AbsuRoll, TheTurnHandleCommandsTheBankInStabilisation) {
   EXPECT_EQ(P("AbsuRollTarget"), 20.0);  // the target of the previous update
   // Centred again: wings level for 144 updates.
   Set("PU_TURN", 0.0);
-  Tick();
+  Tick(2);
   EXPECT_EQ(P("AbsuHeadingHoldTimer"), 144.0);
   EXPECT_EQ(P("AbsuHeadingBankCmd"), 0.0);
 }
