@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
   }
   std::cout << "expectations: " << runner.expectationsHeld() << " held, "
             << runner.expectationsFailed() << " failed\n";
-  if (!wavFile.empty() && !host.FinishSoundMix()) {
-    std::cerr << "simhost: writing " << wavFile << " failed\n";
+  // Finishes a mix that --wav or a script's `mix` started.
+  if (!host.FinishSoundMix()) {
+    std::cerr << "simhost: writing " << (wavFile.empty() ? "the sound mix" : wavFile)
+              << " failed\n";
     return simhost::kScenarioError;
   }
   std::cout.flush();

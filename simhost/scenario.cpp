@@ -312,6 +312,21 @@ void RunRender(ScriptContext& c, const Statement& s) {
 #endif
 }
 
+void RunMix(ScriptContext& c, const Statement& s) {
+  const std::string& file = s.args[0].word;
+#if defined(_WIN32)
+  // The Win32 stand-in keeps no recording: the script goes on without one.
+  c.out << "mix " << file << ": no wave file in this build\n";
+#else
+  if (file == "off") {
+    Check(c.host.FinishSoundMix(), "writing the sound mix failed");
+    return;
+  }
+  std::string error;
+  Check(c.host.MixSoundsInto(file, &error), error);
+#endif
+}
+
 void RunSlot(ScriptContext& c, const Statement& s) {
   bool stored = false;
   Check(c.host.WriteSlot(Int(s.args[0]), s.args[1].number, &stored),
@@ -710,6 +725,12 @@ constexpr CommandSpec kCommands[] = {
      "write the last picture of the open gauge's drawing element as a PNG file (relative to the "
      "current folder; the Win32 build says so and writes none)",
      RunRender},
+    {"mix",
+     {{{K::kPath, "FILE|off"}}},
+     "mix every sound the modules play from now on into FILE, a 16-bit stereo wave file at "
+     "22050 Hz on the tick clock (relative to the current folder; replaces a mix being written); "
+     "`off` finishes it, as does the end of the run (the Win32 build says so and writes none)",
+     RunMix},
     {"slot",
      {{{K::kSlot, "N"}, {K::kNumber, "VALUE"}}},
      "write exchanger slot N as another module would (refused while busy or outside 0..115; an "

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
 #include "simhost/host.h"
+#include "simhost/scenario.h"
 
 namespace {
 
@@ -128,5 +130,91 @@ TEST(HostSounds, MixesWhatPlaysIntoAWaveFile) {
       host.MixSoundsInto((std::filesystem::path(host.folder()) / "no" / "x.wav").string(), &error));
   EXPECT_NE(error.find("x.wav"), std::string::npos);
 }
+
+#if !defined(_WIN32)
+// The native stand-in mixes sounds into a wave file on the `mix` command.
+
+// Every sample of a 16-bit mono buffer set to `value`.
+void Fill(platform::AudioBuffer* buffer, int16_t value) {
+  void* first = nullptr;
+  uint32_t bytes = 0;
+  ASSERT_EQ(buffer->Lock(0, 0, &first, &bytes, nullptr, nullptr, audio::kLockEntireBuffer),
+            audio::kOk);
+  auto* p = static_cast<uint8_t*>(first);
+  for (uint32_t i = 0; i + 1 < bytes; i += 2) {
+    p[i] = static_cast<uint8_t>(static_cast<uint16_t>(value) & 0xFF);
+    p[i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+  }
+  ASSERT_EQ(buffer->Unlock(first, bytes, nullptr, 0), audio::kOk);
+}
+
+// Runs a script on the host; what it reports as errors goes to `errors`.
+simhost::ScenarioResult RunScript(simhost::Host& host, const std::string& text,
+                                  std::string* errors = nullptr) {
+  std::ostringstream out, err;
+  simhost::ScenarioRunner runner(host, out, err);
+  std::istringstream in(text);
+  const simhost::ScenarioResult result = runner.Run(in, "mix", host.folder());
+  if (errors != nullptr) {
+    *errors = err.str();
+  } else {
+    EXPECT_EQ(err.str(), "") << text;
+  }
+  return result;
+}
+
+TEST(HostSounds, MixCommandSumsOverlappingSoundsAndClipsTheSum) {
+  struct Case {
+    int16_t first, second, together;
+  };
+  const Case cases[] = {
+      {3000, 4000, 7000},
+      {20000, -5000, 15000},
+      {20000, 15000, 32767},     // past the top: clipped
+      {-20000, -15000, -32768},  // past the bottom: clipped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " + " << c.second);
+    simhost::Host host;
+    const std::string path = (std::filesystem::path(host.folder()) / "both.wav").string();
+    ASSERT_EQ(RunScript(host, "mix " + path + "\n"), simhost::kScenarioPassed);
+    {
+      Player player(host);
+      platform::AudioBuffer* first = player.Sound("x\\First.wav");
+      platform::AudioBuffer* second = player.Sound("x\\Second.wav");
+      Fill(first, c.first);
+      Fill(second, c.second);
+      ASSERT_EQ(first->Play(0, 0), audio::kOk);
+      host.Tick(9);  // the first alone for half a second
+      ASSERT_EQ(second->Play(0, 0), audio::kOk);
+      host.Tick(9);  // both for the first's second half
+      host.Tick(9);  // the second alone
+      host.Tick(9);  // silence
+    }
+    ASSERT_EQ(RunScript(host, "mix off\n"), simhost::kScenarioPassed);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> wav{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(wav.size(), 44u + 2u * 22050u * 4u);
+    auto sample = [&](std::size_t frame, int side) {
+      const std::size_t at = 44 + frame * 4 + static_cast<std::size_t>(side) * 2;
+      return static_cast<int16_t>(wav[at] | wav[at + 1] << 8);
+    };
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_EQ(sample(5000, side), c.first);
+      EXPECT_EQ(sample(16000, side), c.together);
+      EXPECT_EQ(sample(27000, side), c.second);
+      EXPECT_EQ(sample(40000, side), 0);
+    }
+  }
+}
+
+TEST(HostSounds, MixCommandRefusesAFileItCannotCreate) {
+  simhost::Host host;
+  const std::string path = (std::filesystem::path(host.folder()) / "no" / "x.wav").string();
+  std::string errors;
+  EXPECT_EQ(RunScript(host, "mix " + path + "\n", &errors), simhost::kScenarioError);
+  EXPECT_NE(errors.find("x.wav"), std::string::npos) << errors;
+}
+#endif
 
 }  // namespace
