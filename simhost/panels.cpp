@@ -362,6 +362,16 @@ bool Host::ReadElement(const std::string& gauge, int index, ElementReading* out,
   EvaluateAxes(*this, e, out);
   Leave(owner);
   out->text = Cp1251ToUtf8(out->text);
+  if (e->kind == sdk::kElementString) {
+    const auto* x = reinterpret_cast<const sdk::StringElement*>(e);
+    out->foreColor = x->fore_color;
+    out->backColor = x->back_color;
+    // A face name is at most 31 characters; a longer one is read no further.
+    out->fontFace = x->font_face != nullptr
+                        ? Cp1251ToUtf8(std::string(x->font_face, strnlen(x->font_face, 31)))
+                        : std::string();
+    out->fontWeight = x->font_weight;
+  }
   return true;
 }
 

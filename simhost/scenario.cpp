@@ -421,6 +421,19 @@ Answer AskText(Host& h, const Args& a) {
   return r.hidden ? Answer::Of(Answer::kHidden) : Answer::Text(r.text);
 }
 
+// A colour word as "R,G,B".
+std::string ShowRgb(uint32_t color) {
+  return std::to_string(color & 0xFF) + "," + std::to_string((color >> 8) & 0xFF) + "," +
+         std::to_string((color >> 16) & 0xFF);
+}
+
+Answer AskFont(Host& h, const Args& a) {
+  const ElementReading r = ReadElementOrThrow(h, a);
+  return Answer::Text((r.fontFace.empty() ? std::string("default") : r.fontFace) + " " +
+                      std::to_string(r.fontWeight) + " " + ShowRgb(r.foreColor) + " on " +
+                      ShowRgb(r.backColor));
+}
+
 Answer AskTooltip(Host& h, const Args& a) {
   std::string text, error;
   Check(h.Tooltip(a[0].word, a[1].area, &text, &error), error);
@@ -792,6 +805,13 @@ constexpr QuerySpec kQueries[] = {
      true,
      "the text a string element shows, in UTF-8 (modules hold Windows-1251 text)",
      AskText},
+    {"font",
+     {{{K::kName, "GAUGE"}, {K::kCount, "INDEX"}}},
+     true,
+     "how a string element is drawn, as the text \"FACE WEIGHT R,G,B on R,G,B\": the font's face "
+     "name (`default` when the element names none), its weight (700 bold, 0 the default), the "
+     "text colour and the background colour",
+     AskFont},
     {"filesize",
      {{{K::kName, "RELPATH"}}},
      false,

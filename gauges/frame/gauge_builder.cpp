@@ -138,6 +138,10 @@ Gauge::Gauge(GaugeDef def) : name_(def.name) {
         texts_.push_back(std::make_unique<char[]>(size));
         storage->text.text = texts_.back().get();
         storage->text.text_size = size;
+        storage->text.fore_color = d.foreColor;
+        storage->text.back_color = d.backColor;
+        storage->text.font_face = d.fontFace;
+        storage->text.font_weight = d.fontWeight;
         break;
       }
       case sdk::kElementSlider:

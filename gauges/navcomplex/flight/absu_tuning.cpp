@@ -150,13 +150,27 @@ void Print(sdk::ElementHeader* e, const char* format, auto value) {
   }
 }
 
-frame::ElementDef Text(int32_t x, int32_t y, sdk::ElementCallback callback, uint32_t size) {
+// The panels' fields: bold "Courier New" in the given colours.
+struct TextColors {
+  uint32_t fore;
+  uint32_t back;
+};
+constexpr TextColors kPanOtlColors = {sdk::Rgb(168, 40, 40), sdk::Rgb(210, 210, 210)};
+constexpr TextColors kHeaderColors = {sdk::Rgb(185, 185, 185), sdk::Rgb(18, 84, 84)};
+constexpr TextColors kValueColors = {sdk::Rgb(50, 50, 50), sdk::Rgb(185, 185, 185)};
+
+frame::ElementDef Text(int32_t x, int32_t y, sdk::ElementCallback callback, uint32_t size,
+                       TextColors colors) {
   return {.kind = sdk::kElementString,
           .x = x,
           .y = y,
           .flags = kImage,
           .callback = callback,
-          .textSize = size};
+          .textSize = size,
+          .foreColor = colors.fore,
+          .backColor = colors.back,
+          .fontFace = "Courier New",
+          .fontWeight = sdk::kFontWeightBold};
 }
 
 // ---- "ABSU_PanOtl": 11 rows of 5 cells.
@@ -260,7 +274,7 @@ frame::GaugeDef PanOtlDef(std::index_sequence<Index...>) {
   def.elements.push_back({.kind = sdk::kElementStatic, .bitmap = kBmpPanOtl});
   (def.elements.push_back(Text(static_cast<int32_t>(60 * (Index % kColumns)),
                                static_cast<int32_t>(15 + 30 * (Index / kColumns)),
-                               frame::Shielded<ShowCell<Index>>, 16)),
+                               frame::Shielded<ShowCell<Index>>, 16, kPanOtlColors)),
    ...);
   def.mouse.push_back(frame::MouseParent());
   auto areas = [&def](std::size_t index, sdk::MouseFunction down, sdk::MouseFunction up) {
@@ -341,8 +355,11 @@ frame::GaugeDef ApServiceDef(std::index_sequence<Column...>) {
   using sdk::kCursorHand, sdk::kCursorDownArrow, sdk::kCursorUpArrow;
   frame::GaugeDef def{.name = "AP_Service", .sizeMm = 610};
   def.elements.push_back({.kind = sdk::kElementStatic, .bitmap = kBmpApService});
-  def.elements.push_back(Text(40, 5, frame::Shielded<ShowHeader>, sizeof ApServiceHeader));
-  (def.elements.push_back(Text(kValueX[Column], 25, frame::Shielded<ShowValue<Column>>, 16)), ...);
+  def.elements.push_back(
+      Text(40, 5, frame::Shielded<ShowHeader>, sizeof ApServiceHeader, kHeaderColors));
+  (def.elements.push_back(
+       Text(kValueX[Column], 25, frame::Shielded<ShowValue<Column>>, 16, kValueColors)),
+   ...);
   def.elements.push_back({.kind = sdk::kElementIcon,
                           .bitmap = kBmpApServiceLamp,
                           .x = 10,

@@ -63,6 +63,10 @@ struct ElementReading {
   // sprites: the turn.
   double y = 0.0;
   double rotation = 0.0;
+  // String elements: the colours (0x00BBGGRR words) and the font (an empty face: the default).
+  uint32_t foreColor = 0, backColor = 0;
+  std::string fontFace;
+  uint32_t fontWeight = 0;
 };
 
 class Host {

@@ -27,6 +27,11 @@ struct ElementDef {
   std::vector<sdk::NonlinearityEntry> nonlinearity{};  // needles
   double maxDegreesPerTick = 0.0;                      // needles
   uint32_t textSize = 0;                               // strings: text buffer size
+  // Strings: the colours (sdk::Rgb words) and the font; no face name means the simulator's
+  // default font.
+  uint32_t foreColor = 0, backColor = 0;
+  const char* fontFace = nullptr;
+  uint32_t fontWeight = 0;
   bool failure = false;  // needles that stop on the simulator's failure code 7
   // Drawing elements (static, with flag kImageOwnBitmap): the surface's size in pixels.
   int32_t surfaceWidth = 0, surfaceHeight = 0;

@@ -165,6 +165,32 @@ TEST_F(AbsuTuning, PanOtlScalesInPlaceAndShowsTruncatedValues) {
   EXPECT_EQ(P("kren_kp"), 3000.0);
 }
 
+TEST_F(AbsuTuning, FieldsCarryTheirFontAndColours) {
+  ASSERT_TRUE(Load(kModule));
+  struct Case {
+    const char* gauge;
+    int first, last;  // string elements
+    uint8_t fore[3], back[3];
+  };
+  const Case cases[] = {
+      {"ABSU_PanOtl", 1, 55, {168, 40, 40}, {210, 210, 210}},  // the whole grid
+      {"AP_Service", 1, 1, {185, 185, 185}, {18, 84, 84}},     // the header
+      {"AP_Service", 2, 6, {50, 50, 50}, {185, 185, 185}},     // the five values
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(OpenGauge(c.gauge));
+    for (int i = c.first; i <= c.last; ++i) {
+      const simhost::ElementReading r = Element(c.gauge, i);
+      EXPECT_EQ(r.fontFace, "Courier New") << c.gauge << " " << i;
+      EXPECT_EQ(r.fontWeight, 700u) << c.gauge << " " << i;
+      EXPECT_EQ(r.foreColor, sdk::Rgb(c.fore[0], c.fore[1], c.fore[2])) << c.gauge << " " << i;
+      EXPECT_EQ(r.backColor, sdk::Rgb(c.back[0], c.back[1], c.back[2])) << c.gauge << " " << i;
+    }
+  }
+  // The colour word keeps red in its low byte.
+  EXPECT_EQ(Element("AP_Service", 1).backColor, 0x545412u);
+}
+
 TEST_F(AbsuTuning, DemoStripHiddenUntilItsCornerIsClicked) {
   ASSERT_TRUE(Load(kModule));
   ASSERT_TRUE(OpenGauge("ABSU_demo"));

@@ -244,7 +244,21 @@ struct StringElement {
   char* text;
   uint32_t text_size;
   PixPoint size;
+  // How the text is drawn: the text and background colours as 0x00BBGGRR words (see Rgb), the
+  // font's face name (null or empty: the simulator's default font) and its weight (400 normal,
+  // 700 bold; 0 the default).
+  uint32_t fore_color;
+  uint32_t back_color;
+  const char* font_face;
+  uint32_t font_weight;
 };
+
+// A colour word of the string records: red in the low byte, then green, then blue.
+constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {
+  return static_cast<uint32_t>(red) | static_cast<uint32_t>(green) << 8 |
+         static_cast<uint32_t>(blue) << 16;
+}
+inline constexpr uint32_t kFontWeightBold = 700;
 
 struct SliderElement {
   ElementHeader header;
