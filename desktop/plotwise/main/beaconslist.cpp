@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -288,18 +287,7 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     buttons->addWidget(button);
   }
-  auto* close = new QAction(c("Close", "Close"), this);
-  close->setObjectName("AClose");
-  close->setShortcut(QKeySequence(Qt::Key_Escape));
-  close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(close, &QAction::triggered, this, [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-      sub->close();
-    } else {
-      QWidget::close();
-    }
-  });
-  addAction(close);
+  QAction* close = AddChildCloseAction(this, c("Close", "Close"));
   auto* closeButton = new QPushButton(close->text(), this);
   connect(closeButton, &QPushButton::clicked, close, &QAction::trigger);
   buttons->addWidget(MakeNavigator(grid_, this));

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -338,14 +337,7 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
   QAction* prop =
       AddAction(this, "AProp", c("Properties", "Properties"), QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(prop, &QAction::triggered, this, &MoReadyWindow::Properties);
-  QAction* close = AddAction(this, "AClose", c("Close", "Close"), QKeySequence(Qt::Key_Escape));
-  connect(close, &QAction::triggered, this, [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-      sub->close();
-    } else {
-      QWidget::close();
-    }
-  });
+  QAction* close = AddChildCloseAction(this, c("Close", "Close"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ButtonFor(calc, this));
   buttons->addWidget(ButtonFor(prop, this));

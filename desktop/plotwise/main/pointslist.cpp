@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -270,18 +269,7 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
             [button, action] { button->setEnabled(action->isEnabled()); });
     buttons->addWidget(button);
   }
-  auto* close = new QAction(c("Close", "Close"), this);
-  close->setObjectName("AClose");
-  close->setShortcut(QKeySequence(Qt::Key_Escape));
-  close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(close, &QAction::triggered, this, [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-      sub->close();
-    } else {
-      QWidget::close();
-    }
-  });
-  addAction(close);
+  QAction* close = AddChildCloseAction(this, c("Close", "Close"));
   auto* closeButton = new QPushButton(close->text(), this);
   connect(closeButton, &QPushButton::clicked, close, &QAction::trigger);
   buttons->addWidget(MakeNavigator(grid_, this));

@@ -1,7 +1,9 @@
 #include "main/searchgrid.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QToolButton>
@@ -50,6 +52,22 @@ void SortGridByTitle(QTableView* grid, QSortFilterProxyModel* proxy, int column)
   const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
   proxy->sort(column, order);
   header->setSortIndicator(column, order);
+}
+
+QAction* AddChildCloseAction(QWidget* child, const QString& text) {
+  auto* close = new QAction(text, child);
+  close->setObjectName("AClose");
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(close, &QAction::triggered, child, [child] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget())) {
+      sub->close();
+    } else {
+      child->close();
+    }
+  });
+  child->addAction(close);
+  return close;
 }
 
 void AddGridMenu(QTableView* grid, const QList<QAction*>& actions) {

@@ -43,6 +43,10 @@ class SearchGrid : public QTableView {
 // stand, not read again.
 void SortGridByTitle(QTableView* grid, QSortFilterProxyModel* proxy, int column);
 
+// The child window's "AClose" action (Esc): closes the sub-window that holds the child, or the
+// child itself when it stands alone.
+QAction* AddChildCloseAction(QWidget* child, const QString& text);
+
 // The grid's pop-up menu (a right click) with these actions, in this order.
 void AddGridMenu(QTableView* grid, const QList<QAction*>& actions);
 
