@@ -36,6 +36,8 @@ int32_t DissFailed = 0;
 VK_PROBE(DissFailed);
 int32_t DissTestMode = 0;
 VK_PROBE(DissTestMode);
+int32_t DissHoldsTestValues = 0;
+VK_PROBE(DissHoldsTestValues);
 double PP_DISS_SKOR = 0.0;
 VK_PROBE(PP_DISS_SKOR);
 double PP_DISS_SNOS = 0.0;
@@ -158,10 +160,12 @@ void DissUpdate() {
   if (DissFailureState == 0 && SORB_diss_azs_rezim == kModeWork) {
     DissGroundSpeed = DissMeasuredSpeed;
     DissDriftAngle = DissMeasuredDrift;
+    DissHoldsTestValues = 0;
   }
   if (switchedOn && SORB_diss_azs_rezim == kModeTest) {
     DissGroundSpeed = kTestSpeed;
     DissDriftAngle = 0.0;
+    DissHoldsTestValues = 1;
   }
   DissTestMode = SORB_diss_azs_rezim == kModeTest ? 1 : 0;
   DissFailed = DissFailureState;

@@ -36,6 +36,9 @@ extern double DissGroundSpeed;
 extern double DissDriftAngle;
 extern int32_t DissFailed;
 extern int32_t DissTestMode;
+// 1 while DissGroundSpeed and DissDriftAngle still hold the test values (from a test output until
+// the next work output): on the tick the switch leaves test for memory they are no measurement.
+extern int32_t DissHoldsTestValues;
 
 // ---- published ----------------------------------------------------------------------------------
 // For software outside the package, as they stood at the start of the tick: "PP_DISS_SKOR" (33,

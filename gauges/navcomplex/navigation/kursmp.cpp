@@ -109,12 +109,8 @@ double DmeGroundSpeed = 0.0;
 VK_PROBE(DmeGroundSpeed);
 int32_t DmeIntegrateFlag = 1;
 VK_PROBE(DmeIntegrateFlag);
-int32_t Dme557Value = 0;
-VK_PROBE(Dme557Value);
-int32_t Dme557Sample = 0;
-VK_PROBE(Dme557Sample);
-int8_t Dme557Ticks = 0;
-VK_PROBE(Dme557Ticks);
+double DmeSimSecondsPrevious = 0.0;
+VK_PROBE(DmeSimSecondsPrevious);
 uint32_t Nav1PanelFrequency = 1050;
 VK_PROBE(Nav1PanelFrequency);
 uint32_t SORB_kurs_pult_chastota_2 = 1390;
@@ -205,7 +201,7 @@ sdk::MODULE_VAR Nav2RadialVar = {59, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR MarkerVar = {354, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR Nav1RadialVar = {550, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR SpeedVar = {551, nullptr, 0, 0.0, 0.0};
-sdk::MODULE_VAR Token557Var = {557, nullptr, 0, 0.0, 0.0};
+sdk::MODULE_VAR SimSecondsVar = {604, nullptr, 0, 0.0, 0.0};
 
 constexpr double kMetresPerNm = 1852.0;
 constexpr double kKmPerNm = 1.852;
@@ -268,7 +264,16 @@ void DmeSmoothStep(const DmeSmoothing& s, double groundSpeed, int32_t integrate)
     s.lastSelected = s.selected;
     s.ticks = 1;
   }
-  s.shown = std::max(s.shown + (s.catchUp + s.rate) * s.valid * integrate, 1.0);
+  // The catch-up closes the gap to the selected distance and no more: limited to what is left
+  // of the gap, and nothing once the shown distance has reached it (the rate goes on).
+  const double gap = s.selected - s.shown;
+  double catchUp = s.catchUp * s.valid * integrate;
+  if (catchUp * gap <= 0.0) {
+    catchUp = 0.0;
+  } else if (std::abs(catchUp) > std::abs(gap)) {
+    catchUp = gap;
+  }
+  s.shown = std::max(s.shown + catchUp + s.rate * s.valid * integrate, 1.0);
   if (s.ticks < INT32_MAX) ++s.ticks;
   if (s.selected < 0.0) s.rate = s.catchUp = 0.0;
 }
@@ -353,14 +358,11 @@ void KursMpUpdate() {
                  DmeCopCatchUp, DmeCopTicks},
                 DmeGroundSpeed, DmeIntegrateFlag);
 
-  // Token 557 sampled every 21 ticks: while it stands still the shown distances stand too.
-  ReadInt(Token557Var, Dme557Value);
-  ++Dme557Ticks;
-  if (Dme557Ticks > 20) {
-    DmeIntegrateFlag = Flag(Dme557Value != Dme557Sample);
-    Dme557Sample = Dme557Value;
-    Dme557Ticks = 0;
-  }
+  // While the simulation time stands still (a paused simulator still ticks) the shown distances
+  // stand too; the next tick integrates again once the time has moved.
+  const double simSeconds = Read(SimSecondsVar);
+  DmeIntegrateFlag = Flag(simSeconds != DmeSimSecondsPrevious);
+  DmeSimSecondsPrevious = simSeconds;
 
   NavBearingPower = BusPower;
 }

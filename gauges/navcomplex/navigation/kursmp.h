@@ -19,7 +19,7 @@ namespace navcomplex {
 // 35 (DME distances, NM, -1.0 without one), 40, 50 (course deviations), 41 (glideslope
 // deviation), 42 and 51 (bit 1: tuned to a localizer), 43 and 52 (1 TO, 2 FROM, 0 no signal), 44
 // and 53 (glideslope available), 45 and 54 (courses of the selectors), 59 and 550 (VOR
-// bearings), 354 (marker: 1 outer, 2 middle, 3 inner), 551 (speed) and 557.
+// bearings), 354 (marker: 1 outer, 2 middle, 3 inner), 551 (speed) and 604 (simulation seconds).
 
 // ---- owned; the SORB_ values are saved with the flight under their own names ------------------
 // Receivers, refreshed every tick (0/1 unless said).
@@ -52,10 +52,9 @@ extern double DmeCaptLastSel, DmeCopLastSel;
 extern double DmeCaptRate, DmeCopRate;
 extern double DmeCaptCatchUp, DmeCopCatchUp;
 extern int32_t DmeCaptTicks, DmeCopTicks;
-extern double DmeGroundSpeed;     // token 551 x 1.09728
-extern int32_t DmeIntegrateFlag;  // 0 while token 557 stands still over 21 ticks
-extern int32_t Dme557Value, Dme557Sample;
-extern int8_t Dme557Ticks;
+extern double DmeGroundSpeed;         // token 551 x 1.09728
+extern int32_t DmeIntegrateFlag;      // 0 after a tick in which token 604 did not move
+extern double DmeSimSecondsPrevious;  // token 604 (s) as read at the previous tick
 // Panels: NAV 1 frequency as four digits (1050: 110.50 MHz; not saved), NAV 2's (saved), the
 // change flags, the panel keys (0/1).
 extern uint32_t Nav1PanelFrequency;

@@ -7,6 +7,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "input/button_commands.h"
 #include "navigation/air_data.h"
 #include "navigation/doppler.h"
 #include "navigation/heading.h"
@@ -14,7 +15,6 @@
 #include "navigation/nvu_panels.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
-#include "input/button_commands.h"
 #include "setup.h"
 #include "shared_state.h"
 
@@ -364,8 +364,9 @@ void NvuUpdate() {
   // 21.
   SetFinite(NvuAirspeedFiltered,
             NvuAirspeedFiltered + (NvuAirspeedSample - NvuAirspeedFiltered) * kAirspeedFilterGain);
-  // 22. The wind, while the Doppler works.
-  if (NvuSpeedValid == 1 && DissFailed == 0 && DissTestMode == 0) {
+  // 22. The wind, while the Doppler works; never from the test values it may still hold on the
+  // tick its switch leaves test.
+  if (NvuSpeedValid == 1 && DissFailed == 0 && DissTestMode == 0 && DissHoldsTestValues == 0) {
     const Wind w =
         WindFromDoppler(DissGroundSpeed, DissDriftAngle, NvuHeading, NvuAirspeedFiltered);
     SetFinite(NvuWindSpeed, w.speed);

@@ -19,11 +19,12 @@ namespace navcomplex {
 // Heading system: TksGpkHeading, TksGa1Heading, TksGa2Heading (degrees, previous tick) and the
 // main-gyro selector SORB_tks_pult_potreb (1 gyro unit 1, 0 gyro unit 2). Doppler and air data
 // (this tick): DissGroundSpeed (km/h), DissDriftAngle (degrees), DissFailed, DissTestMode,
-// SvsTrueAirspeed (km/h), SvsPowered, SvsTestMode. Power: InDcPower, InBus5Powered. Control
-// panel: SORB_nvu_v51_key_set (power switch), the copies NvuDeadReckoningOn, NvuCorrectionSwitch
-// and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h), NvuWindDirectionSet (degrees).
-// Short-range navigation: RsbnValid, RsbnAzimuth (degrees), RsbnRange (m). OnGround (0/1).
-// Host tokens 336 (simulation rate) and 604 (simulation seconds); the high-resolution counter.
+// DissHoldsTestValues, SvsTrueAirspeed (km/h), SvsPowered, SvsTestMode. Power: InDcPower,
+// InBus5Powered. Control panel: SORB_nvu_v51_key_set (power switch), the copies NvuDeadReckoningOn,
+// NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
+// NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
+// RsbnRange (m). OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation seconds);
+// the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------
 // The two coordinate sets, saved with the flight: S, Z and the offset pair (m), and the desired

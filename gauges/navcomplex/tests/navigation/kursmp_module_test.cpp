@@ -44,21 +44,23 @@ class NavcomplexKursMp : public testbed::ModuleTest {
     Set("SORB_azs_kurs_mp2", 1);
     Tick(2);
   }
-  // Ticks with token 557 moving, as it does while the simulation runs: the distances integrate.
-  void Run(int ticks) {
+  void Run(int ticks) { Tick(ticks); }
+  // Flies toward a DME station: each tick the simulator's DME distance (token 31, NM) shrinks at
+  // the ground speed (token 551, km/h / 1.09728 here as the receiver reads it).
+  double FlyTowardDme1(double metres, double metresPerSecond, int ticks) {
+    SetToken(551, metresPerSecond * 3.6 / 1.09728);
     for (int k = 0; k < ticks; ++k) {
-      SetToken(557, ++token557_);
+      metres -= metresPerSecond / 18.0;
+      SetToken(31, metres / kMetresPerNm);
       Tick();
     }
+    return metres;
   }
   std::array<double, 4> Digits(const std::string& name) {
     std::array<double, 4> d{};
     for (std::size_t k = 0; k < 4; ++k) d[k] = P(testbed::Indexed(name, k));
     return d;
   }
-
- private:
-  int token557_ = 0;
 };
 
 TEST_F(NavcomplexKursMp, AKnobSendsTheBcdFrequencyAndThePanelShowsWhatTheSimulatorHolds) {
@@ -230,6 +232,60 @@ TEST_F(NavcomplexKursMp, TheCopilotSeesDmeTwoWhileItIsOnAVor) {
   EXPECT_EQ(P("Dme2pDrums[2]"), 100.0);
   EXPECT_EQ(P("Dme2pDrums[1]"), 800.0);
   EXPECT_NEAR(P("Dme2pDrums[0]"), 520.0, 1.0);
+}
+
+// The captain's side on DME 1 (the selector's first position) with receiver 1 on its breaker.
+class NavcomplexDmeSmoothing : public NavcomplexKursMp {
+ protected:
+  void SetUp() override {
+    NavcomplexKursMp::SetUp();
+    WriteSlot(109, 1.0);
+    WriteSlot(113, 1.0);
+    Click("AZS_KURS_MP_1", Point(10, 10));
+    SetToken(43, 1);  // a VOR with DME
+    Tick(2);
+    ASSERT_EQ(P("KursMp1Powered"), 1.0);
+  }
+};
+
+TEST_F(NavcomplexDmeSmoothing, FollowsADistanceThatMovesWhileTheSimulationRuns) {
+  const double truth = FlyTowardDme1(20000.0, 60.0, 200);
+  EXPECT_EQ(P("DmeCaptSelValid"), 1.0);
+  EXPECT_NEAR(P("DmeCaptShown"), truth, 10.0);
+  // Slower, as on an approach: still with the truth tick after tick.
+  const double slower = FlyTowardDme1(truth, 40.0, 100);
+  EXPECT_NEAR(P("DmeCaptShown"), slower, 10.0);
+}
+
+TEST_F(NavcomplexDmeSmoothing, ASteadyDistanceIsCaughtUpOnceAndNotOvershot) {
+  SetToken(551, 250.0);  // moving, so no re-anchoring every tick
+  SetToken(31, 10.0);    // 18.52 km, and it stays there
+  double shown = 0.0;
+  for (int k = 0; k < 60; ++k) {
+    Tick();
+    const double now = P("DmeCaptShown");
+    EXPECT_GE(now, shown) << k;  // it rises toward the distance ...
+    shown = now;
+  }
+  // ... reaches it after the catch-up, and beyond it only the rate of the first change goes on
+  // (5 m a tick at most).
+  EXPECT_GE(shown, 18520.0);
+  EXPECT_LE(shown, 18520.0 + 60 * 5.0);
+  EXPECT_EQ(Digits("DmeDigits")[0], 0.0);
+  EXPECT_EQ(Digits("DmeDigits")[1], 1.0);
+  EXPECT_EQ(Digits("DmeDigits")[2], 8.0);
+}
+
+TEST_F(NavcomplexDmeSmoothing, StandsStillWhileTheSimulatorIsPaused) {
+  const double truth = FlyTowardDme1(20000.0, 60.0, 40);
+  host().SetPaused(true);
+  Tick();  // the tick on which the time stopped still integrates
+  const double frozen = P("DmeCaptShown");
+  Tick(30);
+  EXPECT_EQ(P("DmeCaptShown"), frozen);
+  host().SetPaused(false);
+  const double later = FlyTowardDme1(truth, 60.0, 40);
+  EXPECT_NEAR(P("DmeCaptShown"), later, 10.0);
 }
 
 // Channel 27 near the aircraft, for a short-range navigation range.

@@ -324,6 +324,42 @@ TEST_F(NavcomplexNvu, WhileTheDopplerWorksTheWindIsComputed) {
   EXPECT_NEAR(P("NvuWindDirection"), 0.0, 1e-6);
 }
 
+// Flown from the panels: northbound at 900 km/h over the ground with a true airspeed of 800 km/h
+// (the measured wind 100 km/h from behind), the Doppler tested and then put into memory.
+TEST_F(NavcomplexNvu, TheDopplerTestLeavesNoWindBehindForMemoryMode) {
+  WriteSlot(109, 1.0);
+  WriteSlot(113, 1.0);
+  Tick();
+  Click("NVU_V51_Pult", Point(200, 180));  // power
+  Click("NVU_V51_Pult", Point(270, 180));  // dead reckoning
+  Click("AZS_DISS_PIT", Area(0));
+  Click("AZS_SVS_PIT", Area(0));
+  Click("AZS_DISS_REZIM", Area(0));  // work
+  SetToken(336, 1.0);
+  // Mach 0.6546 at 15 degrees C is 800 km/h true.
+  SetToken(341, 15.0);
+  SetToken(64, 0.654594 * 65536.0 / 3.2);
+  SetToken(551, 900.0 / 1.09728);
+  SetToken(554, 900.0 / 1.09728);
+  SetToken(555, 0.0);
+  Tick(1500);  // the computer's airspeed filter settles
+  ASSERT_EQ(P("DissFailed"), 0.0);
+  ASSERT_NEAR(P("NvuAirspeedFiltered"), 800.0, 1.0);
+  EXPECT_NEAR(P("NvuWindSpeed"), 100.0, 1.0);
+  EXPECT_NEAR(P("NvuWindDirection"), 0.0, 0.1);
+
+  Click("AZS_DISS_REZIM", Area(2));  // test: 710 km/h, no wind computed
+  Tick(30);
+  Click("AZS_DISS_REZIM", Area(1));  // memory
+  Tick(20);
+  ASSERT_EQ(P("DissFailed"), 1.0);
+  // The wind panel keeps the last measured wind, and memory mode flies airspeed plus that wind.
+  EXPECT_NEAR(P("NvuWindSpeedSet"), 100.0, 1.0);
+  EXPECT_NEAR(P("NvuWindDirectionSet"), 0.0, 0.1);
+  EXPECT_NEAR(P("SORB_nvu_out_skor_avt"), 900.0, 2.0);
+  EXPECT_NEAR(P("NvuGroundSpeed"), 900.0, 2.0);
+}
+
 TEST_F(NavcomplexNvu, ItsStateIsSavedAndRestoredWithTheFlight) {
   const struct {
     const char* name;
