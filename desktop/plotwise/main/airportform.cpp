@@ -26,8 +26,10 @@
 #include "main/busycursor.h"
 #include "main/moready.h"
 #include "main/pointslist.h"
+#include "main/positionfields.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 namespace {
@@ -36,27 +38,8 @@ constexpr char kRunwaysQuery[] =
     "SELECT Code, Runway, DPRM, BPRM, ILSFreq, TLat, TLon, TMS, TMCourse, IZPU_P, Sm_P, Zm_P, "
     "CASE WHEN TFHMS = 1 THEN '*' ELSE '' END, FT FROM Runways WHERE AP = :ap ORDER BY Code";
 
-QHBoxLayout* Pair(QWidget* a, QWidget* b) {
-  auto* row = new QHBoxLayout;
-  row->addWidget(a);
-  row->addWidget(b, 1);
-  return row;
-}
-
-QAction* AddAction(QWidget* owner, const char* name, const QString& text, QKeySequence key) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  action->setShortcut(key);
-  owner->addAction(action);
-  return action;
-}
-
 QPushButton* ButtonFor(QAction* action, QWidget* parent) {
-  auto* button = new QPushButton(action->text(), parent);
-  QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  QObject::connect(action, &QAction::changed, button,
-                   [button, action] { button->setEnabled(action->isEnabled()); });
-  return button;
+  return ButtonFor(action, parent, ButtonEnabled::kWithAction);
 }
 
 // Numbers in the runways grid as "#0.0".
@@ -120,13 +103,9 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
   lon_ = new QLineEdit(this);
   lon_->setObjectName("PLON");
   lon_->setInputMask("999*99.99");
-  hand_ = new QCheckBox(c("ManualEnteringMD", "Manual entering the magnetic declension"), this);
-  hand_->setObjectName("CHMS");
-  variation_ = new QDoubleSpinBox(this);
-  variation_->setObjectName("PHMS");
-  variation_->setDecimals(1);
-  variation_->setRange(-359.9, 359.9);
-  variation_->setVisible(false);
+  const HandVariationFields handVariation = MakeHandVariationFields(this, lang);
+  hand_ = handVariation.hand;
+  variation_ = handVariation.variation;
   connect(hand_, &QCheckBox::toggled, variation_, &QWidget::setVisible);
   connect(threshold_, &QCheckBox::toggled, this, &RunwayEditor::SetThreshold);
 
@@ -137,19 +116,11 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
   form->addRow(c("Frequency", "Frequency"), ils_);
   form->addRow(c("MagneticCourse", "Magnetic course"), course_);
   form->addRow(threshold_);
-  form->addRow(c("Latitude", "Latitude"), Pair(ns_, lat_));
-  form->addRow(c("Longitude", "Longitude"), Pair(ew_, lon_));
-  form->addRow(Pair(hand_, variation_));
-  QAction* save = AddAction(this, "ASave", c("Save", "Save"), QKeySequence(Qt::Key_Return));
-  connect(save, &QAction::triggered, this, [this] {
-    if (Save()) accept();
-  });
-  QAction* cancel = AddAction(this, "ACancel", c("Cancel", "Cancel"), QKeySequence(Qt::Key_Escape));
-  connect(cancel, &QAction::triggered, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ButtonFor(save, this));
-  buttons->addWidget(ButtonFor(cancel, this));
+  form->addRow(c("Latitude", "Latitude"), PairRow(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), PairRow(ew_, lon_));
+  form->addRow(PairRow(hand_, variation_));
+  QHBoxLayout* buttons =
+      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
@@ -191,12 +162,7 @@ void RunwayEditor::Load() {
   course_->setValue(q.value(4).toDouble());
   if (q.value(5).toInt() != 0) {
     SetThreshold(true);
-    const QString lat = CommaToDot(q.value(6).toString());
-    const QString lon = CommaToDot(q.value(7).toString());
-    ns_->setCurrentIndex(lat.startsWith(u'S') ? 1 : 0);
-    ew_->setCurrentIndex(lon.startsWith(u'W') ? 1 : 0);
-    lat_->setText(lat.mid(1));
-    lon_->setText(lon.mid(1));
+    ShowStoredPosition(ns_, lat_, ew_, lon_, q.value(6).toString(), q.value(7).toString());
     if (q.value(9).toInt() != 0) {
       hand_->setChecked(true);
       variation_->setValue(q.value(8).toDouble());
@@ -278,24 +244,24 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
   beaconName_->setObjectName("RSBNName");
   beaconName_->setReadOnly(true);
 
-  QAction* choose = AddAction(this, "ARSBNSel", c("Select", "Select"), QKeySequence());
+  QAction* choose = AddNamedAction(this, "ARSBNSel", c("Select", "Select"), QKeySequence());
   connect(choose, &QAction::triggered, this, &AirportForm::ChooseBeacon);
-  QAction* remove = AddAction(this, "ARSBNDel", c("Remove", "Remove"), QKeySequence());
+  QAction* remove = AddNamedAction(this, "ARSBNDel", c("Remove", "Remove"), QKeySequence());
   connect(remove, &QAction::triggered, this, &AirportForm::RemoveBeacon);
-  QAction* add = AddAction(this, "AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  QAction* add = AddNamedAction(this, "AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   connect(add, &QAction::triggered, this, &AirportForm::AddRunway);
-  QAction* edit = AddAction(this, "AEdit", c("Edit", "Edit"), QKeySequence(Qt::Key_F4));
+  QAction* edit = AddNamedAction(this, "AEdit", c("Edit", "Edit"), QKeySequence(Qt::Key_F4));
   connect(edit, &QAction::triggered, this, &AirportForm::EditRunway);
   QAction* del =
-      AddAction(this, "ADelete", c("Delete", "Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+      AddNamedAction(this, "ADelete", c("Delete", "Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
   connect(del, &QAction::triggered, this, &AirportForm::DeleteRunway);
   QAction* mo =
-      AddAction(this, "AMOPoints", c("MOPoints", "MO points"), QKeySequence(Qt::CTRL | Qt::Key_M));
+      AddNamedAction(this, "AMOPoints", c("MOPoints", "MO points"), QKeySequence(Qt::CTRL | Qt::Key_M));
   connect(mo, &QAction::triggered, this, [this] {
     MoPointsList list(db_, state_, prompter_, airport_, this);
     if (list.Open()) list.exec();
   });
-  QAction* close = AddAction(this, "AClose", c("Close", "Close"), QKeySequence(Qt::Key_Escape));
+  QAction* close = AddNamedAction(this, "AClose", c("Close", "Close"), QKeySequence(Qt::Key_Escape));
   connect(close, &QAction::triggered, this, &QDialog::accept);
 
   runways_ = new RunwaysModel(this);
@@ -306,7 +272,7 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
   connect(grid_, &QTableView::doubleClicked, this, [this] { EditRunway(); });
 
   auto* form = new QFormLayout;
-  form->addRow(Pair(id_, name_));
+  form->addRow(PairRow(id_, name_));
   auto* elevation = new QHBoxLayout;
   elevation->addWidget(feet_);
   elevation->addWidget(new QLabel(c("Ft", "ft"), this));

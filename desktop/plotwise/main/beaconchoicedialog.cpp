@@ -17,6 +17,7 @@
 #include "main/appstate.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 
@@ -83,31 +84,13 @@ BeaconChoiceDialog::BeaconChoiceDialog(const RouteDb& db, const AppState& state,
   show_->button(BeaconListModel::kAll)->setChecked(true);
   connect(show_, &QButtonGroup::idClicked, this, [this](int id) { SetShow(id); });
 
-  auto* ok = new QAction(this);
-  ok->setObjectName("AOK");
-  ok->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  connect(ok, &QAction::triggered, this, &BeaconChoiceDialog::Confirm);
-  auto* cancel = new QAction(this);
-  cancel->setObjectName("ACancel");
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cancel, &QAction::triggered, this, &BeaconChoiceDialog::Cancel);
-  addActions({ok, cancel});
-
+  const OkCancelButtons okCancel = AddOkCancel(this, [this] { Confirm(); }, [this] { Cancel(); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  QPushButton* first = nullptr;
-  for (QAction* action : {ok, cancel}) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(QStringLiteral("B") + action->objectName().mid(1));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button,
-            [button, action] { button->setText(action->text()); });
-    buttons->addWidget(button);
-    if (first == nullptr) first = button;
-  }
+  buttons->addWidget(okCancel.ok);
+  buttons->addWidget(okCancel.cancel);
   // Tab in the grid goes to OK.
-  setTabOrder(grid_, first);
+  setTabOrder(grid_, okCancel.ok);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_, 1);
@@ -142,16 +125,13 @@ void BeaconChoiceDialog::LoadLanguage() {
 bool BeaconChoiceDialog::Open() {
   chosen_ = 0;
   list_->SetShow(BeaconListModel::kAll);
-  QSqlQuery query(db_.Connection());
   QString error;
-  if (!db_.Exec(query, sql::kQM, {}, &error)) {
+  if (!ReadAllRows(db_, model_, sql::kQM, {}, &error)) {
     model_->clear();
     show_->button(BeaconListModel::kAll)->setChecked(true);
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBNSel", error));
     return false;
   }
-  model_->setQuery(std::move(query));
-  while (model_->canFetchMore()) model_->fetchMore();
   LoadLanguage();  // the model's titles are reset with its query
   // RSBN, ID, Code, Name, FVOR (the type), L (the distance); 0 for a hidden column.
   const int widths[] = {0, 65, 0, 209, 70, 70};
@@ -188,13 +168,7 @@ void BeaconChoiceDialog::SetShow(int show) {
 }
 
 void BeaconChoiceDialog::SelectBeacon(qint64 beacon) {
-  for (int row = 0; row < list_->rowCount(); ++row) {
-    if (list_->index(row, BeaconListModel::kRsbnField).data().toLongLong() == beacon) {
-      grid_->SelectRow(row);
-      return;
-    }
-  }
-  grid_->SelectRow(0);
+  grid_->SelectRow(RowWithCode(list_, BeaconListModel::kRsbnField, beacon, 0));
 }
 
 void BeaconChoiceDialog::Confirm() {

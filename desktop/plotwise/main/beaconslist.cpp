@@ -26,6 +26,7 @@
 #include "main/positionfields.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 namespace {
@@ -117,31 +118,16 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   form->addRow(kind);
   form->addRow(c("ID", "ID"), id_);
   form->addRow(c("Name", "Name"), name_);
-  form->addRow(c("Latitude", "Latitude"), HemisphereRow(ns_, lat_));
-  form->addRow(c("Longitude", "Longitude"), HemisphereRow(ew_, lon_));
+  form->addRow(c("Latitude", "Latitude"), PairRow(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), PairRow(ew_, lon_));
   form->addRow(c("Frequency", "Frequency"), freq_);
   form->addRow(c("Angle", "Angle"), angle_);
   form->addRow(c("Channel", "Channel"), channel_);
   form->addRow(c("RangeKM", "Range, km"), range_);
 
-  auto* save = new QAction(c("Save", "Save"), this);
-  save->setObjectName("ASave");
-  save->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  connect(save, &QAction::triggered, this, [this] {
-    if (Save()) accept();
-  });
-  auto* cancel = new QAction(c("Cancel", "Cancel"), this);
-  cancel->setObjectName("ACancel");
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cancel, &QAction::triggered, this, &QDialog::reject);
-  addActions({save, cancel});
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (QAction* action : {save, cancel}) {
-    auto* button = new QPushButton(action->text(), this);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    buttons->addWidget(button);
-  }
+  QHBoxLayout* buttons =
+      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                    [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
@@ -175,12 +161,7 @@ void BeaconEditor::Load() {
   SetKind(q.value(0).toInt() != 0);
   id_->setText(q.value(1).toString());
   name_->setText(q.value(2).toString());
-  const QString lat = CommaToDot(q.value(3).toString());
-  const QString lon = CommaToDot(q.value(4).toString());
-  ns_->setCurrentIndex(lat.startsWith(u'S') ? 1 : 0);
-  ew_->setCurrentIndex(lon.startsWith(u'W') ? 1 : 0);
-  lat_->setText(lat.mid(1));
-  lon_->setText(lon.mid(1));
+  ShowStoredPosition(ns_, lat_, ew_, lon_, q.value(3).toString(), q.value(4).toString());
   freq_->setValue(CommaToDot(q.value(5).toString()).toDouble());
   angle_->setValue(q.value(6).toDouble());
   bool ok = false;
@@ -247,20 +228,11 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
   proxy_ = new RsbnProxy(c("RSBN", "RSBN"), this);
   proxy_->setSourceModel(model_);
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  grid_ = new SearchGrid(this);
-  grid_->setObjectName("G1");
-  grid_->setModel(proxy_);
-  grid_->SetSearchColumn(kRsbnId);
-  grid_->setToolTip(
-      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  grid_ = MakeListGrid(this, proxy_, kRsbnId, lang);
   connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    if (column != kRsbnId && column != kRsbnName && column != kRsbnFvor) return;
-    const qint64 current = CurrentCode();
-    SortGridByTitle(grid_, proxy_, column);
-    grid_->SetSearchColumn(column);
-    Requery(current);
-  });
+  SortByTitleClick(
+      grid_, proxy_, {kRsbnId, kRsbnName, kRsbnFvor}, [this] { return CurrentCode(); },
+      [this](qint64 code) { Requery(code); });
 
   struct Spec {
     const char* name;
@@ -273,27 +245,15 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
       {"AEdit", "Edit", QKeySequence(Qt::Key_F4), &BeaconsList::Edit},
       {"ADelete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete), &BeaconsList::Delete},
   };
-  auto* buttons = new QHBoxLayout;
-  QList<QAction*> menu;
+  QList<QAction*> actions;
   for (const Spec& spec : specs) {
-    auto* action = new QAction(c(spec.key, spec.key), this);
-    action->setObjectName(spec.name);
-    action->setShortcut(spec.shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QAction* action = AddNamedAction(this, spec.name, c(spec.key, spec.key), spec.shortcut,
+                                     Qt::WidgetWithChildrenShortcut);
     connect(action, &QAction::triggered, this, spec.slot);
-    addAction(action);
-    menu << action;
-    auto* button = new QPushButton(action->text(), this);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    buttons->addWidget(button);
+    actions << action;
   }
-  QAction* close = AddChildCloseAction(this, c("Close", "Close"));
-  auto* closeButton = new QPushButton(close->text(), this);
-  connect(closeButton, &QPushButton::clicked, close, &QAction::trigger);
-  buttons->addWidget(MakeNavigator(grid_, this));
-  buttons->addStretch();
-  buttons->addWidget(closeButton);
-  AddGridMenu(grid_, menu);
+  QHBoxLayout* buttons =
+      ListButtonRow(this, grid_, actions, c("Close", "Close"), ButtonEnabled::kAlways);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   layout->addLayout(buttons);
@@ -305,14 +265,11 @@ QAction* BeaconsList::Action(const QString& objectName) const {
 }
 
 bool BeaconsList::Open() {
-  QSqlQuery query(db_.Connection());
   QString error;
-  if (!db_.Exec(query, sql::kQRSBN, {}, &error)) {
+  if (!ReadAllRows(db_, model_, sql::kQRSBN, {}, &error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
     return false;
   }
-  model_->setQuery(std::move(query));
-  while (model_->canFetchMore()) model_->fetchMore();
   const Language lang = state_.Lang();
   const std::pair<int, QString> titles[] = {
       {kRsbnId, lang.Phrase("ID", "ID")},
@@ -342,19 +299,12 @@ bool BeaconsList::Open() {
 }
 
 void BeaconsList::Requery(qint64 code) {
-  QSqlQuery query(db_.Connection());
   QString error;
-  if (!db_.Exec(query, sql::kQRSBN, {}, &error)) {
+  if (!ReadAllRows(db_, model_, sql::kQRSBN, {}, &error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
     return;
   }
-  model_->setQuery(std::move(query));
-  while (model_->canFetchMore()) model_->fetchMore();
-  int row = 0;
-  for (int r = 0; r < proxy_->rowCount(); ++r) {
-    if (proxy_->index(r, kRsbnCode).data().toLongLong() == code) row = r;
-  }
-  grid_->SelectRow(row);
+  grid_->SelectRow(RowWithCode(proxy_, kRsbnCode, code, 0));
 }
 
 qint64 BeaconsList::CurrentCode() const {

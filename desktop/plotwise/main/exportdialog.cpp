@@ -16,6 +16,7 @@
 #include "main/busycursor.h"
 #include "main/language.h"
 #include "main/prompter.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 
@@ -57,27 +58,11 @@ ExportDialog::ExportDialog(const RouteDb& db, const AppState& state, Prompter& p
   }
   cells_->button(1)->setChecked(true);
 
-  auto* ok = new QAction(this);
-  ok->setObjectName("AOK");
-  ok->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  connect(ok, &QAction::triggered, this, &ExportDialog::Confirm);
-  auto* cancel = new QAction(this);
-  cancel->setObjectName("ACancel");
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cancel, &QAction::triggered, this, &QDialog::reject);
-  addActions({ok, cancel});
-
+  const OkCancelButtons okCancel = AddOkCancel(this, [this] { Confirm(); }, [this] { reject(); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (QAction* action : {ok, cancel}) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(QStringLiteral("B") + action->objectName().mid(1));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button,
-            [button, action] { button->setText(action->text()); });
-    buttons->addWidget(button);
-  }
+  buttons->addWidget(okCancel.ok);
+  buttons->addWidget(okCancel.cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(aircraftBox_);

@@ -27,6 +27,7 @@
 #include "main/prompter.h"
 #include "main/reportpreview.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 #include "report/moreport.h"
 
 namespace plotwise {
@@ -44,19 +45,13 @@ constexpr char kAirportsReady[] =
     "WHERE Punkts.Type = 'Airport' GROUP BY Punkts.Code, Punkts.ID, Punkts.Name "
     "HAVING Sum(Runways.FT) > 0 ORDER BY Punkts.ID";
 
+// The MO windows' actions act while the focus is anywhere in their window.
 QAction* AddAction(QWidget* owner, const char* name, const QString& text, QKeySequence key) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  action->setShortcut(key);
-  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  owner->addAction(action);
-  return action;
+  return AddNamedAction(owner, name, text, key, Qt::WidgetWithChildrenShortcut);
 }
 
 QPushButton* ButtonFor(QAction* action, QWidget* parent) {
-  auto* button = new QPushButton(action->text(), parent);
-  QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  return button;
+  return plotwise::ButtonFor(action, parent, ButtonEnabled::kAlways);
 }
 
 }  // namespace
@@ -79,18 +74,10 @@ MoPointEditor::MoPointEditor(const RouteDb& db, const AppState& state, Prompter&
   lon_ = position.lon;
   auto* form = new QFormLayout;
   form->addRow(lang.Phrase("ID", "ID"), id_);
-  form->addRow(lang.Phrase("Latitude", "Latitude"), HemisphereRow(ns_, lat_));
-  form->addRow(lang.Phrase("Longitude", "Longitude"), HemisphereRow(ew_, lon_));
-  QAction* save = AddAction(this, "ASave", lang.Phrase("Save", "Save"), Qt::Key_Return);
-  connect(save, &QAction::triggered, this, [this] {
-    if (Save()) accept();
-  });
-  QAction* cancel = AddAction(this, "ACancel", lang.Phrase("Cancel", "Cancel"), Qt::Key_Escape);
-  connect(cancel, &QAction::triggered, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ButtonFor(save, this));
-  buttons->addWidget(ButtonFor(cancel, this));
+  form->addRow(lang.Phrase("Latitude", "Latitude"), PairRow(ns_, lat_));
+  form->addRow(lang.Phrase("Longitude", "Longitude"), PairRow(ew_, lon_));
+  QHBoxLayout* buttons =
+      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
@@ -102,12 +89,7 @@ MoPointEditor::MoPointEditor(const RouteDb& db, const AppState& state, Prompter&
                  nullptr) &&
         q.next()) {
       id_->setText(q.value(0).toString());
-      const QString lat = CommaToDot(q.value(1).toString());
-      const QString lon = CommaToDot(q.value(2).toString());
-      ns_->setCurrentIndex(lat.startsWith(u'S') ? 1 : 0);
-      ew_->setCurrentIndex(lon.startsWith(u'W') ? 1 : 0);
-      lat_->setText(lat.mid(1));
-      lon_->setText(lon.mid(1));
+      ShowStoredPosition(ns_, lat_, ew_, lon_, q.value(1).toString(), q.value(2).toString());
     }
   }
 }
@@ -156,12 +138,7 @@ MoPointsList::MoPointsList(const RouteDb& db, const AppState& state, Prompter& p
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
   setWindowTitle(c("MOPoints", "MO points"));
   model_ = new QSqlQueryModel(this);
-  grid_ = new SearchGrid(this);
-  grid_->setObjectName("G1");
-  grid_->setModel(model_);
-  grid_->SetSearchColumn(2);
-  grid_->setToolTip(
-      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  grid_ = MakeListGrid(this, model_, 2, lang);
   connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
   QAction* add = AddAction(this, "AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   connect(add, &QAction::triggered, this, &MoPointsList::Add);
@@ -229,20 +206,14 @@ bool MoPointsList::Open() {
 }
 
 void MoPointsList::Requery(qint64 code) {
-  QSqlQuery q(db_.Connection());
+  const int current = grid_->CurrentRow();
   QString error;
-  if (!db_.Exec(q, sql::kQGOPunkts, {{":ap", airport_}}, &error)) {
+  if (!ReadAllRows(db_, model_, sql::kQGOPunkts, {{":ap", airport_}}, &error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "QGOPunkts", error));
     return;
   }
-  const int current = grid_->CurrentRow();
-  model_->setQuery(std::move(q));
-  while (model_->canFetchMore()) model_->fetchMore();
-  int row = current < 0 ? 0 : current;
-  for (int r = 0; r < model_->rowCount(); ++r) {
-    if (code != 0 && model_->index(r, 0).data().toLongLong() == code) row = r;
-  }
-  grid_->SelectRow(row);
+  const int kept = current < 0 ? 0 : current;
+  grid_->SelectRow(code != 0 ? RowWithCode(model_, 0, code, kept) : kept);
   const bool any = model_->rowCount() > 0;
   Action("AEdit")->setEnabled(any);
   Action("ADelete")->setEnabled(any);
@@ -316,12 +287,7 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
   proxy_ = new QSortFilterProxyModel(this);
   proxy_->setSourceModel(model_);
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  grid_ = new SearchGrid(this);
-  grid_->setObjectName("G1");
-  grid_->setModel(proxy_);
-  grid_->SetSearchColumn(1);
-  grid_->setToolTip(
-      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  grid_ = MakeListGrid(this, proxy_, 1, lang);
   grid_->horizontalHeader()->setSortIndicatorShown(true);
   connect(grid_, &QTableView::doubleClicked, this, [this] { Properties(); });
   // ID, Name and the count of ready runways sort by their title; the current airport stays current.
@@ -337,14 +303,8 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
   QAction* prop =
       AddAction(this, "AProp", c("Properties", "Properties"), QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(prop, &QAction::triggered, this, &MoReadyWindow::Properties);
-  QAction* close = AddChildCloseAction(this, c("Close", "Close"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ButtonFor(calc, this));
-  buttons->addWidget(ButtonFor(prop, this));
-  AddGridMenu(grid_, {calc, prop});
-  buttons->addWidget(MakeNavigator(grid_, this));
-  buttons->addStretch();
-  buttons->addWidget(ButtonFor(close, this));
+  QHBoxLayout* buttons =
+      ListButtonRow(this, grid_, {calc, prop}, c("Close", "Close"), ButtonEnabled::kAlways);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ready_);
   layout->addWidget(grid_);
@@ -362,14 +322,11 @@ QAction* MoReadyWindow::Action(const QString& objectName) const {
 
 bool MoReadyWindow::Open() {
   const qint64 current = CurrentAirport();
-  QSqlQuery q(db_.Connection());
   QString error;
-  if (!db_.Exec(q, ready_->isChecked() ? kAirportsReady : kAirportsAll, {}, &error)) {
+  if (!ReadAllRows(db_, model_, ready_->isChecked() ? kAirportsReady : kAirportsAll, {}, &error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "DM.QGOAP", error));
     return false;
   }
-  model_->setQuery(std::move(q));
-  while (model_->canFetchMore()) model_->fetchMore();
   const Language lang = state_.Lang();
   model_->setHeaderData(1, Qt::Horizontal, lang.Phrase("ID", "ID"));
   model_->setHeaderData(2, Qt::Horizontal, lang.Phrase("Name", "Name"));
@@ -386,11 +343,7 @@ bool MoReadyWindow::Open() {
 }
 
 void MoReadyWindow::SelectAirport(qint64 airport) {
-  int row = 0;
-  for (int r = 0; r < proxy_->rowCount(); ++r) {
-    if (proxy_->index(r, 0).data().toLongLong() == airport) row = r;
-  }
-  grid_->SelectRow(row);
+  grid_->SelectRow(RowWithCode(proxy_, 0, airport, 0));
 }
 
 qint64 MoReadyWindow::CurrentAirport() const {

@@ -14,6 +14,7 @@
 #include "main/appstate.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 namespace {
@@ -52,28 +53,12 @@ PointSelectDialog::PointSelectDialog(const RouteDb& db, const AppState& state, P
   grid_->setItemDelegateForColumn(kTypeField, new TypeDelegate(grid_));
   connect(grid_, &QTableView::doubleClicked, this, [this] { Confirm(); });
 
-  auto* ok = new QAction(this);
-  ok->setObjectName("AOK");
-  ok->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  connect(ok, &QAction::triggered, this, &PointSelectDialog::Confirm);
-  auto* cancel = new QAction(this);
-  cancel->setObjectName("ACancel");
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cancel, &QAction::triggered, this, &PointSelectDialog::Cancel);
-  addActions({ok, cancel});
-
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(MakeNavigator(grid_, this));
   buttons->addStretch();
-  for (QAction* action : {ok, cancel}) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(QStringLiteral("B") + action->objectName().mid(1));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button,
-            [button, action] { button->setText(action->text()); });
-    buttons->addWidget(button);
-  }
+  const OkCancelButtons okCancel = AddOkCancel(this, [this] { Confirm(); }, [this] { Cancel(); });
+  buttons->addWidget(okCancel.ok);
+  buttons->addWidget(okCancel.cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
@@ -104,15 +89,12 @@ void PointSelectDialog::ClearResults() {
 
 bool PointSelectDialog::Open() {
   ClearResults();
-  QSqlQuery query(db_.Connection());
   QString error;
-  if (!db_.Exec(query, sql::kQPSel, {}, &error)) {
+  if (!ReadAllRows(db_, model_, sql::kQPSel, {}, &error)) {
     model_->clear();
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "PPMSel", error));
     return false;
   }
-  model_->setQuery(std::move(query));
-  while (model_->canFetchMore()) model_->fetchMore();
   const int widths[] = {0, 70, 250, 90, 0, 0};
   for (int field = 0; field <= kLonField; ++field) {
     const bool shown = field == kIdField || field == kNameField || field == kTypeField;
@@ -122,16 +104,7 @@ bool PointSelectDialog::Open() {
       model_->setHeaderData(field, Qt::Horizontal, titles_[field - kIdField]);
     }
   }
-  int row = 0;
-  if (mode_ == kLocateCurrent) {
-    for (int r = 0; r < model_->rowCount(); ++r) {
-      if (model_->index(r, kCodeField).data().toLongLong() == currentPunkt_) {
-        row = r;
-        break;
-      }
-    }
-  }
-  grid_->SelectRow(row);
+  grid_->SelectRow(mode_ == kLocateCurrent ? RowWithCode(model_, kCodeField, currentPunkt_, 0) : 0);
   grid_->setFocus();
   return true;
 }

@@ -28,6 +28,7 @@
 #include "main/positionfields.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 namespace {
@@ -83,13 +84,9 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
   lon_ = position.lon;
   freq_ = new QLineEdit(this);
   freq_->setObjectName("PFreq");
-  hand_ = new QCheckBox(c("ManualEnteringMD", "Manual entering the magnetic declension"), this);
-  hand_->setObjectName("CHMS");
-  variation_ = new QDoubleSpinBox(this);
-  variation_->setObjectName("PHMS");
-  variation_->setDecimals(1);
-  variation_->setRange(-359.9, 359.9);
-  variation_->setVisible(false);
+  const HandVariationFields handVariation = MakeHandVariationFields(this, lang);
+  hand_ = handVariation.hand;
+  variation_ = handVariation.variation;
   connect(hand_, &QCheckBox::toggled, this, [this](bool on) {
     variation_->setVisible(on);
     if (on && code_ != 0) {
@@ -107,32 +104,14 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
   form->addRow(c("PointType", "Point type"), type_);
   form->addRow(c("PointID", "Point ID"), id_);
   form->addRow(c("PointName", "Point name"), name_);
-  form->addRow(c("Latitude", "Latitude"), HemisphereRow(ns_, lat_));
-  form->addRow(c("Longitude", "Longitude"), HemisphereRow(ew_, lon_));
+  form->addRow(c("Latitude", "Latitude"), PairRow(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), PairRow(ew_, lon_));
   form->addRow(c("Frequency", "Frequency"), freq_);
-  auto* handRow = new QHBoxLayout;
-  handRow->addWidget(hand_);
-  handRow->addWidget(variation_, 1);
-  form->addRow(handRow);
+  form->addRow(PairRow(hand_, variation_));
 
-  auto* save = new QAction(c("Save", "Save"), this);
-  save->setObjectName("ASave");
-  save->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  connect(save, &QAction::triggered, this, [this] {
-    if (Save()) accept();
-  });
-  auto* cancel = new QAction(c("Cancel", "Cancel"), this);
-  cancel->setObjectName("ACancel");
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cancel, &QAction::triggered, this, &QDialog::reject);
-  addActions({save, cancel});
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (QAction* action : {save, cancel}) {
-    auto* button = new QPushButton(action->text(), this);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    buttons->addWidget(button);
-  }
+  QHBoxLayout* buttons =
+      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                    [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
@@ -159,12 +138,7 @@ void PointEditor::Load() {
   id_->setText(q.value(1).toString());
   name_->setText(q.value(2).toString());
   freq_->setText(q.value(3).toString());
-  const QString lat = CommaToDot(q.value(4).toString());
-  const QString lon = CommaToDot(q.value(5).toString());
-  ns_->setCurrentIndex(lat.startsWith(u'S') ? 1 : 0);
-  ew_->setCurrentIndex(lon.startsWith(u'W') ? 1 : 0);
-  lat_->setText(lat.mid(1));
-  lon_->setText(lon.mid(1));
+  ShowStoredPosition(ns_, lat_, ew_, lon_, q.value(4).toString(), q.value(5).toString());
   if (q.value(7).toInt() != 0) {
     hand_->setChecked(true);
     variation_->setValue(q.value(6).toDouble());
@@ -225,20 +199,11 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
   proxy_ = new PunktsProxy(this);
   proxy_->setSourceModel(model_);
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  grid_ = new SearchGrid(this);
-  grid_->setObjectName("G1");
-  grid_->setModel(proxy_);
-  grid_->SetSearchColumn(kPunktId);
-  grid_->setToolTip(
-      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
+  grid_ = MakeListGrid(this, proxy_, kPunktId, lang);
   connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    if (column != kPunktId && column != kPunktName && column != kPunktType) return;
-    const qint64 current = CurrentCode();
-    SortGridByTitle(grid_, proxy_, column);
-    grid_->SetSearchColumn(column);
-    Requery(current);
-  });
+  SortByTitleClick(
+      grid_, proxy_, {kPunktId, kPunktName, kPunktType}, [this] { return CurrentCode(); },
+      [this](qint64 code) { Requery(code); });
 
   struct Spec {
     const char* name;
@@ -253,29 +218,15 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
       {"ADelete", "Delete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete), &PointsList::Delete},
       {"AAP", "Airport", "Airport", QKeySequence(Qt::CTRL | Qt::Key_A), &PointsList::Airport},
   };
-  auto* buttons = new QHBoxLayout;
-  QList<QAction*> menu;
+  QList<QAction*> actions;
   for (const Spec& spec : specs) {
-    auto* action = new QAction(c(spec.key, spec.english), this);
-    action->setObjectName(spec.name);
-    action->setShortcut(spec.shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QAction* action = AddNamedAction(this, spec.name, c(spec.key, spec.english), spec.shortcut,
+                                     Qt::WidgetWithChildrenShortcut);
     connect(action, &QAction::triggered, this, spec.slot);
-    addAction(action);
-    menu << action;
-    auto* button = new QPushButton(action->text(), this);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button,
-            [button, action] { button->setEnabled(action->isEnabled()); });
-    buttons->addWidget(button);
+    actions << action;
   }
-  QAction* close = AddChildCloseAction(this, c("Close", "Close"));
-  auto* closeButton = new QPushButton(close->text(), this);
-  connect(closeButton, &QPushButton::clicked, close, &QAction::trigger);
-  buttons->addWidget(MakeNavigator(grid_, this));
-  buttons->addStretch();
-  buttons->addWidget(closeButton);
-  AddGridMenu(grid_, menu);
+  QHBoxLayout* buttons =
+      ListButtonRow(this, grid_, actions, c("Close", "Close"), ButtonEnabled::kWithAction);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
@@ -294,14 +245,11 @@ QAction* PointsList::Action(const QString& objectName) const {
 }
 
 bool PointsList::Open() {
-  QSqlQuery query(db_.Connection());
   QString error;
-  if (!db_.Exec(query, sql::kQPunkts, {}, &error)) {
+  if (!ReadAllRows(db_, model_, sql::kQPunkts, {}, &error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
     return false;
   }
-  model_->setQuery(std::move(query));
-  while (model_->canFetchMore()) model_->fetchMore();
   const Language lang = state_.Lang();
   const QStringList titles = {
       QString(),
@@ -330,19 +278,12 @@ bool PointsList::Open() {
 }
 
 void PointsList::Requery(qint64 code) {
-  QSqlQuery query(db_.Connection());
   QString error;
-  if (!db_.Exec(query, sql::kQPunkts, {}, &error)) {
+  if (!ReadAllRows(db_, model_, sql::kQPunkts, {}, &error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
     return;
   }
-  model_->setQuery(std::move(query));
-  while (model_->canFetchMore()) model_->fetchMore();
-  int row = 0;
-  for (int r = 0; r < proxy_->rowCount(); ++r) {
-    if (proxy_->index(r, kPunktCode).data().toLongLong() == code) row = r;
-  }
-  grid_->SelectRow(row);
+  grid_->SelectRow(RowWithCode(proxy_, kPunktCode, code, 0));
   UpdateActions();
 }
 

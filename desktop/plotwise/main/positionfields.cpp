@@ -1,12 +1,15 @@
 #include "main/positionfields.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "data/coords.h"
+#include "main/language.h"
 
 namespace plotwise {
 namespace {
@@ -76,11 +79,33 @@ PositionFields MakePositionFields(QWidget* owner) {
   return f;
 }
 
-QHBoxLayout* HemisphereRow(QComboBox* hemisphere, QLineEdit* coordinate) {
+QHBoxLayout* PairRow(QWidget* first, QWidget* wide) {
   auto* row = new QHBoxLayout;
-  row->addWidget(hemisphere);
-  row->addWidget(coordinate, 1);
+  row->addWidget(first);
+  row->addWidget(wide, 1);
   return row;
+}
+
+void ShowStoredPosition(QComboBox* ns, QLineEdit* lat, QComboBox* ew, QLineEdit* lon,
+                        const QString& storedLat, const QString& storedLon) {
+  const QString latText = CommaToDot(storedLat);
+  const QString lonText = CommaToDot(storedLon);
+  ns->setCurrentIndex(latText.startsWith(u'S') ? 1 : 0);
+  ew->setCurrentIndex(lonText.startsWith(u'W') ? 1 : 0);
+  lat->setText(latText.mid(1));
+  lon->setText(lonText.mid(1));
+}
+
+HandVariationFields MakeHandVariationFields(QWidget* owner, const Language& lang) {
+  auto* hand = new QCheckBox(
+      lang.Phrase("ManualEnteringMD", "Manual entering the magnetic declension"), owner);
+  hand->setObjectName("CHMS");
+  auto* variation = new QDoubleSpinBox(owner);
+  variation->setObjectName("PHMS");
+  variation->setDecimals(1);
+  variation->setRange(-359.9, 359.9);
+  variation->setVisible(false);
+  return {hand, variation};
 }
 
 }  // namespace plotwise

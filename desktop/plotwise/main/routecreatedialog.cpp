@@ -18,6 +18,7 @@
 #include "main/busycursor.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 namespace {
@@ -64,33 +65,16 @@ RouteCreateDialog::RouteCreateDialog(const RouteDb& db, const AppState& state, P
     layout->addWidget(field);
   }
 
-  auto* ok = new QAction(this);
-  ok->setObjectName("AOK");
-  ok->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  connect(ok, &QAction::triggered, this, &RouteCreateDialog::Confirm);
-  auto* cancel = new QAction(this);
-  cancel->setObjectName("ACancel");
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cancel, &QAction::triggered, this, &RouteCreateDialog::Cancel);
-  addActions({ok, cancel});
+  const OkCancelButtons okCancel = AddOkCancel(this, [this] { Confirm(); }, [this] { Cancel(); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  QList<QPushButton*> pushButtons;
-  for (QAction* action : {ok, cancel}) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(QStringLiteral("B") + action->objectName().mid(1));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button,
-            [button, action] { button->setText(action->text()); });
-    buttons->addWidget(button);
-    pushButtons.append(button);
-  }
+  buttons->addWidget(okCancel.ok);
+  buttons->addWidget(okCancel.cancel);
   layout->addLayout(buttons);
   // Tab goes from the departure list to the destination list, and from there to OK.
   setTabOrder(from_, to_);
-  setTabOrder(to_, pushButtons[0]);
-  setTabOrder(pushButtons[0], pushButtons[1]);
+  setTabOrder(to_, okCancel.ok);
+  setTabOrder(okCancel.ok, okCancel.cancel);
   LoadLanguage();
   resize(380, 520);
 }
