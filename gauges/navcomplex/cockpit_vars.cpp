@@ -5,11 +5,16 @@
 #include <cmath>
 
 #include "flight/absu_panel.h"
+#include "flight/absu_pitch.h"
+#include "flight/absu_roll.h"
+#include "flight/absu_warnings.h"
 #include "flight/air_instruments.h"
 #include "flight/altimeters.h"
 #include "flight/attitude.h"
+#include "flight/autothrottle.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/breakers.h"
+#include "flight/gear_trim.h"
 #include "flight/gyros.h"
 #include "flight/lights.h"
 #include "flight/radio_alt.h"
@@ -20,14 +25,15 @@
 #include "frame/exchanger_slots.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "input/button_commands.h"
 #include "module.h"
 #include "navigation/ark.h"
 #include "navigation/heading.h"
 #include "navigation/heading_panels.h"
 #include "navigation/indicators.h"
+#include "navigation/nvu_panels.h"
 #include "power_feed.h"
 #include "published_vars.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -9,7 +9,7 @@
 namespace navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
-// The sources of the named variables and slots (shared_state.h until their owners land), the
+// The sources of the named variables and slots, each from its owner's header; the
 // booster guard ABSU_BUST_KRY, the heading system's TksGa1Heading, TksGa2Heading, TksMk1Heading,
 // TksMk2Heading and BusPower; host tokens 60 (on ground), 61 (indicated airspeed, knots), 318,
 // 322 and 551.

@@ -15,8 +15,8 @@
 #include "frame/shield.h"
 #include "module.h"
 #include "navigation/nvu.h"
+#include "navigation/nvu_panels.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

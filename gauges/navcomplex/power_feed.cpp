@@ -1,12 +1,15 @@
 #include "power_feed.h"
 
+#include "flight/absu_modes.h"
+#include "flight/absu_pitch.h"
+#include "flight/absu_warnings.h"
 #include "flight/attitude.h"
+#include "flight/gyros.h"
 #include "frame/probe.h"
 #include "navigation/air_data.h"
 #include "navigation/doppler.h"
 #include "navigation/heading.h"
 #include "navigation/heading_panels.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -7,6 +7,7 @@
 #include "flight/absu_panel.h"
 #include "flight/annunciators.h"
 #include "flight/autothrottle_panel.h"
+#include "flight/boosters.h"
 #include "flight/breakers.h"
 #include "flight/lights.h"
 #include "frame/convert.h"
@@ -14,7 +15,6 @@
 #include "frame/probe.h"
 #include "input/button_commands.h"
 #include "input/joystick.h"
-#include "shared_state.h"
 #include "throttle.h"
 
 namespace navcomplex {

@@ -13,8 +13,8 @@ namespace navcomplex {
 // ---- read from other systems ------------------------------------------------------------------
 // InDcPower (cockpit variables, read from the exchanger this tick); host token 325 (the
 // simulator's spoiler handle, refreshed at the start of the cockpit-variable update);
-// JoySpoilerAssigned and JoySpoilerValue (joystick input); every variable of the published list
-// (shared_state.h, throttle.h, input/button_commands.h).
+// JoySpoilerAssigned and JoySpoilerValue (joystick input); every variable of the published list,
+// each from its owner's header.
 
 // ---- owned
 // --------------------------------------------------------------------------------------- Spoiler

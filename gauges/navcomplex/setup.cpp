@@ -6,12 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "flight/absu_pitch.h"
+#include "flight/absu_roll.h"
+#include "flight/boosters.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "module.h"
 #include "platform/paths.h"
-#include "shared_state.h"
 #include "throttle.h"
 
 namespace navcomplex {

@@ -32,7 +32,6 @@
 #include "platform/profile.h"
 #include "power_feed.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -26,7 +26,6 @@
 #include "platform/profile.h"
 #include "sdk/panels.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

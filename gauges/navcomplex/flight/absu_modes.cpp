@@ -25,9 +25,11 @@
 #include "navigation/kursmp.h"
 #include "navigation/nvu.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+int32_t AbsuPowered = 0;
+VK_PROBE(AbsuPowered);
 
 int32_t AP_KREN_ON = 0;
 VK_PROBE(AP_KREN_ON);

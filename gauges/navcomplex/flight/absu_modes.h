@@ -62,8 +62,10 @@ extern int32_t AtOffSignal;
 extern int32_t AtChannelLossSignal;
 
 // ---- published ----------------------------------------------------------------------------------
-// "sau_stu_elec_on": AbsuPowered as a double, every update. AbsuPowered itself (shared state),
-// the lamps AbsuRollOffLamp, AbsuPitchOffLamp, SORB_absu_pult_lamp_sbr_pr; SORB_pnp_l_rezim,
+// "sau_stu_elec_on": AbsuPowered as a double, every update.
+extern int32_t AbsuPowered;  // the autopilot's power, 0/1
+// Written here as well: the warnings' lamps AbsuRollOffLamp, AbsuPitchOffLamp (disconnects and
+// their acknowledgement); SORB_absu_pult_lamp_sbr_pr; SORB_pnp_l_rezim,
 // PnpLeftToggle (cleared here), SORB_at_rezim (3 and 4 at the flare).
 
 // Block 1: power, "sau_stu_elec_on" and the chime of a power loss.

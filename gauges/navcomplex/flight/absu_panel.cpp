@@ -12,9 +12,13 @@
 #include "input/joystick.h"
 #include "input/joystick_file.h"
 #include "module.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+double PU_TURN = 0.0;
+VK_PROBE(PU_TURN);
+int32_t AbsuPulse18 = 0;
+VK_PROBE(AbsuPulse18);
 
 double AbsuTurnAxisScaled = 0.0;
 VK_PROBE(AbsuTurnAxisScaled);

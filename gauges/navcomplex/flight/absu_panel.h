@@ -45,8 +45,10 @@ extern int32_t AbsuTurnCommandPrevious;
 extern int32_t AbsuRollStateFrame;
 extern int32_t AbsuPitchStateFrame;
 
-// ---- published: PU_TURN and AbsuPulse18 (shared state); AbsuTurnHandleCentred (mode logic);
-// exchanger slot 46 (both channels ready) from the panel's drawing, only while it is shown.
+// ---- published: AbsuTurnHandleCentred (mode logic); exchanger slot 46 (both channels ready)
+// from the panel's drawing, only while it is shown.
+extern double PU_TURN;       // turn handle, degrees of bank -30..30
+extern int32_t AbsuPulse18;  // the panel's 18-tick alignment pulse, 0/1
 
 // Once per tick in the gauge group.
 void AbsuPultUpdate();

@@ -19,9 +19,23 @@
 #include "navigation/indicators.h"
 #include "navigation/kursmp.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+double AbsuReplayCmd1 = 0.0;
+VK_PROBE(AbsuReplayCmd1);
+double KOLONKA_POS = 0.0;
+VK_PROBE(KOLONKA_POS);
+int32_t AbsuLamp71b = 0;
+VK_PROBE(AbsuLamp71b);
+double AdiPitchCommand = 0.0;
+VK_PROBE(AdiPitchCommand);
+int32_t AdiGlideNoSignal = 1;  // no receiver has a signal at start
+VK_PROBE(AdiGlideNoSignal);
+int32_t AdiGlideFlag = 0;
+VK_PROBE(AdiGlideFlag);
+double AbsuGlideIndex = 0.0;
+VK_PROBE(AbsuGlideIndex);
 
 double SORB_absu_v_zad = 0.0;
 VK_PROBE(SORB_absu_v_zad);

@@ -57,8 +57,17 @@ extern double AbsuGlideVsDeviation;  // vertical speed minus the glide path's me
 extern double AbsuGoAroundPitchLimit, AbsuGoAroundSpeed;
 
 // ---- published ----------------------------------------------------------------------------------
-// AbsuReplayCmd1 (the elevator value the secondary callback sends as key event 0x1009E),
-// KOLONKA_POS, AbsuLamp71b, AdiPitchCommand, AdiGlideNoSignal, AdiGlideFlag, AbsuGlideIndex.
+// The elevator value the secondary callback sends as key event 0x1009E, axis units; 73737373.0
+// (not set) until the channel stores one.
+extern double AbsuReplayCmd1;
+extern double KOLONKA_POS;   // column position (trim + travel), published as "KOLONKA_POS"
+extern int32_t AbsuLamp71b;  // trim running under joystick commands 3 and 4, 0/1
+// The director's pitch bar: the pitch command, degrees, and the no-signal flag (1 until the
+// glide slope or go-around gives a command); the glide flag and the glide-slope index.
+extern double AdiPitchCommand;
+extern int32_t AdiGlideNoSignal;
+extern int32_t AdiGlideFlag;
+extern double AbsuGlideIndex;
 
 // Block 6: the column.
 void AbsuColumnInput();

@@ -8,6 +8,7 @@
 #include "flight/absu_panel.h"
 #include "flight/attitude.h"
 #include "flight/boosters.h"
+#include "flight/breakers.h"
 #include "flight/gyros.h"
 #include "flight/radio_alt.h"
 #include "frame/host.h"
@@ -19,9 +20,23 @@
 #include "navigation/kursmp.h"
 #include "navigation/nvu.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+double AbsuReplayCmd2 = 0.0;
+VK_PROBE(AbsuReplayCmd2);
+double SHTURVAL_POS = 0.0;
+VK_PROBE(SHTURVAL_POS);
+double AbsuHsiDeviation = 0.0;
+VK_PROBE(AbsuHsiDeviation);
+double AdiRollCommand = 0.0;
+VK_PROBE(AdiRollCommand);
+int32_t AdiLocNoSignal = 1;
+VK_PROBE(AdiLocNoSignal);
+int32_t AdiCourseFlag = 0;
+VK_PROBE(AdiCourseFlag);
+double AbsuCourseIndex = 0.0;
+VK_PROBE(AbsuCourseIndex);
 
 double SORB_absu_kurs_zap = 0.0;
 VK_PROBE(SORB_absu_kurs_zap);

@@ -49,8 +49,18 @@ extern double AbsuNvuTrack, AbsuNvuDrift, AbsuNvuGroundSpeed, AbsuNvuZ;
 extern int8_t AbsuVorSense;  // -1 when the NAV receiver reads FROM, else +1
 
 // ---- published ----------------------------------------------------------------------------------
-// AbsuReplayCmd2 (the aileron value the secondary callback sends as key event 0x1009F),
-// SHTURVAL_POS, AbsuHsiDeviation, AdiRollCommand, AdiLocNoSignal, AdiCourseFlag, AbsuCourseIndex.
+// The aileron value the secondary callback sends as key event 0x1009F, axis units; 73737373.0
+// (not set) until the channel stores one.
+extern double AbsuReplayCmd2;
+extern double SHTURVAL_POS;  // control wheel position, axis units up to +-16384
+// The heading error of the situation indicator chosen on the autopilot panel, degrees.
+extern double AbsuHsiDeviation;
+// The director's roll bar: the roll command, degrees, and the no-signal flag (1 while no radio
+// law gives a command); the course flag and the localizer index.
+extern double AdiRollCommand;
+extern int32_t AdiLocNoSignal;
+extern int32_t AdiCourseFlag;
+extern double AbsuCourseIndex;
 
 // Block 6: the wheel.
 void AbsuWheelInput();

@@ -10,6 +10,7 @@
 
 #include "flight/absu.h"
 #include "flight/absu_pitch.h"
+#include "flight/absu_roll.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
 #include "frame/probe.h"
@@ -17,7 +18,6 @@
 #include "platform/paths.h"
 #include "sdk/panels.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 
@@ -36,8 +36,6 @@ double PanOtlSpare[6] = {100.0, 100.0, 100.0, 10000.0, 250.0, 40.0};
 VK_PROBE(PanOtlSpare);
 int32_t AbsuDemoVisible = 0;
 VK_PROBE(AbsuDemoVisible);
-double AnalogTestNeedle1Input = 0.0;
-VK_PROBE(AnalogTestNeedle1Input);
 
 namespace {
 
@@ -394,7 +392,9 @@ frame::GaugeDef ApServiceDef(std::index_sequence<Column...>) {
   return def;
 }
 
-// ---- "ABSU_analog_test": needle inputs set by the gauge callback before each frame.
+// ---- "ABSU_analog_test": needle inputs set by the gauge callback before each frame. Needles 2
+// and 3 show the wheel and column values the autopilot holds (axis units / 100, so +-16384 turns
+// them +-164 degrees from -90).
 
 double AnalogNeedleInput[3] = {};
 VK_PROBE(AnalogNeedleInput);
@@ -411,9 +411,9 @@ double AnalogLamp(sdk::ElementHeader*) {
 }
 void AnalogTestCallback(sdk::GaugeHeader*, int32_t serviceId, uintptr_t) {
   if (serviceId != kServicePreUpdate) return;
-  AnalogNeedleInput[0] = AnalogTestNeedle1Input / 100.0;
-  AnalogNeedleInput[1] = AbsuWheelCopy / 100.0;
-  AnalogNeedleInput[2] = AbsuColumnCopy / 100.0;
+  AnalogNeedleInput[0] = 0.0;  // needle 1 has no input of its own: it rests at -90
+  AnalogNeedleInput[1] = AbsuWheel / 100.0;
+  AnalogNeedleInput[2] = AbsuColumn / 100.0;
   for (int32_t& flag : AnalogLampFlag) flag = 0;
 }
 

@@ -25,8 +25,7 @@ extern int32_t ApServiceSaveLampTicks;  // 18 after a save that completed, down 
 extern double PanOtlCounter;            // a free value on "ABSU_PanOtl", 0.0 at load
 // Spare values of "ABSU_PanOtl", shown and scaled there only (100, 100, 100, 10000, 250, 40).
 extern double PanOtlSpare[6];
-extern int32_t AbsuDemoVisible;        // 1: "ABSU_demo" shows its strip
-extern double AnalogTestNeedle1Input;  // needle 1 of "ABSU_analog_test"; nothing sets it
+extern int32_t AbsuDemoVisible;  // 1: "ABSU_demo" shows its strip
 
 // ---- published: key events 0x103CB and 0x103CC (open and close panel window 12800) -----------
 inline constexpr uint32_t kKeyPanelWindowOpen = 0x103CB;

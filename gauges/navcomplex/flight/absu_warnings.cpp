@@ -14,10 +14,32 @@
 #include "navigation/kursmp.h"
 #include "published_vars.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 #include "throttle.h"
 
 namespace navcomplex {
+
+int32_t AbsuBlinkPhase = 0;
+VK_PROBE(AbsuBlinkPhase);
+int32_t AbsuBankOverPos = 0;
+VK_PROBE(AbsuBankOverPos);
+int32_t AbsuBankOverNeg = 0;
+VK_PROBE(AbsuBankOverNeg);
+int32_t AbsuLocDevLamp = 0;
+VK_PROBE(AbsuLocDevLamp);
+int32_t AbsuGlideDevLamp = 0;
+VK_PROBE(AbsuGlideDevLamp);
+int32_t AbsuApproachWarnLamp = 0;
+VK_PROBE(AbsuApproachWarnLamp);
+int32_t AbsuRollOffLamp = 0;
+VK_PROBE(AbsuRollOffLamp);
+int32_t AbsuPitchOffLamp = 0;
+VK_PROBE(AbsuPitchOffLamp);
+int32_t AbsuLamp73a = 0;
+VK_PROBE(AbsuLamp73a);
+int32_t AbsuSinkWarning = 0;
+VK_PROBE(AbsuSinkWarning);
+int32_t AbsuGroundConfigLamp = 0;
+VK_PROBE(AbsuGroundConfigLamp);
 
 int32_t AbsuBlinkCounter = 0;
 VK_PROBE(AbsuBlinkCounter);

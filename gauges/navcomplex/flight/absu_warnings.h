@@ -30,12 +30,21 @@ extern int32_t AbsuDisconnectTicks, AbsuRollOffTicks, AbsuPitchOffTicks, AtOffTi
 extern int32_t AbsuBoosterAlertTicks, AbsuLocAlertTicks, AbsuPitchAlertTicks;
 extern int32_t AbsuSpeakerTicks;  // the autothrottle's channel-loss alert
 
-// Lamp flags kept with the annunciators' shared state (shared_state.h): AbsuBlinkPhase,
-// AbsuBankOverPos, AbsuBankOverNeg, AbsuLocDevLamp, AbsuGlideDevLamp, AbsuApproachWarnLamp,
-// AbsuRollOffLamp, AbsuPitchOffLamp, AbsuLamp73a (never set: its lamps stay dark),
-// AbsuSinkWarning, AbsuGroundConfigLamp.
+// ---- published: the blink phase and the lamp flags of the annunciator boards, 0/1 ------------
+extern int32_t AbsuBlinkPhase;
+extern int32_t AbsuBankOverPos;  // bank beyond the limit, positive side
+extern int32_t AbsuBankOverNeg;  // bank beyond the limit, negative side
+extern int32_t AbsuLocDevLamp;
+extern int32_t AbsuGlideDevLamp;
+extern int32_t AbsuApproachWarnLamp;
+// The channel-off lamps, also set by the mode logic's disconnects.
+extern int32_t AbsuRollOffLamp;
+extern int32_t AbsuPitchOffLamp;
+extern int32_t AbsuLamp73a;      // cleared by several rules and set by none: its lamps stay dark
+extern int32_t AbsuSinkWarning;  // descent too fast for the height
+extern int32_t AbsuGroundConfigLamp;  // take-off configuration warning
 
-// ---- published: the sound requests -----------------------------------------------------------
+// The sound requests.
 extern int32_t AbsuSirenRequest;      // descent siren
 extern int32_t AbsuSiren2Request;     // take-off configuration siren
 extern int32_t AbsuSpeakerRequest;    // loudspeaker alert ("dinamik.wav")

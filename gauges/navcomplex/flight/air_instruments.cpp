@@ -5,7 +5,9 @@
 
 #include "cockpit_vars.h"
 #include "flight/absu.h"
+#include "flight/absu_modes.h"
 #include "flight/absu_pitch.h"
+#include "flight/absu_warnings.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/breakers.h"
 #include "flight/instrument_gauges.h"
@@ -18,7 +20,6 @@
 #include "module.h"
 #include "navigation/air_data.h"
 #include "navigation/heading.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

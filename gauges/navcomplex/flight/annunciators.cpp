@@ -2,10 +2,13 @@
 
 #include "flight/absu.h"
 #include "flight/absu_modes.h"
+#include "flight/absu_panel.h"
+#include "flight/absu_pitch.h"
 #include "flight/absu_warnings.h"
 #include "flight/air_instruments.h"
 #include "flight/attitude.h"
 #include "flight/autothrottle_panel.h"
+#include "flight/breakers.h"
 #include "flight/gyros.h"
 #include "flight/panel_gauges.h"
 #include "flight/radio_alt.h"
@@ -18,7 +21,6 @@
 #include "navigation/kursmp.h"
 #include "navigation/nvu.h"
 #include "power_feed.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "flight/absu_panel.h"
+#include "flight/absu_pitch.h"
+#include "flight/absu_roll.h"
+#include "flight/autothrottle.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/gyros.h"
 #include "flight/instrument_gauges.h"
@@ -12,7 +16,6 @@
 #include "frame/shield.h"
 #include "module.h"
 #include "power_feed.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -12,10 +12,12 @@
 #include "frame/probe.h"
 #include "input/joystick.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 #include "throttle.h"
 
 namespace navcomplex {
+
+double AbsuSpeedIndex = 0.0;
+VK_PROBE(AbsuSpeedIndex);
 
 int32_t SORB_at_podg_dig = 0;
 VK_PROBE(SORB_at_podg_dig);

@@ -45,8 +45,9 @@ extern double AtSpeedCmd;                                 // -30..30
 extern int32_t AtEngageCommandPrevious;  // command 50 as the autothrottle last saw it
 
 // ---- published --------------------------------------------------------------------------------
-// AbsuSpeedIndex (shared state, published "INDEX_SPEED"): airspeed minus the active selected
-// speed, km/h. "AT_ON" (the panel's AT_ON). The levers through ThrottleSet ("RUD_1_POS" ..
+// Airspeed minus the active selected speed, km/h (published "INDEX_SPEED").
+extern double AbsuSpeedIndex;
+// "AT_ON" (the panel's AT_ON). The levers through ThrottleSet ("RUD_1_POS" ..
 // "RUD_3_POS"); key event 0x1011D with 0 while lever 2 reads below 0. AtOffSignal,
 // AtChannelLossSignal (the mode logic's event signals).
 

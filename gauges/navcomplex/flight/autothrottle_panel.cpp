@@ -10,10 +10,12 @@
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "published_vars.h"
-#include "shared_state.h"
 #include "throttle.h"
 
 namespace navcomplex {
+
+int32_t AtTestActive = 0;
+VK_PROBE(AtTestActive);
 
 int32_t AtPowerCoverOpen = 0;
 VK_PROBE(AtPowerCoverOpen);

@@ -42,8 +42,9 @@ extern int8_t AtIasWheelImage;      // 0 turned down, 1 at rest, 2 turned up
 extern int8_t AtIasWheelTicks;      // ticks until the wheel shows at rest
 extern int32_t AtPanelOffRequest;   // the engage button disengaged: the chime at the next update
 
-// ---- published: AtTestActive (shared state, the flight-director test running); AtOffSignal (the
-// engage button's disengage chime); AbsuSpeakerTicks cleared by the power switch.
+// ---- published: AtOffSignal (the engage button's disengage chime); AbsuSpeakerTicks cleared by
+// the power switch.
+extern int32_t AtTestActive;  // the flight-director test running, 0/1
 
 // Once per tick in the gauge group.
 void AtPultUpdate();

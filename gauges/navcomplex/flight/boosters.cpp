@@ -14,9 +14,9 @@
 #include "flight/gear_trim.h"
 #include "flight/lights.h"
 #include "frame/probe.h"
+#include "input/joystick.h"
 #include "published_vars.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -9,9 +9,13 @@
 #include "frame/shield.h"
 #include "gauge_list.h"
 #include "navigation/heading.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+int32_t K58N1Switch = 1;  // set 1
+VK_PROBE(K58N1Switch);
+int8_t K58GpsSource = 0;
+VK_PROBE(K58GpsSource);
 
 int32_t AuaspTestTimer = 0;
 VK_PROBE(AuaspTestTimer);

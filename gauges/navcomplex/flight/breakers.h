@@ -10,7 +10,7 @@ namespace navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Tokens 13 (pitot heat) and 10 (panel lights), 0 or 1. Writes SORB_ap_rysk_on (autopilot) with
-// the third booster switch; K58GpsSource and K58N1Switch are declared with the heading system.
+// the third booster switch.
 
 // ---- owned; the SORB_ and two_ark_ values are saved with the flight under their own names ----
 extern int32_t SORB_azs_dek_1;  // cabin sign switches
@@ -54,6 +54,11 @@ extern int32_t PanelLightState;  // not saved: panel light switch as shown
 extern int8_t AuaspTestSwitch;   // not saved: angle-of-attack test switch 0..2, 1 the middle
 
 extern int32_t AuaspTestTimer;  // not saved: angle-of-attack test countdown, ticks
+// The outside navigation add-on's switches ("AZS_K58_N1", "AZS_NAV_K58_GPS"), read by the heading
+// system's source selection: K58N1Switch 1 selects set 1, 0 set 2; K58GpsSource 2 selects the
+// satellite receiver, for every reader.
+extern int32_t K58N1Switch;
+extern int8_t K58GpsSource;
 
 // ---- published: the names given above.
 

@@ -4,6 +4,7 @@
 
 #include "flight/absu.h"
 #include "flight/absu_pitch.h"
+#include "flight/absu_warnings.h"
 #include "flight/annunciators.h"
 #include "flight/panel_gauges.h"
 #include "flight/stabilizer.h"
@@ -15,9 +16,19 @@
 #include "gauge_list.h"
 #include "module.h"
 #include "navigation/heading.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+int32_t GearLeverPos = 1;  // neutral
+VK_PROBE(GearLeverPos);
+int8_t STAB_MANUAL = 1;  // neutral
+VK_PROBE(STAB_MANUAL);
+int32_t TabloTrimBLamp1 = 0;
+VK_PROBE(TabloTrimBLamp1);
+int32_t TabloTrimBLamp2 = 0;
+VK_PROBE(TabloTrimBLamp2);
+int32_t TabloTrimBLamp3 = 0;
+VK_PROBE(TabloTrimBLamp3);
 
 int8_t StabManualTimer = 0;
 VK_PROBE(StabManualTimer);

@@ -12,8 +12,7 @@ namespace navcomplex {
 // Tokens 331 (gear handle) and 333 (gear position), 0..16383; tokens 785 and 787 (trims, tested
 // for near zero); BusPower; AbsuFlaps (degrees); SORB_lin_dps_met (trim mechanism position);
 // AbsuBlinkPhase; VK730_KONTR_LAMP. SORB_stab_pos_zad, SORB_absu_zad_stab and
-// SORB_absu_zad_stab_ruchn are the stabilizer setting's; GearLeverPos, STAB_MANUAL and the
-// trim-neutral flags TabloTrimBLamp1..3 are declared with the shared state.
+// SORB_absu_zad_stab_ruchn are the stabilizer setting's.
 
 // ---- owned; the SORB_ values are saved with the flight under their own names -------------------
 extern int32_t SORB_absu_dempf_rp;  // yaw-damper switch
@@ -26,6 +25,11 @@ extern int8_t TabloStabTicks;                  // not saved: ticks the moving la
 extern double TabloStabPrevious;               // not saved: the position at the last update
 
 // ---- published --------------------------------------------------------------------------------
+extern int32_t GearLeverPos;     // lever picture: 0, 1 neutral or 2; "PP_SOUND_GEAR" is it minus 1
+extern int8_t STAB_MANUAL;       // manual stabilizer spring switch: 2 down, 1 neutral, 0 up
+extern int32_t TabloTrimBLamp1;  // trim-neutral flags, 0/1
+extern int32_t TabloTrimBLamp2;
+extern int32_t TabloTrimBLamp3;
 // Exchanger slot 63: 1.0 while the "Tablo_Trim" lamp is drawn lit, 0.0 while drawn dark, kept
 // while not drawn. The trim-neutral flags go to slots 31 to 33 with the cockpit variables.
 

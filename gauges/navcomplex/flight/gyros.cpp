@@ -6,11 +6,11 @@
 #include "cockpit_vars.h"
 #include "flight/absu.h"
 #include "flight/absu_modes.h"
+#include "flight/absu_panel.h"
 #include "flight/attitude.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

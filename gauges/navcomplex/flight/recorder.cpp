@@ -28,7 +28,6 @@
 #include "platform/profile.h"
 #include "published_vars.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flight/absu_modes.h"
 #include "flight/absu_panel.h"
 #include "flight/attitude.h"
 #include "flight/breakers.h"
@@ -15,9 +16,9 @@
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "gauge_list.h"
+#include "input/button_commands.h"
 #include "navigation/indicators.h"
 #include "power_feed.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -28,10 +28,12 @@
 #include "navigation/kursmp.h"
 #include "navigation/nvu_panels.h"
 #include "navigation/rsbn.h"
-#include "shared_state.h"
 #include "throttle.h"
 
 namespace navcomplex {
+
+int32_t SideWindowRequest = 0;
+VK_PROBE(SideWindowRequest);
 
 int8_t JoyViewReturnTicks = 0;
 VK_PROBE(JoyViewReturnTicks);

@@ -30,6 +30,9 @@ extern int32_t JoyVbePressureIncCount;  // the pressure knob commands' own repea
 extern int32_t JoyVbePressureDecCount;
 extern int32_t JoyApuHandlerBound;    // 1 while "HAPUSwAndBtns" is published
 extern int32_t JoyStartHandlerBound;  // 1 while "HStrtESwAndBtns" is published
+// The cockpit side-window request, 1 open; the virtual-cockpit icon sets it too. Published as
+// "KlappfensterAgree" by the cockpit variables.
+extern int32_t SideWindowRequest;
 
 // ---- published --------------------------------------------------------------------------------
 // Written every update: "GEAR_KEY_TOGGLE", "GEAR_KEY_UP", "GEAR_KEY_ZERO", "GEAR_KEY_DOWN" (states

@@ -6,13 +6,17 @@
 
 #include "bound_var.h"
 #include "cockpit_vars.h"
+#include "flight/absu_warnings.h"
+#include "flight/breakers.h"
+#include "flight/gear_trim.h"
+#include "flight/gyros.h"
+#include "flight/radio_alt.h"
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "navigation/heading_panels.h"
 #include "navigation/nvu.h"
 #include "power_feed.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 
@@ -149,8 +153,6 @@ double GPS_N1_PU_DELTA = 0.0;
 VK_PROBE(GPS_N1_PU_DELTA);
 int32_t K58SelGot = 0;
 VK_PROBE(K58SelGot);
-int8_t K58GpsSource = 0;
-VK_PROBE(K58GpsSource);
 double K58SelLbu = 0.0;
 VK_PROBE(K58SelLbu);
 double K58SelLbuDif = 0.0;

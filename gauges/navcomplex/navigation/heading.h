@@ -89,9 +89,6 @@ extern double K58_N1_LBU_DIF, K58_N2_LBU_DIF, GPS_N1_LBU_DIF;
 extern double K58_N1_PU_DELTA, K58_N2_PU_DELTA, GPS_N1_PU_DELTA;
 extern int32_t K58SelGot;
 extern double K58SelLbu, K58SelLbuDif, K58SelPuDelta;
-// The add-on's source switch, one for every reader: 2 selects the satellite receiver (the
-// breaker panel's switch sets it).
-extern int8_t K58GpsSource;
 
 // ---- published
 // ------------------------------------------------------------------------------------- Module

@@ -5,6 +5,7 @@
 
 #include "flight/absu_modes.h"
 #include "flight/absu_panel.h"
+#include "flight/absu_roll.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/breakers.h"
 #include "frame/convert.h"
@@ -19,7 +20,6 @@
 #include "navigation/kursmp.h"
 #include "navigation/nvu.h"
 #include "power_feed.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

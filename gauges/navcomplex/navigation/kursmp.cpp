@@ -13,7 +13,6 @@
 #include "navigation/drums.h"
 #include "navigation/heading.h"
 #include "navigation/rsbn.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

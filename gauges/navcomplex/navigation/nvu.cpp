@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cockpit_vars.h"
+#include "flight/absu.h"
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
@@ -13,10 +14,10 @@
 #include "navigation/heading.h"
 #include "navigation/heading_panels.h"
 #include "navigation/nvu_panels.h"
+#include "navigation/rsbn.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -6,6 +6,7 @@
 
 #include "flight/absu_modes.h"
 #include "flight/annunciators.h"
+#include "flight/breakers.h"
 #include "frame/convert.h"
 #include "frame/exchanger_slots.h"
 #include "frame/gauge_builder.h"
@@ -16,9 +17,43 @@
 #include "navigation/drums.h"
 #include "navigation/heading.h"
 #include "navigation/nvu.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+int32_t NvuDeadReckoningOn = 0;
+VK_PROBE(NvuDeadReckoningOn);
+int32_t NvuCorrectionSwitch = 0;
+VK_PROBE(NvuCorrectionSwitch);
+int8_t NvuTurnPreset = 0;
+VK_PROBE(NvuTurnPreset);
+double NvuWindSpeedSet = 0.0;
+VK_PROBE(NvuWindSpeedSet);
+double NvuWindDirectionSet = 0.0;
+VK_PROBE(NvuWindDirectionSet);
+double NVU_V52_Z = 0.0;
+VK_PROBE(NVU_V52_Z);
+double NVU_V52_S = 0.0;
+VK_PROBE(NVU_V52_S);
+int32_t NvuZpu1Counter = 0;
+VK_PROBE(NvuZpu1Counter);
+int32_t NvuZpu1Digit1 = 0;
+VK_PROBE(NvuZpu1Digit1);
+int32_t NvuZpu1Digit2 = 0;
+VK_PROBE(NvuZpu1Digit2);
+int32_t NvuZpu1Digit3 = 0;
+VK_PROBE(NvuZpu1Digit3);
+int32_t NvuZpu1Digit4 = 0;
+VK_PROBE(NvuZpu1Digit4);
+int32_t NvuZpu2Counter = 0;
+VK_PROBE(NvuZpu2Counter);
+int32_t NvuZpu2Digit1 = 0;
+VK_PROBE(NvuZpu2Digit1);
+int32_t NvuZpu2Digit2 = 0;
+VK_PROBE(NvuZpu2Digit2);
+int32_t NvuZpu2Digit3 = 0;
+VK_PROBE(NvuZpu2Digit3);
+int32_t NvuZpu2Digit4 = 0;
+VK_PROBE(NvuZpu2Digit4);
 
 int32_t SORB_nvu_v51_key_set = 0;
 VK_PROBE(SORB_nvu_v51_key_set);

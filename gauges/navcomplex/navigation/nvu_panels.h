@@ -58,10 +58,22 @@ extern int32_t NvuTabloSnsLamp;
 
 // ---- published ----------------------------------------------------------------------------------
 // Written here for the computer, which reads them at its next run: SORB_nvu_smena_kompl (set
-// change request), NvuDeadReckoningOn, NvuCorrectionSwitch and NvuTurnPreset (-1..5); the wind in
-// use NvuWindSpeedSet (km/h) and NvuWindDirectionSet (degrees); the plotter pen NVU_V52_S (along)
-// and NVU_V52_Z (across), km, published as named variables; exchanger slot 55 (the turn lamp,
-// 1.0 lit) whenever the "NVU_Tablo_1_g" lamp is drawn.
+// change request) and the copies of the control panel's switches: dead reckoning and radio
+// correction (0/1) and the turn-anticipation preset (-1..5).
+extern int32_t NvuDeadReckoningOn;
+extern int32_t NvuCorrectionSwitch;
+extern int8_t NvuTurnPreset;
+// The wind in use for memory mode: km/h and degrees.
+extern double NvuWindSpeedSet;
+extern double NvuWindDirectionSet;
+// The plotter pen, km: along (NVU_V52_S) and across (NVU_V52_Z), published as named variables.
+extern double NVU_V52_Z;
+extern double NVU_V52_S;
+// The desired-track setters of sets 1 and 2: the track x 1000 and the drums it shows. The route
+// files load them on a stage change and the panel state restores them.
+extern int32_t NvuZpu1Counter, NvuZpu1Digit1, NvuZpu1Digit2, NvuZpu1Digit3, NvuZpu1Digit4;
+extern int32_t NvuZpu2Counter, NvuZpu2Digit1, NvuZpu2Digit2, NvuZpu2Digit3, NvuZpu2Digit4;
+// Exchanger slot 55 (the turn lamp, 1.0 lit) whenever the "NVU_Tablo_1_g" lamp is drawn.
 
 // Gauge group, once a tick: the set-change knob and the copies the computer reads.
 void NvuV51PultUpdate();

@@ -14,7 +14,6 @@
 #include "navigation/nvu_panels.h"
 #include "platform/paths.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
 

@@ -12,9 +12,15 @@
 #include "navigation/drums.h"
 #include "navigation/nvu_route_files.h"
 #include "setup.h"
-#include "shared_state.h"
 
 namespace navcomplex {
+
+int32_t RsbnValid = 0;
+VK_PROBE(RsbnValid);
+double RsbnAzimuth = 0.0;
+VK_PROBE(RsbnAzimuth);
+double RsbnRange = 0.0;
+VK_PROBE(RsbnRange);
 
 int32_t SORB_azs_rsbn = 0;
 VK_PROBE(SORB_azs_rsbn);

@@ -52,8 +52,10 @@ extern int32_t RsbnPpdaDrum[4];
 extern double RsbnFineNeedle, RsbnCoarseNeedle;
 
 // ---- published ----------------------------------------------------------------------------------
-// RsbnAzimuth (degrees 0..360), RsbnRange (slant, m), RsbnValid (0/1: settled and in line of
-// sight) and the no-signal flags below (0/1).
+extern double RsbnAzimuth;  // the aircraft's azimuth from the beacon, degrees 0..360
+extern double RsbnRange;    // slant range from the beacon, metres
+extern int32_t RsbnValid;   // a fix: settled and in line of sight, 0/1
+// The no-signal flags, 0/1.
 extern int32_t RsbnRangeMissing;
 extern int32_t RsbnAzimuthMissing;
 

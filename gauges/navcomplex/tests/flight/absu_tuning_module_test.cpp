@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "absu_fixture.h"
 #include "testbed.h"
 
 namespace navcomplex {
@@ -206,16 +207,26 @@ TEST_F(AbsuTuning, DemoStripHiddenUntilItsCornerIsClicked) {
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Element("ABSU_demo", i).hidden) << i;
 }
 
-TEST_F(AbsuTuning, AnalogTestNeedlesShowTheCopiedInputsAndTheLampsStayDark) {
-  ASSERT_TRUE(Load(kModule));
+// The analog test dial on a pad whose X and Y axes are the wheel and the column: needles 2 and 3
+// follow the wheel and column values the autopilot holds, whether or not it is powered.
+class AbsuAnalogTest : public AbsuFixture {};
+
+TEST_F(AbsuAnalogTest, NeedlesFollowTheWheelAndColumnAndTheLampsStayDark) {
+  LoadWithPad({}, "", true);
   ASSERT_TRUE(OpenGauge("ABSU_analog_test"));
-  Set("AbsuWheelCopy", 4500.0);
-  Set("AbsuColumnCopy", -9000.0);
-  Tick();
-  EXPECT_EQ(Element("ABSU_analog_test", 1).value, -90.0);
-  EXPECT_EQ(Element("ABSU_analog_test", 2).value, -45.0);
-  EXPECT_EQ(Element("ABSU_analog_test", 3).value, -180.0);
-  for (int i = 4; i <= 7; ++i) EXPECT_EQ(Element("ABSU_analog_test", i).value, -1.0) << i;
+  const struct {
+    int32_t wheel, column;
+    double wheelNeedle, columnNeedle;
+  } cases[] = {{-5000, 5000, -140.0, -40.0}, {4500, -9000, -45.0, -180.0}, {0, 0, -90.0, -90.0}};
+  for (const auto& c : cases) {
+    Wheel(c.wheel);
+    Column(c.column);
+    Tick(2);  // polled in one update, read by the autopilot in the next
+    EXPECT_EQ(Element("ABSU_analog_test", 1).value, -90.0) << c.wheel;
+    EXPECT_EQ(Element("ABSU_analog_test", 2).value, c.wheelNeedle) << c.wheel;
+    EXPECT_EQ(Element("ABSU_analog_test", 3).value, c.columnNeedle) << c.column;
+    for (int i = 4; i <= 7; ++i) EXPECT_EQ(Element("ABSU_analog_test", i).value, -1.0) << i;
+  }
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "navigation/nvu_panels.h"
 #include "platform/profile.h"
 #include "platform/scripted_controllers.h"
-#include "shared_state.h"
 #include "simhost/host.h"
 
 namespace navcomplex {
