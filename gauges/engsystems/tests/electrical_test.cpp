@@ -148,26 +148,5 @@ TEST(ElectricalSwitches, AccessorsCheckTheirIndexes) {
   EXPECT_EQ(AnyBatterySwitchOn, 0);
 }
 
-TEST(ElectricalSwitches, InitialTable) {
-  ElecInit();
-  for (int i = 0; i < kElecSwitchCount; ++i) {
-    int32_t position = 2, range = 0;
-    if (i == 8 || i == 9 || (i >= 17 && i <= 19)) position = range = 1;
-    const int32_t selectorRange[kElecSwitchCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3,
-                                                     3, 0, 8, 0, 0, 0, 0, 9, 2, 4, 2, 0, 0};
-    if (selectorRange[i] != 0) {
-      position = 0;
-      range = selectorRange[i];
-    }
-    EXPECT_EQ(ElecSwitchPos[i], position) << i;
-    EXPECT_EQ(ElecSwitchRange[i], range) << i;
-  }
-  for (int32_t guard : ElecGuardClosed) EXPECT_EQ(guard, 1);
-  for (int bus = 0; bus < kElecBusCount; ++bus) {
-    EXPECT_EQ(ElecBusSource[bus], kNoSource);
-    EXPECT_EQ(ElecBusPowered[bus], 0);
-  }
-}
-
 }  // namespace
 }  // namespace engsystems

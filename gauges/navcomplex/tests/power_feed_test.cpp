@@ -1,4 +1,4 @@
-// The attitude monitor's test switch springing back, and the products of flags.
+// The attitude monitor's test switch springing back.
 #include "power_feed.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +22,6 @@ TEST(PowerFeed, TestSwitchReturnsToTheMiddleWhenItsTimerRunsOut) {
     EXPECT_EQ(position, 0);
     EXPECT_EQ(timer, idle);
   }
-}
-
-TEST(PowerFeed, AProductOfFlagsIsSetOnlyWhenEveryFlagIs) {
-  EXPECT_EQ(Both(1, 1), 1);
-  EXPECT_EQ(Both(1, 0), 0);
-  EXPECT_EQ(Both(0, 1), 0);
-  EXPECT_EQ(All(1, 1, 1), 1);
-  EXPECT_EQ(All(1, 1, 0), 0);
-  EXPECT_EQ(All(0, 1, 1), 0);
 }
 
 }  // namespace

@@ -456,8 +456,15 @@ TEST_F(TcasCockpit, DigTestShowsRawValues) {
   EXPECT_EQ(Element("DigTest", 2).text, "11000.0000");
   EXPECT_EQ(Element("DigTest", 3).text, "0.0000");
   EXPECT_EQ(Element("DigTest", 4).text, "6");
+  // Its two areas take the click and change nothing: the readouts, the key and the selector stay.
   Click("DigTest", Area(0));
   Click("DigTest", Area(1));
+  Tick();
+  EXPECT_EQ(Element("DigTest", 2).text, "11000.0000");
+  EXPECT_EQ(Element("DigTest", 3).text, "0.0000");
+  EXPECT_EQ(Element("DigTest", 4).text, "6");
+  EXPECT_EQ(P("tcas_pult_key"), 1);
+  EXPECT_EQ(P("tcas_perekl_prav_pos"), 6);
 }
 
 // ---- aural alerts -----------------------------------------------------------------------------
