@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "apu/apu.h"
+#include "cockpit/agr72.h"
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "fuel/fuel_system.h"
+#include "hydraulics/hydraulics.h"
 #include "master_update.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"

@@ -1,11 +1,13 @@
 #include "eqm_config.h"
 
 #include "electrical.h"
+#include "engines/engine_control.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "fuel/fuel_panel.h"
+#include "hydraulics/hydraulics.h"
 #include "paths.h"
 #include "platform/profile.h"
-#include "shared_state.h"
 #include "sim_inputs.h"
 
 namespace engsystems {

@@ -1,7 +1,6 @@
 #include "lamps.h"
 
 #include "electrical.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 
 namespace engsystems {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "aircond/cabin.h"
 #include "animation.h"
 #include "core_init.h"
 #include "electrical.h"
@@ -18,7 +19,6 @@
 #include "master_update.h"
 #include "paths.h"
 #include "sdk/panels.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"

@@ -2,11 +2,17 @@
 
 #include <variant>
 
+#include "aircond/skv.h"
+#include "cockpit/agr72.h"
 #include "electrical.h"
+#include "engines/engine_control.h"
+#include "engines/engine_start.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "fuel/fuel_panel.h"
+#include "gear/gear.h"
+#include "hydraulics/hydraulics.h"
 #include "module.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 
 namespace engsystems {

@@ -4,14 +4,23 @@
 #include <cstring>
 #include <iterator>
 
+#include "aircond/skv.h"
+#include "apu/apu.h"
+#include "cockpit/agr72.h"
+#include "cockpit/small_gauges.h"
 #include "electrical.h"
+#include "engines/engine_instruments.h"
+#include "engines/engine_start.h"
 #include "frame/convert.h"
 #include "frame/exchanger_slots.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "fuel/fuel_panel.h"
+#include "fuel/fuel_system.h"
+#include "gear/gear.h"
+#include "hydraulics/hydraulics.h"
 #include "module.h"
-#include "shared_state.h"
 #include "sim_inputs.h"
 
 namespace engsystems {

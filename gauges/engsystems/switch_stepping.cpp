@@ -1,7 +1,10 @@
 #include "switch_stepping.h"
 
+#include "aircond/skv.h"
+#include "apu/apu.h"
 #include "electrical.h"
-#include "shared_state.h"
+#include "engines/engine_control.h"
+#include "engines/vibration.h"
 #include "sound_bank.h"
 
 namespace engsystems {

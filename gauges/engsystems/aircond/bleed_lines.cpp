@@ -7,10 +7,11 @@
 #include "aircond/skv.h"
 #include "aircond/skv_save.h"
 #include "aircond/temp_regulator.h"
+#include "apu/apu.h"
 #include "electrical.h"
+#include "engines/engine_start.h"
 #include "frame/host.h"
 #include "frame/probe.h"
-#include "shared_state.h"
 #include "sim_inputs.h"
 
 namespace engsystems {

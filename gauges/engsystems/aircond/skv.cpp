@@ -8,12 +8,32 @@
 #include "electrical.h"
 #include "frame/host.h"
 #include "frame/probe.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"
 
 namespace engsystems {
+
+double BleedPressure1 = 0.0;
+VK_PROBE(BleedPressure1);
+double BleedPressure2 = 0.0;
+VK_PROBE(BleedPressure2);
+double BleedPressure3 = 0.0;
+VK_PROBE(BleedPressure3);
+int32_t Bleed2KranIsOpen = 0;
+VK_PROBE(Bleed2KranIsOpen);
+double SkvOutsidePressure = 1.0;
+VK_PROBE(SkvOutsidePressure);
+double T_RgrT2 = 0.0;
+VK_PROBE(T_RgrT2);
+double T_RgrT3 = 0.0;
+VK_PROBE(T_RgrT3);
+double T_RgrT4 = 0.0;
+VK_PROBE(T_RgrT4);
+int32_t SkvSelector[kSkvSelectorCount] = {};
+VK_PROBE(SkvSelector);
+int32_t SkvSelectorMaxima[kSkvSelectorCount] = {};
+VK_PROBE(SkvSelectorMaxima);
 
 double SkvAltitude = 0.0;
 VK_PROBE(SkvAltitude);

@@ -20,8 +20,10 @@ namespace engsystems {
 extern double SkvAltitude;      // aircraft altitude relative to 760 mm Hg, m
 extern double SkvClimbPerTick;  // aircraft vertical speed, m per tick
 extern double SkvOutsideTemp;   // deg C; on the ground not below -10
-// SkvOutsidePressure (atmospheres), BleedPressure1..3, Bleed2KranIsOpen, SkvSelector,
-// SkvSelectorMaxima and the zone temperatures T_RgrT2..4 are declared with the shared state.
+// The panel's six rotary selectors, reached by the stepping service through the accessors below.
+inline constexpr int kSkvSelectorCount = 6;
+extern int32_t SkvSelector[kSkvSelectorCount];
+extern int32_t SkvSelectorMaxima[kSkvSelectorCount];
 extern int32_t SkvAirFlowing, SkvAirFlowingPrev;       // cabin supply above 0.1
 extern int32_t SkvOverheat;                            // a duct or box temperature of 80 or more
 extern int32_t CabinAltitudeWarning;                   // airborne with H_Kab of 3000 m or more
@@ -31,6 +33,12 @@ extern double SkvCabinThermometer, SkvCabinThermometerPrev;
 extern int32_t ThermometerSelect;  // 1 cabin section 1 (zone 3), 0 cabin section 2 (zone 4)
 
 // ---- published: "otbor_1".."otbor_3" (typed "bool"); the sounds of rows 13 and 15 --------------
+// For the engines, the auxiliary power unit, the cabin and the exchange, copied from the bleed
+// lines and the regulators each tick:
+extern double BleedPressure1, BleedPressure2, BleedPressure3;  // engine bleed pressures
+extern int32_t Bleed2KranIsOpen;          // engine 2's bleed valve fully open, 0/1
+extern double SkvOutsidePressure;         // atmospheres, from token 342
+extern double T_RgrT2, T_RgrT3, T_RgrT4;  // zone temperatures of regulators 2..4, deg C
 
 inline constexpr int kSoundRowAircondNoise = 15;  // "SCV.wav"
 
@@ -54,6 +62,19 @@ uint32_t SkvKnobFrame6(sdk::ElementHeader* element, int32_t position);
 uint32_t SkvKnobFrame11(sdk::ElementHeader* element, int32_t position);
 sdk::GaugeHeader* SkvPanelGauge();
 
-// SkvInit, SkvUpdate, SkvSelectorGet/Max/Set, SkvPanelSave/Load: declared with the shared state.
+// Module initialisation and the per-tick update.
+void SkvInit();
+void SkvUpdate();
+
+// The selectors' accessors, through which the stepping service reads and writes them: an index
+// outside the table reads 0; a setter ignores -1 (answering 0) and otherwise stores the value and
+// answers 1.
+int32_t SkvSelectorGet(int32_t index);
+int32_t SkvSelectorMax(int32_t index);
+int32_t SkvSelectorSet(int32_t index, int32_t position);
+
+// The panel's save and load functions (skv_panel.cpp).
+void SkvPanelSave(frame::ISaveLoadS* service);
+void SkvPanelLoad(frame::ISaveLoadS* service);
 
 }  // namespace engsystems

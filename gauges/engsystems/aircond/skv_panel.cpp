@@ -17,7 +17,6 @@
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "lamps.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sound_bank.h"
 #include "switch_stepping.h"

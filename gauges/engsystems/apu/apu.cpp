@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircond/skv.h"
 #include "animation.h"
 #include "electrical.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "fuel/fuel_system.h"
 #include "master_update.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"

@@ -12,7 +12,6 @@
 #include "frame/shield.h"
 #include "fuel/fuel_panel.h"
 #include "lamps.h"
-#include "shared_state.h"
 #include "sound_bank.h"
 
 namespace engsystems {

@@ -21,12 +21,20 @@
 #include "fuel/fuel_panel.h"
 #include "lamps.h"
 #include "master_update.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"
 
 namespace engsystems {
+
+int32_t FrontDoorOpen = 0;
+VK_PROBE(FrontDoorOpen);
+int32_t AftDoorOpen = 0;
+VK_PROBE(AftDoorOpen);
+int32_t FrontCargoDoorOpen = 0;
+VK_PROBE(FrontCargoDoorOpen);
+int32_t AftCargoDoorOpen = 0;
+VK_PROBE(AftCargoDoorOpen);
 
 int32_t DoorLampTest = 0;
 VK_PROBE(DoorLampTest);

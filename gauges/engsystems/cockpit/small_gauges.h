@@ -22,7 +22,7 @@ inline constexpr double kEngineFailVibration = 65.0;
 // ("KlappfensterAgree") and its id. Engine instruments: ReverserTransit1/3, ReverserDeployed1/3.
 // Vibration: EngineVibration. Engine control: EngineLampsCheckHeld. Navigation complex:
 // LampTestActive ("VK730_KONTR_LAMP"), BoosterGuardCopy ("ABSU_BUST_KRY"). Master update:
-// Blink10. Cabin: CabinAltitudeWarning, the four door flags (shared_state.h). Configuration:
+// Blink10. Cabin: CabinAltitudeWarning. Configuration:
 // ite_1t_1_pcode. Thrust model and fuel panel: the developer readout's values.
 
 // ---- owned (0 at load) ------------------------------------------------------------------------
@@ -35,6 +35,9 @@ extern double TachometerNeedle[kTachometerCount];  // each needle's memory, %
 
 // ---- published: the door and window flags (the cabin and the exchange read them),
 // "KlappfensterAgree" at once on a click, "VYZOV_BP" from the crew call's gauge callback, slot 58.
+// The four doors, 1 open: opened and closed by their lamps' clicks; the cabin closes them all
+// while its pressure differential holds them.
+extern int32_t FrontDoorOpen, AftDoorOpen, FrontCargoDoorOpen, AftCargoDoorOpen;
 
 // The tachometer needle after one tick: N2 (0 without power) within 0..100, moved from the
 // memory by at most 2.

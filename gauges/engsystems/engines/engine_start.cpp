@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "aircond/skv.h"
 #include "apu/apu.h"
+#include "cockpit/small_gauges.h"
 #include "electrical.h"
 #include "eqm_config.h"
 #include "frame/convert.h"
@@ -10,7 +12,6 @@
 #include "frame/probe.h"
 #include "fuel/fuel_system.h"
 #include "master_update.h"
-#include "shared_state.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"
 

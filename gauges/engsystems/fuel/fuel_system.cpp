@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apu/apu.h"
 #include "electrical.h"
+#include "engines/engine_start.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "host_tables.h"
 #include "master_update.h"
 #include "module.h"
-#include "shared_state.h"
 #include "sim_inputs.h"
 
 namespace engsystems {

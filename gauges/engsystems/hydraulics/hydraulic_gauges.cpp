@@ -11,11 +11,13 @@
 #include "frame/shield.h"
 #include "hydraulics/hydraulics.h"
 #include "lamps.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sound_bank.h"
 
 namespace engsystems {
+
+int32_t WarningLightsCheck = 0;
+VK_PROBE(WarningLightsCheck);
 
 int32_t Ra56LampTest = 0;
 VK_PROBE(Ra56LampTest);

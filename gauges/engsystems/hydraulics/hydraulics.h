@@ -102,8 +102,8 @@ AxisChannels Ra56AxisFor(const int32_t switches[3], const int32_t moved[3],
 double PressureIndicatorStep(double pressure, bool powered, double* memory);
 
 // ---- gauges (hydraulic_gauges.cpp) ------------------------------------------------------------
-// The panel's "Warning Lights Check" button sets WarningLightsCheck (shared_state.h), which the
-// fuel panel's lamps follow too.
+// The panel's "Warning Lights Check" button held, 0/1; the fuel panel's lamps follow it too.
+extern int32_t WarningLightsCheck;
 extern int32_t Ra56LampTest;  // the RA-56 lamp-test button held
 // Each pressure slider's memory: 0..3 the panel's columns (systems 1..3, accumulator), 4..7 the
 // stand-alone gauges of the same order.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "electrical.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 
 namespace engsystems {

@@ -13,7 +13,6 @@
 
 #include "paths.h"
 #include "platform/software_audio.h"
-#include "shared_state.h"
 #include "shared_vars.h"
 #include "sound_bank.h"
 #include "sound_host.h"

@@ -2,7 +2,11 @@
 // their clicks from the sound bank.
 #include "switch_stepping.h"
 
+#include "aircond/skv.h"
+#include "apu/apu.h"
 #include "electrical.h"
+#include "engines/engine_control.h"
+#include "engines/vibration.h"
 #include "sound_bank_fixture.h"
 
 namespace engsystems {
