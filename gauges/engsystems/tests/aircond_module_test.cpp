@@ -132,7 +132,11 @@ TEST_F(Aircond, StartMasterSwitchClosesBothDuctValves) {
   SetP("KranNadduvaPos[1]", 100);
   SetP("DuctValveSw[0]", 1);
   SetP("DuctValveSw[1]", 1);
-  SetP("bEngineStartMasterSwitch", 1);
+  // The start panel's cover opened (right click) and its master switch on.
+  ASSERT_TRUE(OpenGauge("Vk730M_StartEng"));
+  Click("Vk730M_StartEng", Area(10), MouseEvent::kRight);
+  Click("Vk730M_StartEng", Area(2));
+  ASSERT_EQ(P("bEngineStartMasterSwitch"), 1);
   Tick(3);
   EXPECT_EQ(P("KranNadduvaPos[0]"), 97);
   EXPECT_EQ(P("KranNadduvaPos[1]"), 97);
@@ -196,7 +200,9 @@ TEST_F(AircondSaved, ExitKeyMarksTheExitOnlyWhileItIsClosed) {
 
 TEST_F(Aircond, DifferentialClosesTheWindowAndTheDoorsInTheSameTick) {
   SetNamed("KlappfensterAgree", 1.0);
-  SetP("FrontCargoDoorOpen", 1);
+  ASSERT_TRUE(OpenGauge("cargo_lamps"));
+  Click("cargo_lamps", Point(30, 20));  // the forward cargo door opened at its lamp
+  ASSERT_EQ(P("FrontCargoDoorOpen"), 1);
   SetP("Perepad", 0.03);
   Tick();
   EXPECT_EQ(P("WindowAgree"), 0);
@@ -219,7 +225,9 @@ TEST_F(Aircond, SealingNeedsADifferentialAboveMinusOneHundredth) {
 }
 
 TEST_F(Aircond, DumpUnsealsACabinAtOrAboveTheAircraftOnlyWithDcPower) {
-  SetP("ARDSbrosSwState", 1);
+  ClickArea(kAreaArdSbros, MouseEvent::kRight);  // the cover
+  ClickArea(kAreaArdSbros);
+  ASSERT_EQ(P("ARDSbrosSwState"), 1);
   Tick();
   SetP("H_Kab", P("SkvAltitude") + 10.0);  // above the aircraft
   Tick();

@@ -84,8 +84,12 @@ TEST_F(EngsystemsTest, TheSimulatorsBusPowerFollowsDcPowerAt17Volts) {
 
 TEST_F(EngsystemsTest, StartAirPressureClimbsAnEighteenthATick) {
   SetToken(341, 10.0);
-  SetP("bEngineStartMasterSwitch", 1);
   PassStartup();
+  // The start panel's cover opened (right click) and its master switch on.
+  ASSERT_TRUE(OpenGauge("Vk730M_StartEng"));
+  Click("Vk730M_StartEng", Area(10), simhost::MouseEvent::kRight);
+  Click("Vk730M_StartEng", Area(2));
+  ASSERT_EQ(P("bEngineStartMasterSwitch"), 1);
   Tick(5);
   EXPECT_EQ(P("StartAirPressure"), 0.0);  // no air source
   BleedAir(1, 60.0);  // 30
@@ -242,9 +246,13 @@ TEST_F(EngsystemsTest, WithoutTheAircraftObjectFrictionIsNotWritten) {
 
 TEST_F(EngsystemsTest, PanelLightingFollowsItsSwitchesWithDcPower) {
   PassStartup();
-  SetP("LightSwitchFlood", 1);
-  SetP("LightSwitchGauge", 1);
+  ASSERT_TRUE(OpenGauge("Podsvet_Pan"));
+  ASSERT_TRUE(OpenGauge("Podsvet_Gau"));
+  Click("Podsvet_Pan", Area(0));  // flood lights on
+  Click("Podsvet_Gau", Area(0));  // gauge lights on
   Tick();
+  EXPECT_EQ(P("LightSwitchFlood"), 1);
+  EXPECT_EQ(P("LightSwitchGauge"), 1);
   EXPECT_EQ(P("QV_PANEL_LIGHT"), 0);  // no DC power
   EXPECT_EQ(KeyCount(0x10208), 0u);
   Battery1(true);
@@ -258,10 +266,10 @@ TEST_F(EngsystemsTest, PanelLightingFollowsItsSwitchesWithDcPower) {
   Tick();
   EXPECT_EQ(P("PanelLightChanged"), 0);
   EXPECT_EQ(KeyCount(0x10208), 1u);  // the simulator's lights are on now
-  SetP("LightSwitchFlood", 0);
+  Click("Podsvet_Pan", Area(0));
   Tick();
   EXPECT_EQ(Slot(103), 1.0);
-  SetP("LightSwitchGauge", 0);
+  Click("Podsvet_Gau", Area(0));
   Tick();
   EXPECT_EQ(KeyCount(0x10209), 1u);
   EXPECT_EQ(Token(10), 0.0);
