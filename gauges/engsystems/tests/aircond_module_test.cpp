@@ -294,7 +294,8 @@ TEST_F(Aircond, FreshZoneInAutomaticAimsAtFifteenDegrees) {
   EXPECT_EQ(P("RgrSetPoint[2]"), 15.0);
   EXPECT_EQ(P("RgrSetPoint[0]"), 0.0);
   Battery1(true);
-  SetP("RegimRegSw_State[2]", 1);
+  ClickArea(kAreaCockpitRegulator1);  // the cockpit zone's switch to automatic
+  ASSERT_EQ(P("RegimRegSw_State[2]"), 1);
   SetP("T_M[2]", 10.0);
   SetP("PZaslonki[2]", 50.0);
   Tick(2);
