@@ -81,7 +81,7 @@ struct Host::Services {
     v->var_ptr = p != nullptr ? p->address : nullptr;
     v->var_type = p != nullptr ? p->type : 0;
     double value = 0.0;
-    if (p != nullptr) h.state_->PublishedValue(name, &value);
+    if (p != nullptr) SimState::ReadPublished(*p, &value);
     v->var_old = v->var_value;
     v->var_value = value;
   }

@@ -64,17 +64,42 @@ void SimState::SetAircraftVar(uint32_t id, uint32_t index, double value) {
   aircraftVars_[{id, index}] = value;
 }
 
-int SimState::FindNamed(std::string_view name) const {
-  for (std::size_t i = 0; i < named_.size(); ++i) {
-    if (EqualNoCase(named_[i].name, name)) return static_cast<int>(i);
+// The simulator's names are ASCII. The hash folds case by setting bit 5 of every byte, eight
+// bytes at a time (a few other characters fold together too, which only makes them share a
+// bucket); the comparison folds exactly, after the common case of the same spelling.
+std::size_t SimState::NoCaseHash::operator()(std::string_view name) const {
+  constexpr uint64_t kFold = 0x2020202020202020ull;
+  uint64_t hash = 14695981039346656037ull ^ name.size();
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + i, sizeof word);
+    hash = (hash ^ (word | kFold)) * 0x100000001B3ull;
+    hash ^= hash >> 29;
   }
-  return -1;
+  uint64_t tail = 0;
+  if (i < name.size()) std::memcpy(&tail, name.data() + i, name.size() - i);
+  hash = (hash ^ (tail | kFold)) * 0x100000001B3ull;
+  hash ^= hash >> 32;
+  return static_cast<std::size_t>(hash);
+}
+
+bool SimState::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  return EqualNoCase(a, b);
+}
+
+int SimState::FindNamed(std::string_view name) const {
+  auto it = namedIndex_.find(name);
+  return it != namedIndex_.end() ? static_cast<int>(it->second) : -1;
 }
 
 int SimState::RegisterNamed(std::string_view name) {
   const int id = FindNamed(name);
   if (id >= 0) return id;
   named_.push_back({std::string(name), 0.0});
+  namedIndex_.emplace(std::string(name), named_.size() - 1);
   return static_cast<int>(named_.size() - 1);
 }
 
@@ -99,36 +124,48 @@ void SimState::SetNamedValue(std::string_view name, double value) {
   SetNamedById(RegisterNamed(name), value);
 }
 
+void SimState::IndexPublished() {
+  publishedIndex_.clear();
+  for (std::size_t i = 0; i < published_.size(); ++i) {
+    publishedIndex_.emplace(published_[i].name, i);
+  }
+}
+
 bool SimState::Publish(std::string_view name, void* address, uint32_t type, Module* owner) {
-  for (Published& p : published_) {
-    if (EqualNoCase(p.name, name)) {
-      p = {std::string(name), address, type, owner};
-      return false;
-    }
+  auto it = publishedIndex_.find(name);
+  if (it != publishedIndex_.end()) {
+    // Republished: the entry keeps its place and takes the name as now written.
+    published_[it->second] = {std::string(name), address, type, owner};
+    return false;
   }
   published_.push_back({std::string(name), address, type, owner});
+  publishedIndex_.emplace(std::string(name), published_.size() - 1);
   return true;
 }
 
 bool SimState::Withdraw(std::string_view name, Published* withdrawn) {
-  auto it = std::find_if(published_.begin(), published_.end(),
-                         [&](const Published& p) { return EqualNoCase(p.name, name); });
-  if (it == published_.end()) return false;
-  if (withdrawn != nullptr) *withdrawn = *it;
-  published_.erase(it);
+  auto it = publishedIndex_.find(name);
+  if (it == publishedIndex_.end()) return false;
+  const std::size_t i = it->second;
+  if (withdrawn != nullptr) *withdrawn = published_[i];
+  published_.erase(published_.begin() + static_cast<std::ptrdiff_t>(i));
+  IndexPublished();
   return true;
 }
 
 const SimState::Published* SimState::FindPublished(std::string_view name) const {
-  for (const Published& p : published_) {
-    if (EqualNoCase(p.name, name)) return &p;
-  }
-  return nullptr;
+  auto it = publishedIndex_.find(name);
+  return it != publishedIndex_.end() ? &published_[it->second] : nullptr;
 }
 
 bool SimState::PublishedValue(std::string_view name, double* value) const {
   const Published* p = FindPublished(name);
-  if (p == nullptr || p->address == nullptr) return false;
+  return p != nullptr && ReadPublished(*p, value);
+}
+
+bool SimState::ReadPublished(const Published& published, double* value) {
+  const Published* p = &published;
+  if (p->address == nullptr) return false;
   switch (p->type) {
     case sdk::kVarTypeUint32: {
       uint32_t v;
@@ -195,6 +232,7 @@ std::vector<std::string> SimState::WithdrawAllOf(const Module* owner) {
       ++it;
     }
   }
+  if (!names.empty()) IndexPublished();
   return names;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,7 @@ class SimState {
   const Published* FindPublished(std::string_view name) const;
   // Read or written with the published type; false when not published or not writable.
   bool PublishedValue(std::string_view name, double* value) const;
+  static bool ReadPublished(const Published& published, double* value);
   bool SetPublishedValue(std::string_view name, double value);
   // Withdraws everything the module published; the names withdrawn.
   std::vector<std::string> WithdrawAllOf(const Module* owner);
@@ -71,6 +73,19 @@ class SimState {
     std::string name;
     double value = 0.0;
   };
+  // Names hash and compare without regard to case, as the simulator finds them; a lookup by
+  // string_view needs no copy of the name.
+  struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  using NameIndex = std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual>;
+
+  void IndexPublished();
 
   std::map<uint32_t, double> tokens_;
   // Simulation time (token 604) as a base plus ticks since the base was set, so it does not
@@ -80,7 +95,10 @@ class SimState {
   std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
   std::map<std::pair<uint32_t, uint32_t>, int32_t> aircraftVarUnits_;
   std::vector<Named> named_;
+  NameIndex namedIndex_;  // name -> id
+  // In publication order (withdrawals are reported in it), with the index of each name.
   std::vector<Published> published_;
+  NameIndex publishedIndex_;
   std::map<std::string, int32_t> units_;
 };
 

@@ -1,0 +1,69 @@
+// The simulator's variables as the stand-in keeps them: names published by name and named
+// variables are found by hash, whatever the case of the letters, and a withdrawal leaves the
+// other names where they are.
+#include "state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using simhost::SimState;
+
+TEST(SimStatePublished, NamesAreFoundWhateverTheirCase) {
+  SimState state;
+  int a = 1, b = 2;
+  EXPECT_TRUE(state.Publish("HYDRO_SET_1_P", &a, 33, nullptr));
+  EXPECT_TRUE(state.Publish("RUD_1_POS", &b, 33, nullptr));
+  for (const char* asked : {"HYDRO_SET_1_P", "hydro_set_1_p", "Hydro_Set_1_P"}) {
+    const SimState::Published* p = state.FindPublished(asked);
+    ASSERT_NE(p, nullptr) << asked;
+    EXPECT_EQ(p->address, &a) << asked;
+  }
+  // Names that differ only in a character the hash folds together are still told apart.
+  for (const char* other : {"HYDRO_SET_1_", "HYDRO_SET_1_PP", "HYDRO\x7fSET_1_P", "HYDRO_SET_1_p0",
+                            "", "RUD_1_POT"}) {
+    EXPECT_EQ(state.FindPublished(other), nullptr) << other;
+  }
+}
+
+TEST(SimStatePublished, RepublishingReplacesInPlaceAndWithdrawalKeepsTheOthers) {
+  SimState state;
+  int storage[4] = {};
+  const std::vector<std::string> names = {"A_ONE", "B_TWO", "C_THREE", "D_FOUR"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    state.Publish(names[i], &storage[i], 20, nullptr);
+  }
+  int moved = 0;
+  EXPECT_FALSE(state.Publish("b_two", &moved, 20, nullptr));
+  EXPECT_EQ(state.FindPublished("B_TWO")->address, &moved);
+
+  SimState::Published withdrawn;
+  ASSERT_TRUE(state.Withdraw("A_one", &withdrawn));
+  EXPECT_EQ(withdrawn.address, &storage[0]);
+  EXPECT_FALSE(state.Withdraw("A_ONE", nullptr));
+  EXPECT_EQ(state.FindPublished("A_ONE"), nullptr);
+  EXPECT_EQ(state.FindPublished("C_THREE")->address, &storage[2]);
+  EXPECT_EQ(state.FindPublished("D_FOUR")->address, &storage[3]);
+  // What is left goes in publication order; afterwards nothing is found.
+  EXPECT_EQ(state.WithdrawAllOf(nullptr), (std::vector<std::string>{"b_two", "C_THREE", "D_FOUR"}));
+  for (const std::string& name : names) EXPECT_EQ(state.FindPublished(name), nullptr) << name;
+  EXPECT_TRUE(state.Publish("C_THREE", &storage[2], 20, nullptr));
+}
+
+TEST(SimStateNamed, IdsFollowCreationAndNamesMatchWhateverTheirCase) {
+  SimState state;
+  EXPECT_EQ(state.FindNamed("sau_stu_elec_on"), -1);
+  EXPECT_EQ(state.RegisterNamed("sau_stu_elec_on"), 0);
+  EXPECT_EQ(state.RegisterNamed("CUSTOM_PITCH"), 1);
+  EXPECT_EQ(state.RegisterNamed("SAU_STU_ELEC_ON"), 0);
+  EXPECT_EQ(state.FindNamed("custom_pitch"), 1);
+  state.SetNamedValue("Custom_Pitch", 2.5);
+  double value = 0.0;
+  ASSERT_TRUE(state.NamedValue("CUSTOM_PITCH", &value));
+  EXPECT_EQ(value, 2.5);
+}
+
+}  // namespace
