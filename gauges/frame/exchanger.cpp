@@ -83,10 +83,16 @@ void DataExchanger::Close() {
 bool DataExchanger::WriteSlot(int slot, double value) {
   if (!active_ || !SlotInRange(slot)) return false;
   platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
-  if (guard == nullptr || !guard->TryReset()) return false;
+  if (guard == nullptr) return false;
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  SlotWord(*reinterpret_cast<uint64_t*>(view_ + 8 * slot)).store(bits);
+  SlotWord word(*reinterpret_cast<uint64_t*>(view_ + 8 * slot));
+  // The block already holds exactly this value: a reader would see nothing new, so the slot is
+  // left alone and its guard not taken (each guard call is a system call, a round trip to the
+  // server under wine). A holder that stores another value meanwhile comes after this write.
+  if (word.load() == bits) return true;
+  if (!guard->TryReset()) return false;
+  word.store(bits);
   guard->Set();
   return true;
 }

@@ -97,6 +97,28 @@ TEST_F(ExchangerTest, BusySlotRefusesWritesAndReadsMinusOneWhileKeepingItsValue)
   EXPECT_EQ(x.ReadSlot(57), 9.0);
 }
 
+// A writer stores a slot only when the value changes: the same value again takes no guard, so it
+// holds while the slot is busy, and the block keeps it bit for bit (-0.0 is another value).
+TEST_F(ExchangerTest, WritingTheValueTheSlotHoldsLeavesItAloneEvenWhileBusy) {
+  DataExchanger x, other;
+  x.Open();
+  other.Open();
+  ASSERT_TRUE(x.WriteSlot(60, 0.0));
+  auto guard = TakeGuard(60);
+  EXPECT_TRUE(x.WriteSlot(60, 0.0));
+  EXPECT_FALSE(x.WriteSlot(60, -0.0));
+  EXPECT_FALSE(x.WriteSlot(60, 1.0));
+  guard->Set();
+  EXPECT_EQ(other.ReadSlot(60), 0.0);
+  // Another holder's value is what the block holds: writing the old value stores it again.
+  ASSERT_TRUE(other.WriteSlot(60, 7.0));
+  EXPECT_TRUE(x.WriteSlot(60, 0.0));
+  EXPECT_EQ(other.ReadSlot(60), 0.0);
+  EXPECT_FALSE(std::signbit(other.ReadSlot(60)));
+  EXPECT_TRUE(x.WriteSlot(60, -0.0));
+  EXPECT_TRUE(std::signbit(other.ReadSlot(60)));
+}
+
 TEST_F(ExchangerTest, SlotsOutsideTheTableAreRefused) {
   DataExchanger x;
   x.Open();

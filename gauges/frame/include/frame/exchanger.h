@@ -62,7 +62,8 @@ class DataExchanger {
   void Open(ExchangerEvents events = ExchangerEvents::kEachSlot);
   // Unmaps the block and closes every handle; inactive afterwards.
   void Close();
-  // True when stored; false when inactive, the slot is outside 0..115 or busy.
+  // True when stored (or the slot already holds exactly that value: it is then left as it is,
+  // busy or not); false when inactive, the slot is outside 0..115 or refused, or busy.
   bool WriteSlot(int slot, double value);
   // The slot's value; -1.0 when inactive, the slot is outside 0..115 or busy.
   double ReadSlot(int slot);
