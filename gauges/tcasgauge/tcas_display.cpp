@@ -1,9 +1,11 @@
 #include "tcas_display.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "frame/gauge_builder.h"
@@ -104,11 +106,19 @@ platform::Rgb ClassColour(int32_t cls) {
   return kColourOther;
 }
 
+// A polygon of at most kShapePoints corners around (cx, cy), built on the stack: a picture
+// allocates nothing.
+constexpr std::size_t kShapePoints = 8;
+
 void ShapeAt(platform::DrawingSurface& s, const Scale& k, double cx, double cy,
              std::initializer_list<std::pair<int, int>> points) {
-  std::vector<platform::DrawPoint> p;
-  for (const auto& [dx, dy] : points) p.push_back({k.X(cx + dx), k.Y(cy + dy)});
-  s.Polygon(p.data(), p.size());
+  std::array<platform::DrawPoint, kShapePoints> p;
+  std::size_t n = 0;
+  for (const auto& [dx, dy] : points) {
+    if (n == p.size()) break;
+    p[n++] = {k.X(cx + dx), k.Y(cy + dy)};
+  }
+  s.Polygon(p.data(), n);
 }
 
 void Symbol(platform::DrawingSurface& s, const Scale& k, double cx, double cy, int32_t cls) {
@@ -145,7 +155,8 @@ bool SlotDrawn(int i, int32_t trafficFlag) {
       TcasWorking == 0) {
     return false;
   }
-  const bool tagged = TcasSlotTag[i][0] != '\0' && std::string(TcasSlotTag[i]) != kFreeTag;
+  const bool tagged =
+      TcasSlotTag[i][0] != '\0' && std::string_view(TcasSlotTag[i]) != std::string_view(kFreeTag);
   return (trafficFlag != 0 && TrafficMode() && tagged) || TestMode();
 }
 

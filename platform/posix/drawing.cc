@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <string>
+#include <tuple>
 
 namespace platform {
 
@@ -78,6 +81,87 @@ std::string ResolveFamily(const std::string& family) {
   return resolved;
 }
 
+// A font as made for one face, height, width and weight: the face Cairo draws with, its matrix
+// (GDI's cell height and average width in pixels turned into Cairo's size) and the cell's ascent
+// and descent at that size.
+struct MadeFont {
+  cairo_font_face_t* face = nullptr;
+  cairo_matrix_t matrix{};
+  double ascent = 0.0;
+  double descent = 0.0;
+};
+
+// Fonts are made once per face, height, width and weight and kept until the caches are released:
+// finding a face through fontconfig and measuring it costs far more than a picture's drawing.
+class FontCache {
+ public:
+  using Key = std::tuple<std::string, int32_t, int32_t, int32_t>;
+
+  // The font for the spec, made with `cr` when it is new; null when Cairo cannot make it.
+  const MadeFont* Find(const FontSpec& font, cairo_t* cr) {
+    std::lock_guard guard(mutex_);
+    const Key key{font.face, font.height, font.width, font.weight};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return &it->second;
+    MadeFont made;
+    if (!Make(font, cr, &made)) return nullptr;
+    return &fonts_.emplace(key, made).first->second;
+  }
+
+  void Clear() {
+    std::lock_guard guard(mutex_);
+    for (auto& [key, font] : fonts_) cairo_font_face_destroy(font.face);
+    fonts_.clear();
+  }
+
+ private:
+  static bool Make(const FontSpec& font, cairo_t* cr, MadeFont* made) {
+    const FaceRequest request = ParseFace(font.face, font.weight);
+    const std::string family = ResolveFamily(request.family);
+    cairo_font_face_t* face = cairo_toy_font_face_create(
+        family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+        request.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      return false;
+    }
+    cairo_save(cr);
+    cairo_set_font_face(cr, face);
+    // GDI's height is the cell's (ascent and descent); its width the average character's.
+    const double height = std::max(font.height, 1);
+    cairo_set_font_size(cr, height);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    const double cell = fe.ascent + fe.descent;
+    const double size = cell > 0.0 ? height * height / cell : height;
+    double scaleX = 1.0;
+    if (font.width > 0) {
+      cairo_set_font_size(cr, size);
+      cairo_text_extents_t te;
+      constexpr char kSample[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+      cairo_text_extents(cr, kSample, &te);
+      const double average = te.x_advance / (sizeof kSample - 1);
+      if (average > 0.0) scaleX = font.width / average;
+    }
+    cairo_matrix_init_scale(&made->matrix, size * scaleX, size);
+    cairo_set_font_matrix(cr, &made->matrix);
+    cairo_font_extents(cr, &fe);
+    made->ascent = fe.ascent;
+    made->descent = fe.descent;
+    cairo_restore(cr);
+    made->face = face;
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::map<Key, MadeFont, std::less<>> fonts_;
+};
+
+FontCache& Fonts() {
+  static FontCache cache;
+  return cache;
+}
+
 class CairoSurface : public DrawingSurface {
  public:
   CairoSurface(const PixelRows& rows, int32_t width, int32_t height) : rows_(rows) {
@@ -143,29 +227,13 @@ class CairoSurface : public DrawingSurface {
   }
 
   void SetFont(const FontSpec& font) override {
-    const FaceRequest request = ParseFace(font.face, font.weight);
-    const std::string family = ResolveFamily(request.family);
-    cairo_select_font_face(cr_, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           request.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    // GDI's height is the cell's (ascent and descent); its width the average character's.
-    const double height = std::max(font.height, 1);
-    cairo_set_font_size(cr_, height);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr_, &fe);
-    const double cell = fe.ascent + fe.descent;
-    const double size = cell > 0.0 ? height * height / cell : height;
-    double scaleX = 1.0;
-    if (font.width > 0) {
-      cairo_set_font_size(cr_, size);
-      cairo_text_extents_t te;
-      constexpr char kSample[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-      cairo_text_extents(cr_, kSample, &te);
-      const double average = te.x_advance / (sizeof kSample - 1);
-      if (average > 0.0) scaleX = font.width / average;
-    }
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, size * scaleX, size);
-    cairo_set_font_matrix(cr_, &matrix);
+    const MadeFont* made = Fonts().Find(font, cr_);
+    if (made == nullptr) return;
+    cairo_set_font_face(cr_, made->face);
+    cairo_set_font_matrix(cr_, &made->matrix);
+    ascent_ = made->ascent;
+    descent_ = made->descent;
+    fontSet_ = true;
   }
 
   void SetTextColour(Rgb colour) override { textColour_ = colour; }
@@ -177,18 +245,24 @@ class CairoSurface : public DrawingSurface {
 
   void Text(int32_t x, int32_t y, std::string_view text) override {
     const std::string s(text);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr_, &fe);
+    if (!fontSet_) {
+      // No font chosen yet: Cairo's default face at its default size, measured once.
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr_, &fe);
+      ascent_ = fe.ascent;
+      descent_ = fe.descent;
+      fontSet_ = true;
+    }
     if (!transparent_) {
       cairo_text_extents_t te;
       cairo_text_extents(cr_, s.c_str(), &te);
       SetSource(cr_, background_);
-      cairo_rectangle(cr_, x, y, std::ceil(te.x_advance), std::ceil(fe.ascent + fe.descent));
+      cairo_rectangle(cr_, x, y, std::ceil(te.x_advance), std::ceil(ascent_ + descent_));
       cairo_fill(cr_);
     }
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
     SetSource(cr_, textColour_);
-    cairo_move_to(cr_, x, y + fe.ascent);
+    cairo_move_to(cr_, x, y + ascent_);
     cairo_show_text(cr_, s.c_str());
     cairo_new_path(cr_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
@@ -227,11 +301,16 @@ class CairoSurface : public DrawingSurface {
   Rgb textColour_{};
   Rgb background_{255, 255, 255};
   bool transparent_ = false;
+  // The current font's cell above and below the baseline, pixels.
+  bool fontSet_ = false;
+  double ascent_ = 0.0;
+  double descent_ = 0.0;
 };
 
 }  // namespace
 
 void ReleaseDrawingCaches() {
+  Fonts().Clear();
   cairo_debug_reset_static_data();
   FcFini();
 }

@@ -2,7 +2,10 @@
 #include "platform/drawing.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "windows_api.h"
@@ -12,6 +15,42 @@ namespace platform {
 namespace {
 
 COLORREF Ref(Rgb c) { return RGB(c.red, c.green, c.blue); }
+
+// Fonts are made once per face, height, width and weight and kept until the caches are released
+// (module deinitialisation), instead of a new GDI font for every picture.
+class FontCache {
+ public:
+  HFONT Find(const FontSpec& font) {
+    std::lock_guard guard(mutex_);
+    const Key key{font.face, font.height, font.width, font.weight};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    // "Arial Bold" is the bold weight of "Arial", the family GDI knows.
+    const FaceRequest face = ParseFace(font.face, font.weight);
+    const int weight = face.bold ? std::max(font.weight, 700) : font.weight;
+    HFONT f = CreateFontA(font.height, font.width, 0, 0, weight, FALSE, FALSE, FALSE,
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, face.family.c_str());
+    if (f != nullptr) fonts_.emplace(key, f);
+    return f;
+  }
+
+  void Clear() {
+    std::lock_guard guard(mutex_);
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+    fonts_.clear();
+  }
+
+ private:
+  using Key = std::tuple<std::string, int32_t, int32_t, int32_t>;
+  std::mutex mutex_;
+  std::map<Key, HFONT> fonts_;
+};
+
+FontCache& Fonts() {
+  static FontCache cache;
+  return cache;
+}
 
 class GdiSurface : public DrawingSurface {
  public:
@@ -26,8 +65,8 @@ class GdiSurface : public DrawingSurface {
     SelectObject(dc_, savedPen_);
     SelectObject(dc_, savedBrush_);
     SelectObject(dc_, savedFont_);
-    for (HGDIOBJ o :
-         {static_cast<HGDIOBJ>(pen_), static_cast<HGDIOBJ>(brush_), static_cast<HGDIOBJ>(font_)}) {
+    // The fonts belong to the cache.
+    for (HGDIOBJ o : {static_cast<HGDIOBJ>(pen_), static_cast<HGDIOBJ>(brush_)}) {
       if (o != nullptr) DeleteObject(o);
     }
     GdiFlush();
@@ -62,8 +101,8 @@ class GdiSurface : public DrawingSurface {
 
   void Polygon(const DrawPoint* points, std::size_t count) override {
     if (points == nullptr || count < 2) return;
-    const std::vector<POINT> p = Convert(points, count);
-    ::Polygon(dc_, p.data(), static_cast<int>(p.size()));
+    Points p(points, count);
+    ::Polygon(dc_, p.data(), p.count());
   }
 
   void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
@@ -72,21 +111,13 @@ class GdiSurface : public DrawingSurface {
 
   void Polyline(const DrawPoint* points, std::size_t count) override {
     if (points == nullptr || count < 2) return;
-    const std::vector<POINT> p = Convert(points, count);
-    ::Polyline(dc_, p.data(), static_cast<int>(p.size()));
+    Points p(points, count);
+    ::Polyline(dc_, p.data(), p.count());
   }
 
   void SetFont(const FontSpec& font) override {
-    // "Arial Bold" is the bold weight of "Arial", the family GDI knows.
-    const FaceRequest face = ParseFace(font.face, font.weight);
-    const int weight = face.bold ? std::max(font.weight, 700) : font.weight;
-    HFONT f = CreateFontA(font.height, font.width, 0, 0, weight, FALSE, FALSE, FALSE,
-                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, face.family.c_str());
-    if (f == nullptr) return;
-    SelectObject(dc_, f);
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = f;
+    HFONT f = Fonts().Find(font);
+    if (f != nullptr) SelectObject(dc_, f);
   }
 
   void SetTextColour(Rgb colour) override { SetTextColor(dc_, Ref(colour)); }
@@ -102,22 +133,36 @@ class GdiSurface : public DrawingSurface {
   }
 
  private:
-  static std::vector<POINT> Convert(const DrawPoint* points, std::size_t count) {
-    std::vector<POINT> p(count);
-    for (std::size_t i = 0; i < count; ++i) p[i] = {points[i].x, points[i].y};
-    return p;
-  }
+  // The points as GDI takes them: on the stack for the small shapes a picture is made of.
+  class Points {
+   public:
+    Points(const DrawPoint* points, std::size_t count) : count_(count) {
+      POINT* out = small_;
+      if (count > kSmall) {
+        large_.resize(count);
+        out = large_.data();
+      }
+      for (std::size_t i = 0; i < count; ++i) out[i] = {points[i].x, points[i].y};
+    }
+    const POINT* data() const { return count_ > kSmall ? large_.data() : small_; }
+    int count() const { return static_cast<int>(count_); }
+
+   private:
+    static constexpr std::size_t kSmall = 16;
+    std::size_t count_;
+    POINT small_[kSmall];
+    std::vector<POINT> large_;
+  };
 
   HDC dc_;
   HGDIOBJ savedPen_ = nullptr, savedBrush_ = nullptr, savedFont_ = nullptr;
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;
-  HFONT font_ = nullptr;
 };
 
 }  // namespace
 
-void ReleaseDrawingCaches() {}
+void ReleaseDrawingCaches() { Fonts().Clear(); }
 
 std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t width,
                                                    int32_t height) {

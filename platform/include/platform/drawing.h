@@ -77,8 +77,9 @@ class DrawingSurface {
 std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t width,
                                                    int32_t height);
 
-// Lets go of what drawing keeps between pictures (the font caches of Cairo and fontconfig), when
-// nothing draws any more: a module calls it at its deinitialisation. Nothing on Win32.
+// Lets go of what drawing keeps between pictures (the fonts made, once per face, height, width and
+// weight; on POSIX also the caches of Cairo and fontconfig), when nothing draws any more: a module
+// calls it at its deinitialisation.
 void ReleaseDrawingCaches();
 
 // A surface that keeps every call as a line of text instead of drawing, for tests of what a
