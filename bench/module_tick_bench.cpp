@@ -1,6 +1,6 @@
 // Cost of one simulator tick through the stand-in: the stand-in with no module, each gauge module
-// alone, and every module of this build loaded together, as the simulator runs them. The goal is
-// all five modules together under 20 microseconds a tick.
+// alone, every module of this build loaded together, and the whole cockpit really working with
+// its panels open and closed (whole_cockpit.h; goals in scripts/bench).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "platform/scripted_controllers.h"
 #include "simhost/host.h"
 #include "simhost/scenario.h"
+#include "whole_cockpit.h"
 
 namespace {
 
@@ -86,53 +87,13 @@ void TickWithControllers(benchmark::State& state) {
   }
 }
 
-// The cockpit powered and working, as a flight has it: the five modules loaded, the batteries and
-// ground power on, the traffic system in TA/RA, the navigation computer with dead reckoning on the
-// Doppler's test speed and the heading gyro, the autopilot powered. The script checks that each
-// system came up, so the figure is never taken on a cockpit that stayed dark.
-constexpr char kWholeCockpitPowerUp[] = R"(load navcomplex
-load engsystems
-load tcasgauge
-load soundgauge
-load auxgauge
-token 60 1
-token 323 32001
-tick 10
-open Vk730MElec
-click Vk730MElec 4 left
-click Vk730MElec 5 left
-click Vk730MElec 6 left
-click Vk730MElec 7 left
-click Vk730MElec 42 left
-token 753 27
-token 614 3352.8
-probe tcasgauge tcas_pult_key 1
-tick
-probe tcasgauge tcas_perekl_prav_pos 7
-probe navcomplex SORB_nvu_v51_key_set 1
-probe navcomplex NvuDeadReckoningOn 1
-probe navcomplex SORB_nvu_v51_key_scisl 1
-probe navcomplex SORB_diss_azs_vkl 1
-probe navcomplex SORB_azs_ga1_vkl 1
-probe navcomplex TksGa1PowerSwitch 1
-probe navcomplex AZS_SAU_STU 1
-token 336 1
-tick 18
-expect probe engsystems MainDcPower == 1
-expect probe navcomplex BusPower == 1
-expect probe navcomplex NvuPowered == 1
-expect probe tcasgauge TcasWorking == 1
-expect probe tcasgauge TcasMode == 7
-)";
-
-void TickWholeCockpit(benchmark::State& state) {
+// The whole cockpit really working (whole_cockpit.h), timed a tick at a time with its 18 panels
+// open (systems and frames) or with every panel closed (the modules' callbacks alone).
+void TickWholeCockpit(benchmark::State& state, bool panelsOpen) {
   simhost::Host host;
-  std::ostringstream out;
-  std::ostringstream err;
-  simhost::ScenarioRunner runner(host, out, err);
-  std::istringstream script(kWholeCockpitPowerUp);
-  if (runner.Run(script, "whole cockpit", host.folder()) != simhost::kScenarioPassed) {
-    state.SkipWithError(("power-up: " + err.str() + out.str()).c_str());
+  std::string error;
+  if (!bench::SetUpWholeCockpit(host, VK_SCENARIOS_DIR, panelsOpen, &error)) {
+    state.SkipWithError(error.c_str());
     return;
   }
   for (auto _ : state) host.Tick();
@@ -171,7 +132,9 @@ int main(int argc, char** argv) {
     state.SetLabel(together);
   })->Unit(benchmark::kMicrosecond);
   if (AllFiveBuilt(modules)) {
-    benchmark::RegisterBenchmark("Tick/WholeCockpitPowered", TickWholeCockpit)
+    benchmark::RegisterBenchmark("Tick/WholeCockpitPowered/PanelsOpen", TickWholeCockpit, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Tick/WholeCockpitPowered/PanelsClosed", TickWholeCockpit, false)
         ->Unit(benchmark::kMicrosecond);
   }
 

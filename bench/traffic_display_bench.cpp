@@ -1,0 +1,56 @@
+// One frame of the traffic display: what the gauge callback does on the draw service, a surface
+// over the element's pixels and the picture with ten intruders of every class, their altitude
+// tags and trend arrows. The goal is 50 k instructions a frame (scripts/bench).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/drawing.h"
+#include "tcas_core.h"
+#include "tcas_display.h"
+
+namespace {
+
+// Ten intruders around the own aircraft within the picture's edge, in the traffic mode.
+void SetTenIntruders() {
+  using namespace tcasgauge;
+  TcasWorking = 1;
+  TcasMode = 7;
+  TcasOwnFl = 110;
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(TcasSlotTag[i], sizeof TcasSlotTag[i], "RA-8500%d", i);
+    TcasSlotShown[i] = 1;
+    TcasSlotAge[i] = 10;
+    TcasSlotClass[i] = i % 4;
+    TcasSlotType[i] = 1;
+    TcasSlotX[i] = -100.0 + 22.0 * i;
+    TcasSlotY[i] = (i % 2 == 0 ? -1.0 : 1.0) * (20.0 + 8.0 * i);
+    TcasSlotRadius[i] = 110.0;
+    TcasSlotRelAlt[i] = (i % 3 == 0 ? -1.0 : 1.0) * 300.0 * (i + 1);
+    TcasSlotVs[i] = (i % 3 - 1) * 800.0;
+  }
+}
+
+void TrafficDisplayFrame(benchmark::State& state) {
+  SetTenIntruders();
+  constexpr int32_t kSize = tcasgauge::kPictureUnits;
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
+  platform::PixelRows rows;
+  rows.pixels = pixels.data();
+  rows.stride = kSize * 4;
+  for (auto _ : state) {
+    auto surface = platform::OpenDrawingSurface(&rows, kSize, kSize);
+    if (surface == nullptr) {
+      state.SkipWithError("no drawing surface");
+      break;
+    }
+    tcasgauge::DrawTrafficPicture(*surface, kSize, kSize, 1);
+  }
+  benchmark::DoNotOptimize(pixels.data());
+}
+
+}  // namespace
+
+BENCHMARK(TrafficDisplayFrame)->Name("Draw/TrafficDisplayFrame")->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
