@@ -106,32 +106,45 @@ void EvaluateAxes(Host& host, sdk::ElementHeader* e, ElementReading* out) {
 struct AreaHit {
   const sdk::MouseRect* child = nullptr;
   const sdk::MouseRect* tooltip = nullptr;
+  int x = 0, y = 0;  // the child's corner in gauge pixels: its box plus its parents' offsets
 };
 
-bool Contains(const sdk::MouseRect& r, int x, int y) {
-  if (r.width == 0 && r.height == 0 && r.x == 0 && r.y == 0) return true;
-  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
-}
+// A box in gauge pixels; an empty box at 0, 0 covers the whole gauge.
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Whole() const { return width == 0 && height == 0 && x == 0 && y == 0; }
+  bool Contains(int px, int py) const {
+    return Whole() || (px >= x && py >= y && px < x + width && py < y + height);
+  }
+};
 
-// Walks the mouse table: the child area asked for (by index or point) and the tooltip of the
-// innermost enclosing parent area that has one.
-AreaHit FindArea(const sdk::MouseRect* table, const AreaRef& area) {
-  AreaHit hit;
-  if (table == nullptr) return hit;
-  struct Parent {
-    const sdk::MouseRect* rect;
+// Walks the mouse table as the simulator's hit test does: a box is relative to the parent area
+// around it, so a parent's corner moves every area inside it. Calls `visit` for every child
+// area with its index among child areas, its box and its parent's box in gauge pixels and the
+// innermost parent tooltip around it; a parent area's tooltip goes to `parent` with the parent's box.
+template <typename Child, typename Parent>
+void WalkAreas(const sdk::MouseRect* table, Child&& visit, Parent&& parent) {
+  if (table == nullptr) return;
+  struct Open {
+    Box box;
     const sdk::MouseRect* tooltip;
   };
-  std::vector<Parent> stack;
+  std::vector<Open> stack;
   int childIndex = 0;
+  const auto origin = [&stack]() {
+    return stack.empty() ? Box{} : stack.back().box;
+  };
   for (const sdk::MouseRect* r = table; r->kind != sdk::kMouseEnd; ++r) {
     switch (r->kind) {
-      case sdk::kMouseParent:
-        stack.push_back({r, nullptr});
-        if (area.isPoint && Contains(*r, area.x, area.y) && r[1].kind == sdk::kMouseTooltip) {
-          if (hit.child == nullptr) hit.tooltip = &r[1];
-        }
+      case sdk::kMouseParent: {
+        const Box o = origin();
+        Box box{o.x + r->x, o.y + r->y, r->width, r->height};
+        // An empty box covers all of what is around it.
+        if (r->width == 0 && r->height == 0 && r->x == 0 && r->y == 0) box = o;
+        stack.push_back({box, nullptr});
+        if (r[1].kind == sdk::kMouseTooltip) parent(box, &r[1]);
         break;
+      }
       case sdk::kMouseTooltip:
         if (!stack.empty()) stack.back().tooltip = r;
         break;
@@ -139,17 +152,15 @@ AreaHit FindArea(const sdk::MouseRect* table, const AreaRef& area) {
         if (!stack.empty()) stack.pop_back();
         break;
       case sdk::kMouseChild: {
-        const bool match = area.isPoint ? (hit.child == nullptr && Contains(*r, area.x, area.y))
-                                        : childIndex == area.index;
-        if (match) {
-          hit.child = r;
-          for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            if (it->tooltip != nullptr) {
-              hit.tooltip = it->tooltip;
-              break;
-            }
+        const Box o = origin();
+        const sdk::MouseRect* tooltip = nullptr;
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+          if (it->tooltip != nullptr) {
+            tooltip = it->tooltip;
+            break;
           }
         }
+        visit(childIndex, Box{o.x + r->x, o.y + r->y, r->width, r->height}, o, r, tooltip);
         ++childIndex;
         break;
       }
@@ -157,6 +168,32 @@ AreaHit FindArea(const sdk::MouseRect* table, const AreaRef& area) {
         break;
     }
   }
+}
+
+// The child area asked for (by index, or the first whose box holds the point) and the tooltip
+// of the innermost enclosing parent area that has one; for a point outside every child area, the
+// tooltip of the last parent area around the point (the innermost where they nest).
+AreaHit FindArea(const sdk::MouseRect* table, const AreaRef& area) {
+  AreaHit hit;
+  const sdk::MouseRect* parentTooltip = nullptr;
+  WalkAreas(
+      table,
+      [&](int index, const Box& box, const Box&, const sdk::MouseRect* r,
+          const sdk::MouseRect* tooltip) {
+        if (hit.child != nullptr) return;
+        const bool match = area.isPoint ? box.Contains(area.x, area.y) : index == area.index;
+        if (!match) return;
+        hit.child = r;
+        hit.tooltip = tooltip;
+        hit.x = box.x;
+        hit.y = box.y;
+      },
+      [&](const Box& box, const sdk::MouseRect* tooltip) {
+        if (area.isPoint && box.Contains(area.x, area.y)) {
+          parentTooltip = tooltip;
+        }
+      });
+  if (hit.child == nullptr) hit.tooltip = parentTooltip;
   return hit;
 }
 
@@ -262,6 +299,34 @@ sdk::GaugeHeader* Host::LookUpGauge(const std::string& name, Module** owner,
 bool Host::HasGauge(const std::string& name) const {
   std::lock_guard lock(mutex_);
   return FindGauge(name, nullptr) != nullptr;
+}
+
+std::vector<std::string> Host::GaugeNames(const std::string& module) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (const auto& m : modules_) {
+    if (!EqualNoCase(m->name, module)) continue;
+    for (sdk::GaugeHeader* const* g = sdk::LinkageGauges(m->linkage); *g != nullptr; ++g) {
+      if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+    }
+  }
+  return names;
+}
+
+bool Host::MouseAreas(const std::string& gauge, std::vector<MouseArea>* areas,
+                      std::string* error) {
+  sdk::GaugeHeader* header = LookUpGauge(gauge, nullptr, error);
+  if (header == nullptr) return false;
+  areas->clear();
+  WalkAreas(
+      header->mouse_rect,
+      [&](int, const Box& box, const Box& parent, const sdk::MouseRect* r,
+          const sdk::MouseRect*) {
+        areas->push_back({box.x, box.y, box.width, box.height, parent.x, parent.y, parent.width,
+                          parent.height, r->mouse_flags});
+      },
+      [](const Box&, const sdk::MouseRect*) {});
+  return true;
 }
 
 OpenGauge* Host::FindOpen(const std::string& name) {
@@ -406,7 +471,7 @@ bool Host::Click(const std::string& gauge, const AreaRef& area, MouseEvent event
   if ((hit.child->mouse_flags & flag) == 0 || hit.child->mouse_function == nullptr) return true;
   sdk::PixPoint p{};
   if (area.isPoint) {
-    p = {area.x - hit.child->x, area.y - hit.child->y};
+    p = {area.x - hit.x, area.y - hit.y};
   } else {
     p = {hit.child->width / 2, hit.child->height / 2};
   }

@@ -86,6 +86,38 @@ MouseDef MouseParentEnd() {
   return m;
 }
 
+std::vector<MouseDef> InGaugePixels(std::vector<MouseDef> mouse) {
+  struct Corner {
+    int32_t x, y;
+  };
+  std::vector<Corner> open;
+  const auto around = [&open]() { return open.empty() ? Corner{0, 0} : open.back(); };
+  for (MouseDef& m : mouse) {
+    const Corner o = around();
+    switch (m.kind) {
+      case sdk::kMouseParent:
+        if (m.x == 0 && m.y == 0 && m.width == 0 && m.height == 0) {
+          open.push_back(o);
+        } else {
+          open.push_back({m.x, m.y});
+          m.x -= o.x;
+          m.y -= o.y;
+        }
+        break;
+      case sdk::kMouseChild:
+        m.x -= o.x;
+        m.y -= o.y;
+        break;
+      case sdk::kMouseParentEnd:
+        if (!open.empty()) open.pop_back();
+        break;
+      default:
+        break;
+    }
+  }
+  return mouse;
+}
+
 Gauge::Gauge(GaugeDef def) : name_(def.name) {
   header_.version = sdk::kGaugeHeaderVersion;
   header_.name = name_.c_str();

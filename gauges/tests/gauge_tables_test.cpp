@@ -14,6 +14,7 @@
 #include "frame/probe.h"
 #include "loader.h"
 #include "sdk/panels.h"
+#include "simhost/host.h"
 
 namespace {
 
@@ -150,6 +151,52 @@ TEST_P(GaugeTables, TheBuilderFoundNoFault) {
   double errors = -1;
   ASSERT_EQ(module_.probe("GaugeTableErrorCount", &errors, 0), 1);
   EXPECT_EQ(errors, 0.0);
+}
+
+// The simulator finds a control by the pixel the pilot clicks: every child area's centre, with its
+// parents' offsets, lies inside its parent area and reaches that area and no other, and its mouse
+// function takes the click there.
+TEST_P(GaugeTables, EveryAreaAnswersAClickAtItsCentre) {
+  simhost::Host host;
+  std::string error;
+  ASSERT_TRUE(host.LoadModule(module_.name, &error)) << error;
+  for (const std::string& gauge : host.GaugeNames(module_.name)) {
+    std::vector<simhost::MouseArea> areas;
+    ASSERT_TRUE(host.MouseAreas(gauge, &areas, &error)) << error;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      const simhost::MouseArea& a = areas[i];
+      const int x = a.x + a.width / 2;
+      const int y = a.y + a.height / 2;
+      SCOPED_TRACE(gauge + " area " + std::to_string(i) + " centre " + std::to_string(x) + "," +
+                   std::to_string(y));
+      if (a.parentWidth != 0 || a.parentHeight != 0) {
+        EXPECT_TRUE(x >= a.parentX && y >= a.parentY && x < a.parentX + a.parentWidth &&
+                    y < a.parentY + a.parentHeight)
+            << "outside its parent area " << a.parentX << "," << a.parentY << " "
+            << a.parentWidth << "x" << a.parentHeight;
+      }
+      // The first area whose box holds the centre is the one the click reaches.
+      for (std::size_t j = 0; j < i; ++j) {
+        const simhost::MouseArea& b = areas[j];
+        EXPECT_FALSE(x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height)
+            << "covered by area " << j;
+      }
+      if ((a.flags & (sdk::kMouseLeftSingle | sdk::kMouseRightSingle)) == 0) continue;
+      const simhost::MouseEvent event = (a.flags & sdk::kMouseLeftSingle) != 0
+                                            ? simhost::MouseEvent::kLeft
+                                            : simhost::MouseEvent::kRight;
+      EXPECT_TRUE(host.Click(gauge, simhost::AreaRef{true, 0, x, y}, event, &error)) << error;
+      if ((a.flags & sdk::kMouseLeftRelease) != 0) {
+        EXPECT_TRUE(host.Click(gauge, simhost::AreaRef{true, 0, x, y},
+                               simhost::MouseEvent::kRelease, &error))
+            << error;
+      }
+    }
+  }
+  host.Tick(2);
+  for (const std::string& name : host.LoadedModules()) {
+    EXPECT_TRUE(host.UnloadModule(name, &error)) << error;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModules, GaugeTables, ::testing::ValuesIn(ModuleNames()),

@@ -92,7 +92,7 @@ sdk::GaugeHeader* Header() {
                .textSize = 8},
           },
       .mouse =
-          {
+          frame::InGaugePixels({
               frame::MouseParent(),
               frame::MouseTooltip("%1!4d!", {{.numeric = Pressure}}),
               frame::MouseChild(10, 10, 20, 20, sdk::kCursorHand,
@@ -111,7 +111,7 @@ sdk::GaugeHeader* Header() {
               frame::MouseChild(60, 70, 10, 10, sdk::kCursorHand, sdk::kMouseRightSingle, Mouse),
               frame::MouseParentEnd(),
               frame::MouseParentEnd(),
-          },
+          }),
       .callback = Callback,
   });
   return gauge.header();

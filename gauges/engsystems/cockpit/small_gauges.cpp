@@ -275,7 +275,7 @@ void Area(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32
           int32_t h, uint32_t flags, sdk::MouseFunction f) {
   m.push_back(frame::MouseParent(x, y, w, h));
   if (tooltip != nullptr) m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(x, y, w, h, sdk::kCursorHand, flags, f));
+  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
   m.push_back(frame::MouseParentEnd());
 }
 

@@ -381,7 +381,7 @@ frame::GaugeDef AbsuPultDef() {
               Icon(5461, 5, 208, Shielded<RollState>, 3),
               Icon(5461, 105, 208, Shielded<PitchState>, 3),
           },
-      .mouse = m,
+      .mouse = frame::InGaugePixels(m),
   };
 }
 

@@ -706,7 +706,7 @@ frame::GaugeDef VbeDef(const char* name, bool needle, sdk::GaugeCallback callbac
                   Digit(kBmpVbeDigit, 210, 230, frame::Shielded<PressureDigit<V, 0>>),
               },
           .mouse =
-              {
+              frame::InGaugePixels({
                   frame::MouseParent(),
                   frame::MouseChild(23, 20, 45, 45, kCursorHand, sdk::kMouseLeftSingle,
                                     frame::Shielded<DimToggle<V>>),
@@ -724,7 +724,7 @@ frame::GaugeDef VbeDef(const char* name, bool needle, sdk::GaugeCallback callbac
                   frame::MouseChild(31, 293, 30, 45, kCursorUpArrow, kKnobFlags,
                                     frame::Shielded<PreselectKnob<V, 1>>),
                   frame::MouseParentEnd(),
-              },
+              }),
           .callback = callback,
       };
   if (needle) {
@@ -825,7 +825,7 @@ frame::GaugeDef UvoDef(const char* name, sdk::ElementCallback needle, bool knob)
       .mouse = {},
   };
   if (knob) {
-    def.mouse = {
+    def.mouse = frame::InGaugePixels({
         frame::MouseParent(),
         frame::MouseParent(239, 238, 50, 45),
         frame::MouseTooltip(
@@ -837,7 +837,7 @@ frame::GaugeDef UvoDef(const char* name, sdk::ElementCallback needle, bool knob)
                           frame::Shielded<UvoKnob<1>>),
         frame::MouseParentEnd(),
         frame::MouseParentEnd(),
-    };
+    });
   } else {
     def.hasMouseTable = false;
   }
@@ -893,7 +893,7 @@ sdk::GaugeHeader* UvidFGauge() {
               Icon(kBmpUvidFlag, 60, 120, 1, frame::Shielded<UvidFlag>),
           },
       .mouse =
-          {
+          frame::InGaugePixels({
               frame::MouseParent(),
               frame::MouseParent(103, 257, 75, 65),
               frame::MouseTooltip("%1!2.2f! IN HG", {{.numeric = frame::Shielded<UvidTip>}}),
@@ -903,7 +903,7 @@ sdk::GaugeHeader* UvidFGauge() {
                                 frame::Shielded<UvidKnob<1>>),
               frame::MouseParentEnd(),
               frame::MouseParentEnd(),
-          },
+          }),
   });
   return gauge.header();
 }

@@ -326,7 +326,7 @@ frame::GaugeDef AtPultDef() {
               Icon(kBmpAtStatusLamp, kColumnX, kColumnY[0], frame::Shielded<NavArmedLamp>, 1, kLit),
           },
       .mouse =
-          {
+          frame::InGaugePixels({
               frame::MouseParent(),
               frame::MouseParent(5, 263, 37, 28),
               frame::MouseTooltip("Throttle 1 Lever Unlock Buttons"),
@@ -385,7 +385,7 @@ frame::GaugeDef AtPultDef() {
               frame::MouseChild(11, 212, 22, 22, kCursorHand, kLeftRepeat,
                                 frame::Shielded<LampTestButton>),
               frame::MouseParentEnd(),
-          },
+          }),
   };
 }
 

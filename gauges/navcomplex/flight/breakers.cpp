@@ -397,7 +397,7 @@ sdk::GaugeHeader* AzsBusteryGauge() {
               Icon(kBmpSwitch, 118, 66, 2, frame::Shielded<SwitchImage<ABSU_BUST_3_KEY, 1>>),
               Icon(kBmpBoosterGuard, 0, 0, 2, frame::Shielded<SwitchImage<ABSU_BUST_KRY, 1>>),
           },
-      .mouse = {frame::MouseParent(), frame::MouseParent(3, 56, 150, 75),
+      .mouse = frame::InGaugePixels({frame::MouseParent(), frame::MouseParent(3, 56, 150, 75),
                 frame::MouseTooltip("Booster Switches"),
                 frame::MouseChild(3, 56, 40, 75, kCursorHand, kLeftRight,
                                   frame::Shielded<BoosterClick<0>>),
@@ -405,7 +405,7 @@ sdk::GaugeHeader* AzsBusteryGauge() {
                                   frame::Shielded<BoosterClick<1>>),
                 frame::MouseChild(113, 56, 40, 75, kCursorHand, kLeftRight,
                                   frame::Shielded<BoosterClick<2>>),
-                frame::MouseParentEnd(), frame::MouseParentEnd()},
+                frame::MouseParentEnd(), frame::MouseParentEnd()}),
   });
   return gauge.header();
 }

@@ -453,7 +453,7 @@ sdk::GaugeHeader* TksPultGauge() {
                    .callbackAngle = frame::Shielded<LatitudeScaleAngle>},
               },
           .mouse =
-              {
+              frame::InGaugePixels({
                   frame::MouseParent(),
                   frame::MouseParent(242, 42, 55, 53),
                   frame::MouseTooltip("TKS Latitude Knob"),
@@ -495,7 +495,7 @@ sdk::GaugeHeader* TksPultGauge() {
                   frame::MouseChild(135, 221, 54, 30, kCursorHand, kLeftRepeat,
                                     frame::Shielded<ShowLatitude>),
                   frame::MouseParentEnd(),
-              },
+              }),
           .callback = frame::Shielded<TksGaugeCallback>,
       });
   TksGauge = &gauge;

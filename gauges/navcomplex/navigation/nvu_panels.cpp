@@ -544,7 +544,7 @@ sdk::GaugeHeader* NvuV51PultGauge() {
                   Knob(279, 86, frame::Shielded<PresetAngle>),
               },
           .mouse =
-              {
+              frame::InGaugePixels({
                   frame::MouseParent(),
                   frame::MouseParent(56, 72, 85, 60),
                   frame::MouseTooltip("NVU Counter Selector"),
@@ -581,7 +581,7 @@ sdk::GaugeHeader* NvuV51PultGauge() {
                   frame::MouseChild(229, 250, 60, 40, sdk::kCursorUpArrow, kBothRepeat,
                                     frame::Shielded<Correction<1>>),
                   frame::MouseParentEnd(),
-              },
+              }),
       });
   return gauge.header();
 }

@@ -403,7 +403,7 @@ sdk::GaugeHeader* VirtNavGauge() {
                   LampElement(525, 36, frame::Shielded<Cover>, kBmpCover),
               },
           .mouse =
-              {
+              frame::InGaugePixels({
                   frame::MouseParent(),
                   frame::MouseParent(17, 21, 85, 32),
                   frame::MouseTooltip("Leg number"),
@@ -462,7 +462,7 @@ sdk::GaugeHeader* VirtNavGauge() {
                                     frame::Shielded<RealignArea>),
                   frame::MouseParentEnd(),
                   frame::MouseParentEnd(),
-              },
+              }),
       });
   return gauge.header();
 }

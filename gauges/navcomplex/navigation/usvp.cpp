@@ -68,7 +68,7 @@ sdk::GaugeHeader* UsvpGauge() {
                .callback = frame::Shielded<NeedleAngle>},
           },
       .mouse =
-          {
+          frame::InGaugePixels({
               frame::MouseParent(),
               frame::MouseParent(120, 293, 60, 60),
               frame::MouseTooltip("USVP Mode (%1!s!)", {{.text = frame::Shielded<ModeText>}}),
@@ -76,7 +76,7 @@ sdk::GaugeHeader* UsvpGauge() {
                                 frame::Shielded<ModeToggle>),
               frame::MouseParentEnd(),
               frame::MouseParentEnd(),
-          },
+          }),
   });
   return gauge.header();
 }

@@ -99,6 +99,11 @@ MouseDef MouseChild(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cursor, 
                     sdk::MouseFunction function);
 MouseDef MouseTooltip(const char* text, std::vector<TooltipArgDef> args = {});
 MouseDef MouseParentEnd();
+// A mouse table written in gauge pixels made into the simulator's form, in which each box is
+// relative to the parent area around it: every parent's and child's corner less the corner of the
+// parent that holds it (a parent's box 0, 0, 0, 0 covers all of what is around it and moves
+// nothing).
+std::vector<MouseDef> InGaugePixels(std::vector<MouseDef> mouse);
 
 struct GaugeDef {
   const char* name = "";
