@@ -15,6 +15,7 @@
 #include "module.h"
 #include "panel_windows.h"
 #include "panels.h"
+#include "radio.h"
 #include "services.h"
 #include "state.h"
 #include "timeline.h"
@@ -42,7 +43,9 @@ Host::Host()
       userAircraft_(std::make_unique<UserAircraft>()),
       weather_(std::make_unique<WeatherRecord>()),
       hostData_(std::make_unique<HostDataTable>()),
-      windows_(std::make_unique<PanelWindows>()) {
+      windows_(std::make_unique<PanelWindows>()),
+      world_(std::make_unique<KinematicWorld>()),
+      stations_(std::make_unique<RadioStations>()) {
   services_->SetHostDataTable(hostData_->Table());
   KeepHooksExported();
   KeepTimelineExported();
@@ -150,34 +153,45 @@ void Host::CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b) {
 // ---- time -------------------------------------------------------------------------------------
 
 void Host::Tick(int count) {
-  for (int i = 0; i < count; ++i) {
-    // Threads that modules started since are let run to their waits on the time they started at,
-    // then run through the tick's time to each of their deadlines.
-    SettleTimeline(kTickSettleMs);
-    StepTimeline(HookMsOfNextTick(), kTickSettleMs);
-    {
-      std::lock_guard lock(mutex_);
-      ++totalTicks_;
-      SetHookTimeline(totalTicks_);
-      const double simSeconds = state_->SimSeconds();
-      ReleaseUnheldTokens(*state_, *keys_);
-      state_->AdvanceTick();
-      // Paused, the simulator counts ticks while simulation time (token 604) stands.
-      if (paused_) state_->SetToken(604, simSeconds);
-      if (traffic_ && !paused_) traffic_->Advance(kTickSeconds);
-      if (kinematic_ && !paused_) KinematicTick(*state_, *keys_, kTickSeconds, kinematicRates_);
+  for (int i = 0; i < count; ++i) TickOnce(true);
+}
+
+void Host::Fly(int ticks) {
+  for (int i = 0; i < ticks; ++i) TickOnce(false);
+}
+
+void Host::TickOnce(bool drawFrames) {
+  // Threads that modules started since are let run to their waits on the time they started at,
+  // then run through the tick's time to each of their deadlines.
+  SettleTimeline(kTickSettleMs);
+  StepTimeline(HookMsOfNextTick(), kTickSettleMs);
+  {
+    std::lock_guard lock(mutex_);
+    ++totalTicks_;
+    SetHookTimeline(totalTicks_);
+    const double simSeconds = state_->SimSeconds();
+    ReleaseUnheldTokens(*state_, *keys_);
+    state_->AdvanceTick();
+    // Paused, the simulator counts ticks while simulation time (token 604) stands.
+    if (paused_) state_->SetToken(604, simSeconds);
+    if (traffic_ && !paused_) traffic_->Advance(kTickSeconds);
+    if (kinematic_ && !paused_) {
+      KinematicTick(*state_, *keys_, *world_, kTickSeconds, kinematicRates_);
     }
-    // Module threads run to their next wait on the new time before the callbacks.
-    SettleTimeline(kTickSettleMs);
-    CallCallbacks(sdk::kCallbackPeriodic, 0, 0);
-    CallCallbacks(sdk::kCallbackSecondary, 0, 0);
-    std::vector<OpenGauge*> gauges;
-    {
-      std::lock_guard lock(mutex_);
-      for (const auto& g : open_) gauges.push_back(g.get());
-    }
-    for (OpenGauge* g : gauges) Frame(*g);
+    // The receivers read the stations from where the aircraft now is.
+    stations_->Update(*state_);
   }
+  // Module threads run to their next wait on the new time before the callbacks.
+  SettleTimeline(kTickSettleMs);
+  CallCallbacks(sdk::kCallbackPeriodic, 0, 0);
+  CallCallbacks(sdk::kCallbackSecondary, 0, 0);
+  if (!drawFrames) return;
+  std::vector<OpenGauge*> gauges;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& g : open_) gauges.push_back(g.get());
+  }
+  for (OpenGauge* g : gauges) Frame(*g);
 }
 
 void Host::Wait(uint64_t milliseconds) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "keys.h"
+#include "radio.h"
 #include "simhost/host.h"
 #include "state.h"
 
@@ -15,19 +16,14 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kGravity = 9.81;  // m/s2
 constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 constexpr double kFeetPerMetre = 1.0 / 0.3048;
-constexpr double kVelocityTokenPerKmh = 1.0 / 0.911;  // tokens 551 and 552
 constexpr double kTurnRateTokenPerDegree = 128.0;     // token 70
 constexpr uint32_t kKeyElevator = 0x1009E;
 constexpr uint32_t kKeyAileron = 0x1009F;
 
-double Wrap360(double degrees) {
-  degrees = std::fmod(degrees, 360.0);
-  return degrees < 0.0 ? degrees + 360.0 : degrees;
-}
-double Wrap180(double degrees) {
-  degrees = Wrap360(degrees);
-  return degrees > 180.0 ? degrees - 360.0 : degrees;
-}
+constexpr double kFeetPerSecondPerMetre = kFeetPerMetre;
+constexpr double kLatitudeTokenPerDegree = 40007000.0 / 360.0;        // token 71
+constexpr double kLongitudeTokenPerDegree = 281474976710656.0 / 360.0;  // token 72
+constexpr double kElevationTokenPerMetre = 256.0;                      // token 2
 // A key event's value as the signed axis value it carries.
 double AxisOf(const KeyState& keys, uint32_t id) {
   uint32_t word = 0;
@@ -52,17 +48,56 @@ KinematicMotion KinematicStep(KinematicState& s, double aileron, double elevator
   s.heading = Wrap360(s.heading + m.turnRate * seconds);
   m.verticalSpeed = -speed * std::sin(s.pitch / kDegreesPerRadian);  // nose down descends
   s.altitudeFeet += m.verticalSpeed * seconds * kFeetPerMetre;
-  s.radioHeight = std::max(0.0, s.radioHeight + m.verticalSpeed * seconds);
   return m;
 }
 
-void KinematicTick(SimState& state, const KeyState& keys, double seconds, double rates[2]) {
+double KinematicLeverSpeed(double lever1, double lever2, double lever3) {
+  const double mean = std::clamp((lever1 + lever2 + lever3) / 3.0, 0.0, 1.0);
+  return kKinematicIdleKnots + (kKinematicFullKnots - kKinematicIdleKnots) * mean;
+}
+
+GroundMotion KinematicGroundVelocity(double headingDegrees, double horizontalKnots,
+                                     double windFrom, double windKnots) {
+  const double h = headingDegrees / kDegreesPerRadian;
+  const double w = windFrom / kDegreesPerRadian;
+  const double air = horizontalKnots * kMetresPerSecondPerKnot;
+  const double wind = windKnots * kMetresPerSecondPerKnot;
+  // The wind blows from `windFrom`: it carries the aircraft the opposite way.
+  return {air * std::cos(h) - wind * std::cos(w), air * std::sin(h) - wind * std::sin(w)};
+}
+
+void KinematicMove(double& latitude, double& longitude, const GroundMotion& ground,
+                   double seconds) {
+  latitude += ground.north * seconds / kEarthRadiusMetres * kDegreesPerRadian;
+  const double c = std::max(1e-6, std::cos(latitude / kDegreesPerRadian));
+  longitude += ground.east * seconds / (kEarthRadiusMetres * c) * kDegreesPerRadian;
+  latitude = std::clamp(latitude, -89.9, 89.9);
+  longitude = Wrap180(longitude);
+}
+
+void KinematicTick(SimState& state, const KeyState& keys, const KinematicWorld& world,
+                   double seconds, double rates[2]) {
+  if (world.levers) {
+    // The throttle keys (0..16384) set the simulator's lever positions, 0..1.
+    constexpr uint32_t kThrottleKeys[3] = {0x1011C, 0x1011D, 0x1011E};
+    constexpr uint32_t kLeverTokens[3] = {558, 568, 578};
+    for (int e = 0; e < 3; ++e) {
+      uint32_t word = 0;
+      if (keys.Last(kThrottleKeys[e], &word)) {
+        state.SetToken(kLeverTokens[e],
+                       std::clamp(static_cast<int32_t>(word) / kKinematicFullAxis, 0.0, 1.0));
+      }
+    }
+    const double target =
+        KinematicLeverSpeed(state.Token(558), state.Token(568), state.Token(578));
+    const double speed = state.Token(61);
+    state.SetToken(61, speed + (target - speed) * std::min(1.0, seconds / kKinematicSpeedLag));
+  }
   KinematicState s;
   s.bank = Wrap180(state.Token(79));
   s.pitch = state.Token(77);
   s.heading = state.Token(86);
   s.altitudeFeet = state.Token(74);
-  s.radioHeight = state.Token(614);
   s.airspeedKnots = state.Token(61);
   s.rollRate = rates[0];
   s.pitchRate = rates[1];
@@ -78,15 +113,55 @@ void KinematicTick(SimState& state, const KeyState& keys, double seconds, double
   state.SetToken(65, m.verticalSpeed * 256.0);
   state.SetToken(556, m.verticalSpeed * kFeetPerMetre);
   state.SetToken(74, s.altitudeFeet);
-  state.SetToken(614, s.radioHeight);
-  state.SetToken(551, s.airspeedKnots * 1.852 * kVelocityTokenPerKmh);
-  state.SetToken(552, 0.0);
+  // The position: the true airspeed is the indicated one (no density correction), its
+  // horizontal part along the heading, plus the wind.
+  const double altitude = s.altitudeFeet / kFeetPerMetre;
+  const double horizontal = s.airspeedKnots * std::cos(s.pitch / kDegreesPerRadian);
+  const GroundMotion ground =
+      KinematicGroundVelocity(s.heading, horizontal, world.windFrom, world.windKnots);
+  double latitude = state.Token(71) / kLatitudeTokenPerDegree;
+  double longitude = state.Token(72) / kLongitudeTokenPerDegree;
+  KinematicMove(latitude, longitude, ground, seconds);
+  state.SetToken(71, latitude * kLatitudeTokenPerDegree);
+  state.SetToken(72, longitude * kLongitudeTokenPerDegree);
+  state.SetToken(73, altitude);
+  state.SetToken(2, world.groundElevation * kElevationTokenPerMetre);
+  state.SetToken(614, std::max(0.0, altitude - world.groundElevation));
+  // The ground velocity in the aircraft's axes (along the heading and to its right) and north
+  // and east, feet per second.
+  const double h = s.heading / kDegreesPerRadian;
+  const double along = ground.north * std::cos(h) + ground.east * std::sin(h);
+  const double across = -ground.north * std::sin(h) + ground.east * std::cos(h);
+  state.SetToken(551, along * kFeetPerSecondPerMetre);
+  state.SetToken(552, across * kFeetPerSecondPerMetre);
+  state.SetToken(554, ground.north * kFeetPerSecondPerMetre);
+  state.SetToken(555, ground.east * kFeetPerSecondPerMetre);
 }
 
-void Host::SetKinematic(bool on) {
+void Host::SetKinematic(bool on, bool levers) {
   std::lock_guard lock(mutex_);
   kinematic_ = on;
+  world_->levers = on && levers;
   kinematicRates_[0] = kinematicRates_[1] = 0.0;
+}
+
+void Host::SetWind(double fromDegrees, double knots) {
+  std::lock_guard lock(mutex_);
+  world_->windFrom = Wrap360(fromDegrees);
+  world_->windKnots = knots;
+}
+
+void Host::SetGroundElevation(double metres) {
+  std::lock_guard lock(mutex_);
+  world_->groundElevation = metres;
+}
+
+bool Host::AddStation(const std::vector<std::string>& words, std::string* error) {
+  Station station;
+  if (!ParseStation(words, &station, error)) return false;
+  std::lock_guard lock(mutex_);
+  stations_->Add(station);
+  return true;
 }
 
 bool Host::kinematic() const {

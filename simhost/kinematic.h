@@ -1,9 +1,11 @@
 // A small stand-in for the simulator's response to the controls, for closed-loop scenarios only
 // (not a flight model): each tick the last aileron value (key event 0x1009F) rolls the aircraft
 // and the last elevator value (0x1009E) pitches it; bank turns the heading in a coordinated turn
-// at the indicated airspeed of token 61, held constant; pitch and airspeed give the vertical
-// speed, which moves the altitude and the radio height. Positive bank turns left, positive pitch
-// is nose down. The state is the tokens themselves, so a scenario that sets a token disturbs it.
+// at the indicated airspeed of token 61 (held as set, or following the thrust levers); pitch and
+// airspeed give the vertical speed, which moves the altitude; the heading, the airspeed and the
+// wind move the position over a flat ground, and the height above it follows. Positive bank turns
+// left, positive pitch is nose down. The state is the tokens themselves, so a scenario that sets
+// a token disturbs it.
 //
 // State only: runs with the host's lock held and never calls a module.
 #pragma once
@@ -26,7 +28,6 @@ struct KinematicState {
   double pitch = 0.0;    // degrees, positive nose down
   double heading = 0.0;  // degrees 0..360
   double altitudeFeet = 0.0;
-  double radioHeight = 0.0;  // metres, not below 0
   double airspeedKnots = 0.0;
   double rollRate = 0.0;   // degrees per second, kept from tick to tick
   double pitchRate = 0.0;  // degrees per second, kept from tick to tick
@@ -36,10 +37,39 @@ struct KinematicMotion {
   double verticalSpeed = 0.0;  // metres per second, positive up
 };
 
+// The thrust levers' answer: the indicated airspeed settles on
+// kKinematicIdleKnots + (kKinematicFullKnots - kKinematicIdleKnots) x the mean lever (0..1) with a
+// first-order lag of kKinematicSpeedLag seconds.
+inline constexpr double kKinematicIdleKnots = 110.0;
+inline constexpr double kKinematicFullKnots = 370.0;
+inline constexpr double kKinematicSpeedLag = 8.0;
+
+// What the world adds to the motion: the wind (blowing from `windFrom` degrees true at
+// `windKnots`), the flat ground's elevation in metres, and whether the speed answers the levers.
+struct KinematicWorld {
+  double windFrom = 0.0;
+  double windKnots = 0.0;
+  double groundElevation = 0.0;
+  bool levers = false;
+};
+
+// The speed the levers (tokens 558, 568, 578, 0..1) settle on, knots.
+double KinematicLeverSpeed(double lever1, double lever2, double lever3);
+// One step of the position: north and east ground velocity (m/s) from the true heading, the
+// horizontal part of the true airspeed and the wind; the new latitude and longitude in degrees.
+struct GroundMotion {
+  double north = 0.0, east = 0.0;  // m/s
+};
+GroundMotion KinematicGroundVelocity(double headingDegrees, double horizontalKnots,
+                                     double windFrom, double windKnots);
+void KinematicMove(double& latitude, double& longitude, const GroundMotion& ground,
+                   double seconds);
+
 // One step of `seconds` with the last aileron and elevator values.
 KinematicMotion KinematicStep(KinematicState& state, double aileron, double elevator,
                               double seconds);
 // One tick on the host's tokens; `rates` holds the roll and pitch rates between ticks.
-void KinematicTick(SimState& state, const KeyState& keys, double seconds, double rates[2]);
+void KinematicTick(SimState& state, const KeyState& keys, const KinematicWorld& world,
+                   double seconds, double rates[2]);
 
 }  // namespace simhost

@@ -2,9 +2,11 @@
 #include "simhost/scenario.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "joystick.h"
@@ -63,8 +65,17 @@ void RunCopy(ScriptContext& c, const Statement& s) {
   const fs::path to = c.host.PathBelowFolder(s.args[1].word);
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
-  fs::copy_file(c.Local(s.args[0].word), to, fs::copy_options::overwrite_existing, ec);
-  Check(!ec, "cannot copy " + s.args[0].word + ": " + ec.message());
+  // Read whole, then written over the target: the Windows runtime's copy_file refuses an
+  // existing target even when told to overwrite it.
+  std::ifstream in(c.Local(s.args[0].word), std::ios::binary);
+  Check(in.good(), "cannot copy " + s.args[0].word + ": it does not open");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  Check(!in.bad(), "cannot copy " + s.args[0].word + ": it does not read");
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << bytes.str();
+  out.flush();
+  Check(out.good(), "cannot copy " + s.args[0].word + " to " + s.args[1].word);
 }
 
 void RunMkdir(ScriptContext& c, const Statement& s) {
@@ -251,7 +262,31 @@ void RunJoystick(ScriptContext& c, const Statement& s) {
 void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplayer(s.args[0].on); }
 
 void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0].on); }
-void RunKinematic(ScriptContext& c, const Statement& s) { c.host.SetKinematic(s.args[0].on); }
+void RunKinematic(ScriptContext& c, const Statement& s) {
+  c.host.SetKinematic(s.args[0].on, s.args.size() > 1);
+}
+
+void RunWind(ScriptContext& c, const Statement& s) {
+  Check(s.args[1].number >= 0.0 && s.args[1].number <= 300.0, "wind SPEED: 0..300 knots");
+  c.host.SetWind(s.args[0].number, s.args[1].number);
+}
+
+void RunGround(ScriptContext& c, const Statement& s) {
+  Check(std::fabs(s.args[0].number) <= 9000.0, "ground ELEV: -9000..9000 metres");
+  c.host.SetGroundElevation(s.args[0].number);
+}
+
+void RunStation(ScriptContext& c, const Statement& s) {
+  std::string error;
+  Check(c.host.AddStation({s.words.begin() + 1, s.words.end()}, &error), error);
+}
+
+// Time at speed: no gauge frame is drawn in between, so an hour of route takes seconds.
+void RunFly(ScriptContext& c, const Statement& s) {
+  const double seconds = s.args[0].number;
+  Check(seconds >= 0.0 && seconds <= 86400.0, "fly SECONDS: 0..86400");
+  c.host.Fly(static_cast<int>(std::lround(seconds * 18.0)));
+}
 void RunAudio(ScriptContext& c, const Statement& s) { c.host.SetSoundDeviceRefused(!s.args[0].on); }
 
 void RunWait(ScriptContext& c, const Statement& s) {
@@ -687,12 +722,33 @@ constexpr CommandSpec kCommands[] = {
      "pause the simulation: ticks go on, simulation time (token 604) stands still",
      RunPause},
     {"kinematic",
-     {{{K::kOnOff, "on|off"}}},
+     {{{K::kOnOff, "on|off"}, {K::kKeyword, "levers", true}}},
      "the simulator's response for closed-loop scenarios (off by default, not a flight model): "
      "each tick the last aileron and elevator values (0x1009F, 0x1009E) roll and pitch the "
-     "aircraft, bank turns it at the airspeed of token 61 and pitch climbs or descends; see "
+     "aircraft, bank turns it at the airspeed of token 61, pitch climbs or descends, and the "
+     "aircraft moves over the ground; with `levers` the airspeed follows the thrust levers; see "
      "\"The kinematic stand-in\"",
      RunKinematic},
+    {"wind",
+     {{{K::kNumber, "DIR"}, {K::kNumber, "SPEED"}}},
+     "the wind the kinematic aircraft flies in: from DIR degrees true at SPEED knots (default "
+     "none)",
+     RunWind},
+    {"ground",
+     {{{K::kNumber, "ELEV"}}},
+     "the flat ground's elevation in metres (default 0): token 2, and the height above the ground "
+     "of the kinematic aircraft",
+     RunGround},
+    {"station",
+     {{{K::kName, "vor|ils|dme|ndb|marker"}, {K::kText, "IDENT FREQ LAT LON ELEV ..."}}},
+     "declare a radio station; the receivers tuned to it read it from geometry every tick (see "
+     "\"Radio stations\")",
+     RunStation},
+    {"fly",
+     {{{K::kNumber, "SECONDS"}}},
+     "tick for SECONDS (x 18 ticks) without drawing the open gauges' frames, as with the panel "
+     "windows hidden",
+     RunFly},
     {"audio",
      {{{K::kOnOff, "on|off"}}},
      "with off, the sound device of modules loaded afterwards fails to open (no sound card)",

@@ -45,6 +45,8 @@ class HostDataTable;
 class PanelWindows;
 class TrafficList;
 class ElementBitmap;
+struct KinematicWorld;
+class RadioStations;
 
 enum class MouseEvent { kLeft, kRight, kRepeat, kRelease, kLeave, kWheelUp, kWheelDown };
 
@@ -53,6 +55,15 @@ struct AreaRef {
   bool isPoint = false;
   int index = 0;
   int x = 0, y = 0;
+};
+
+// A child mouse area as the simulator's hit test places it: its box in gauge pixels (its own box
+// moved by the corners of the parent areas around it), the box of its innermost parent area
+// (whole gauge: all 0), and the events it hears.
+struct MouseArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  int parentX = 0, parentY = 0, parentWidth = 0, parentHeight = 0;
+  uint32_t flags = 0;
 };
 
 struct ElementReading {
@@ -233,10 +244,19 @@ class Host {
   void SetPaused(bool paused);
   bool paused() const;
   // The closed-loop stand-in of kinematic.cpp (off by default): while on and not paused, every
-  // tick moves the attitude, heading, altitude and speed tokens from the last aileron and
-  // elevator values the modules sent.
-  void SetKinematic(bool on);
+  // tick moves the attitude, heading, altitude, position and speed tokens from the last aileron
+  // and elevator values the modules sent; with `levers` the airspeed follows the thrust levers.
+  void SetKinematic(bool on, bool levers = false);
   bool kinematic() const;
+  // The wind the kinematic aircraft flies in: from `fromDegrees` true at `knots`.
+  void SetWind(double fromDegrees, double knots);
+  // The flat ground's elevation, metres (token 2, and the height above it).
+  void SetGroundElevation(double metres);
+  // A radio station (radio.h) from the words of its declaration; false with a message.
+  bool AddStation(const std::vector<std::string>& words, std::string* error);
+  // Ticks for `ticks` without drawing the open gauges' frames, as a simulator whose panel windows
+  // are hidden: the callbacks run as on every tick.
+  void Fly(int ticks);
 
   // ---- sounds (sounds.cpp): what the modules play through the stand-in's sound device --------
   // A sound is named by its wave file's name without its folder, in any case; several sounds of
@@ -264,6 +284,10 @@ class Host {
 
   // ---- gauges ------------------------------------------------------------------------------
   bool HasGauge(const std::string& name) const;
+  // The names of the gauges of a loaded module, in its linkage's order.
+  std::vector<std::string> GaugeNames(const std::string& module) const;
+  // The child areas of the gauge's mouse table, in table order (an area's index is its place).
+  bool MouseAreas(const std::string& gauge, std::vector<MouseArea>* areas, std::string* error);
   bool OpenGaugeByName(const std::string& name, std::string* error);
   bool CloseGaugeByName(const std::string& name, std::string* error);
   bool ReadElement(const std::string& gauge, int index, ElementReading* out, std::string* error);
@@ -398,6 +422,9 @@ class Host {
   bool paused_ = false;
   bool kinematic_ = false;
   double kinematicRates_[2] = {};  // its roll and pitch rates, degrees per second
+  std::unique_ptr<KinematicWorld> world_;
+  std::unique_ptr<RadioStations> stations_;
+  void TickOnce(bool drawFrames);
   // The game controllers (joystick.cpp), made on first use.
   struct ControllersDeleter {
     void operator()(platform::ScriptedControllers* set) const;
