@@ -17,6 +17,7 @@ using simhost::Host;
 
 constexpr double kLatitudeToken = 40007000.0 / 360.0;
 constexpr double kLongitudeToken = 281474976710656.0 / 360.0;
+constexpr double kPi = 3.141592653589793;
 
 // The bearing and distance formulas against figures worked by hand on the stand-in's sphere
 // (a meridian of 40,007,000 m): a degree of latitude is 111,130.6 m, a degree of longitude on
@@ -204,7 +205,7 @@ TEST_F(FlyingHost, IlsMarkersAndNdb) {
   Station({"ndb", "NB", "385.5", "0", std::to_string(-8000 * metre), "10"});
   host_.SetToken(24, 0x1030);
   // 6 km before the threshold, 100 m south of the centre line, on a 3-degree path, heading east.
-  const double height = 10 + 6000 * std::tan(3.0 * M_PI / 180);
+  const double height = 10 + 6000 * std::tan(3.0 * kPi / 180);
   Place(-100 * metre, -7000 * metre, height, 90, 150);
   host_.Tick();
   EXPECT_EQ(host_.Token(42), 2.0);
@@ -212,7 +213,7 @@ TEST_F(FlyingHost, IlsMarkersAndNdb) {
   EXPECT_EQ(host_.Token(44), 1.0);
   EXPECT_NEAR(host_.Token(41), 0.0, 0.5);
   EXPECT_LT(host_.Token(40), 0.0) << "south of an eastbound course: the course lies left";
-  EXPECT_NEAR(host_.Token(40), -100.0 / 7000 * 180 / M_PI / 2.5 * 127, 0.5);
+  EXPECT_NEAR(host_.Token(40), -100.0 / 7000 * 180 / kPi / 2.5 * 127, 0.5);
   EXPECT_EQ(host_.Token(354), 0.0) << "a kilometre short of the outer marker";
 
   Place(0, -8000 * metre, 300, 90, 150);
@@ -225,7 +226,7 @@ TEST_F(FlyingHost, IlsMarkersAndNdb) {
   Place(0, -10000 * metre, 400, 0, 150);  // heading north, the beacon 2 km east
   host_.Tick();
   EXPECT_GT(host_.AircraftVar(485, 1), 1.0);
-  EXPECT_NEAR(host_.AircraftVar(486, 1) * 180 / M_PI, 90.0, 0.1);
+  EXPECT_NEAR(host_.AircraftVar(486, 1) * 180 / kPi, 90.0, 0.1);
 
   // Abeam the runway, 40 degrees off the course: no localizer, no glide slope.
   Place(-3000 * metre, -2500 * metre, 400, 90, 150);
