@@ -157,11 +157,31 @@ void CCrewSounds::LoadItems() {
   count_ = pathsValid() ? LoadReplyFile(iniPath(), waveFolder(), replies_.data()) : 0;
 }
 
+bool CCrewSounds::IdleUntilWanted(uint32_t* gridMs) {
+  const platform::Event* events[] = {&stopEvent(), &wanted_};
+  while (!Stopped() && (!enabled_ || count_ == 0)) {
+    wanted_.Reset();
+    if (enabled_ && count_ != 0) break;
+    platform::WaitAny(events, 2, platform::kWaitForever);
+  }
+  if (Stopped()) return false;
+  // The first step strictly after now: a step at this very moment has already been passed by.
+  const uint32_t now = platform::TickCountMs();
+  const uint32_t next = *gridMs + (now - *gridMs) / kWatcherSleepMs * kWatcherSleepMs +
+                        kWatcherSleepMs;
+  Pause(next - now);
+  *gridMs = next;
+  return !Stopped();
+}
+
 void CCrewSounds::Watcher() {
   ResetStop();
+  // When the watcher's pauses began: its passes fall on 20 ms steps from there.
+  uint32_t gridMs = platform::TickCountMs();
   while (!Stopped()) {
-    if (!enabled_) {
-      Pause(kWatcherSleepMs);
+    if (!enabled_ || count_ == 0) {
+      // Nothing to test (a call-out file without call-outs has nothing to re-arm either).
+      if (!IdleUntilWanted(&gridMs)) return;
       continue;
     }
     if (RearmRequest) CrewRearm();
@@ -177,6 +197,7 @@ void CCrewSounds::Watcher() {
       }
     }
     if (Stopped()) return;
+    gridMs = platform::TickCountMs();
     Pause(kWatcherSleepMs);
   }
 }

@@ -1,6 +1,6 @@
 // The crew call-outs: up to 222 call-outs from "Gauges\crewvoices.ini", each a wave with
-// conditions on the aircraft state. A watcher thread tests them every 20 ms and says those that
-// hold, one after another; a call-out can wait for another to have been said, be blocked for a
+// conditions on the aircraft state. A watcher thread tests them every 20 ms while enabled (it waits
+// for the enabling without polling) and says those that hold, one after another; a call-out can wait for another to have been said, be blocked for a
 // time after it fired, repeat or fire only on a change, and invert an exchanger slot at once or
 // after a delay (a delay thread per call-out). While one plays the named event
 // "$$$___COMMONSPEAKINGEVENT___$$$" is reset. Ctrl+Shift+R re-arms the call-outs whose
@@ -79,7 +79,10 @@ class CCrewSounds final : public CBaseSoundClass {
   explicit CCrewSounds(const char* relativeIniPath);
   ~CCrewSounds();
 
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Enabling wakes the watcher from its idle wait.
+  void SetEnabled(bool enabled) {
+    if (enabled_.exchange(enabled) != enabled && enabled) wanted_.Set();
+  }
   bool IsEnabled() const { return enabled_.load(); }
 
   void PlayItem(int item) override;
@@ -98,6 +101,11 @@ class CCrewSounds final : public CBaseSoundClass {
 
  private:
   void Watcher();
+  // The watcher has nothing to test while disabled or without call-outs: it waits for the
+  // object to be enabled or stopped, then for the next step of its 20 ms grid (the steps run
+  // from `*gridMs`, when its last pause began), so a pass falls exactly where the polling loop's
+  // would have. False when the object stops.
+  bool IdleUntilWanted(uint32_t* gridMs);
   void StartDelayThread(int item);
   void ReplyDelayThread(int item, uint32_t delayMs, int slot);
   // A delay thread's stop test: the object stops, or a re-arm ends pending inversions.
@@ -107,6 +115,7 @@ class CCrewSounds final : public CBaseSoundClass {
   std::array<CrewReply, kMaxReplies> replies_;
   int count_ = 0;
   std::atomic<bool> enabled_{false};
+  platform::Event wanted_{false};  // set when the object is enabled
   std::unique_ptr<platform::NamedEvent> speaking_;
   platform::Event rearmSignal_{false};
   std::mutex delayMutex_;  // the delay-thread entries

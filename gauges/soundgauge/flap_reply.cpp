@@ -6,7 +6,6 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "module.h"
-#include "platform/clock.h"
 #include "platform/threads.h"
 
 namespace soundgauge {
@@ -79,14 +78,9 @@ void FlapKeyHandler(uint32_t eventId, uint32_t, void*) {
 void FlapReplyThread() {
   CCrewSounds* crew = CrewSounds.load();
   if (crew != nullptr && crew->IsEnabled()) {
-    const uint32_t start = platform::TickCountMs();
-    bool stopped = false;
-    while (static_cast<int32_t>(platform::TickCountMs() - (start + kFlapReplyDelayMs)) <= 0) {
-      if (FlapStop().Wait(kFlapReplyPollMs)) {
-        stopped = true;
-        break;
-      }
-    }
+    // One wait on the stop event: the handle is looked at on the first 20 ms step past the
+    // second, 1020 ms after the key.
+    const bool stopped = FlapStop().Wait(kFlapReplyWaitMs);
     if (!stopped) {
       const int32_t units = frame::host::get_units_enum("number");
       int32_t newIndex = 0;

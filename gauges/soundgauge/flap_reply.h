@@ -1,5 +1,5 @@
 // The answer to a flap selection: the key-event handler starts a reply thread that looks at the
-// flap handle 1 s later and writes a reply code for the crew call-outs.
+// flap handle 1.02 s later and writes a reply code for the crew call-outs.
 //
 // Read from other systems: the key events 0x1003B, 0x1003D, 0x1003F, 0x10041, 0x10043 (flap
 // positions 0..4, sent by the engineering module), 0x100A2, 0x100DE, 0x100DF; aircraft variable
@@ -19,6 +19,8 @@ inline constexpr uint32_t kAircraftVarFlapsHandleIndex = 95;
 inline constexpr uint32_t kTokenOnGround = 60;
 inline constexpr uint32_t kFlapReplyDelayMs = 1000;
 inline constexpr uint32_t kFlapReplyPollMs = 20;
+// The reply looks at the handle on the first poll step after the delay.
+inline constexpr uint32_t kFlapReplyWaitMs = kFlapReplyDelayMs + kFlapReplyPollMs;
 
 // Set by the handler when it starts the reply thread, cleared whenever the thread ends or cannot
 // start.
