@@ -63,6 +63,13 @@ std::size_t OffsetIn(std::string_view whole, std::string_view part) {
   return static_cast<std::size_t>(part.data() - whole.data());
 }
 
+// A name as the rules compare it: trimmed, ASCII letters in lower case.
+std::string LowerName(std::string_view name) {
+  std::string lower(Trim(name));
+  for (char& c : lower) c = Lower(c);
+  return lower;
+}
+
 }  // namespace
 
 bool IsBlank(char c) {
@@ -367,6 +374,98 @@ std::optional<std::string> Write(std::string_view text, const char* section, con
   result += keyLine;
   result += lineEnd;
   return result;
+}
+
+Document::Document() : sections_(1) {}
+
+Document::Document(std::string_view text) : text_(SkipByteOrderMark(text)), sections_(1) {
+  auto piece = [this](std::string_view part) { return Piece{OffsetIn(text_, part), part.size()}; };
+  constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+  // The section the lines belong to; none after a "[]" header or a later header of a name seen
+  // before, whose lines nothing finds.
+  std::size_t current = 0;
+  for (const TextLine& raw : SplitLines(text_)) {
+    const Line line = ParseLine(raw.text);
+    if (line.kind == LineKind::kSection) {
+      current = kNoSection;
+      if (line.name.empty()) continue;
+      headerNames_.push_back(piece(line.name));
+      if (sectionIndex_.emplace(LowerName(line.name), sections_.size()).second) {
+        current = sections_.size();
+        sections_.emplace_back();
+      }
+      continue;
+    }
+    if (current == kNoSection) continue;
+    SectionLines& section = sections_[current];
+    section.hasLines = true;
+    if (line.kind != LineKind::kKey && line.kind != LineKind::kComment) continue;
+    // The first line of a name answers, with or without "=".
+    auto [entry, added] = section.keys.try_emplace(LowerName(line.name));
+    if (added && line.hasValue) entry->second = KeyLine{piece(Unquote(line.value)), true};
+    if (line.kind == LineKind::kKey && line.hasValue) section.listed.push_back(piece(line.name));
+  }
+}
+
+std::string_view Document::View(Piece piece) const {
+  return std::string_view(text_).substr(piece.begin, piece.size);
+}
+
+const Document::SectionLines* Document::Lookup(std::string_view section) const {
+  if (Trim(section).empty()) return &sections_[0];
+  auto found = sectionIndex_.find(LowerName(section));
+  return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+std::optional<std::string_view> Document::Find(std::string_view section,
+                                               std::string_view key) const {
+  const SectionLines* lines = Lookup(section);
+  if (lines == nullptr) return std::nullopt;
+  auto found = lines->keys.find(LowerName(key));
+  if (found == lines->keys.end() || !found->second.hasValue) return std::nullopt;
+  return View(found->second.value);
+}
+
+bool Document::HasSection(std::string_view section) const {
+  if (Trim(section).empty()) return sections_[0].hasLines;
+  return Lookup(section) != nullptr;
+}
+
+std::vector<std::string_view> Document::SectionNames() const {
+  std::vector<std::string_view> names;
+  names.reserve(headerNames_.size());
+  for (Piece name : headerNames_) names.push_back(View(name));
+  return names;
+}
+
+std::vector<std::string_view> Document::KeyNames(std::string_view section) const {
+  std::vector<std::string_view> names;
+  if (const SectionLines* lines = Lookup(section)) {
+    names.reserve(lines->listed.size());
+    for (Piece name : lines->listed) names.push_back(View(name));
+  }
+  return names;
+}
+
+uint32_t Document::GetString(const char* section, const char* key, const char* defaultValue,
+                             char* buffer, uint32_t size) const {
+  if (size == 0 || buffer == nullptr) return 0;
+  if (section == nullptr) return CopyList(SectionNames(), buffer, size);
+  if (key == nullptr) {
+    uint32_t length = CopyList(KeyNames(section), buffer, size);
+    if (buffer[0] != '\0') return length;
+  } else if (std::optional<std::string_view> value = Find(section, key)) {
+    return CopyString(*value, buffer, size);
+  }
+  return CopyString(DefaultAsRead(defaultValue != nullptr ? defaultValue : ""), buffer, size);
+}
+
+uint32_t Document::GetInt(const char* section, const char* key, int32_t defaultValue) const {
+  char buffer[kIntBufferSize];
+  if (GetString(section, key, "", buffer, kIntBufferSize) == 0) {
+    return static_cast<uint32_t>(defaultValue);
+  }
+  return ParseInt(buffer);
 }
 
 }  // namespace platform::ini

@@ -111,6 +111,10 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
   return WriteWhole(resolved, *updated);
 }
 
+ini::Document ReadProfileDocument(const char* file) {
+  return ini::Document(ReadTextOrEmpty(file));
+}
+
 std::string ProfileString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, std::string_view file) {
   std::string text = ReadText(ResolvePath(file)).value_or(std::string());

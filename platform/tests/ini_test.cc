@@ -1,13 +1,18 @@
-// The INI rules' own parts: lines, lists in small buffers, and the edits Write makes. What the
-// rules answer for whole files is in the shared case table (profile_test.cc runs it).
+// The INI rules' own parts: lines, lists in small buffers, the edits Write makes, and the parsed
+// form against the line functions. What the rules answer for whole files is in the shared case
+// table (profile_test.cc runs it).
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ini_cases.h"
 
 namespace platform::ini {
 namespace {
@@ -93,6 +98,10 @@ TEST(IniRulesTest, ListsStayInsideTheBuffer) {
         uint32_t length = GetString(text, section, nullptr, "dflt", buffer.data(), size);
         ASSERT_LT(length, size);
         EXPECT_EQ(buffer[length], '\0');
+        const std::vector<char> byTheRules = buffer;
+        std::fill(buffer.begin(), buffer.end(), '#');
+        EXPECT_EQ(Document(text).GetString(section, nullptr, "dflt", buffer.data(), size), length);
+        EXPECT_EQ(buffer, byTheRules) << "parsed form";
       }
     }
   }
@@ -139,6 +148,68 @@ TEST(IniRulesTest, FindsTheLinesOfASection) {
   EXPECT_EQ(NewKeyLine(lines, nameless), 1u);
   EXPECT_FALSE(FindSection(lines, "c").found);
   EXPECT_EQ(FindKey(lines, FindSection(lines, "b"), "Y"), 6u);
+}
+
+// Every text of the case table and a few more, asked for every section and key name that stands
+// in it (as written, in other case, with blanks) and for names that do not: the parsed form
+// answers as the functions over the lines do.
+TEST(IniDocumentTest, AnswersAsTheLineFunctionsForEveryName) {
+  std::vector<std::string> texts = {
+      "top=1\r\n; c=2\r\n[a]\r\nx=1\r\nflag\r\n\r\n[b]\r\ny=\"2\"\r\n[A]\r\nx=3\r\nz=4\r\n",
+      "[s]\r\nk\r\nk=1\r\n",            // the first line of a name has no "="
+      "[]\r\nk=0\r\n[s]\r\n[]\r\nk=1\r\n",  // "[]" ends a section and opens none
+      "\r\n[s]\r\nk=1",                   // a blank line above the first header
+      "\xEF\xBB\xBF",
+  };
+  for (const ini_cases::ReadCase& c : ini_cases::kReadCases) texts.push_back(ini_cases::TextOf(c));
+  for (const ini_cases::WriteCase& c : ini_cases::kWriteCases) {
+    if (c.before != nullptr) texts.emplace_back(c.before);
+    texts.emplace_back(c.after);
+  }
+  auto variants = [](std::string_view name) {
+    std::string upper(name), padded = " \t" + std::string(name) + " ";
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return std::vector<std::string>{std::string(name), upper, padded};
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const Document document(text);
+    std::vector<std::string_view> lines;
+    for (const TextLine& line : SplitLines(SkipByteOrderMark(text))) lines.push_back(line.text);
+    EXPECT_EQ(document.SectionNames(), SectionNames(lines));
+
+    std::vector<std::string> sections = {"", "missing"};
+    std::vector<std::string> keys = {"", "missing"};
+    for (std::string_view raw : lines) {
+      const Line line = ParseLine(raw);
+      for (const std::string& name : variants(line.name)) {
+        (line.kind == LineKind::kSection ? sections : keys).push_back(name);
+      }
+    }
+    for (const std::string& section : sections) {
+      SCOPED_TRACE("[" + section + "]");
+      const Section range = FindSection(lines, section);
+      EXPECT_EQ(document.HasSection(section),
+                range.found && (range.hasHeader || range.begin < range.end));
+      EXPECT_EQ(document.KeyNames(section), KeyNames(lines, range));
+      for (const std::string& key : keys) {
+        EXPECT_EQ(document.Find(section, key), FindValue(lines, section, key)) << key;
+      }
+    }
+  }
+}
+
+TEST(IniDocumentTest, CopiesKeepTheirAnswers) {
+  Document copy;
+  {
+    const Document original("[s]\r\nshort=1\r\nlong=" + std::string(100, 'v') + "\r\n");
+    copy = original;
+  }
+  const Document moved = std::move(copy);
+  EXPECT_EQ(moved.Find("S", "SHORT"), "1");
+  EXPECT_EQ(moved.Find("s", "long"), std::string(100, 'v'));
+  EXPECT_EQ(Document().Find("", ""), std::nullopt);
+  EXPECT_FALSE(Document().HasSection(""));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The profile functions and the INI rules against the shared INI case table (cases/ini_cases.h).
 // On Win32 the public functions are the system's own, so the same table shows that the rules
-// (run directly in both builds) read and write files as Windows does.
+// (run directly in both builds) and their parsed form read and write files as Windows does.
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +64,13 @@ TEST_F(ProfileTest, ReadsAsTheSystemDoes) {
     EXPECT_EQ(length, c.length) << "INI rules";
     EXPECT_EQ(bytes, c.expected) << "INI rules";
 
+    const ini::Document document = ReadProfileDocument(file.c_str());
+    bytes = ReadInto(c.size, length, [&](char* buffer, uint32_t size) {
+      return document.GetString(c.section, c.key, c.defaultValue, buffer, size);
+    });
+    EXPECT_EQ(length, c.length) << "parsed form";
+    EXPECT_EQ(bytes, c.expected) << "parsed form";
+
     if (c.section != nullptr && c.key != nullptr && c.size >= 64) {
       EXPECT_EQ(ProfileString(c.section, c.key, c.defaultValue ? c.defaultValue : "", file),
                 c.expected.substr(0, c.length));
@@ -87,8 +94,13 @@ TEST_F(ProfileTest, ReadsIntegersAsTheSystemDoes) {
     WriteText(file, text);
     EXPECT_EQ(GetProfileInt(c.section, c.key, c.defaultValue, file.c_str()), c.expected);
     EXPECT_EQ(ini::GetInt(text, c.section, c.key, c.defaultValue), c.expected) << "INI rules";
+    EXPECT_EQ(ReadProfileDocument(file.c_str()).GetInt(c.section, c.key, c.defaultValue),
+              c.expected)
+        << "parsed form";
   }
   EXPECT_EQ(GetProfileInt("sound", "level", 70, NewFile().c_str()), 70u) << "missing file";
+  EXPECT_EQ(ReadProfileDocument(NewFile().c_str()).GetInt("sound", "level", 70), 70u)
+      << "missing file";
 }
 
 TEST_F(ProfileTest, WritesAsTheSystemDoes) {
@@ -108,6 +120,9 @@ TEST_F(ProfileTest, WritesAsTheSystemDoes) {
       EXPECT_STREQ(buffer, lookup.expected);
       ini::GetString(text, lookup.section, lookup.key, "-", buffer, sizeof buffer);
       EXPECT_STREQ(buffer, lookup.expected) << "INI rules";
+      ReadProfileDocument(file.c_str())
+          .GetString(lookup.section, lookup.key, "-", buffer, sizeof buffer);
+      EXPECT_STREQ(buffer, lookup.expected) << "parsed form of the written file";
     }
     EXPECT_EQ(text, c.after) << "INI rules";
 #ifndef _WIN32

@@ -1,6 +1,7 @@
 // The profile functions on Win32 are the system's own.
 #include "platform/profile.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "windows_api.h"
@@ -35,6 +36,19 @@ uint32_t GetProfileInt(const char* section, const char* key, int32_t defaultValu
 bool WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
   if (file == nullptr) return false;
   return ::WritePrivateProfileStringA(section, key, value, FullPath(file).c_str()) != 0;
+}
+
+ini::Document ReadProfileDocument(const char* file) {
+  if (file == nullptr) return ini::Document();
+  std::FILE* stream = std::fopen(FullPath(file).c_str(), "rb");
+  if (stream == nullptr) return ini::Document();
+  std::string text;
+  char chunk[4096];
+  std::size_t count;
+  while ((count = std::fread(chunk, 1, sizeof chunk, stream)) > 0) text.append(chunk, count);
+  const bool failed = std::ferror(stream) != 0;
+  std::fclose(stream);
+  return failed ? ini::Document() : ini::Document(text);
 }
 
 std::string ProfileString(std::string_view section, std::string_view key,

@@ -28,6 +28,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::ini {
@@ -133,5 +134,54 @@ uint32_t GetInt(std::string_view text, const char* section, const char* key, int
 // byte-order mark and a missing final line end included; added lines end as NewLineEnd says.
 std::optional<std::string> Write(std::string_view text, const char* section, const char* key,
                                  const char* value);
+
+// The parsed form of a text, for a reader of many keys: the text is split and every line parsed
+// once, and then a section or key is found by hashing its name (as the rules compare it), so a
+// lookup costs the same at the first key and at the twenty-thousandth. Every answer is the one
+// the functions above give for the same text; the document keeps its own copy of the text.
+class Document {
+ public:
+  Document();
+  explicit Document(std::string_view text);
+
+  // As FindValue over the text: the value as read (unquoted), nullopt when the key is missing or
+  // has no "=".
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+  // A section with a header of that name; the nameless one when any line stands above the
+  // first header.
+  bool HasSection(std::string_view section) const;
+  // As SectionNames and KeyNames over the text's lines (the first section of that name).
+  std::vector<std::string_view> SectionNames() const;
+  std::vector<std::string_view> KeyNames(std::string_view section) const;
+  // As GetString and GetInt over the text.
+  uint32_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                     uint32_t size) const;
+  uint32_t GetInt(const char* section, const char* key, int32_t defaultValue) const;
+
+ private:
+  // A piece of text_, by place: the document can be copied and moved freely.
+  struct Piece {
+    std::size_t begin = 0;
+    std::size_t size = 0;
+  };
+  struct KeyLine {
+    Piece value;  // unquoted
+    bool hasValue = false;
+  };
+  struct SectionLines {
+    bool hasLines = false;       // any line after the header (the nameless one: above the first)
+    std::vector<Piece> listed;   // the key names a key list gives, in file order
+    // The first key or comment line of each name, by its name in lower case.
+    std::unordered_map<std::string, KeyLine> keys;
+  };
+
+  std::string_view View(Piece piece) const;
+  const SectionLines* Lookup(std::string_view section) const;
+
+  std::string text_;
+  std::vector<Piece> headerNames_;     // every header with a name, in file order
+  std::vector<SectionLines> sections_; // [0] the nameless section, then the first of each name
+  std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> sections_
+};
 
 }  // namespace platform::ini

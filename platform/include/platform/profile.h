@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ini.h"
+
 // <windows.h> maps these names to the system's win.ini functions; ours are different functions.
 #undef GetProfileString
 #undef GetProfileInt
@@ -32,6 +34,11 @@ uint32_t GetProfileInt(const char* section, const char* key, int32_t defaultValu
 // Sets section/key to value, creating the file, section or key as needed; a null value removes
 // the key, a null key removes the section. The file is written whole (temporary file, rename).
 bool WriteProfileString(const char* section, const char* key, const char* value, const char* file);
+
+// The file read once into the INI rules' parsed form, for a reader of many keys of one file: its
+// GetString and GetInt answer as GetProfileString and GetProfileInt over the file as it was when
+// read. A missing or unreadable file gives an empty document (every read gives the default).
+ini::Document ReadProfileDocument(const char* file);
 
 // Convenience for our own code: the value as std::string.
 std::string ProfileString(std::string_view section, std::string_view key,
