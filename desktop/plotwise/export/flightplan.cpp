@@ -172,6 +172,23 @@ PlanImport ImportPln(const RouteDb& db, const Language& language, const QString&
                      const QString& fileName) {
   PlanImport result;
   const QString shortName = QFileInfo(fileName).fileName();
+  const qint64 bytes = QFileInfo(fileName).size();
+  if (bytes > kMaxPlanBytes) {
+    result.message = PhraseErrorOfReadingTheFile(language) + shortName +
+                     QStringLiteral("\r\nThe plan is %1 bytes long; a flight plan is at most %2 "
+                                    "bytes (16 MB)")
+                         .arg(bytes)
+                         .arg(kMaxPlanBytes);
+    return result;
+  }
+  const int last = LastWaypointNumber(fileName);
+  if (last >= kMaxPlanWaypoints) {
+    result.message = PhraseErrorOfReadingTheFile(language) + shortName +
+                     QStringLiteral("\r\nThe plan has %1 waypoints; a flight plan has at most %2")
+                         .arg(static_cast<qint64>(last) + 1)
+                         .arg(kMaxPlanWaypoints);
+    return result;
+  }
   const IniFile plan = IniFile::Load(fileName);
   const int altitude = plan.IntValue(kPlanSection, "cruising_altitude", 0);
   const QString departure = plan.Value(kPlanSection, "departure_id", QString());
@@ -191,7 +208,6 @@ PlanImport ImportPln(const RouteDb& db, const Language& language, const QString&
     return result;
   }
 
-  const int last = LastWaypointNumber(fileName);
   if (last < 0) {
     result.message = PhraseErrorOfReadingTheFile(language) + shortName;
     return result;

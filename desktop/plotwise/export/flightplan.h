@@ -23,6 +23,12 @@ namespace plotwise {
 inline constexpr char kPlanSection[] = "flightplan";
 inline constexpr double kFeetPerMetreForPlans = 3.280839895;
 
+// The largest plan imported. A route round the earth with a waypoint every 400 m has 100,000
+// waypoints, and written in the long form with ten-letter identifiers it stays below 16 MB; a
+// plan beyond either is no real one and is refused before it is read.
+inline constexpr int kMaxPlanWaypoints = 100000;
+inline constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
+
 // The last line of the file's text: trailing empty lines and a final line break do not count.
 // Empty when the file cannot be read or holds no text.
 QString PlanLastLine(const QString& fileName);
@@ -60,8 +66,9 @@ struct PlanImport {
   QString message;    // the error box's text when not ok
 };
 
-// Imports the plan as a new route named after the file. The route is created first and stays
-// (empty) when the plan cannot be read; its waypoints, the new points and the route points, are
+// Imports the plan as a new route named after the file. A plan larger than kMaxPlanBytes or with
+// more than kMaxPlanWaypoints waypoints is refused with a message naming the limit, and no route
+// is made. Otherwise the route is created first and stays (empty) when the plan cannot be read; its waypoints, the new points and the route points, are
 // added in one transaction, all or nothing. magVarPath is the simulator's variation grid, which
 // gives each new point its variation.
 PlanImport ImportPln(const RouteDb& db, const Language& language, const QString& magVarPath,

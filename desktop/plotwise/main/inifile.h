@@ -2,11 +2,15 @@
 // rules (platform/ini.h), the rules of the Windows profile functions. This class only adapts
 // text: a file that is valid UTF-8 is kept byte for byte (a byte-order mark included), an older
 // windows-1251 file is taken as its UTF-8 text; names and values go in and out as QString.
-// A file is read whole on Load and written whole on Save (see main/wholefile.h).
+// A file is read whole on Load and written whole on Save (see main/wholefile.h). Reads go to the
+// rules' parsed form of the text (ini::Document), so a file of many keys is parsed once, not at
+// every key.
 #pragma once
 
 #include <QString>
 #include <string>
+
+#include "platform/ini.h"
 
 namespace plotwise {
 
@@ -33,7 +37,8 @@ class IniFile {
   bool Save(const QString& path, QString* error = nullptr) const;
 
  private:
-  std::string text_;  // UTF-8
+  std::string text_;                  // UTF-8
+  platform::ini::Document document_;  // text_ parsed, made anew by each change
 };
 
 }  // namespace plotwise

@@ -303,6 +303,38 @@ TEST_F(FlightPlanTest, UnreadablePlansLeaveAnEmptyRouteNamedAfterThePlan) {
   EXPECT_EQ(Count("Punkts"), 0);
 }
 
+// A plan beyond the largest real one is refused before it is read, naming the limit, and leaves
+// no route behind. The waypoint count is read from the last line, as the import reads it.
+TEST_F(FlightPlanTest, PlansBeyondTheLimitsAreRefusedWithoutARoute) {
+  const QByteArray first = "[flightplan]\r\nwaypoint.0=A, A, N1* 00.00', E1* 00.00', +0, \r\n";
+  struct Case {
+    const char* name;
+    QByteArray text;
+    const char* reason;
+  } cases[] = {
+      {"many.pln", first + "waypoint.100000=B, A, N2* 00.00', E2* 00.00', +0, \r\n",
+       "The plan has 100001 waypoints; a flight plan has at most 100000"},
+      {"long.pln",
+       first + QByteArray(kMaxPlanBytes - first.size() - 2, ';') + "\r\n" + "x",
+       "The plan is 16777217 bytes long; a flight plan is at most 16777216 bytes (16 MB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlanImport imported = Import(WritePlan(c.name, c.text));
+    EXPECT_FALSE(imported.ok);
+    EXPECT_EQ(imported.message,
+              QStringLiteral("Error of reading the file %1\r\n%2").arg(c.name, c.reason));
+    EXPECT_EQ(imported.route, -1);
+  }
+  EXPECT_EQ(Count("Routes"), 0);
+
+  // At the limit the plan is read: here it lacks waypoint.1.
+  const PlanImport atLimit = Import(
+      WritePlan("limit.pln", first + "waypoint.99999=B, A, N2* 00.00', E2* 00.00', +0, \r\n"));
+  EXPECT_TRUE(atLimit.message.endsWith("waypoint.1 is missing")) << atLimit.message.toStdString();
+  EXPECT_GT(atLimit.route, 0);
+}
+
 TEST_F(FlightPlanTest, BadWaypointAddsNothing) {
   const QString head =
       "[flightplan]\r\n"
