@@ -534,9 +534,9 @@ void MainWindow::ListLanguages() {
   }
 }
 
-// The window is activated when it first shows and when one of the program's own windows (the
-// about box, the load sheet) closes. Message boxes, file dialogs, a switch to another program and
-// back, or the window shown again after hiding are no activations: they keep the user's cabin.
+// The window is activated when it first shows and when the about box closes. Message boxes, file
+// dialogs, the load sheet, a switch to another program and back, or the window shown again after
+// hiding are no activations: they keep the user's cabin.
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (activated_) return;
@@ -555,12 +555,16 @@ void MainWindow::FormActivate() {
   cmbCompartment_->setVisible(true);
 }
 
-void MainWindow::RunOwnWindow(QDialog& dialog) {
+void MainWindow::RunModal(QDialog& dialog) {
   if (env_.runDialog) {
     env_.runDialog(dialog);
   } else {
     dialog.exec();
   }
+}
+
+void MainWindow::RunOwnWindow(QDialog& dialog) {
+  RunModal(dialog);
   FormActivate();
 }
 
@@ -763,7 +767,11 @@ void MainWindow::ShowLoadScheme() {
   sheet.choosePrinter = env_.choosePrinter;
   LoadSchemeDialog dialog(SheetSource(), std::move(sheet), this);
   dialog.setWindowTitle(Translate("#800"));
-  RunOwnWindow(dialog);
+  // The sheet shows the load just written into the aircraft file. The window is not activated
+  // when it closes (activation loads the stored layout afresh with an empty cabin and empty
+  // holds): it keeps that load, so that it never shows another one than the file holds, and one
+  // passenger more needs one click, not the whole load entered again.
+  RunModal(dialog);
 }
 
 LoadSheetSource MainWindow::SheetSource() const {

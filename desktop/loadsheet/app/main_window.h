@@ -137,6 +137,8 @@ class MainWindow : public QMainWindow {
   void FormActivate();
   // Runs one of the program's own windows modally; the main window is activated when it closes.
   void RunOwnWindow(QDialog& dialog);
+  // The same without the activation.
+  void RunModal(QDialog& dialog);
   void ShowLoadScheme();
   void EmptyMacEdited();
   void MarkEmptyMac(bool valid);

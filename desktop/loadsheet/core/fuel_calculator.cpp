@@ -79,26 +79,41 @@ FuelResult CalculateFuel(double distanceKm, double levelM, double alternateKm) {
 
 TankFigures DistributeFuel(int totalFuel, const TankFigures& capacities) {
   enum { kTank1, kTank2Left, kTank3Left, kTank4, kTank2Right, kTank3Right };
-  const int64_t total = totalFuel;
+  const int64_t total = std::max(totalFuel, 0);
   std::array<int64_t, 6> tanks{};
-  tanks[kTank1] = capacities[kTank1];
+  // An amount halved between the two tanks of a pair; the odd kilogram goes to the left one.
+  auto halve = [&tanks](int64_t amount, int left, int right) {
+    tanks[right] = amount / 2;
+    tanks[left] = amount - amount / 2;
+  };
+  // Tank 1 first, with no more than the total.
+  tanks[kTank1] = std::clamp<int64_t>(capacities[kTank1], 0, total);
+  const int64_t rest = total - tanks[kTank1];
   if (total <= kSmallTotalFuel) {
-    const int64_t rest = total - capacities[kTank1];
-    const int64_t quarter = rest / 4;
-    tanks[kTank2Left] = tanks[kTank2Right] = quarter - kTank2Offset;
-    const int64_t remaining = rest - (2 * quarter - 2 * kTank2Offset);
-    tanks[kTank3Left] = tanks[kTank3Right] = remaining / 2;
+    const int64_t tank2Share = rest / 4 - kTank2Offset;
+    if (tank2Share > 0) {
+      tanks[kTank2Left] = tanks[kTank2Right] = tank2Share;
+      const int64_t remaining = rest - 2 * tank2Share;
+      tanks[kTank3Left] = tanks[kTank3Right] = remaining / 2;
+      // Tanks 3 may be full here (21499 kg with the sample tanks): tank 2 takes the odd kilogram.
+      tanks[kTank2Left] += remaining % 2;
+    } else {
+      // Too little beyond tank 1 for tank 2's share: tanks 3 take all of it.
+      halve(rest, kTank3Left, kTank3Right);
+    }
+  } else if (rest < 2 * static_cast<int64_t>(capacities[kTank3Right])) {
+    // A tank 1 so large that tanks 3 cannot both be filled: they share what is left.
+    halve(rest, kTank3Left, kTank3Right);
   } else {
     tanks[kTank3Right] = capacities[kTank3Right];
     tanks[kTank3Left] = capacities[kTank3Left];
-    const int64_t rest =
-        total - capacities[kTank1] - 2 * static_cast<int64_t>(capacities[kTank3Right]);
-    if (rest > 2 * static_cast<int64_t>(capacities[kTank2Left])) {
+    const int64_t forTanks2 = rest - 2 * static_cast<int64_t>(capacities[kTank3Right]);
+    if (forTanks2 > 2 * static_cast<int64_t>(capacities[kTank2Left])) {
       tanks[kTank2Right] = capacities[kTank2Right];
       tanks[kTank2Left] = capacities[kTank2Left];
-      tanks[kTank4] = rest - 2 * static_cast<int64_t>(capacities[kTank2Right]);
+      tanks[kTank4] = forTanks2 - 2 * static_cast<int64_t>(capacities[kTank2Right]);
     } else {
-      tanks[kTank2Left] = tanks[kTank2Right] = rest / 2;
+      halve(forTanks2, kTank2Left, kTank2Right);
     }
   }
   TankFigures figures{};

@@ -63,11 +63,15 @@ FuelResult CalculateFuel(double distanceKm, double levelM, double alternateKm);
 // Tanks in the layout's order: 1, 2 left, 3 left, 4, 2 right, 3 right.
 using TankFigures = std::array<int, 6>;
 
-// The total spread over the tanks from their capacities. Up to 21500 kg: tank 1 full, a quarter
-// of the rest less 875 kg in each tank 2, what remains halved into the tanks 3, tank 4 empty.
-// Above: tanks 1 and 3 full, the rest halved into the tanks 2 up to their capacity, and what they
-// cannot take into tank 4. A total below 6800 kg (the calculator never gives one) leaves tank 2
-// shares below 0, which the spin edits clamp.
+// The total spread over the tanks from their capacities; the tanks together always hold the
+// total, no more and no less (within their capacities). Tank 1 is filled first, up to the total.
+// Up to 21500 kg: a quarter of the rest less 875 kg in each tank 2 and what remains halved into
+// the tanks 3, tank 4 empty; when the rest is below 3500 kg (a total below tank 1 + 3500 kg, 6800
+// kg with the sample's 3300 kg tank 1) that share would be negative: tank 2 then gets 0 and the
+// tanks 3 share the rest. Above 21500 kg: tanks 3 full (or sharing what tank 1 leaves, when that
+// is less), the rest halved into the tanks 2 up to their capacity, and what they cannot take into
+// tank 4. A halved amount gives its odd kilogram to the left tank; in the small pattern the odd
+// kilogram goes to tank 2 left, since the tanks 3 may just be full.
 TankFigures DistributeFuel(int totalFuel, const TankFigures& capacities);
 
 }  // namespace loadsheet

@@ -71,7 +71,11 @@ TEST(LoadsheetFuelCalculator, DistributesTheTotalFromTheCapacities) {
   const Case cases[] = {
       {30000, {3300, 7925, 5425, 0, 7925, 5425}},
       {21500, {3300, 3675, 5425, 0, 3675, 5425}},
-      {21501, {3300, 3675, 5425, 0, 3675, 5425}},
+      {21501, {3300, 3676, 5425, 0, 3675, 5425}},  // the odd kilogram to tank 2 left
+      {21499, {3300, 3675, 5425, 0, 3674, 5425}},  // tanks 3 full: tank 2 left takes it
+      {12937, {3300, 1535, 3284, 0, 1534, 3284}},
+      {6801, {3300, 0, 1751, 0, 0, 1750}},  // tank 2's share is 0: tanks 3 take the rest
+      {3000, {3000, 0, 0, 0, 0, 0}},
       {10000, {3300, 800, 2550, 0, 800, 2550}},
       // Tanks 2 just full, then tank 4 takes the rest.
       {33150, {3300, 9500, 5425, 0, 9500, 5425}},
@@ -83,6 +87,45 @@ TEST(LoadsheetFuelCalculator, DistributesTheTotalFromTheCapacities) {
   // Other capacities move the pattern: smaller tanks 2 send more fuel to tank 4.
   EXPECT_EQ(DistributeFuel(39750, {3000, 9000, 5000, 9000, 9000, 5000}),
             (TankFigures{3000, 9000, 5000, 8750, 9000, 5000}));
+}
+
+// A large tank 1 leaves too little for tank 2's share (below tank 1 + 3500 kg) or for full tanks
+// 3: those tanks get what is left, and never more than the total.
+TEST(LoadsheetFuelCalculator, LargeTank1LeavesTheRestToTanks3) {
+  const TankFigures capacities = {11000, 9500, 5425, 6600, 9500, 5425};
+  struct Case {
+    int total;
+    TankFigures tanks;
+  };
+  const Case cases[] = {
+      {13092, {11000, 0, 1046, 0, 0, 1046}},
+      {13093, {11000, 0, 1047, 0, 0, 1046}},
+      {14500, {11000, 0, 1750, 0, 0, 1750}},  // share exactly 0
+      {14504, {11000, 1, 1751, 0, 1, 1751}},
+      {9000, {9000, 0, 0, 0, 0, 0}},
+      {21501, {11000, 0, 5251, 0, 0, 5250}},
+      {21850, {11000, 0, 5425, 0, 0, 5425}},
+      {21851, {11000, 1, 5425, 0, 0, 5425}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DistributeFuel(c.total, capacities), c.tanks) << c.total;
+}
+
+// Every total the calculator can give lands whole in the tanks, each within its capacity.
+TEST(LoadsheetFuelCalculator, TanksHoldExactlyTheTotal) {
+  const TankFigures layouts[] = {{3300, 9500, 5425, 6600, 9500, 5425},
+                                 {11000, 9500, 5425, 6600, 9500, 5425}};
+  for (const TankFigures& capacities : layouts) {
+    for (int total = 0; total <= kMaxTotalFuel; ++total) {
+      const TankFigures tanks = DistributeFuel(total, capacities);
+      int sum = 0;
+      for (size_t i = 0; i < tanks.size(); ++i) {
+        ASSERT_GE(tanks[i], 0) << total;
+        ASSERT_LE(tanks[i], capacities[i]) << total << " tank " << i;
+        sum += tanks[i];
+      }
+      ASSERT_EQ(sum, total) << capacities[0];
+    }
+  }
 }
 
 }  // namespace

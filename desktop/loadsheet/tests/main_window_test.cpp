@@ -884,6 +884,37 @@ class WindowTest : public QObject {
     QCOMPARE(ModelTanks(window.get()), (Tanks{3300, 9500, 5425, 6000, 9500, 5425}));
   }
 
+  // The calculated total reaches the tanks whole: with a large tank 1 (tank 2's share negative)
+  // and with an odd total. The take-off weight counts the fuel the tanks hold.
+  void calculatedFuelReachesTheTanksWhole() {
+    QByteArray layout = ReadAll(Folder() + "/cfg/Vk730M_164.cfg");
+    QVERIFY(layout.contains("fuel_weight.0=3300"));
+    layout.replace("fuel_weight.0=3300", "fuel_weight.0=11000");
+    WriteAll(Folder() + "/cfg/Vk730M_164.cfg", layout);
+    auto window = Start();
+    QVERIFY(window);
+    window->SelectLayout(0);
+    struct Case {
+      const char* distance;
+      const char* level;
+      const char* alternate;
+      int total;
+      Tanks tanks;
+    } cases[] = {
+        {"1000", "9100", "", 13092, {11000, 0, 1046, 0, 0, 1046}},
+        {"777", "10600", "333", 12937, {11000, 0, 969, 0, 0, 968}},
+    };
+    for (const Case& c : cases) {
+      SetFuelInputs(window.get(), c.distance, c.level, c.alternate);
+      CalculateFuel(window.get());
+      QCOMPARE(Text(window.get(), "edtFuelTotal"), QString::number(c.total));
+      QCOMPARE(ModelTanks(window.get()), c.tanks);
+      QCOMPARE(SpinTanks(window.get()), c.tanks);
+      QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString::number(54928 + 870 + c.total));
+    }
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
   // A message box is no activation: the fuel error keeps the layout and the cabin.
   void fuelErrorBoxKeepsTheCabin() {
     auto window = Start();
@@ -928,8 +959,8 @@ class WindowTest : public QObject {
   }
 
   // "Write" with the sheet on: the sheet opens with the cabin's figures under the caption
-  // "#800"; when it closes, the main window is activated.
-  void writeOpensTheFilledSheetThenActivates() {
+  // "#800"; when it closes, the window keeps the load the sheet was made from.
+  void writeOpensTheFilledSheetAndKeepsTheLoad() {
     auto window = Start();
     QVERIFY(window);
     TakeSeats(window.get(), 25);
@@ -995,9 +1026,12 @@ class WindowTest : public QObject {
     }
     QVERIFY(!CgText(balance.cgWithFuelWithoutPassengers).isEmpty());
     QCOMPARE(recorded_.ownWindows, QStringList{"loadsheet::LoadSchemeDialog"});
-    // Activated on the sheet's return: the stored layout again, empty.
-    QCOMPARE(window->Model().OccupiedSeats(), 0);
-    QCOMPARE(Find<SpinEditGauge>(window.get(), "segCargo0")->Value(), 0);
+    // On the sheet's return the window still shows what was written: cabin, holds and fuel.
+    QCOMPARE(window->Model().OccupiedSeats(), 25);
+    QCOMPARE(Find<SpinEditGauge>(window.get(), "segCargo0")->Value(), 250);
+    QCOMPARE(Text(window.get(), "edtCurrentLoadWeight"), load);
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), takeoff);
+    QCOMPARE(Text(window.get(), "edtMacWithFuel"), takeoffCg);
     QVERIFY(recorded_.messages.isEmpty());
   }
 
