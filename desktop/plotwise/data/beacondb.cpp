@@ -44,9 +44,9 @@ BeaconSaveOutcome SaveBeacon(const RouteDb& db, const Language& language,
   const QString coordinates =
       language.Phrase("ErrorOfEnteringCoordinates", "Error of entering coordinates");
   const auto latitude = ValidateLatitudeText(input.lat);
-  if (!latitude) return refuse(coordinates, BeaconField::kLatitude);
+  if (!latitude) return refuse(PhraseErrorOfEnteringLatitude(language), BeaconField::kLatitude);
   const auto longitude = ValidateLongitudeText(input.lon);
-  if (!longitude) return refuse(coordinates, BeaconField::kLongitude);
+  if (!longitude) return refuse(PhraseErrorOfEnteringLongitude(language), BeaconField::kLongitude);
   const QString notFilled = language.Phrase("FieldNotFilled", "Field not filled");
   if (input.id.trimmed().isEmpty()) return refuse(notFilled + " [ID]", BeaconField::kId);
   if (*latitude == "00*00.00" && *longitude == "000*00.00") {
@@ -89,7 +89,8 @@ BeaconSaveOutcome SaveBeacon(const RouteDb& db, const Language& language,
   }
   const double angle = input.vor ? StoredVariation(input.angle.value_or(0.0)) : 0.0;
   const int range = input.vor ? input.range : kShortRangeBeaconRange;
-  const QString channel = input.vor ? QString() : input.channel.trimmed();
+  // A VOR-DME has no channel: an empty text, not NULL, for readers that compare with ''.
+  const QString channel = input.vor ? QString("") : input.channel.trimmed();
 
   qint64 code = input.code;
   QString message;

@@ -17,15 +17,9 @@ PointSaveOutcome SavePoint(const RouteDb& db, const Language& language, const Po
     return outcome;
   };
   const auto latitude = ValidateLatitudeText(input.lat);
-  if (!latitude) {
-    return refuse(language.Phrase("ErrorOfEnteringCoordinates", "Error of entering coordinates"),
-                  PointField::kLatitude);
-  }
+  if (!latitude) return refuse(PhraseErrorOfEnteringLatitude(language), PointField::kLatitude);
   const auto longitude = ValidateLongitudeText(input.lon);
-  if (!longitude) {
-    return refuse(language.Phrase("ErrorOfEnteringCoordinates", "Error of entering coordinates"),
-                  PointField::kLongitude);
-  }
+  if (!longitude) return refuse(PhraseErrorOfEnteringLongitude(language), PointField::kLongitude);
   const QString notFilled = language.Phrase("FieldNotFilled", "Field not filled");
   if (input.id.trimmed().isEmpty()) return refuse(notFilled + " [ID]", PointField::kId);
   if (*latitude == "00*00.00" && *longitude == "000*00.00") {

@@ -63,6 +63,7 @@ CREATE TABLE Punkts (
   FL_PER REAL
 );
 CREATE INDEX PunktsID ON Punkts (ID);
+CREATE INDEX PunktsName ON Punkts (Name);
 CREATE TABLE RSBN (
   Code INTEGER PRIMARY KEY AUTOINCREMENT,
   ID TEXT COLLATE NOCASE,
@@ -113,6 +114,9 @@ CREATE TABLE RSBNSelect (
   L REAL
 );
 )sql";
+
+// The index of the points' names, also added to files made before it was part of the schema.
+constexpr char kNameIndex[] = "CREATE INDEX IF NOT EXISTS PunktsName ON Punkts (Name)";
 
 // Splits a script at the semicolons that end its statements (the script holds no literals
 // with semicolons).
@@ -166,6 +170,12 @@ QString PhraseErrorOfClearing(const Language& l) {
   return l.Phrase("ErrorOfClearing", "Error of clearing");
 }
 QString PhraseError(const Language& l) { return l.Phrase("Error", "Error"); }
+QString PhraseErrorOfEnteringLatitude(const Language& l) {
+  return l.Phrase("ErrorOfEnteringLatitude", "Error of entering latitude");
+}
+QString PhraseErrorOfEnteringLongitude(const Language& l) {
+  return l.Phrase("ErrorOfEnteringLongitude", "Error of entering longitude");
+}
 
 RouteDb::RouteDb() : name_(QStringLiteral("plotwise-%1").arg(++connectionCounter)) {}
 
@@ -202,6 +212,10 @@ bool RouteDb::Open(const QString& path, QString* error) {
     db.close();
     return false;
   }
+  // Files made before the points had an index on their names get it now, so that a search by
+  // name does not read every point. A file that cannot take it (read-only) still opens; its
+  // searches only stay slow.
+  probe.exec(kNameIndex);
   return true;
 }
 

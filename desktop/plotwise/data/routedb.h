@@ -28,6 +28,9 @@ QString PhraseErrorSavingRecord(const Language& language);
 QString PhraseErrorRemoving(const Language& language);
 QString PhraseErrorOfClearing(const Language& language);
 QString PhraseError(const Language& language);
+// The boxes of a latitude or longitude that is none (degrees, minutes or hundredths out of range).
+QString PhraseErrorOfEnteringLatitude(const Language& language);
+QString PhraseErrorOfEnteringLongitude(const Language& language);
 
 using Bindings = std::initializer_list<std::pair<const char*, QVariant>>;
 

@@ -63,9 +63,11 @@ RunwaySaveOutcome SaveRunway(const RouteDb& db, const Language& language,
     const QString coordinates =
         language.Phrase("ErrorOfEnteringCoordinates", "Error of entering coordinates");
     const auto latitude = ValidateLatitudeText(input.lat);
-    if (!latitude) return refuse(coordinates, RunwayField::kLatitude);
+    if (!latitude) return refuse(PhraseErrorOfEnteringLatitude(language), RunwayField::kLatitude);
     const auto longitude = ValidateLongitudeText(input.lon);
-    if (!longitude) return refuse(coordinates, RunwayField::kLongitude);
+    if (!longitude) {
+      return refuse(PhraseErrorOfEnteringLongitude(language), RunwayField::kLongitude);
+    }
     if (*latitude == "00*00.00" && *longitude == "000*00.00") {
       return refuse(coordinates, RunwayField::kLatitude);
     }

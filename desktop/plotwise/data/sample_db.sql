@@ -7,8 +7,8 @@ INSERT INTO RSBN (Code, ID, Name, LAT, LON, Freq, FVOR, Angle, Channel, Range) V
   (1, 'SHR', 'Sheremetyevo', 'N55*58.60', 'E037*25.80', '', 0, 11.0, '35', 300),
   (2, 'PLK', 'Pulkovo', 'N59*48.30', 'E030*16.80', '', 0, 10.0, '22', 300),
   (3, 'KLC', 'Koltsovo', 'N56*44.40', 'E060*47.60', '', 0, 13.0, '41', 300),
-  (4, 'BLG', 'Bologoye', 'N57*52.00', 'E034*03.00', '114.30', 1, 10.0, NULL, 200),
-  (5, 'KZN', 'Kazan', 'N55*36.60', 'E049*17.60', '113.60', 1, 11.0, NULL, 200);
+  (4, 'BLG', 'Bologoye', 'N57*52.00', 'E034*03.00', '114.30', 1, 10.0, '', 200),
+  (5, 'KZN', 'Kazan', 'N55*36.60', 'E049*17.60', '113.60', 1, 11.0, '', 200);
 
 INSERT INTO Punkts (Code, ID, Name, Type, Freq, LAT, LON, MS, FHMS, H, ATIS, RSBN, H_PER, FL_PER)
 VALUES

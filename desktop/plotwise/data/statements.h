@@ -22,14 +22,15 @@ inline constexpr char kQPPM[] =
     "ORDER BY Points.Number";
 
 // A route's points with everything the exports and the report need. RSBN is the leg's
-// correction beacon, RSBN_1 the beacon assigned to the point itself.
+// correction beacon, RSBN_1 the beacon assigned to the point itself. A beacon's text is its
+// channel, or its frequency when it has none (a VOR-DME: an empty channel, NULL in older files).
 inline constexpr char kQP[] =
     "SELECT Points.Number, Points.Punkt, Punkts.ID, Punkts.Name, Punkts.Type, Punkts.Freq, "
     "Punkts.LAT, Punkts.LON, Punkts.MS, Punkts.FHMS, Punkts.H, Punkts.ATIS, "
     "ifnull(RSBN_1.ID, '') || ' ' || ifnull(RSBN_1.Name, '') || ' ' || "
-    "ifnull(CASE WHEN RSBN_1.Channel IS NOT NULL THEN RSBN_1.Channel ELSE RSBN_1.Freq END, '') "
+    "ifnull(CASE WHEN RSBN_1.Channel <> '' THEN RSBN_1.Channel ELSE RSBN_1.Freq END, '') "
     "AS RSBNKorr, "
-    "ifnull(CASE WHEN RSBN_1.Channel IS NOT NULL THEN RSBN_1.Channel ELSE RSBN_1.Freq END, '') "
+    "ifnull(CASE WHEN RSBN_1.Channel <> '' THEN RSBN_1.Channel ELSE RSBN_1.Freq END, '') "
     "AS BFreqs, "
     "Punkts.H_PER, Punkts.FL_PER, Points.OZMPU_V, Points.OZMPU_P, Points.S, Points.LUR, "
     "Points.Sp, Points.P_V, Points.P_P, Points.MPU, Points.IPU, Points.RSBN, RSBN.ID, "

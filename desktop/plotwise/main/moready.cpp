@@ -100,7 +100,13 @@ bool MoPointEditor::Save() {
       lang.Phrase("ErrorOfEnteringCoordinates", "Error of entering coordinates");
   const auto latitude = ValidateLatitudeText(lat_->displayText());
   const auto longitude = ValidateLongitudeText(lon_->displayText());
-  if (!latitude || !longitude || (*latitude == "00*00.00" && *longitude == "000*00.00")) {
+  if (!latitude || !longitude) {
+    prompter_.Error(this, latitude ? PhraseErrorOfEnteringLongitude(lang)
+                                   : PhraseErrorOfEnteringLatitude(lang));
+    (latitude ? lon_ : lat_)->setFocus();
+    return false;
+  }
+  if (*latitude == "00*00.00" && *longitude == "000*00.00") {
     prompter_.Error(this, coordinates);
     lat_->setFocus();
     return false;

@@ -176,6 +176,24 @@ TEST_F(BeaconDbTest, ShortRangeBeaconStoredWithRange360AndAngle0) {
   EXPECT_EQ(again.error, "Point already exists");
 }
 
+// A VOR-DME has no channel: an empty text, whether it is new or was a short-range beacon.
+TEST_F(BeaconDbTest, VorDmeStoredWithAnEmptyChannel) {
+  BeaconInput added = EditOfVor();
+  added.code = 0;
+  added.id = "NEW";
+  ASSERT_TRUE(SaveBeacon(db_, language_, added).ok);
+  BeaconInput changed = EditOfVor();
+  changed.code = other_;
+  changed.id = "PLK";
+  changed.lat = "59*48.30";
+  changed.lon = "030*16.80";
+  ASSERT_TRUE(SaveBeacon(db_, language_, changed).ok);
+  EXPECT_EQ(Value("SELECT group_concat(ID || ':' || ifnull(quote(Channel), 'NULL'), ' ') FROM "
+                  "(SELECT ID, Channel FROM RSBN WHERE ID IN ('NEW', 'PLK') ORDER BY ID)")
+                .toString(),
+            "NEW:'' PLK:''");
+}
+
 TEST_F(BeaconDbTest, RefusedInputs) {
   struct Case {
     const char* what;
@@ -186,6 +204,10 @@ TEST_F(BeaconDbTest, RefusedInputs) {
       {"no id", [](BeaconInput& b) { b.id.clear(); }, "Field not filled [ID]", BeaconField::kId},
       {"zero", [](BeaconInput& b) { b.lat = "00*00.00", b.lon = "000*00.00"; },
        "Error of entering coordinates", BeaconField::kHemisphere},
+      {"latitude", [](BeaconInput& b) { b.lat = "90*00.01"; }, "Error of entering latitude",
+       BeaconField::kLatitude},
+      {"longitude", [](BeaconInput& b) { b.lon = "180*00.01"; }, "Error of entering longitude",
+       BeaconField::kLongitude},
       {"no frequency", [](BeaconInput& b) { b.freq.clear(); }, "Field not filled [Freq]",
        BeaconField::kFreq},
       {"no channel", [](BeaconInput& b) { b.vor = false; }, "Field not filled [Channel]",

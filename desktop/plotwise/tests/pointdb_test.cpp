@@ -107,7 +107,14 @@ TEST_F(PointDbTest, RefusedInputs) {
   EXPECT_EQ(outcome.error, "Field not filled [ID]");
 
   outcome = SavePoint(db_, language_, Input("Intersection", "X", "95*00.00", "037*00.00"));
+  EXPECT_EQ(outcome.error, "Error of entering latitude");
   EXPECT_EQ(outcome.focus, PointField::kLatitude);
+  outcome = SavePoint(db_, language_, Input("Intersection", "X", "55*00.00", "037*61.00"));
+  EXPECT_EQ(outcome.error, "Error of entering longitude");
+  EXPECT_EQ(outcome.focus, PointField::kLongitude);
+  // On the equator or the prime meridian alone a point is real.
+  EXPECT_TRUE(SavePoint(db_, language_, Input("Intersection", "EQ", "00*00.00", "037*00.00")).ok);
+  EXPECT_TRUE(SavePoint(db_, language_, Input("Intersection", "PM", "55*00.00", "000*00.00")).ok);
 
   PointInput noGrid = Input("Intersection", "X", "55*00.00", "037*00.00");
   noGrid.magVarPath = dir_.filePath("missing.bgl");
@@ -116,7 +123,7 @@ TEST_F(PointDbTest, RefusedInputs) {
             "The file of the magnetic declensions not found\n\r" + dir_.filePath("missing.bgl"));
   ASSERT_TRUE(testing::WriteFile(noGrid.magVarPath, QByteArray(200, '\0')));  // too short
   EXPECT_FALSE(SavePoint(db_, language_, noGrid).ok);
-  EXPECT_EQ(Count("Punkts"), 0);
+  EXPECT_EQ(Count("Punkts"), 2);
 }
 
 TEST_F(PointDbTest, VariationStoredToTheEvenTenth) {

@@ -91,6 +91,24 @@ TEST_F(RouteReportTest, HandsTheRouteAndItsEndPoints) {
   EXPECT_TRUE(NoQueryOpen());
 }
 
+// A VOR-DME is stored with an empty channel (older files hold none): an airport's beacon text
+// gives its frequency either way.
+TEST_F(RouteReportTest, AirportVorDmeShowsItsFrequency) {
+  for (const char* channel : {"''", "NULL"}) {
+    SCOPED_TRACE(channel);
+    const qint64 vor = Insert(QStringLiteral("INSERT INTO RSBN (ID, Name, LAT, LON, Freq, FVOR, "
+                                             "Channel) VALUES ('KZN', 'Kazan', 'N55*36.60', "
+                                             "'E049*17.60', '113.60', 1, %1)")
+                                  .arg(channel),
+                              {});
+    Insert("UPDATE Punkts SET RSBN = :b WHERE Code = :c", {{":b", vor}, {":c", destination_}});
+    const RouteReportOutcome report = RouteReportData(db_, Language(), route_);
+    ASSERT_TRUE(report.ok) << report.error.toStdString();
+    EXPECT_EQ(report.data.dataSets.at("FRDB1").Value(2, "BFreqs"), QVariant("113.60"));
+    EXPECT_EQ(report.data.variables.at("PRSBN"), QVariant("KZN Kazan 113.60"));
+  }
+}
+
 TEST_F(RouteReportTest, HandsThePointsAndBothAirportsRunways) {
   const RouteReportOutcome report = RouteReportData(db_, Language(), route_);
   ASSERT_TRUE(report.ok) << report.error.toStdString();

@@ -132,6 +132,14 @@ TEST_F(RunwayDbTest, RefusedThresholds) {
   zero.lat = "00*00.00";
   zero.lon = "000*00.00";
   EXPECT_EQ(SaveRunway(db_, language_, zero).error, "Error of entering coordinates");
+  RunwayInput north = Runway(true);
+  north.lat = "91*00.00";
+  EXPECT_EQ(SaveRunway(db_, language_, north).error, "Error of entering latitude");
+  RunwayInput east = Runway(true);
+  east.lon = "181*00.00";
+  const RunwaySaveOutcome eastOutcome = SaveRunway(db_, language_, east);
+  EXPECT_EQ(eastOutcome.error, "Error of entering longitude");
+  EXPECT_EQ(eastOutcome.focus, RunwayField::kLongitude);
   RunwayInput noCourse = Runway(true);
   noCourse.course = 0;
   const RunwaySaveOutcome outcome = SaveRunway(db_, language_, noCourse);
