@@ -1,14 +1,17 @@
 // The route database with 100,000 points: opened, its points list opened, and a point looked up
 // by the first symbols of its identifier or name, as the points list's incremental search does
 // (the first point, in the list's order by the searched column, whose text begins with the
-// symbols typed). The database is made once per run in a temporary folder, before any timing.
-// The goals are the database opened under 100 ms and a point found under 10 ms.
+// symbols typed); the name search also at 10,000 and 1,000,000 points. Each database is made once
+// per run in a temporary folder, before any timing. The goals are the database opened under
+// 100 ms, a point found by identifier under 10 ms and by name under 1 ms at every size.
 #include <benchmark/benchmark.h>
 
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "bench_support.h"
@@ -48,10 +51,11 @@ QString PointType(int i) {
   return QStringLiteral("Intersection");
 }
 
-// The database file of the run, made on first use and removed at exit.
+// A database file of the run with `points` points, made on first use and removed at exit.
 class PointDatabase {
  public:
-  PointDatabase() : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))) {
+  explicit PointDatabase(int points)
+      : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))) {
     plotwise::RouteDb db;
     if (!db.Create(path_, &error_)) return;
     auto fill = [&](QString* failure) {
@@ -76,7 +80,7 @@ class PointDatabase {
                          "VALUES (?, ?, ?, NULL, ?, ?, ?, ?, ?)")) {
         return false;
       }
-      for (int i = 0; i < kPoints; ++i) {
+      for (int i = 0; i < points; ++i) {
         point.addBindValue(PointId(i));
         point.addBindValue(PointName(i));
         point.addBindValue(PointType(i));
@@ -107,14 +111,17 @@ class PointDatabase {
   bool ready_ = false;
 };
 
-const PointDatabase& Database() {
-  static const PointDatabase database;
-  return database;
+const PointDatabase& Database(int points = kPoints) {
+  static std::map<int, std::unique_ptr<PointDatabase>> databases;
+  std::unique_ptr<PointDatabase>& database = databases[points];
+  if (!database) database = std::make_unique<PointDatabase>(points);
+  return *database;
 }
 
-bool DatabaseReady(benchmark::State& state) {
-  if (Database().ready()) return true;
-  state.SkipWithError(("the database was not made: " + Database().error().toStdString()).c_str());
+bool DatabaseReady(benchmark::State& state, int points = kPoints) {
+  if (Database(points).ready()) return true;
+  state.SkipWithError(
+      ("the database was not made: " + Database(points).error().toStdString()).c_str());
   return false;
 }
 
@@ -178,10 +185,11 @@ QString BeginsWith(QString text) {
 
 // Looks up `typed` in the points list sorted by `column`, the statement prepared anew as each
 // keystroke would prepare it.
-void FindPoint(benchmark::State& state, const QString& column, const QString& typed) {
-  if (!DatabaseReady(state)) return;
+void FindPoint(benchmark::State& state, const QString& column, const QString& typed,
+               int points = kPoints) {
+  if (!DatabaseReady(state, points)) return;
   plotwise::RouteDb db;
-  db.Open(Database().path(), nullptr);
+  db.Open(Database(points).path(), nullptr);
   const QString statement = QStringLiteral(
                                 "SELECT Punkts.Code, Punkts.%1 FROM Punkts "
                                 "WHERE Punkts.%1 LIKE :typed ESCAPE '\\' "
@@ -204,10 +212,18 @@ void RouteDbFindPointById100kPoints(benchmark::State& state) {
 }
 BENCHMARK(RouteDbFindPointById100kPoints)->Unit(benchmark::kMillisecond);
 
-void RouteDbFindPointByName100kPoints(benchmark::State& state) {
-  FindPoint(state, QStringLiteral("Name"), PointName(76543).left(5).toLower());
+// The name search at the given number of points, a name from the last tenth of the points.
+void RouteDbFindPointByName(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  FindPoint(state, QStringLiteral("Name"), PointName(points - points / 13).left(5).toLower(),
+            points);
+  state.SetLabel("goal: <= 1 ms");
 }
-BENCHMARK(RouteDbFindPointByName100kPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(RouteDbFindPointByName)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "data/routedb.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "data/statements.h"
@@ -166,6 +167,39 @@ TEST(RouteDbOpenTest, OpensOnlyExistingDatabases) {
   EXPECT_FALSE(db.Open(missing, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(db.Create(missing, &error));  // never over an existing file
+}
+
+// A file made before the points' names had an index gets it when opened, and a search by the
+// beginning of a name then uses it.
+TEST(RouteDbOpenTest, OpeningAddsTheNameIndexToOlderFiles) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plotwisedb.pwb");
+  auto indexes = [](const RouteDb& db) {
+    QSqlQuery query(db.Connection());
+    EXPECT_TRUE(query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                           "name = 'PunktsName'"));
+    return query.next() ? query.value(0).toInt() : -1;
+  };
+  {
+    RouteDb db;
+    QString error;
+    ASSERT_TRUE(db.Create(path, &error)) << error.toStdString();
+    EXPECT_EQ(indexes(db), 1);
+    ASSERT_TRUE(db.Exec("DROP INDEX PunktsName", {}, &error)) << error.toStdString();
+    ASSERT_TRUE(db.Exec("INSERT INTO Punkts (ID, Name) VALUES ('A', 'Alpha')", {}, &error));
+    EXPECT_EQ(indexes(db), 0);
+  }
+  {
+    RouteDb db;
+    ASSERT_TRUE(db.Open(path, nullptr));
+    EXPECT_EQ(indexes(db), 1);
+    QSqlQuery plan(db.Connection());
+    ASSERT_TRUE(plan.exec("EXPLAIN QUERY PLAN SELECT Code FROM Punkts WHERE Name LIKE 'al%' "
+                          "ORDER BY Name LIMIT 1"));
+    ASSERT_TRUE(plan.next());
+    const QString detail = plan.value(3).toString();
+    EXPECT_TRUE(detail.contains("PunktsName")) << detail.toStdString();
+  }
 }
 
 }  // namespace
