@@ -27,12 +27,15 @@ std::string Key(const char* word, int32_t number) {
   return key;
 }
 
+// The file as read once: each key is looked up in it as the profile functions would find it.
+using JoyFile = platform::ini::Document;
+
 // A number key: missing when absent, empty, -777 or not finite at single precision.
-bool ReadNumber(const char* section, const char* word, int32_t number, const char* path,
+bool ReadNumber(const char* section, const char* word, int32_t number, const JoyFile& file,
                 double& out) {
   char value[kValueChars + 1] = {};
   const std::string key = Key(word, number);
-  platform::GetProfileString(section, key.c_str(), kMissingText, value, sizeof value, path);
+  file.GetString(section, key.c_str(), kMissingText, value, sizeof value);
   if (value[0] == '\0') return false;
   const float single = static_cast<float>(JoyParseDecimal(value));
   if (!std::isfinite(single) || single == static_cast<float>(kMissing)) return false;
@@ -41,56 +44,56 @@ bool ReadNumber(const char* section, const char* word, int32_t number, const cha
 }
 
 // An integer key as the profile functions read it: missing when it reads -777.
-bool ReadInt(const char* section, const char* key, const char* path, int32_t& out) {
-  const int32_t value = static_cast<int32_t>(platform::GetProfileInt(section, key, kMissing, path));
+bool ReadInt(const char* section, const char* key, const JoyFile& file, int32_t& out) {
+  const int32_t value = static_cast<int32_t>(file.GetInt(section, key, kMissing));
   if (value == kMissing) return false;
   out = value;
   return true;
 }
 
-bool ReadIntKey(const char* section, const char* word, int32_t number, const char* path,
+bool ReadIntKey(const char* section, const char* word, int32_t number, const JoyFile& file,
                 int32_t& out) {
-  return ReadInt(section, Key(word, number).c_str(), path, out);
+  return ReadInt(section, Key(word, number).c_str(), file, out);
 }
 
-void ReadDevice(const char* section, int32_t device, const char* path, JoyCfgTables& t,
+void ReadDevice(const char* section, int32_t device, const JoyFile& file, JoyCfgTables& t,
                 bool& complete) {
   for (int32_t n = 1; n < kJoyFileChannels; ++n) {
     JoyChannelSetting& c = t.channels[n];
     int32_t axis = 0;
-    if (!ReadIntKey(section, "AxesKanal_", n, path, axis)) continue;
+    if (!ReadIntKey(section, "AxesKanal_", n, file, axis)) continue;
     c.device = device;
     c.index = axis;
     int32_t zone = 0;
-    if (ReadIntKey(section, "Zone0Kanal_", n, path, zone)) {
+    if (ReadIntKey(section, "Zone0Kanal_", n, file, zone)) {
       c.deadZone = static_cast<int8_t>(std::clamp(zone, 0, 50));
     } else {
       complete = false;
     }
     double v = 0.0;
-    if (ReadNumber(section, "KoefKanal_", n, path, v)) {
+    if (ReadNumber(section, "KoefKanal_", n, file, v)) {
       c.gain = v;
     } else {
       complete = false;
     }
-    if (ReadNumber(section, "CenterKanal_", n, path, v)) {
+    if (ReadNumber(section, "CenterKanal_", n, file, v)) {
       c.centre = v;
     } else {
       complete = false;
     }
     // Above 100 the smoothing state would grow without bound.
-    if (ReadNumber(section, "FilterKanal_", n, path, v)) {
+    if (ReadNumber(section, "FilterKanal_", n, file, v)) {
       c.filter = std::clamp(v, 0.0, 100.0);
     } else {
       complete = false;
     }
-    if (ReadNumber(section, "LinearKanal_", n, path, v)) {
+    if (ReadNumber(section, "LinearKanal_", n, file, v)) {
       c.curve = v > 0.0 ? v : 1.0;
     } else {
       complete = false;
     }
     int32_t invert = 0;
-    if (ReadIntKey(section, "InvKanal_", n, path, invert)) {
+    if (ReadIntKey(section, "InvKanal_", n, file, invert)) {
       c.invert = invert == -1 ? -1 : 1;
     } else {
       complete = false;
@@ -99,13 +102,13 @@ void ReadDevice(const char* section, int32_t device, const char* path, JoyCfgTab
   for (int32_t n = 1; n < kJoyFileCommands; ++n) {
     JoyCommandSetting& c = t.commands[n];
     int32_t button = 0;
-    if (!ReadIntKey(section, "KeyButton_", n, path, button)) continue;
+    if (!ReadIntKey(section, "KeyButton_", n, file, button)) continue;
     // A code the input table has no entry for leaves the command as if the key were missing.
     if (button < 0 || button > kLastButtonCode) continue;
     c.button = button;
     c.device = device;
     int32_t sw = 0;
-    if (ReadIntKey(section, "Switch_", n, path, sw)) {
+    if (ReadIntKey(section, "Switch_", n, file, sw)) {
       c.switchFlag = sw;
     } else {
       complete = false;
@@ -113,10 +116,9 @@ void ReadDevice(const char* section, int32_t device, const char* path, JoyCfgTab
   }
 }
 
-void ReadSettings(const char* path, JoyFileSettings& s, bool& complete) {
+void ReadSettings(const JoyFile& file, JoyFileSettings& s, bool& complete) {
   char value[kValueChars + 1] = {};
-  platform::GetProfileString(kSettingsSection, "absu_otkl_per", kMissingText, value, sizeof value,
-                             path);
+  file.GetString(kSettingsSection, "absu_otkl_per", kMissingText, value, sizeof value);
   if (value[0] != '\0') {
     const double v = JoyParseDecimal(value);
     if (v == kMissing || !std::isfinite(v)) {
@@ -127,16 +129,16 @@ void ReadSettings(const char* path, JoyFileSettings& s, bool& complete) {
     }
   }
   int32_t i = 0;
-  s.brakeApOff = ReadInt(kSettingsSection, "brake_ap_off", path, i) ? i : (complete = false, 0);
-  s.rudReversOn = ReadInt(kSettingsSection, "rud_revers_on", path, i) ? i : (complete = false, 0);
+  s.brakeApOff = ReadInt(kSettingsSection, "brake_ap_off", file, i) ? i : (complete = false, 0);
+  s.rudReversOn = ReadInt(kSettingsSection, "rud_revers_on", file, i) ? i : (complete = false, 0);
   // The autopilot's trim divides by this time: 0 or less counts as missing.
-  if (ReadInt(kSettingsSection, "rv_trimm_time", path, i) && i > 0) {
+  if (ReadInt(kSettingsSection, "rv_trimm_time", file, i) && i > 0) {
     s.rvTrimmTime = i;
   } else {
     s.rvTrimmTime = 20.0;
     complete = false;
   }
-  if (ReadInt(kSettingsSection, "ap_tang_speed", path, i)) {
+  if (ReadInt(kSettingsSection, "ap_tang_speed", file, i)) {
     s.apTangSpeed = i;
   } else {
     s.apTangSpeed = 10.0;
@@ -202,11 +204,13 @@ double JoyParseDecimal(const char* text) {
 bool JoyCfgReadFile(const char* path, const char* const* identities, int32_t deviceCount,
                     JoyCfgTables& tables) {
   bool complete = true;
+  // About 200 keys a controller: the file is read and parsed once, not once a key.
+  const JoyFile file = platform::ReadProfileDocument(path);
   for (int32_t d = 0; d < deviceCount; ++d) {
     if (identities[d] == nullptr) continue;
-    ReadDevice(identities[d], d, path, tables, complete);
+    ReadDevice(identities[d], d, file, tables, complete);
   }
-  ReadSettings(path, tables.settings, complete);
+  ReadSettings(file, tables.settings, complete);
   return complete;
 }
 

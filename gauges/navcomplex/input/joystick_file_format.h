@@ -1,5 +1,5 @@
-// The joystick assignment file "joy.cfg" as text: an INI file, read and written with the profile
-// functions. Section [joy_DI] holds five settings; one section per controller, named by its
+// The joystick assignment file "joy.cfg" as text: an INI file, read once into the INI rules'
+// parsed form (which answers as the profile functions do) and written with the profile functions. Section [joy_DI] holds five settings; one section per controller, named by its
 // identity ("NAME {GUID}"), holds per axis channel N (1..12) "AxesKanal_N", "Zone0Kanal_N",
 // "KoefKanal_N", "CenterKanal_N", "FilterKanal_N", "LinearKanal_N", "InvKanal_N" and per button
 // command N (1..190) "KeyButton_N" and "Switch_N". -777 marks a missing value.
