@@ -21,8 +21,11 @@ IniFile IniFile::FromText(std::string_view bytes) {
   for (const ini::TextLine& line : ini::SplitLines(body)) {
     file.lines_.push_back({std::string(line.text), std::string(line.end)});
   }
+  file.Parse();
   return file;
 }
+
+void IniFile::Parse() { document_ = ini::Document(Text()); }
 
 std::optional<IniFile> IniFile::Load(const std::string& path, std::string* error) {
   std::error_code ec;
@@ -49,8 +52,7 @@ std::vector<std::string_view> IniFile::Texts() const {
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
-  std::vector<std::string_view> texts = Texts();
-  std::optional<std::string_view> value = ini::FindValue(texts, section, key);
+  std::optional<std::string_view> value = document_.Find(section, key);
   if (!value) return std::nullopt;
   return std::string(*value);
 }
@@ -68,17 +70,11 @@ int32_t IniFile::ReadStrictInt(std::string_view section, std::string_view key,
   return ParseInt(*value).value_or(defaultValue);
 }
 
-bool IniFile::HasSection(std::string_view section) const {
-  ini::Section range = ini::FindSection(Texts(), section);
-  return range.found && (range.hasHeader || range.begin < range.end);
-}
+bool IniFile::HasSection(std::string_view section) const { return document_.HasSection(section); }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
-  std::vector<std::string_view> texts = Texts();
   std::vector<std::string> keys;
-  for (std::string_view name : ini::KeyNames(texts, ini::FindSection(texts, section))) {
-    keys.emplace_back(name);
-  }
+  for (std::string_view name : document_.KeyNames(section)) keys.emplace_back(name);
   return keys;
 }
 
@@ -91,6 +87,11 @@ std::string IniFile::DefaultEol() const {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  EditLines(section, key, value);
+  Parse();
+}
+
+void IniFile::EditLines(std::string_view section, std::string_view key, std::string_view value) {
   while (!value.empty() && ini::IsBlank(value.front())) value.remove_prefix(1);
   std::vector<std::string_view> texts = Texts();
   ini::Section range = ini::FindSection(texts, section);
@@ -136,6 +137,7 @@ int IniFile::RemoveKeys(std::string_view section,
   for (auto i = doomed.rbegin(); i != doomed.rend(); ++i) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*i));
   }
+  if (!doomed.empty()) Parse();
   return static_cast<int>(doomed.size());
 }
 

@@ -3,7 +3,9 @@
 // new key goes), kept line by line so that an edit changes only the bytes it must: every other
 // byte (comments, blank lines, order, line ends, a byte-order mark, a missing final line end) is
 // written back as it was read, and a changed value keeps the spacing before it. The user's
-// aircraft file is edited this way. A missing file, section or key gives the default.
+// aircraft file is edited this way. A missing file, section or key gives the default. Reads go to
+// the rules' parsed form of the text (ini::Document), made once per text, so a file of many keys
+// (a layout, a language file) is not parsed again at every key.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ini.h"
 
 namespace loadsheet {
 
@@ -61,8 +65,14 @@ class IniFile {
   std::vector<std::string_view> Texts() const;
   std::string DefaultEol() const;
 
+  // The lines' text parsed anew, after reading and after each edit.
+  void Parse();
+  // WriteString's change of the lines.
+  void EditLines(std::string_view section, std::string_view key, std::string_view value);
+
   std::string byteOrderMark_;  // as read, or empty
   std::vector<Line> lines_;
+  platform::ini::Document document_;  // the text as it stands
 };
 
 }  // namespace loadsheet
