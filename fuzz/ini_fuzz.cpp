@@ -2,7 +2,8 @@
 // a value, separated by zero bytes; a part that is not there is null, so a plain INI file as
 // input also lists sections and keys. Every read goes into buffers of exactly the size handed
 // over, from 1 byte up, in all three modes (value, key list, section list), so the sanitizers
-// see any write past them.
+// see any write past them. The parsed form (ini::Document) of each text answers every read as
+// the functions over the text do.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,13 +45,19 @@ const char* OrNull(const std::optional<std::string>& part) {
 }
 
 void Read(std::string_view text, const char* section, const char* key) {
+  const ini::Document document(text);
   for (uint32_t size : kSizes) {
     std::vector<char> buffer(size, '#');
     uint32_t length = ini::GetString(text, section, key, "dflt", buffer.data(), size);
     fuzz::Require(length < size, "an answer that does not fit its buffer");
     fuzz::Require(buffer[length] == '\0', "an answer without its zero");
+    std::vector<char> parsed(size, '#');
+    fuzz::Require(document.GetString(section, key, "dflt", parsed.data(), size) == length &&
+                      parsed == buffer,
+                  "the parsed form and the rules disagree");
   }
-  ini::GetInt(text, section, key, -1);
+  fuzz::Require(ini::GetInt(text, section, key, -1) == document.GetInt(section, key, -1),
+                "the parsed form reads another integer");
   if (section != nullptr && key != nullptr) {
     // The uncut value is what a buffer large enough for it receives.
     std::optional<std::string> value = ini::GetValue(text, section, key);
