@@ -158,6 +158,31 @@ bool ProbeStore(ProbeType type, void* address, double value) {
   return false;
 }
 
+std::string ProbeNameList() {
+  std::string text;
+  for (const ProbeEntry& e : TheRegistry().entries) {
+    std::size_t count = 1;
+    for (std::size_t extent : e.extents) count *= extent;
+    for (std::size_t flat = 0; flat < count; ++flat) {
+      // The element's indexes, row-major, outermost first.
+      std::vector<std::size_t> indexes(e.extents.size());
+      std::size_t rest = flat;
+      for (std::size_t d = e.extents.size(); d-- > 0;) {
+        indexes[d] = rest % e.extents[d];
+        rest /= e.extents[d];
+      }
+      text += e.name;
+      for (std::size_t index : indexes) {
+        text += '[';
+        text += std::to_string(index);
+        text += ']';
+      }
+      text += '\n';
+    }
+  }
+  return text;
+}
+
 int32_t ProbeAccess(const char* name, double* value, int32_t write) {
   if (name == nullptr || value == nullptr) return 0;
   std::string_view base;
@@ -184,3 +209,15 @@ int32_t ProbeAccess(const char* name, double* value, int32_t write) {
 }
 
 }  // namespace frame
+
+VK_MODULE_EXPORT int32_t VkProbeNames(char* buffer, int32_t size) {
+  try {
+    const std::string text = frame::ProbeNameList();
+    if (buffer != nullptr && size > 0 && text.size() < static_cast<std::size_t>(size)) {
+      std::memcpy(buffer, text.c_str(), text.size() + 1);
+    }
+    return static_cast<int32_t>(text.size());
+  } catch (...) {
+    return 0;
+  }
+}

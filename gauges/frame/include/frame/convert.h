@@ -32,4 +32,10 @@ inline uint32_t TruncToWord(double value) {
   return static_cast<uint32_t>(static_cast<uint64_t>(wide));
 }
 
+// A step of an integrator, lag or filter: the new value when it is finite, else the previous one,
+// so a step fed something that is no number (or overflows) never leaves a value that is none.
+inline double FiniteOr(double next, double previous) {
+  return std::isfinite(next) ? next : previous;
+}
+
 }  // namespace frame

@@ -70,6 +70,10 @@ void ProbeRegister(ProbeEntry entry);
 const std::vector<ProbeEntry>& ProbeTable();
 const std::vector<std::string>& ProbeDuplicates();
 
+// Every value the probes reach, by the name a read takes: scalars by their name, array elements
+// by their indexed names, one a line.
+std::string ProbeNameList();
+
 // Reads (write == 0) or writes the named value through *value; 1 when the name reaches a value.
 // A write into an integer keeps the old value when the double does not fit (CheckedTrunc).
 int32_t ProbeAccess(const char* name, double* value, int32_t write);
@@ -114,6 +118,10 @@ struct ProbeRegistration {
 #define VK_PROBE_NAMED(name, variable)                                                          \
   [[maybe_unused]] static const ::frame::ProbeRegistration<decltype(variable)> VK_PROBE_CONCAT( \
       vkProbe_, __LINE__)(name, variable)
+
+// Exported with the probes: writes ProbeNameList() into `buffer` when it fits, zero-terminated,
+// and answers its length without the terminator. For the stand-in's tests.
+VK_MODULE_EXPORT int32_t VkProbeNames(char* buffer, int32_t size);
 
 // Exported by every module: reads or writes a value of the module's probe registry.
 using VkProbeFn = int32_t (*)(const char* name, double* value, int32_t write);
