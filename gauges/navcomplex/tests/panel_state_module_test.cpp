@@ -235,7 +235,7 @@ TEST_F(NavcomplexPanelState, TheAltimeterSettingIsSentForAPlausiblePressureOnly)
   const struct {
     double mmHg;
     uint64_t sent;
-  } cases[] = {{760.0, 1}, {712.0, 0}, {812.0, 0}, {713.0, 1}};
+  } cases[] = {{760.0, 1}, {712.0, 0}, {806.0, 1}, {713.0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mmHg);
     const uint64_t before = KeyCount(kKeyAltimeterSetting);
@@ -274,22 +274,34 @@ TEST_F(NavcomplexPanelState, AFlightPathTooLongForTheSuffixSavesAndLoadsNothing)
   EXPECT_EQ(ReadFile(FlightPath(fits) + frame::kStateFileSuffix).size(), 10240u);
 }
 
-TEST_F(NavcomplexPanelState, ValuesThatAreNoNumberOrDoNotFitLeaveTheirGlobals) {
+// A value that is no number, or none its key may hold, leaves the global as a missing key does:
+// the module shows what it shows after a load of an empty file.
+TEST_F(NavcomplexPanelState, ValuesOutsideTheirKeysRangeLeaveTheirGlobals) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  StartWith({{"SORB_koh_zad_pos", nan},
-             {"SORB_at_g1", nan},
-             {"SORB_at_g2", 1e12},
-             {"SORB_at_g3", -std::numeric_limits<double>::infinity()},
-             {"SORB_ark_1_vkl", 9},               // held to 0..3
-             {"two_ark_1_pult_left_dig_0", 300},  // low 8 bits 44, in 0..95
-             {"SORB_msrp_pult_n2", -4}});         // held to 0..9
-  EXPECT_EQ(P("SORB_koh_zad_pos"), 1013.0);
-  EXPECT_EQ(P("SORB_at_g1"), 1.0);
-  EXPECT_EQ(P("SORB_at_g2"), 1.0);
-  EXPECT_EQ(P("SORB_at_g3"), 1.0);
-  EXPECT_EQ(P("SORB_ark_1_vkl"), 3.0);
-  EXPECT_EQ(P("two_ark_1_pult_left_dig_0"), 44.0);
-  EXPECT_EQ(P("SORB_msrp_pult_n2"), 0.0);
+  const frame::StateValues bad = {
+      {"SORB_koh_zad_pos", nan},
+      {"SORB_at_g1", nan},
+      {"SORB_at_g2", 1e12},
+      {"SORB_at_g3", -std::numeric_limits<double>::infinity()},
+      {"SORB_ark_1_vkl", 9},
+      {"two_ark_1_pult_left_dig_0", 300},  // its low 8 bits, 44, would be a position
+      {"SORB_msrp_pult_n2", -4},
+      {"SORB_pkp_l_tang_dop", 1e6},       // horizon adjustment, -135..135
+      {"SORB_rv_5m_num1_warn_alt", 1e9},  // decision height, 0..750 m
+      {"SORB_stab_pos_zad", 1e9},         // stabilizer position, 0..16384
+      {"SORB_nvu_rab_kompl", 7},          // working set, 0/1
+      {"SORB_nvu_v140_zpu_1", 1e300},     // desired track, 0..360
+      {"SORB_tks_schirota_zad", 1e30},    // latitude, -90..90
+      {"SORB_km5_v1_sklon", -1e30},       // variation, -175..175
+      {"SORB_absu_pult_perekl", 1},       // the selector has no middle stop
+      {"SORB_tks_pult_rezim", 2},         // -1..1
+      {"SORB_nvu_v51_per_lbu", -2},       // -1..5
+  };
+  StartWith({});
+  frame::StateValues fresh;
+  for (const auto& [name, value] : bad) fresh[name] = P(name);
+  StartWith(bad);
+  for (const auto& [name, value] : bad) EXPECT_EQ(P(name), fresh[name]) << name;
 }
 
 }  // namespace

@@ -182,49 +182,39 @@ double VK_FSAPI FileValue(const char* name) {
 frame::ISaveLoadS gService = {nullptr, nullptr,   nullptr, nullptr,
                               nullptr, FileValue, nullptr, nullptr};
 
-TEST(PanelStateKeys, ALoadedValueTakesWhatFitsItsGlobal) {
+TEST(PanelStateKeys, ALoadedValueIsTakenOnlyWithinItsRange) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const struct {
     double saved;
-    int32_t integer;  // a 32-bit global that was 7
-    int8_t byte;      // an 8-bit global that was 7
-    int8_t selector;  // an 8-bit global of range -1..5 that was 3
-    double number;    // a double that was 7.5
+    int32_t sw;       // a switch 0/1 that was 0
+    int8_t selector;  // an 8-bit selector -1..5 that was 3
+    double setting;   // a setting -135..135 that was 7.5
   } cases[] = {
-      {2.9, 2, 2, 2, 2.9},
-      {-2.9, -2, -2, -1, -2.9},
-      {257.9, 257, 1, 1, 257.9},  // the low 8 bits of 257
-      {-129.0, -129, 127, 5, -129.0},
-      {6.0, 6, 6, 5, 6.0},
-      {2147483647.0, 2147483647, -1, -1, 2147483647.0},
-      {2147483648.0, 7, 7, 3, 2147483648.0},  // no 32-bit integer: kept
-      {-2147483649.0, 7, 7, 3, -2147483649.0},
-      {1e12, 7, 7, 3, 1e12},
-      {kNaN, 7, 7, 3, 7.5},  // not a number: kept everywhere
-      {kInf, 7, 7, 3, 7.5},
-      {-kInf, 7, 7, 3, 7.5},
+      {1.0, 1, 1, 1.0},   {-1.0, 0, -1, -1.0},       {5.0, 0, 5, 5.0},
+      {2.9, 0, 3, 2.9},  // between two positions: no position
+      {7.0, 0, 3, 7.0},   {-135.0, 0, 3, -135.0},    {135.5, 0, 3, 7.5},
+      {257.0, 0, 3, 7.5},  // an 8-bit value would have wrapped to 1
+      {1e6, 0, 3, 7.5},   {2147483648.0, 0, 3, 7.5}, {kNaN, 0, 3, 7.5},
+      {kInf, 0, 3, 7.5},  {-kInf, 0, 3, 7.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saved);
-    int32_t integer = 7;
-    int8_t byte = 7;
+    int32_t sw = 0;
     int8_t selector = 3;
-    double number = 7.5;
-    gFile = {{"i", c.saved}, {"b", c.saved}, {"s", c.saved}, {"d", c.saved}};
-    LoadKey(&gService, {"i", &integer});
-    LoadKey(&gService, {"b", &byte});
-    LoadKey(&gService, {"s", &selector, -1, 5});
-    LoadKey(&gService, {"d", &number});
-    EXPECT_EQ(integer, c.integer);
-    EXPECT_EQ(byte, c.byte);
+    double setting = 7.5;
+    gFile = {{"w", c.saved}, {"s", c.saved}, {"d", c.saved}};
+    LoadKey(&gService, {"w", &sw, frame::kSwitch});
+    LoadKey(&gService, {"s", &selector, frame::KeyRange::Positions(-1, 5)});
+    LoadKey(&gService, {"d", &setting, frame::KeyRange::Finite(-135, 135)});
+    EXPECT_EQ(sw, c.sw);
     EXPECT_EQ(selector, c.selector);
-    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(setting, c.setting);
   }
   // A key the file lacks leaves its global.
   gFile.clear();
   int32_t integer = 7;
-  EXPECT_FALSE(LoadKey(&gService, {"i", &integer}));
+  EXPECT_FALSE(LoadKey(&gService, {"i", &integer, frame::kWord}));
   EXPECT_EQ(integer, 7);
 }
 
@@ -240,20 +230,21 @@ double ProbeValue(const char* name) {
 }
 
 // Each key saves and restores the global of its own name (the probe of that name), with a value
-// of its own: the top of a held range, else a number no other key has.
+// of its range: the top position of a control, else a number of its range no other key has.
 TEST(PanelStateKeys, EachKeyGoesToTheGlobalOfItsNameAndBack) {
   int i = 0;
   for (const SavedKey& k : PanelStateKeys()) {
     ++i;
     if (auto* d = std::get_if<double*>(&k.value)) {
-      **d = 1000.0 + i + 0.25;
+      **d = k.range.low() + (k.range.high() - k.range.low()) * (i + 0.25) / 300.0;
     } else if (auto* b = std::get_if<int8_t*>(&k.value)) {
-      **b = static_cast<int8_t>(k.high <= 127 ? k.high : -(i % 100) - 1);
+      **b = static_cast<int8_t>(k.range.high());
     } else if (auto* n = std::get_if<int32_t*>(&k.value)) {
-      **n = k.high != std::numeric_limits<int32_t>::max() ? k.high : 100000 + i;
+      **n = static_cast<int32_t>(k.range.high());
     } else {
       *std::get<uint32_t*>(k.value) = 4000000000u;
     }
+    EXPECT_TRUE(k.range.Admits(SavedValueOf(k))) << k.name;
   }
   gSaved.clear();
   PanelStateSave(&gSaveService);
@@ -278,10 +269,10 @@ TEST(PanelStateKeys, IntegersAreSavedExactlyAndNothingNotFinite) {
   uint32_t word = 4000000000u;
   int32_t integer = -2147483647 - 1;
   double number = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_EQ(SavedValueOf({"b", &byte}), -3.0);
-  EXPECT_EQ(SavedValueOf({"u", &word}), 4000000000.0);
-  EXPECT_EQ(SavedValueOf({"i", &integer}), -2147483648.0);
-  EXPECT_TRUE(std::isnan(SavedValueOf({"d", &number})));
+  EXPECT_EQ(SavedValueOf({"b", &byte, frame::kSwitch}), -3.0);
+  EXPECT_EQ(SavedValueOf({"u", &word, frame::kSwitch}), 4000000000.0);
+  EXPECT_EQ(SavedValueOf({"i", &integer, frame::kSwitch}), -2147483648.0);
+  EXPECT_TRUE(std::isnan(SavedValueOf({"d", &number, frame::kSwitch})));
 }
 
 // The restored UVO setting (mm Hg) reaches the simulator, in sixteenths of a hectopascal, only

@@ -278,13 +278,22 @@ TEST_F(NavcomplexDoppler, ItsSwitchesAreSavedAndRestoredWithTheFlight) {
   Tick(7);
   for (const auto& [name, value] : state) EXPECT_EQ(P(name), value) << name;
 
-  // The 8-bit mode takes the low byte of the saved integer.
-  saved["SORB_diss_azs_rezim"] = 257.9;
+  // A mode that is none of the switch's three positions is not restored: the module keeps the
+  // mode it has without the key.
+  saved.erase("SORB_diss_azs_rezim");
   ASSERT_TRUE(frame::WriteStateFile(file, saved));
   Unload(kModule);
   Load(kModule);
   Tick(7);
-  EXPECT_EQ(P("SORB_diss_azs_rezim"), 1.0);
+  const double own = P("SORB_diss_azs_rezim");
+  for (double mode : {257.0, 257.9, 3.0, -1.0}) {
+    saved["SORB_diss_azs_rezim"] = mode;
+    ASSERT_TRUE(frame::WriteStateFile(file, saved));
+    Unload(kModule);
+    Load(kModule);
+    Tick(7);
+    EXPECT_EQ(P("SORB_diss_azs_rezim"), own) << mode;
+  }
 }
 
 }  // namespace

@@ -447,12 +447,13 @@ TEST_F(NavcomplexVirtNav, ItsNumbersAreRestoredHeldToTheirRanges) {
   EXPECT_EQ(P("SORB_c_num"), 12.0);
   EXPECT_EQ(P("SORB_c_file_num"), 7.0);
 
-  // Numbers that would index outside the tables or the file list are held to them; one that is
-  // no 32-bit integer at all leaves the module's own.
+  // Numbers that would index outside the tables or the file list, or are no leg or file number
+  // at all, leave the module's own (leg 0, file 1); the last leg and file are taken.
   const struct {
     double leg, file, legKept, fileKept;
   } bad[] = {
-      {32, 0, 31, 1}, {-1, 21, 0, 20}, {1e12, -3, 0, 1}, {31.5, 20.9, 31, 20}, {-1e12, 1e12, 0, 1},
+      {32, 0, 0, 1},      {-1, 21, 0, 1},      {1e12, -3, 0, 1},
+      {31.5, 20.9, 0, 1}, {-1e12, 1e12, 0, 1}, {31, 20, 31, 20},
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.leg);
