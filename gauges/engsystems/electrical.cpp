@@ -7,6 +7,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "fuel/fuel_system.h"
 #include "hydraulics/hydraulics.h"
 #include "master_update.h"
@@ -755,21 +756,34 @@ namespace {
 
 // The saved keys, in the order they are written and read.
 struct ElecSavedKey {
-  const char* name;
+  frame::StateKey key;
   int32_t* value;
 };
+// The panel's switches have three positions, their guards two.
+constexpr frame::KeyRange kSwitchPositions = frame::KeyRange::Positions(0, 2);
 const ElecSavedKey kElecSavedKeys[] = {
-    {"EL_ELECSW_CONNTOTR_LEFT", &ElecSwitchPos[0]}, {"EL_ELECSW_CONNTOTR_RIGHT", &ElecSwitchPos[1]},
-    {"EL_ELECSW_PTS1", &ElecSwitchPos[2]},          {"EL_ELECSW_PTS2", &ElecSwitchPos[3]},
-    {"EL_ELECCV_PTS1", &ElecGuardClosed[0]},        {"EL_ELECCV_PTS2", &ElecGuardClosed[1]},
-    {"EL_ELECSW_BAT1", &ElecSwitchPos[4]},          {"EL_ELECSW_BAT2", &ElecSwitchPos[5]},
-    {"EL_ELECSW_BAT3", &ElecSwitchPos[6]},          {"EL_ELECSW_BAT4", &ElecSwitchPos[7]},
-    {"EL_ELECSW_TR1", &ElecSwitchPos[8]},           {"EL_ELECSW_TR2", &ElecSwitchPos[9]},
-    {"EL_ELECSW_PTS1_2", &ElecSwitchPos[10]},       {"EL_ELECSW_POS125", &ElecSwitchPos[16]},
-    {"EL_ELECCV_POS125", &ElecGuardClosed[3]},      {"EL_ELECSW_JOIN27", &ElecSwitchPos[14]},
-    {"EL_ELECCV_JOIN27", &ElecGuardClosed[2]},      {"EL_ELECSW_GEN1", &ElecSwitchPos[17]},
-    {"EL_ELECSW_GEN2", &ElecSwitchPos[18]},         {"EL_ELECSW_GEN3", &ElecSwitchPos[19]},
-    {"EL_ELECSW_RAP", &ElecSwitchPos[24]},          {"EL_ELECSW_APUGEN", &ElecSwitchPos[25]},
+    {{"EL_ELECSW_CONNTOTR_LEFT", kSwitchPositions}, &ElecSwitchPos[0]},
+    {{"EL_ELECSW_CONNTOTR_RIGHT", kSwitchPositions}, &ElecSwitchPos[1]},
+    {{"EL_ELECSW_PTS1", kSwitchPositions}, &ElecSwitchPos[2]},
+    {{"EL_ELECSW_PTS2", kSwitchPositions}, &ElecSwitchPos[3]},
+    {{"EL_ELECCV_PTS1", frame::kSwitch}, &ElecGuardClosed[0]},
+    {{"EL_ELECCV_PTS2", frame::kSwitch}, &ElecGuardClosed[1]},
+    {{"EL_ELECSW_BAT1", kSwitchPositions}, &ElecSwitchPos[4]},
+    {{"EL_ELECSW_BAT2", kSwitchPositions}, &ElecSwitchPos[5]},
+    {{"EL_ELECSW_BAT3", kSwitchPositions}, &ElecSwitchPos[6]},
+    {{"EL_ELECSW_BAT4", kSwitchPositions}, &ElecSwitchPos[7]},
+    {{"EL_ELECSW_TR1", kSwitchPositions}, &ElecSwitchPos[8]},
+    {{"EL_ELECSW_TR2", kSwitchPositions}, &ElecSwitchPos[9]},
+    {{"EL_ELECSW_PTS1_2", kSwitchPositions}, &ElecSwitchPos[10]},
+    {{"EL_ELECSW_POS125", kSwitchPositions}, &ElecSwitchPos[16]},
+    {{"EL_ELECCV_POS125", frame::kSwitch}, &ElecGuardClosed[3]},
+    {{"EL_ELECSW_JOIN27", kSwitchPositions}, &ElecSwitchPos[14]},
+    {{"EL_ELECCV_JOIN27", frame::kSwitch}, &ElecGuardClosed[2]},
+    {{"EL_ELECSW_GEN1", kSwitchPositions}, &ElecSwitchPos[17]},
+    {{"EL_ELECSW_GEN2", kSwitchPositions}, &ElecSwitchPos[18]},
+    {{"EL_ELECSW_GEN3", kSwitchPositions}, &ElecSwitchPos[19]},
+    {{"EL_ELECSW_RAP", kSwitchPositions}, &ElecSwitchPos[24]},
+    {{"EL_ELECSW_APUGEN", kSwitchPositions}, &ElecSwitchPos[25]},
 };
 
 bool IsBatterySwitch(const int32_t* value) {
@@ -782,7 +796,7 @@ bool IsBatterySwitch(const int32_t* value) {
 void ElecSave(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
   for (const ElecSavedKey& key : kElecSavedKeys) {
-    service->SetValue(key.name, static_cast<double>(*key.value));
+    frame::SaveStateKey(service, key.key, *key.value);
   }
 }
 
@@ -790,8 +804,7 @@ void ElecSave(frame::ISaveLoadS* service) {
 void ElecLoad(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
   for (const ElecSavedKey& key : kElecSavedKeys) {
-    frame::LoadSavedValue(service, key.name, *key.value);
-    if (IsBatterySwitch(key.value)) {
+    if (frame::RestoreStateKey(service, key.key, *key.value) && IsBatterySwitch(key.value)) {
       ElecSetSwitch(static_cast<int32_t>(key.value - ElecSwitchPos), *key.value);
     }
   }

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "frame/convert.h"
 #include "frame/save_load.h"
+#include "frame/state_key.h"
 
 namespace engsystems {
 
@@ -20,11 +20,10 @@ inline void SkvSaveValue(frame::ISaveLoadS* service, const char* stem, int numbe
   service->SetValue(key, value);
 }
 
-// An integer field within lo..hi, truncated toward zero.
+// An integer field: one of the positions lo..hi.
 template <typename Int>
 void SkvLoadInt(frame::ISaveLoadS* service, const char* key, Int lo, Int hi, Int& out) {
-  Int value = out;
-  if (frame::LoadSavedValue(service, key, value) && value >= lo && value <= hi) out = value;
+  frame::RestoreStateKey(service, {key, frame::KeyRange::Positions(lo, hi)}, out);
 }
 
 template <typename Int>
@@ -35,12 +34,17 @@ void SkvLoadInt(frame::ISaveLoadS* service, const char* stem, int number, Int lo
   SkvLoadInt(service, key, lo, hi, out);
 }
 
-// A double field: any finite value, or one within lo..hi.
+// A double field within lo..hi.
 inline void SkvLoadDouble(frame::ISaveLoadS* service, const char* key, double lo, double hi,
                           double& out) {
-  double value = out;
-  if (frame::LoadSavedValue(service, key, value) && value >= lo && value <= hi) out = value;
+  frame::RestoreStateKey(service, {key, frame::KeyRange::Finite(lo, hi)}, out);
 }
+
+// The model's quantities whose owners give no range (pressures, rates, flows, cabin altitude):
+// far beyond anything the model reaches, so only a damaged value is refused.
+inline constexpr double kSkvModelLimit = 1e6;
+// Air temperatures, degrees Celsius.
+inline constexpr double kSkvTemperatureLow = -100.0, kSkvTemperatureHigh = 1000.0;
 
 inline void SkvLoadDouble(frame::ISaveLoadS* service, const char* stem, int number, double lo,
                           double hi, double& out) {

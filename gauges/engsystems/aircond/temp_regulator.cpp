@@ -241,7 +241,7 @@ void TempRegulator::Load(frame::ISaveLoadS* service) {
   const char* const stems[] = {"T_M_RgrT",    "T_Reg_RgrT",     "T_RgrT",
                                "T_Prev_RgrT", "T_Korobov_RgrT", "T_Korobov_Prev_RgrT"};
   for (std::size_t k = 0; k < std::size(stems); ++k) {
-    SkvLoadDouble(service, stems[k], i_, -DBL_MAX, DBL_MAX, *temperatures[k]);
+    SkvLoadDouble(service, stems[k], i_, kSkvTemperatureLow, kSkvTemperatureHigh, *temperatures[k]);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "frame/state_key.h"
 #include "fuel/fuel_system.h"
 #include "lamps.h"
 #include "master_update.h"
@@ -36,8 +37,11 @@ namespace {
 constexpr int32_t kSwitchOn = 0;
 constexpr int32_t kSwitchOff = 2;
 constexpr int32_t kLampsCheckHoldTicks = 536870911;  // button 0, the only one: until released
-const char* const kSavedNames[kEngineControlCount] = {"ECTL2SW_CTRLE1", "ECTL2SW_CTRLE2",
-                                                      "ECTL2SW_CTRLE3"};
+// The switches rest on or off; the middle position springs back and is never kept.
+constexpr frame::KeyRange kSwitchStops = frame::KeyRange::Stops({kSwitchOn, kSwitchOff});
+constexpr frame::StateKey kSavedKeys[kEngineControlCount] = {{"ECTL2SW_CTRLE1", kSwitchStops},
+                                                             {"ECTL2SW_CTRLE2", kSwitchStops},
+                                                             {"ECTL2SW_CTRLE3", kSwitchStops}};
 
 void EngineControlButtonTick() {
   if (EngineLampsCheck != 1) return;
@@ -67,7 +71,7 @@ void EngineControlUpdate() {
 void EngineControlSave(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
   for (int i = 0; i < kEngineControlCount; ++i) {
-    service->SetValue(kSavedNames[i], EngineControlSwitch[i]);
+    frame::SaveStateKey(service, kSavedKeys[i], EngineControlSwitch[i]);
   }
 }
 
@@ -75,7 +79,7 @@ void EngineControlLoad(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
   for (int i = 0; i < kEngineControlCount; ++i) {
     int32_t position = 0;
-    if (frame::LoadSavedValue(service, kSavedNames[i], position)) {
+    if (frame::RestoreStateKey(service, kSavedKeys[i], position)) {
       EngineControlSwitchSet(i, position);
     }
   }

@@ -10,6 +10,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "fuel/fuel_system.h"
 #include "master_update.h"
 #include "sim_inputs.h"
@@ -125,36 +126,33 @@ bool Press(int32_t& pressed) {
 
 // ---- saved keys -----------------------------------------------------------------------------
 
-struct SavedInt {
-  const char* name;
-  int32_t* variable;
-};
-struct SavedDouble {
-  const char* name;
-  double* variable;
-};
+// The start panel's switches: what each control can be set to.
+constexpr frame::StateKey kCoverKey{"bEngineStartPanelCover", frame::kSwitch};
+constexpr frame::StateKey kSelectKey{"dwEngineStartSelectSwitch", frame::KeyRange::Positions(0, 3)};
+constexpr frame::StateKey kModeKey{"bEngineStartModeSwitch", frame::kSwitch};
+constexpr frame::StateKey kMasterKey{"bEngineStartMasterSwitch", frame::kSwitch};
+constexpr frame::StateKey kFlightTimeInitKey{"SEFlightTime_FlInit", frame::kSwitch};
+constexpr frame::StateKey kStopwatchInitKey{"SEStopWatch_FlInit", frame::kSwitch};
 
-bool ReadSaved(frame::ISaveLoadS* service, const char* name, double& out) {
-  const double v = service->GetValue(name);
-  if (v == frame::kSaveValueMissing || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
-void LoadInt(frame::ISaveLoadS* service, const char* name, int32_t& variable) {
-  double v = 0.0;
-  if (ReadSaved(service, name, v)) frame::CheckedTrunc(v, variable);
-}
-
-const char* const kFlightTimeKeys[] = {"SEFirstSecondForFlightTime",   "SEFlightTime_ElapsedSecons",
-                                       "SEFlightTime_FirstElSecInMin", "SEFlightTime_FirstElSecInH",
-                                       "SEFlightTimeMinutes",          "SEFlightTimeHours"};
+// The clocks: simulation seconds at which they started, and the hands.
+constexpr frame::KeyRange kSeconds = frame::KeyRange::Finite(0, 1e10);
+constexpr frame::StateKey kFlightTimeKeys[] = {
+    {"SEFirstSecondForFlightTime", kSeconds},
+    {"SEFlightTime_ElapsedSecons", kSeconds},
+    {"SEFlightTime_FirstElSecInMin", kSeconds},
+    {"SEFlightTime_FirstElSecInH", kSeconds},
+    {"SEFlightTimeMinutes", frame::KeyRange::Finite(0, 60)},
+    {"SEFlightTimeHours", frame::KeyRange::Finite(0, 12)}};
 double* const kFlightTimeValues[] = {&SEFirstSecondForFlightTime,   &SEFlightTime_ElapsedSecons,
                                      &SEFlightTime_FirstElSecInMin, &SEFlightTime_FirstElSecInH,
                                      &SEFlightTimeMinutes,          &SEFlightTimeHours};
-const char* const kStopwatchKeys[] = {"SEFirstSecondForStopWatch",   "SEStopWatch_ElapsedSecons",
-                                      "SEStopWatch_FirstElSecInMin", "SEStopWatch_FirstElSecInHH",
-                                      "SEStopWatchSeconds",          "SEStopWatchMinutes"};
+constexpr frame::StateKey kStopwatchKeys[] = {
+    {"SEFirstSecondForStopWatch", kSeconds},
+    {"SEStopWatch_ElapsedSecons", kSeconds},
+    {"SEStopWatch_FirstElSecInMin", kSeconds},
+    {"SEStopWatch_FirstElSecInHH", kSeconds},
+    {"SEStopWatchSeconds", frame::KeyRange::Finite(0, 60)},
+    {"SEStopWatchMinutes", frame::KeyRange::Finite(0, 30)}};
 double* const kStopwatchValues[] = {&SEFirstSecondForStopWatch,   &SEStopWatch_ElapsedSecons,
                                     &SEStopWatch_FirstElSecInMin, &SEStopWatch_FirstElSecInHH,
                                     &SEStopWatchSeconds,          &SEStopWatchMinutes};
@@ -381,33 +379,29 @@ void EngineStartCommand(int32_t control, int32_t action, int32_t value) {
 
 void StartPanelSave(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
-  service->SetValue("bEngineStartPanelCover", bEngineStartPanelCover);
-  service->SetValue("dwEngineStartSelectSwitch", dwEngineStartSelectSwitch);
-  service->SetValue("bEngineStartModeSwitch", bEngineStartModeSwitch);
-  service->SetValue("bEngineStartMasterSwitch", bEngineStartMasterSwitch);
-  service->SetValue("SEFlightTime_FlInit", SEFlightTime_FlInit);
-  for (int i = 0; i < 6; ++i) service->SetValue(kFlightTimeKeys[i], *kFlightTimeValues[i]);
-  service->SetValue("SEStopWatch_FlInit", SEStopWatch_FlInit);
-  for (int i = 0; i < 6; ++i) service->SetValue(kStopwatchKeys[i], *kStopwatchValues[i]);
+  frame::SaveStateKey(service, kCoverKey, bEngineStartPanelCover);
+  frame::SaveStateKey(service, kSelectKey, dwEngineStartSelectSwitch);
+  frame::SaveStateKey(service, kModeKey, bEngineStartModeSwitch);
+  frame::SaveStateKey(service, kMasterKey, bEngineStartMasterSwitch);
+  frame::SaveStateKey(service, kFlightTimeInitKey, SEFlightTime_FlInit);
+  for (int i = 0; i < 6; ++i)
+    frame::SaveStateKey(service, kFlightTimeKeys[i], *kFlightTimeValues[i]);
+  frame::SaveStateKey(service, kStopwatchInitKey, SEStopWatch_FlInit);
+  for (int i = 0; i < 6; ++i) frame::SaveStateKey(service, kStopwatchKeys[i], *kStopwatchValues[i]);
 }
 
 void StartPanelLoad(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
-  LoadInt(service, "bEngineStartPanelCover", bEngineStartPanelCover);
-  // The selector by rounding; a value that rounds outside its four positions keeps the current.
-  double selector = 0.0;
-  if (ReadSaved(service, "dwEngineStartSelectSwitch", selector)) {
-    const double rounded = std::round(selector);
-    if (rounded >= 0.0 && rounded <= 3.0) {
-      dwEngineStartSelectSwitch = static_cast<uint32_t>(rounded);
-    }
-  }
-  LoadInt(service, "bEngineStartModeSwitch", bEngineStartModeSwitch);
-  LoadInt(service, "bEngineStartMasterSwitch", bEngineStartMasterSwitch);
-  LoadInt(service, "SEFlightTime_FlInit", SEFlightTime_FlInit);
-  for (int i = 0; i < 6; ++i) ReadSaved(service, kFlightTimeKeys[i], *kFlightTimeValues[i]);
-  LoadInt(service, "SEStopWatch_FlInit", SEStopWatch_FlInit);
-  for (int i = 0; i < 6; ++i) ReadSaved(service, kStopwatchKeys[i], *kStopwatchValues[i]);
+  frame::RestoreStateKey(service, kCoverKey, bEngineStartPanelCover);
+  frame::RestoreStateKey(service, kSelectKey, dwEngineStartSelectSwitch);
+  frame::RestoreStateKey(service, kModeKey, bEngineStartModeSwitch);
+  frame::RestoreStateKey(service, kMasterKey, bEngineStartMasterSwitch);
+  frame::RestoreStateKey(service, kFlightTimeInitKey, SEFlightTime_FlInit);
+  for (int i = 0; i < 6; ++i)
+    frame::RestoreStateKey(service, kFlightTimeKeys[i], *kFlightTimeValues[i]);
+  frame::RestoreStateKey(service, kStopwatchInitKey, SEStopWatch_FlInit);
+  for (int i = 0; i < 6; ++i)
+    frame::RestoreStateKey(service, kStopwatchKeys[i], *kStopwatchValues[i]);
 }
 
 }  // namespace engsystems

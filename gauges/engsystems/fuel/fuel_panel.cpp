@@ -13,6 +13,7 @@
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "frame/state_key.h"
 #include "fuel/fuel_system.h"
 #include "hydraulics/hydraulics.h"
 #include "lamps.h"
@@ -110,6 +111,9 @@ struct SavedSwitch {
   const char* name;
   int32_t* value;  // null: the flowmeter counter
 };
+// The taps and their covers are switches; the flowmeter counts kilograms used, at most the
+// aircraft's whole fuel many times over.
+constexpr frame::KeyRange kFlowmeterKg = frame::KeyRange::Finite(0, 1e7);
 const SavedSwitch kSavedKeys[] = {
     {"FUELbPkran_0_", &FUELbPkran_0_},
     {"FUELbPKran1Kolp", &FUELbPKran1Kolp},
@@ -686,8 +690,8 @@ double BaroSettingNeedleDeg(double settingMmHg) {
 void FuelPanelSave(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
   for (const SavedSwitch& key : kSavedKeys) {
-    service->SetValue(key.name,
-                      key.value != nullptr ? static_cast<double>(*key.value) : FlowmeterKg);
+    frame::SaveStateKey(service, {key.name, key.value != nullptr ? frame::kSwitch : kFlowmeterKg},
+                        key.value != nullptr ? static_cast<double>(*key.value) : FlowmeterKg);
   }
 }
 
@@ -695,15 +699,9 @@ void FuelPanelLoad(frame::ISaveLoadS* service) {
   if (service == nullptr) return;
   for (const SavedSwitch& key : kSavedKeys) {
     if (key.value == nullptr) {
-      double kg = 0.0;
-      if (frame::LoadSavedValue(service, key.name, kg) && std::isfinite(kg) && kg >= 0.0) {
-        FlowmeterKg = kg;
-      }
-      continue;
-    }
-    int32_t state = 0;
-    if (frame::LoadSavedValue(service, key.name, state) && (state == 0 || state == 1)) {
-      *key.value = state;
+      frame::RestoreStateKey(service, {key.name, kFlowmeterKg}, FlowmeterKg);
+    } else {
+      frame::RestoreStateKey(service, {key.name, frame::kSwitch}, *key.value);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "hydraulics/hydraulics.h"
 #include "master_update.h"
 #include "shared_vars.h"
@@ -125,15 +126,11 @@ int32_t NavInt(NavVar var) {
   return NavVarInt(var, &v) ? v : 0;
 }
 
-// A restored tap position: only one of the three tap positions is taken.
-bool LoadTap(frame::ISaveLoadS* service, const char* name, int32_t& out) {
-  const double value = service->GetValue(name);
-  if (value == frame::kSaveValueMissing || !std::isfinite(value)) return false;
-  const double rounded = std::round(value);
-  if (rounded != kGearTapUp && rounded != kGearTapDown && rounded != kGearTapNeutral) return false;
-  out = static_cast<int32_t>(rounded);
-  return true;
-}
+// The tap's three positions, 0x100..0x102.
+constexpr frame::KeyRange kTapPositions = frame::KeyRange::Positions(kGearTapUp, kGearTapNeutral);
+static_assert(kGearTapDown == kGearTapUp + 1 && kGearTapNeutral == kGearTapUp + 2);
+constexpr frame::StateKey kTapKey{"gear_tap_pos", kTapPositions};
+constexpr frame::StateKey kTapPreviousKey{"gear_tap_pos_prev", kTapPositions};
 
 }  // namespace
 
@@ -198,13 +195,13 @@ void GearControl::Update() {
 }
 
 void GearControl::Save(frame::ISaveLoadS* service) {
-  service->SetValue("gear_tap_pos", static_cast<double>(GearTapPosition));
-  service->SetValue("gear_tap_pos_prev", static_cast<double>(GearTapPositionPrevious));
+  frame::SaveStateKey(service, kTapKey, GearTapPosition);
+  frame::SaveStateKey(service, kTapPreviousKey, GearTapPositionPrevious);
 }
 
 void GearControl::Load(frame::ISaveLoadS* service) {
-  LoadTap(service, "gear_tap_pos", GearTapPosition);
-  LoadTap(service, "gear_tap_pos_prev", GearTapPositionPrevious);
+  frame::RestoreStateKey(service, kTapKey, GearTapPosition);
+  frame::RestoreStateKey(service, kTapPreviousKey, GearTapPositionPrevious);
   DeriveFromHandle();
   TickCounter::Reset();
 }

@@ -274,8 +274,8 @@ TEST_F(GearState, ARestoredTapIsTakenOnlyAsATapPosition) {
   const struct {
     double saved;
     int tap;
-  } cases[] = {{256.0, kUp},      {257.2, kDown},  {258.0, kNeutral},
-               {259.0, kNeutral}, {0.0, kNeutral}, {255.6, kUp}};
+  } cases[] = {{256.0, kUp},    {257.0, kDown},    {258.0, kNeutral}, {259.0, kNeutral},
+               {0.0, kNeutral}, {257.2, kNeutral}, {255.6, kNeutral}};  // between positions: none
   for (const auto& c : cases) {
     std::string file;
     char bytes[40] = {};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <map>
 #include <string>
 
 #include "engsystems_test.h"
@@ -105,6 +107,54 @@ TEST_F(EngsystemsState, AModuleThatMissedTheServiceIsNotRestored) {
   Tick(10);
   EXPECT_EQ(P("StateRestored"), 1);
   EXPECT_EQ(P("ebES2"), 0);
+}
+
+// A value that is no position of its switch, or outside its quantity's range, leaves the variable
+// as a missing key does: the module holds what it holds after a load of an empty file.
+TEST_F(EngsystemsState, ValuesOutsideTheirKeysRangeAreNotRestored) {
+  const struct {
+    const char* key;
+    double value;
+    const char* probe;
+  } cases[] = {
+      {"bEngineStartModeSwitch", -1, "bEngineStartModeSwitch"},  // would crank with fuel cut off
+      {"bEngineStartPanelCover", 5, "bEngineStartPanelCover"},
+      {"dwEngineStartSelectSwitch", 4, "dwEngineStartSelectSwitch"},
+      {"SEFlightTimeHours", 1e9, "SEFlightTimeHours"},
+      {"ECTL2SW_CTRLE1", 7, "EngineControlSwitch[0]"},
+      {"ECTL2SW_CTRLE2", 1, "EngineControlSwitch[1]"},  // the middle springs back
+      {"EQ_bAGR72Switch", 2, "bAGR72Switch"},
+      {"EQ_fAGR72Pitch", std::numeric_limits<double>::infinity(), "fAGR72Pitch"},
+      {"EL_ELECSW_PTS1", 7, "ElecSwitchPos[2]"},
+      {"EL_ELECSW_BAT1", -5, "ElecSwitchPos[4]"},
+      {"EL_ELECCV_PTS1", 7, "ElecGuardClosed[0]"},
+      {"HS_bKolcSwitch", 9, "HYDRO_RA56_KOLC_SWITCH"},
+      {"HS_mfHS1V", -1e6, "mfHS1V"},
+      {"HS_efBrakeEmP", 1e308, "efBrakeEmP"},
+      {"gear_tap_pos", 0x100 + 0.5, "GearTapPosition"},
+      {"FUELbPkran_0_", 2, "FUELbPkran_0_"},
+  };
+  auto startWith = [&](const std::string& flight, bool bad) {
+    std::string file;
+    for (const auto& c : cases) {
+      if (!bad) continue;
+      char bytes[40] = {};
+      std::strncpy(bytes, c.key, 30);
+      std::memcpy(bytes + 32, &c.value, sizeof c.value);
+      file.append(bytes, sizeof bytes);
+    }
+    WriteFile(flight + ".qv730msave", file);
+    SetFlight(flight);
+    Start();
+    Tick(7);
+    EXPECT_EQ(P("StateRestored"), 1);
+  };
+  startWith("empty.flt", false);
+  std::map<std::string, double> fresh;
+  for (const auto& c : cases) fresh[c.probe] = P(c.probe);
+  Stop();
+  startWith("bad.flt", true);
+  for (const auto& c : cases) EXPECT_EQ(P(c.probe), fresh[c.probe]) << c.key << " " << c.value;
 }
 
 }  // namespace
