@@ -10,6 +10,7 @@
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "frame/state_key.h"
 
 namespace auxgauge {
 
@@ -114,17 +115,13 @@ void BlinkSequencer() {
   }
 }
 
-// A saved flag or a saved selector position (truncated and held to 0..max); a missing or
-// non-finite value keeps the current one.
+// A saved switch (0/1) or a saved selector position (0..max); a missing value, or one that is no
+// position of its control, keeps the current one.
 void LoadFlag(frame::ISaveLoadS* service, const char* key, int32_t& out) {
-  double value = 0.0;
-  if (frame::LoadSavedValue(service, key, value) && std::isfinite(value)) out = value != 0.0;
+  frame::RestoreStateKey(service, {key, frame::kSwitch}, out);
 }
 void LoadPosition(frame::ISaveLoadS* service, const char* key, int32_t max, int32_t& out) {
-  double value = 0.0;
-  if (frame::LoadSavedValue(service, key, value) && std::isfinite(value)) {
-    out = static_cast<int32_t>(std::clamp(std::trunc(value), 0.0, double(max)));
-  }
+  frame::RestoreStateKey(service, {key, frame::KeyRange::Positions(0, max)}, out);
 }
 
 // ---- element callbacks ---------------------------------------------------------------------

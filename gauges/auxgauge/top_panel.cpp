@@ -11,6 +11,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 
 namespace auxgauge {
 
@@ -282,10 +283,24 @@ void Lamps() {
   LightStripLamp = LightingMode > 0.0 ? 1 : 0;
 }
 
-void LoadFlag(frame::ISaveLoadS* service, const char* key, int32_t& out) {
-  double value = 0.0;
-  if (frame::LoadSavedValue(service, key, value) && std::isfinite(value)) out = value != 0.0;
-}
+// The setter's range, mm Hg; a setting taken from the ambient pressure is saved as it is and
+// restored only within it.
+constexpr frame::StateKey kSettingKey{"XRDtop_zad_ARD", frame::KeyRange::Finite(520, 800)};
+constexpr frame::StateKey kSettingFlagKey{"XRDtop_zad_flag", frame::kSwitch};
+constexpr frame::StateKey kSwitchKeys[] = {
+    {"XRDtop_AZS.ITV", frame::kSwitch},          {"XRDtop_AZS.wing_lights", frame::kSwitch},
+    {"XRDtop_AZS.door_heat", frame::kSwitch},    {"XRDtop_AZS.gear_vent", frame::kSwitch},
+    {"XRDtop_AZS.ARD_heat", frame::kSwitch},     {"XRDtop_AZS.water_level", frame::kSwitch},
+    {"XRDtop_AZS.water_pump_0", frame::kSwitch}, {"XRDtop_AZS.water_pump_1", frame::kSwitch},
+    {"XRDtop_AZS.ThvostSignal", frame::kSwitch}};
+int32_t* const kSwitchValues[] = {&ITV,          &wing_lights,  &door_heat,
+                                  &gear_vent,    &ARD_heat,     &water_level,
+                                  &water_pump_0, &water_pump_1, &ThvostSignal};
+static_assert(std::size(kSwitchKeys) == std::size(kSwitchValues));
+// A word of breaker bits, kept as it was saved.
+constexpr frame::StateKey kBitsKey{"XRDtop_AZS.AzsBitPole",
+                                   frame::KeyRange::Positions(-2147483648.0, 2147483647.0)};
+constexpr frame::StateKey kDrainHeatKey{"XRDtop_AZS.sliv_heat", frame::KeyRange::Positions(0, 2)};
 
 }  // namespace
 
@@ -414,43 +429,28 @@ void AuxTopPanelUpdate() {
 }
 
 void AuxTopPanelSave(frame::ISaveLoadS* service) {
-  service->SetValue("XRDtop_zad_ARD", zad_ARD);
-  service->SetValue("XRDtop_zad_flag", zad_flag);
-  service->SetValue("XRDtop_AZS.ITV", ITV);
-  service->SetValue("XRDtop_AZS.wing_lights", wing_lights);
-  service->SetValue("XRDtop_AZS.door_heat", door_heat);
-  service->SetValue("XRDtop_AZS.gear_vent", gear_vent);
-  service->SetValue("XRDtop_AZS.ARD_heat", ARD_heat);
-  service->SetValue("XRDtop_AZS.water_level", water_level);
-  service->SetValue("XRDtop_AZS.water_pump_0", water_pump_0);
-  service->SetValue("XRDtop_AZS.water_pump_1", water_pump_1);
-  service->SetValue("XRDtop_AZS.AzsBitPole", AzsBitPole);
-  service->SetValue("XRDtop_AZS.sliv_heat", sliv_heat);
-  service->SetValue("XRDtop_AZS.ThvostSignal", ThvostSignal);
+  frame::SaveStateKey(service, kSettingKey, zad_ARD);
+  frame::SaveStateKey(service, kSettingFlagKey, zad_flag);
+  for (std::size_t i = 0; i < std::size(kSwitchKeys); ++i) {
+    frame::SaveStateKey(service, kSwitchKeys[i], *kSwitchValues[i]);
+  }
+  frame::SaveStateKey(service, kBitsKey, AzsBitPole);
+  frame::SaveStateKey(service, kDrainHeatKey, sliv_heat);
 }
 
 void AuxTopPanelLoad(frame::ISaveLoadS* service) {
-  double setting = 0.0;
-  // A setting that is no number, or none a float holds, keeps the current one.
-  if (frame::LoadSavedValue(service, "XRDtop_zad_ARD", setting) && std::isfinite(setting) &&
-      std::fabs(setting) <= FLT_MAX) {
-    zad_ARD = static_cast<float>(setting);
+  // The flag that the setting was taken comes back only with a setting: without one the setting
+  // is taken from the ambient pressure again.
+  int32_t flag = 0;
+  if (frame::RestoreStateKey(service, kSettingKey, zad_ARD) &&
+      frame::RestoreStateKey(service, kSettingFlagKey, flag)) {
+    zad_flag = flag;
   }
-  LoadFlag(service, "XRDtop_zad_flag", zad_flag);
-  LoadFlag(service, "XRDtop_AZS.ITV", ITV);
-  LoadFlag(service, "XRDtop_AZS.wing_lights", wing_lights);
-  LoadFlag(service, "XRDtop_AZS.door_heat", door_heat);
-  LoadFlag(service, "XRDtop_AZS.gear_vent", gear_vent);
-  LoadFlag(service, "XRDtop_AZS.ARD_heat", ARD_heat);
-  LoadFlag(service, "XRDtop_AZS.water_level", water_level);
-  LoadFlag(service, "XRDtop_AZS.water_pump_0", water_pump_0);
-  LoadFlag(service, "XRDtop_AZS.water_pump_1", water_pump_1);
-  frame::LoadSavedValue(service, "XRDtop_AZS.AzsBitPole", AzsBitPole);
-  double position = 0.0;
-  if (frame::LoadSavedValue(service, "XRDtop_AZS.sliv_heat", position) && std::isfinite(position)) {
-    sliv_heat = static_cast<int32_t>(std::clamp(std::trunc(position), 0.0, 2.0));
+  for (std::size_t i = 0; i < std::size(kSwitchKeys); ++i) {
+    frame::RestoreStateKey(service, kSwitchKeys[i], *kSwitchValues[i]);
   }
-  LoadFlag(service, "XRDtop_AZS.ThvostSignal", ThvostSignal);
+  frame::RestoreStateKey(service, kBitsKey, AzsBitPole);
+  frame::RestoreStateKey(service, kDrainHeatKey, sliv_heat);
 }
 
 }  // namespace auxgauge

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/convert.h"
+#include "frame/state_key.h"
 #include "platform/profile.h"
 
 namespace soundgauge {
@@ -481,13 +482,22 @@ void CCheckCards::PlayItem(int kind) {
 
 int CCheckCards::SaveState(frame::ISaveLoadS* service) {
   if (service == nullptr) return 0;
-  service->SetValue("CCard_nActiveSection", activeCard_.load());
-  service->SetValue("CCard_nActivePoint", activeItem_.load());
-  service->SetValue("CCard_s_dwActivePage", page_ != nullptr ? *page_ : 0);
+  // The active card and item are positions of the cards loaded; a load brings a saved one that
+  // is no longer there to the nearest (see LoadState).
+  int maxItems = 1;
+  for (int p = 0; p < cardCount_; ++p) maxItems = std::max(maxItems, card(p).itemCount);
+  frame::SaveStateKey(service, "CCard_nActiveSection",
+                      frame::KeyRange::Positions(0, std::max(cardCount_ - 1, 0)),
+                      activeCard_.load());
+  frame::SaveStateKey(service, "CCard_nActivePoint", frame::KeyRange::Positions(0, maxItems - 1),
+                      activeItem_.load());
+  frame::SaveStateKey(service, "CCard_s_dwActivePage", frame::KeyRange::Positions(0, 2),
+                      page_ != nullptr ? *page_ : 0);
   for (int p = 0; p < cardCount_; ++p) {
     const CheckCard& c = card(p);
     for (int i = 0; i < c.itemCount; ++i) {
-      service->SetValue(SavedMarkKey(p, i).c_str(), c.items[i].processed ? 1.0 : 0.0);
+      frame::SaveStateKey(service, SavedMarkKey(p, i), frame::kSwitch,
+                          c.items[i].processed ? 1.0 : 0.0);
     }
   }
   return 0;
@@ -515,7 +525,7 @@ int CCheckCards::LoadState(frame::ISaveLoadS* service) {
     CheckCard& c = mutableCard(p);
     for (int i = 0; i < c.itemCount; ++i) {
       double mark = 0.0;
-      if (frame::LoadSavedValue(service, SavedMarkKey(p, i).c_str(), mark)) {
+      if (frame::RestoreStateValue(service, SavedMarkKey(p, i), frame::kSwitch, mark)) {
         c.items[i].processed = mark != 0.0;
       }
     }

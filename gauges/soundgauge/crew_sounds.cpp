@@ -8,6 +8,7 @@
 
 #include "frame/exchanger.h"
 #include "frame/exchanger_slots.h"
+#include "frame/state_key.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/profile.h"
@@ -18,7 +19,8 @@ std::atomic<bool> RearmRequest{false};
 
 namespace {
 
-constexpr double kSavedValueMissing = frame::kSaveValueMissing;
+// The saved call-out count: at most the call-outs a file can give.
+constexpr frame::KeyRange kCountRange = frame::KeyRange::Positions(0, kMaxReplies);
 
 // The keyboard hook of the object, for passing calls on.
 std::atomic<void*> gCrewHook{nullptr};
@@ -329,35 +331,38 @@ void CCrewSounds::PlayItem(int item) {
 
 int CCrewSounds::SaveState(frame::ISaveLoadS* service) {
   if (service == nullptr) return 0;
-  service->SetValue("CrewnReplicsCount", count_);
+  frame::SaveStateKey(service, "CrewnReplicsCount", kCountRange, count_);
   for (int i = 0; i < count_; ++i) {
     const CrewReply& r = replies_[static_cast<std::size_t>(i)];
-    service->SetValue(SavedKey(i, "blHasBeenProcessed").c_str(), r.processed ? 1.0 : 0.0);
-    service->SetValue(SavedKey(i, "nBlockTimeCounter").c_str(),
-                      static_cast<double>(r.blockStart.load()));
-    service->SetValue(SavedKey(i, "blBlocked").c_str(), r.blocked ? 1.0 : 0.0);
-    service->SetValue(SavedKey(i, "blWaitForVar").c_str(), r.waiting ? 1.0 : 0.0);
-    service->SetValue(SavedKey(i, "pConditionsFlags").c_str(), r.lastResult ? 1.0 : 0.0);
+    frame::SaveStateKey(service, SavedKey(i, "blHasBeenProcessed"), frame::kSwitch,
+                        r.processed ? 1.0 : 0.0);
+    frame::SaveStateKey(service, SavedKey(i, "nBlockTimeCounter"), frame::kWord,
+                        static_cast<double>(r.blockStart.load()));
+    frame::SaveStateKey(service, SavedKey(i, "blBlocked"), frame::kSwitch, r.blocked ? 1.0 : 0.0);
+    frame::SaveStateKey(service, SavedKey(i, "blWaitForVar"), frame::kSwitch,
+                        r.waiting ? 1.0 : 0.0);
+    frame::SaveStateKey(service, SavedKey(i, "pConditionsFlags"), frame::kSwitch,
+                        r.lastResult ? 1.0 : 0.0);
   }
   return 0;
 }
 
 int CCrewSounds::LoadState(frame::ISaveLoadS* service) {
   if (service == nullptr) return 0;
+  // Of a file saved with more call-outs than are loaded now, the loaded ones.
   int32_t stored = 0;
-  const double countValue = service->GetValue("CrewnReplicsCount");
-  if (countValue != kSavedValueMissing) frame::CheckedTrunc(countValue, stored);
-  const int n = std::clamp<int32_t>(stored, 0, count_);
+  frame::RestoreStateKey(service, {"CrewnReplicsCount", kCountRange}, stored);
+  const int n = std::min<int32_t>(stored, count_);
   for (int i = 0; i < n; ++i) {
     CrewReply& r = replies_[static_cast<std::size_t>(i)];
     auto flag = [&](const char* name, std::atomic<bool>& out) {
-      const double v = service->GetValue(SavedKey(i, name).c_str());
-      if (v != kSavedValueMissing) out = v != 0.0;
+      double v = 0.0;
+      if (frame::RestoreStateValue(service, SavedKey(i, name), frame::kSwitch, v)) out = v != 0.0;
     };
     flag("blHasBeenProcessed", r.processed);
-    uint32_t start = 0;
-    if (frame::LoadSavedValue(service, SavedKey(i, "nBlockTimeCounter").c_str(), start)) {
-      r.blockStart = start;
+    double start = 0.0;
+    if (frame::RestoreStateValue(service, SavedKey(i, "nBlockTimeCounter"), frame::kWord, start)) {
+      r.blockStart = static_cast<uint32_t>(start);
     }
     flag("blBlocked", r.blocked);
     // No delay thread survives a load, so a saved waiting flag is read and restored as 0 (a

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/shield.h"
+#include "frame/state_key.h"
 #include "tcas_panel.h"
 
 namespace tcasgauge {
@@ -12,20 +13,14 @@ frame::SaveLoadClient TcasSaveLoad;
 
 namespace {
 
-// A saved flag: any number but 0 is on.
+// A saved switch, 0/1; a value that is no position of it keeps the current one.
 void LoadFlag(frame::ISaveLoadS* service, const char* key, int32_t& out) {
-  double value = 0.0;
-  if (frame::LoadSavedValue(service, key, value) && std::isfinite(value)) {
-    out = value != 0.0 ? 1 : 0;
-  }
+  frame::RestoreStateKey(service, {key, frame::kSwitch}, out);
 }
 
-// A saved position or mode: truncated and held to 0..7.
+// A saved selector position or mode, 0..7.
 void LoadPosition(frame::ISaveLoadS* service, const char* key, int32_t& out) {
-  double value = 0.0;
-  if (frame::LoadSavedValue(service, key, value) && std::isfinite(value)) {
-    out = static_cast<int32_t>(std::clamp(std::trunc(value), 0.0, double{kSelectorMax}));
-  }
+  frame::RestoreStateKey(service, {key, frame::KeyRange::Positions(0, kSelectorMax)}, out);
 }
 
 }  // namespace

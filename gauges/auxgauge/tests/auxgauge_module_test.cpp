@@ -4,6 +4,8 @@
 // the sounds.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -285,21 +287,43 @@ TEST_F(AuxSaved, ALoadWithoutTheKeysChangesNothing) {
   for (const SavedKey& k : kSavedKeys) EXPECT_EQ(P(k.probe), k.value) << k.probe;
 }
 
-TEST_F(AuxSaved, LoadedNumbersAreHeldToTheirRanges) {
+// A value that is no position of its control, or outside the setter's range, is not restored:
+// the module holds what it holds after a load of a file without the key.
+TEST_F(AuxSaved, ValuesOutsideTheirKeysRangeAreNotRestored) {
+  const frame::StateValues bad = {{"XRDpps_multiswitch.otsek", 9.0},
+                                  {"XRDpps_multiswitch.sensor_gr", -3.0},
+                                  {"XRDtop_AZS.sliv_heat", 5.0},
+                                  {"XRDtop_AZS.AzsBitPole", 1e12},
+                                  {"XRDpps_work_switch", -2.0},
+                                  {"XRDpps_ochered_1", 7.0},
+                                  {"XRDtop_AZS.ITV", 0.5}};
   SetFlight("leg.flt");
-  ASSERT_TRUE(frame::WriteStateFile(StateFile(), {{"XRDpps_multiswitch.otsek", 9.0},
-                                                  {"XRDpps_multiswitch.sensor_gr", -3.0},
-                                                  {"XRDtop_AZS.sliv_heat", 5.0},
-                                                  {"XRDtop_zad_ARD", 1e300},
-                                                  {"XRDtop_AZS.AzsBitPole", 1e12},
-                                                  {"XRDpps_work_switch", -2.0}}));
+  ASSERT_TRUE(frame::WriteStateFile(StateFile(), {{"TCAS_azs_proc", 0.0}}));
   Restart();
-  EXPECT_EQ(P("otsek"), 4);
-  EXPECT_EQ(P("sensor_gr"), 0);
-  EXPECT_EQ(P("sliv_heat"), 2);
-  EXPECT_EQ(P("zad_ARD"), 0.0);    // a setting no float holds keeps the current one
-  EXPECT_EQ(P("AzsBitPole"), 0);   // so does an integer out of range
-  EXPECT_EQ(P("work_switch"), 1);  // a flag is any value but 0
+  std::map<std::string, double> fresh;
+  const char* const probes[] = {"otsek",       "sensor_gr",  "sliv_heat", "AzsBitPole",
+                                "work_switch", "ochered[1]", "ITV"};
+  for (const char* probe : probes) fresh[probe] = P(probe);
+  ASSERT_TRUE(frame::WriteStateFile(StateFile(), bad));
+  Restart();
+  for (const char* probe : probes) EXPECT_EQ(P(probe), fresh[probe]) << probe;
+}
+
+// A cabin-pressure setting outside the setter's 520..800 mm Hg is not restored, and neither is
+// the flag that it was taken: the setting comes from the ambient pressure as at a cold start.
+TEST_F(AuxSaved, ASettingOutsideTheSettersRangeIsTakenFromTheAmbientPressure) {
+  const double settings[] = {std::numeric_limits<double>::infinity(), 100.0, 519.9, 1e300};
+  for (double setting : settings) {
+    SCOPED_TRACE(setting);
+    SetFlight("leg.flt");
+    ASSERT_TRUE(
+        frame::WriteStateFile(StateFile(), {{"XRDtop_zad_ARD", setting}, {"XRDtop_zad_flag", 1}}));
+    SetToken(342, 16208);  // 760 mm Hg
+    Restart();
+    Tick(3);
+    EXPECT_EQ(P("zad_ARD"), 760.0);
+    EXPECT_EQ(Slot(10), 760.0);
+  }
 }
 
 // ---- top panel ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "frame/state_file.h"
@@ -189,25 +190,30 @@ TEST_F(TcasSaved, TheEightKeysAreSavedAndRestoredWithTheFlight) {
   for (const ConfigKey& k : saved) EXPECT_EQ(P(k.probe), k.value) << k.probe;
 }
 
-TEST_F(TcasSaved, LoadedNumbersAreHeldToTheirRanges) {
+// A value that is no position of its switch or selector is not restored: the module keeps what
+// it has without the key.
+TEST_F(TcasSaved, ValuesOutsideTheirKeysRangeAreNotRestored) {
+  const frame::StateValues bad = {{"TCAS_tcas_pult_key", 5.0},
+                                  {"TCAS_azs_var_2", -2.0},
+                                  {"TCAS_azs_proc", 0.5},
+                                  {"TCAS_tcas_perekl_prav_pos", 99.0},
+                                  {"TCAS_tcas_perekl_prav_pos_old", 1e300},
+                                  {"TCAS_tcas_rezim_per", -4.0}};
+  const char* const probes[] = {
+      "tcas_pult_key", "azs_var_2", "azs_proc", "tcas_perekl_prav_pos", "tcas_perekl_prav_pos_old",
+      "tcas_rezim_per"};
   SetFlight("leg.flt");
-  ASSERT_TRUE(frame::WriteStateFile(FlightPath("leg.flt") + ".qv730msave",
-                                    {{"TCAS_tcas_pult_key", 5.0},
-                                     {"TCAS_azs_var_1", 0.0},
-                                     {"TCAS_azs_var_2", -2.0},
-                                     {"TCAS_tcas_perekl_prav_pos", 99.0},
-                                     {"TCAS_tcas_perekl_prav_pos_old", 1e300},
-                                     {"TCAS_tcas_rezim_per", -4.0}}));
+  const std::string file = FlightPath("leg.flt") + ".qv730msave";
+  ASSERT_TRUE(frame::WriteStateFile(file, {{"TCAS_azs_var_1", 0.0}}));
   Restart();
-  EXPECT_EQ(P("tcas_pult_key"), 1);
-  EXPECT_EQ(P("azs_var_1"), 0);
-  EXPECT_EQ(P("azs_var_2"), 1);
-  EXPECT_EQ(P("tcas_perekl_prav_pos"), 7);
-  EXPECT_EQ(P("tcas_perekl_prav_pos_old"), 7);
-  EXPECT_EQ(P("tcas_rezim_per"), 0);
-  // Keys the file does not hold keep their values.
-  EXPECT_EQ(P("azs_proc"), 1);
-  EXPECT_EQ(P("azs_otv"), 1);
+  std::map<std::string, double> own;
+  for (const char* probe : probes) own[probe] = P(probe);
+  frame::StateValues withBad = bad;
+  withBad["TCAS_azs_var_1"] = 0.0;
+  ASSERT_TRUE(frame::WriteStateFile(file, withBad));
+  Restart();
+  EXPECT_EQ(P("azs_var_1"), 0);  // a switch position is taken
+  for (const char* probe : probes) EXPECT_EQ(P(probe), own[probe]) << probe;
 }
 
 // ---- power and operation ----------------------------------------------------------------------
