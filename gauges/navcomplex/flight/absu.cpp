@@ -19,6 +19,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "navigation/air_data.h"
 #include "navigation/heading.h"
 #include "platform/clock.h"
@@ -450,7 +451,8 @@ void AbsuInit() {
   AbsuPanelAutoCountdown = PanelAutoCountdownOf(text);
   platform::GetProfileString("system", "ups_percent", "67", text, sizeof text,
                              ConfigPath(kConfigFile));
-  UpsPercent = std::strtod(text, nullptr);
+  // The stabilizer indicator's scale, percent; anything else takes the default.
+  UpsPercent = frame::ReadConfigNumber(text, frame::KeyRange::Finite(0, 100), 67.0);
 
   int64_t tick = 0;
   if (!frame::CheckedTrunc(Token(TickVar), tick)) tick = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "flight/absu_gains.h"
+#include "frame/convert.h"
 
 namespace navcomplex {
 
@@ -150,9 +151,10 @@ inline constexpr std::array<uint32_t, 7> kAutoPanelWindows = {50,    11600, 1200
                                                               11400, 12500, 12600};
 // One difference rate: (now - before) x gain / dt, clamped to +-limit.
 double DifferenceRate(double now, double before, double gain, double dt, double limit);
-// One lag step: value moves by (target - value) x fraction.
+// One lag step: value moves by (target - value) x fraction; a step that gives no finite value
+// keeps the value.
 inline double LagStep(double value, double target, double fraction) {
-  return value + (target - value) * fraction;
+  return frame::FiniteOr(value + (target - value) * fraction, value);
 }
 
 }  // namespace navcomplex

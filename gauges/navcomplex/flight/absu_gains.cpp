@@ -17,7 +17,7 @@ bool ParseGainTable(std::span<const unsigned char> bytes,
     parsed[i] = std::bit_cast<double>(word);
   }
   for (const GainCell& c : kNamedGainCells) {
-    if (!std::isfinite(parsed[c.Index()])) return false;
+    if (!(std::fabs(parsed[c.Index()]) <= kGainMagnitudeLimit)) return false;  // NaN too
   }
   table = parsed;
   return true;

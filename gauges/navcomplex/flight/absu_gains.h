@@ -35,9 +35,13 @@ inline constexpr std::array<double, 32> kBuiltInGains = {
     200,  50,  200, 40, 20,  28, 16, 25,  250, 200, 30,  10, 16, 28, 120, -20};
 inline constexpr std::size_t kXNy1Cell = 11 * kGainColumns + 0;
 
+// The largest magnitude a named coefficient may have: the built-in ones reach 3000, and a law
+// fed a coefficient far beyond that overflows its integrators.
+inline constexpr double kGainMagnitudeLimit = 1e6;
+
 // The table as the file's bytes give it when they hold a complete table (at least 640 bytes; a
-// longer file is read for its first 640) whose named cells are all finite; otherwise false and
-// `table` as it was.
+// longer file is read for its first 640) whose named cells are all finite and within
+// +-kGainMagnitudeLimit; otherwise false and `table` as it was.
 bool ParseGainTable(std::span<const unsigned char> bytes,
                     std::array<double, kGainTableSize>& table);
 // The built-in table: the named cells with their built-in values, the rest 0.

@@ -12,6 +12,7 @@
 #include "flight/breakers.h"
 #include "flight/gyros.h"
 #include "flight/radio_alt.h"
+#include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "input/joystick.h"
@@ -254,7 +255,8 @@ double TrimTimeOf(double rvTrimmTime) {
   return std::isfinite(rvTrimmTime) && rvTrimmTime > 0.0 ? rvTrimmTime : kDefaultTrimTime;
 }
 
-double TrimStep(double trim, const TrimInputs& in) {
+double TrimStep(double previous, const TrimInputs& in) {
+  double trim = previous;
   const double time = TrimTimeOf(in.trimTime);
   if (in.powered != 0 && in.tickAdvanced != 0) {
     if (in.channelOn != 0) {
@@ -266,7 +268,7 @@ double TrimStep(double trim, const TrimInputs& in) {
       if (in.trimDown != 0) trim += 8.0 / time;
     }
   }
-  return std::clamp(trim, kTrimMin, kTrimMax);
+  return std::clamp(frame::FiniteOr(trim, previous), kTrimMin, kTrimMax);
 }
 
 double TurnCompensation(double bankDegrees) {
@@ -363,21 +365,27 @@ void AbsuPitchReferencesUpdate() {
     const double w = std::clamp(ap_h_kp * -0.001 * e, -15.0, 5.0);
     const double v = std::clamp(AbsuVsMs - w, -2.0, 2.0);
     const double u = AP_TANG_ON * v * 5.5e-5;
-    SORB_absu_h_tang_zad += AbsuVsRate * 5e-6 * ap_h_kd + ap_h_ki * u;
+    SORB_absu_h_tang_zad = frame::FiniteOr(
+        SORB_absu_h_tang_zad + AbsuVsRate * 5e-6 * ap_h_kd + ap_h_ki * u, SORB_absu_h_tang_zad);
   }
   if (mode == 4 && AbsuSimRunning == 1) {
-    SORB_absu_v_tang_zad -= SpeedTerm(ias, SORB_absu_v_zad, iasRate) * ap_v_ki * 1e-5;
+    SORB_absu_v_tang_zad = frame::FiniteOr(
+        SORB_absu_v_tang_zad - SpeedTerm(ias, SORB_absu_v_zad, iasRate) * ap_v_ki * 1e-5,
+        SORB_absu_v_tang_zad);
   }
   if (mode == 3 && AbsuSimRunning == 1) {
     const double mach = turbulence ? AbsuMachTurb : AbsuMachFiltered;
     const double machRate = turbulence ? AbsuMachTurbRate : AbsuMachRate;
-    SORB_absu_m_tang_zad -= SpeedTerm(mach, SORB_absu_m_zad, machRate) * ap_v_ki * 0.0075;
+    SORB_absu_m_tang_zad = frame::FiniteOr(
+        SORB_absu_m_tang_zad - SpeedTerm(mach, SORB_absu_m_zad, machRate) * ap_v_ki * 0.0075,
+        SORB_absu_m_tang_zad);
   }
   if (mode == 7) {
     GoAroundPair(AbsuFlaps, AbsuGoAroundPitchLimit, AbsuGoAroundSpeed);
-    SORB_absu_uhod_tang_zad -=
-        SpeedTerm(ias, AbsuGoAroundSpeed, iasRate) * ap_v_ki * 1e-5 * AbsuSimRunning;
-    SORB_absu_uhod_tang_zad = std::min(SORB_absu_uhod_tang_zad, AbsuGoAroundPitchLimit);
+    const double next = SORB_absu_uhod_tang_zad - SpeedTerm(ias, AbsuGoAroundSpeed, iasRate) *
+                                                      ap_v_ki * 1e-5 * AbsuSimRunning;
+    SORB_absu_uhod_tang_zad =
+        std::min(frame::FiniteOr(next, SORB_absu_uhod_tang_zad), AbsuGoAroundPitchLimit);
   }
   GlideSlope();
 }

@@ -11,6 +11,7 @@
 #include "flight/breakers.h"
 #include "flight/gyros.h"
 #include "flight/radio_alt.h"
+#include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "input/joystick.h"
@@ -220,8 +221,10 @@ double RollIntegralStep(double integral, double error, double ki, int32_t airbor
   const double on = channelOn != 0 ? 1.0 : 0.0;
   const double g = airborne != 0 ? 1.0 : 0.0;
   const double r = running != 0 ? 1.0 : 0.0;
-  integral = std::clamp(integral + g * r * ki * on * error / 1000.0, -3.0, 3.0);
-  return integral * g * on;
+  // A step that is no number keeps the integral as it was.
+  const double next =
+      frame::FiniteOr(std::clamp(integral + g * r * ki * on * error / 1000.0, -3.0, 3.0), integral);
+  return next * g * on;
 }
 
 double AileronCommand(double error, double integral, double rate, double kp, double kd,

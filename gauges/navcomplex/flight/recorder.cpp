@@ -22,6 +22,7 @@
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "frame/state_key.h"
 #include "navigation/heading.h"
 #include "navigation/kursmp.h"
 #include "platform/paths.h"
@@ -456,10 +457,15 @@ int32_t MsrpLowAltitudeOf(double radioAltitude, int32_t previous) {
 }
 
 void MsrpInit() {
+  // A key that does not read as a whole number of its range takes its default: the speed in km/h
+  // from which the recorder runs, and whether it writes one file per flight.
+  const std::string speed =
+      platform::ProfileString("system", "msrp_speed_min", "100", ConfigPath(kConfigFile));
   MsrpSpeedMin = static_cast<int32_t>(
-      platform::GetProfileInt("system", "msrp_speed_min", 100, ConfigPath(kConfigFile)));
-  MsrpOneFile = static_cast<int32_t>(
-      platform::GetProfileInt("system", "msrp_one_file", 1, ConfigPath(kConfigFile)));
+      frame::ReadConfigNumber(speed.c_str(), frame::KeyRange::Positions(0, 2000), 100));
+  const std::string oneFile =
+      platform::ProfileString("system", "msrp_one_file", "1", ConfigPath(kConfigFile));
+  MsrpOneFile = static_cast<int32_t>(frame::ReadConfigNumber(oneFile.c_str(), frame::kSwitch, 1));
 }
 
 void MsrpUpdate() {

@@ -97,6 +97,20 @@ TEST_F(AbsuFrame, PanelOpeningFollowsTheConfiguration) {
   }
 }
 
+// The stabilizer indicator's scale: a percentage, else its default of 67.
+TEST_F(AbsuFrame, UpsPercentOutsideItsRangeTakesTheDefault) {
+  const struct {
+    const char* text;
+    double percent;
+  } cases[] = {{"72", 72}, {"nan", 67}, {"inf", 67}, {"-1", 67}, {"1e308", 67}, {"abc", 67}};
+  for (const auto& c : cases) {
+    WriteFile(kConfigFile, std::string("[system]\r\nups_percent=") + c.text + "\r\n");
+    ASSERT_TRUE(Load(kModule));
+    EXPECT_EQ(P("UpsPercent"), c.percent) << c.text;
+    ASSERT_TRUE(Unload(kModule));
+  }
+}
+
 TEST_F(AbsuFrame, TheSimulatorsAutopilotIsSwitchedOffInEveryUpdateThatSeesIt) {
   ASSERT_TRUE(Load(kModule));
   Tick(3);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace navcomplex {
 namespace {
@@ -24,6 +25,20 @@ TEST(AbsuRoll, IntegralIsClampedAndZeroOnTheGroundOrWithTheChannelOff) {
   EXPECT_DOUBLE_EQ(RollIntegralStep(1.0, 10.0, 1.0, 1, 0, 1), 1.0);  // paused: held
   EXPECT_DOUBLE_EQ(RollIntegralStep(1.0, 10.0, 1.0, 0, 1, 1), 0.0);  // on the ground
   EXPECT_DOUBLE_EQ(RollIntegralStep(1.0, 10.0, 1.0, 1, 1, 0), 0.0);  // channel off
+}
+
+// An error or a coefficient that makes the step no number (infinity times a paused zero, a NaN
+// error) keeps the integral: the channel levels the wings again once its inputs are numbers.
+TEST(AbsuRoll, AStepThatIsNoNumberKeepsTheIntegral) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    double error, ki;
+    int32_t running;
+  } cases[] = {{kInf, 1.0, 0}, {std::nan(""), 1.0, 1}, {10.0, kInf, 0}, {kInf, -kInf, 0}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(RollIntegralStep(1.5, c.error, c.ki, 1, c.running, 1), 1.5)
+        << c.error << " " << c.ki << " " << c.running;
+  }
 }
 
 TEST(AbsuRoll, AileronCommandIsClampedToTheLimit) {

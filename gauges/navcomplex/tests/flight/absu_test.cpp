@@ -47,7 +47,7 @@ TEST(AbsuGainTable, FileBytesAreLittleEndianDoubles) {
   EXPECT_EQ(table[1], 0.0);
 }
 
-TEST(AbsuGainTable, OnlyACompleteFiniteTableIsTaken) {
+TEST(AbsuGainTable, OnlyACompleteTableOfPlausibleCoefficientsIsTaken) {
   auto source = BuiltInGainTable();
   source[7] = 777.0;
   const std::array<double, kGainTableSize> untouched = [] {
@@ -66,6 +66,12 @@ TEST(AbsuGainTable, OnlyACompleteFiniteTableIsTaken) {
   shorter.pop_back();
   auto nanNamed = source;
   nanNamed[1 * 5 + 0] = std::numeric_limits<double>::quiet_NaN();  // tang_kp
+  auto vorHuge = source;
+  vorHuge[6 * 5 + 0] = 1e308;  // ap_vor_kp
+  auto tangAtLimit = source;
+  tangAtLimit[1 * 5 + 0] = -kGainMagnitudeLimit;
+  auto tangBeyond = source;
+  tangBeyond[1 * 5 + 0] = std::nextafter(kGainMagnitudeLimit, 2e6);
   auto infNamed = source;
   infNamed[11 * 5 + 1] = -std::numeric_limits<double>::infinity();  // met_ny_0
   auto nanUnused = source;
@@ -78,6 +84,9 @@ TEST(AbsuGainTable, OnlyACompleteFiniteTableIsTaken) {
       {"a named cell not a number", FileBytes(nanNamed), false},
       {"a named cell infinite", FileBytes(infNamed), false},
       {"an unused cell not a number", FileBytes(nanUnused), true},
+      {"ap_vor_kp of 1e308", FileBytes(vorHuge), false},
+      {"tang_kp at the limit", FileBytes(tangAtLimit), true},
+      {"tang_kp just beyond the limit", FileBytes(tangBeyond), false},
   };
   for (const Case& c : cases) {
     auto table = untouched;
@@ -125,6 +134,10 @@ TEST(AbsuRates, DifferenceRateIsScaledByTheStepAndClamped) {
   EXPECT_DOUBLE_EQ(DifferenceRate(-10.0, 0.0, 2.5, 0.05, 150.0), -150.0);
   EXPECT_DOUBLE_EQ(LagStep(10.0, 20.0, 0.15), 11.5);
   EXPECT_DOUBLE_EQ(LagStep(10.0, 20.0, 0.0), 10.0);  // simulation time frozen
+  // A step that gives no number keeps the value.
+  EXPECT_EQ(LagStep(10.0, std::numeric_limits<double>::infinity(), 0.0), 10.0);
+  EXPECT_EQ(LagStep(10.0, std::nan(""), 0.15), 10.0);
+  EXPECT_EQ(LagStep(10.0, -1e308, 1e308), 10.0);
 }
 
 }  // namespace

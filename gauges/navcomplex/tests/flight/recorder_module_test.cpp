@@ -85,6 +85,26 @@ class Recorder : public testbed::ModuleTest {
   std::string Log() { return ReadFile(kOneFile); }
 };
 
+// A key that does not read as a whole number of its range takes its default.
+TEST_F(Recorder, ConfigurationKeysOutsideTheirRangeTakeTheirDefaults) {
+  const struct {
+    const char* config;
+    double speedMin, oneFile;
+  } cases[] = {
+      {"msrp_speed_min=250\r\nmsrp_one_file=0\r\n", 250, 0},
+      {"msrp_speed_min=abc\r\nmsrp_one_file=xyz\r\n", 100, 1},
+      {"msrp_speed_min=-5\r\nmsrp_one_file=2\r\n", 100, 1},
+      {"msrp_speed_min=99999999999\r\nmsrp_one_file=0.5\r\n", 100, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config);
+    Start(c.config);
+    EXPECT_EQ(P("MsrpSpeedMin"), c.speedMin);
+    EXPECT_EQ(P("MsrpOneFile"), c.oneFile);
+    ASSERT_TRUE(Unload(kModule));
+  }
+}
+
 TEST_F(Recorder, OneFileLogStartsWithTheHeadersAndTakesARowEveryPeriod) {
   Start();
   BothOn();
