@@ -1,0 +1,264 @@
+// Every saved key of every module, restored from damaged state files: each of a set of values
+// (negative, small integers past most switches' positions, huge, not finite) written under every
+// key of the module, the modules loaded with that flight and run for two seconds. Afterwards every
+// value the module's probes reach is finite, every key it saves is within the range it declares,
+// and every multi-frame image asks for a frame its picture has. A flight saved with the module's
+// own values comes back unchanged.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/convert.h"
+#include "frame/save_load.h"
+#include "frame/state_file.h"
+#include "frame/state_key.h"
+#include "loader.h"
+#include "sdk/panels.h"
+#include "testbed.h"
+
+namespace {
+
+constexpr char kOwner[] = "navcomplex";  // holds the save/load service
+constexpr char kFlight[] = "leg.flt";
+constexpr int kLoadTick = 7;  // the owner loads the flight's state at its seventh tick
+constexpr int kTicksAfterLoad = 36;
+
+using TextExport = int32_t (*)(char* buffer, int32_t size);
+
+// The text an exported list function answers.
+std::string ExportedText(TextExport fn) {
+  if (fn == nullptr) return {};
+  const int32_t size = fn(nullptr, 0);
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  fn(text.data(), static_cast<int32_t>(text.size()));
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Elements in the stand-in's order: each element, then its children.
+void Flatten(sdk::ElementHeader* e, std::vector<sdk::ElementHeader*>& out) {
+  if (e == nullptr) return;
+  out.push_back(e);
+  if (e->child_list == nullptr) return;
+  for (sdk::ElementHeader** c = e->child_list; *c != nullptr; ++c) Flatten(*c, out);
+}
+
+class SavedStateProperty : public testbed::ModuleTest,
+                           public ::testing::WithParamInterface<std::string> {
+ protected:
+  SavedStateProperty() : ModuleTest({}) {}
+
+  void SetUp() override {
+    ModuleTest::SetUp();
+    module_ = GetParam();
+    SetFlight(kFlight);
+    SetToken(342, 16208);  // the ambient pressure, 760 mm Hg in sixteenths of a hectopascal
+  }
+
+  // The module's library while the stand-in has it loaded: the system hands back the same
+  // instance. Held only for one check, so that the next load of the module starts afresh.
+  class Library {
+   public:
+    explicit Library(const std::string& module) {
+      std::string error;
+      handle_ = simhost::OpenLibrary(
+          simhost::ExecutableFolder() + "/" + simhost::ModuleFileName(module), &error);
+      EXPECT_NE(handle_, nullptr) << error;
+    }
+    ~Library() {
+      if (handle_ != nullptr) simhost::CloseLibrary(handle_);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    void* Symbol(const char* name) const {
+      return handle_ != nullptr ? simhost::LibrarySymbol(handle_, name) : nullptr;
+    }
+
+   private:
+    void* handle_ = nullptr;
+  };
+
+  std::vector<std::string> Modules() const {
+    if (module_ == kOwner) return {kOwner};
+    return {kOwner, module_};
+  }
+  // The modules loaded afresh with the flight, run to the tick after the load.
+  void Start() {
+    for (const std::string& m : Modules()) ASSERT_TRUE(Load(m));
+    Tick(kLoadTick);
+  }
+  void Stop() {
+    const auto modules = Modules();
+    for (auto m = modules.rbegin(); m != modules.rend(); ++m) ASSERT_TRUE(Unload(*m));
+  }
+  std::string StateFile() const { return FlightPath(kFlight) + frame::kStateFileSuffix; }
+
+  frame::StateValues SaveAndRead() {
+    SaveFlight(kFlight);
+    frame::StateValues values;
+    EXPECT_TRUE(frame::ReadStateFile(StateFile(), values));
+    return values;
+  }
+
+  // The module's declared keys, from its catalogue.
+  std::map<std::string, frame::KeyRange> Catalogue() {
+    std::map<std::string, frame::KeyRange> keys;
+    const Library library(module_);
+    const auto fn = reinterpret_cast<TextExport>(library.Symbol("VkStateKeys"));
+    for (const std::string& line : Lines(ExportedText(fn))) {
+      std::string name;
+      frame::KeyRange range = frame::kSwitch;
+      EXPECT_TRUE(frame::ParseStateKeyLine(line, name, range)) << line;
+      keys.emplace(name, range);
+    }
+    return keys;
+  }
+
+  // The keys the module saves, learnt from a save, a load of that save and a second save, so
+  // that keys declared only by a restore are in the catalogue too. Every saved key of the module
+  // declares a range.
+  std::map<std::string, frame::KeyRange> LearnKeys(frame::StateValues& ownValues) {
+    Start();
+    Tick(12);
+    frame::StateValues saved = SaveAndRead();
+    Stop();
+    Start();
+    saved = SaveAndRead();
+    const auto catalogue = Catalogue();
+    Stop();
+    std::map<std::string, frame::KeyRange> keys;
+    std::set<std::string> owners;
+    if (module_ != kOwner) {
+      // The owner's own keys, from a save of the owner alone.
+      EXPECT_TRUE(Load(kOwner));
+      Tick(kLoadTick);
+      for (const auto& [name, value] : SaveAndRead()) owners.insert(name);
+      EXPECT_TRUE(Unload(kOwner));
+    }
+    for (const auto& [name, value] : saved) {
+      if (owners.count(name) != 0) continue;
+      const auto found = catalogue.find(name);
+      EXPECT_NE(found, catalogue.end())
+          << module_ << " saves " << name << " with no declared range";
+      if (found == catalogue.end()) continue;
+      keys.emplace(name, found->second);
+      ownValues[name] = value;
+    }
+    return keys;
+  }
+
+  void CheckProbesFinite(const std::string& context) {
+    const Library library(module_);
+    const auto fn = reinterpret_cast<TextExport>(library.Symbol("VkProbeNames"));
+    const auto names = Lines(ExportedText(fn));
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names) {
+      const double value = Probe(module_, name);
+      EXPECT_TRUE(std::isfinite(value)) << context << ": " << name << " = " << value;
+    }
+  }
+
+  void CheckKeysInRange(const std::map<std::string, frame::KeyRange>& keys,
+                        const std::string& context) {
+    const frame::StateValues saved = SaveAndRead();
+    for (const auto& [name, range] : keys) {
+      const auto found = saved.find(name);
+      if (found == saved.end()) continue;  // a value that is not finite is not saved
+      EXPECT_TRUE(range.Admits(found->second))
+          << context << ": " << name << " = " << found->second << " outside " << range.low() << ".."
+          << range.high();
+    }
+  }
+
+  void CheckImageFrames(const std::string& context) {
+    const Library library(module_);
+    const auto* linkage = static_cast<const sdk::ModuleLinkageHead*>(library.Symbol("Linkage"));
+    ASSERT_NE(linkage, nullptr);
+    for (sdk::GaugeHeader* const* g = sdk::LinkageGauges(linkage); *g != nullptr; ++g) {
+      const std::string gauge = (*g)->name;
+      std::string error;
+      ASSERT_TRUE(host().OpenGaugeByName(gauge, &error)) << error;
+      std::vector<sdk::ElementHeader*> elements;
+      if ((*g)->elements_list != nullptr) Flatten(*(*g)->elements_list, elements);
+      for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i]->kind != sdk::kElementIcon) continue;
+        const auto* icon = reinterpret_cast<const sdk::IconElement*>(elements[i]);
+        simhost::ElementReading reading;
+        ASSERT_TRUE(host().ReadElement(gauge, static_cast<int>(i), &reading, &error)) << error;
+        if (reading.hidden) continue;
+        // -1 is the blank frame some marks ask for by design (no picture drawn).
+        const uint32_t frame = frame::TruncToWord(reading.value);
+        if (frame == 0xFFFFFFFFu) continue;
+        EXPECT_LT(frame, icon->picture_count)
+            << context << ": " << gauge << " element " << i << " asks for frame " << frame;
+      }
+      ASSERT_TRUE(host().CloseGaugeByName(gauge, &error)) << error;
+    }
+  }
+
+  std::string module_;
+};
+
+TEST_P(SavedStateProperty, DamagedValuesUnderEveryKeyLeaveTheModuleSound) {
+  frame::StateValues own;
+  const auto keys = LearnKeys(own);
+  ASSERT_FALSE(keys.empty());
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double values[] = {-1, 2, 5, 7, 1e9, -1e9, 1e308, std::nan(""), kInf};
+  for (double value : values) {
+    std::ostringstream context;
+    context << module_ << " with every key " << value;
+    SCOPED_TRACE(context.str());
+    // The state file's writer keeps what it is given; its reader drops what is not finite.
+    frame::StateValues file;
+    for (const auto& [name, range] : keys) file[name] = value;
+    ASSERT_TRUE(frame::WriteStateFile(StateFile(), file));
+    Start();
+    Tick(kTicksAfterLoad);
+    CheckProbesFinite(context.str());
+    CheckKeysInRange(keys, context.str());
+    CheckImageFrames(context.str());
+    Stop();
+  }
+}
+
+TEST_P(SavedStateProperty, AFlightSavedWithTheModulesOwnValuesComesBackUnchanged) {
+  frame::StateValues own;
+  const auto keys = LearnKeys(own);
+  ASSERT_FALSE(keys.empty());
+  for (const auto& [name, value] : own) {
+    EXPECT_TRUE(keys.at(name).Admits(value)) << name << " = " << value << " as saved";
+  }
+  ASSERT_TRUE(frame::WriteStateFile(StateFile(), own));
+  for (const std::string& m : Modules()) ASSERT_TRUE(Load(m));
+  Tick(kLoadTick);
+  const frame::StateValues again = SaveAndRead();
+  for (const auto& [name, value] : own) {
+    const auto found = again.find(name);
+    ASSERT_NE(found, again.end()) << name;
+    EXPECT_EQ(found->second, value) << name;
+  }
+  Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModule, SavedStateProperty,
+                         ::testing::Values("navcomplex", "engsystems", "tcasgauge", "soundgauge",
+                                           "auxgauge"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
