@@ -167,8 +167,8 @@ void ClearAlertCounters() {
   AbsuSpeakerTicks = 0;
 }
 
-// The rules of block 7 after the requests, in their order.
-void PowerUpAndDisconnects() {
+// The rules of block 7 after the requests, in their order: P4 to D2 ...
+void PowerUp() {
   // P4.
   if (PoweredRose()) {
     if (SORB_stu_kren_rezim == 0) {
@@ -190,6 +190,10 @@ void PowerUpAndDisconnects() {
     SORB_absu_podg_pos = 0;
     AT_ON = 0;
   }
+}
+
+// D4 to D8, after the autothrottle's bus power (D3).
+void Disconnects() {
   // D4: the brakes.
   frame::host::lookup_var(&BrakeVar);
   int32_t brake = 0;
@@ -497,12 +501,12 @@ void AbsuRequestLocalizer() {
   }
 }
 
-void AbsuRequestGlideslope(bool resetMeanVs) {
+void AbsuRequestGlideslope(bool resetMeanVs, bool captureStep) {
   if (Nav1IsLocalizer == 1 && Nav1Token44Flag == 1 && ApproachSwitchOn()) {
     SORB_stu_tang_rezim = 6;
     LampOff();
     if (resetMeanVs) SORB_absu_glis_vy_sr = kMeanGlideVs;
-    SORB_absu_glis_tang_sr += AbsuGlideCaptureStep;
+    if (captureStep) SORB_absu_glis_tang_sr += AbsuGlideCaptureStep;
   }
 }
 
@@ -550,7 +554,7 @@ void AbsuPowerUpdate() {
   }
 }
 
-void AbsuModeLogicUpdate() {
+void AbsuModeRequestsUpdate() {
   // The requests of the joystick, in rule order.
   if (Edge(32)) AbsuRequestPitchHold(5);
   if (Edge(33)) AbsuRequestPitchHold(3);
@@ -558,7 +562,12 @@ void AbsuModeLogicUpdate() {
   if (Edge(31)) AbsuRequestEngageBySwitches();
   if (Held(35)) AbsuRequestModeCancel();
   if (Held(36)) AbsuRequestLocalizer();
-  if (Held(37)) AbsuRequestGlideslope(true);
+  // Held, the command keeps the mode and the mean vertical speed; the capture step comes once a
+  // press, on its first update, as the panel's button gives it once a click.
+  if (Held(37)) AbsuRequestGlideslope(true, Edge(37));
+}
+
+void AbsuLateralRequestsUpdate() {
   if (Held(44)) AbsuRequestHeadingSelect();
   if (Held(45)) AbsuRequestNvu();
   if (Held(46)) AbsuRequestNavCapture(1);
@@ -569,11 +578,16 @@ void AbsuModeLogicUpdate() {
   SwitchCommand(41, SORB_absu_pult_key_kren, nullptr);
   SwitchCommand(42, SORB_absu_pult_key_tang, nullptr);
   for (int32_t n = 1; n < kAbsuJoyCommands; ++n) AbsuJoyPrevious[n] = JoyCmdState[n];
-
-  PowerUpAndDisconnects();
-  Degradations();
-  GoAroundAndHandle();
 }
+
+void AbsuPowerUpRulesUpdate() { PowerUp(); }
+
+void AbsuDisconnectRulesUpdate() {
+  Disconnects();
+  Degradations();
+}
+
+void AbsuGoAroundRulesUpdate() { GoAroundAndHandle(); }
 
 void AbsuGlideCaptureUpdate() {
   if (!GlideCaptureDue(AbsuFlaps, SORB_stu_kren_rezim, Nav1IsLocalizer, Nav1Token44Flag,

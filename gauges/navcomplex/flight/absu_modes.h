@@ -70,8 +70,15 @@ extern int32_t AbsuPowered;  // the autopilot's power, 0/1
 
 // Block 1: power, "sau_stu_elec_on" and the chime of a power loss.
 void AbsuPowerUpdate();
-// Block 7: the joystick's mode commands, power-up, disconnect and degradation rules, go-around.
-void AbsuModeLogicUpdate();
+// Block 7, in this order with the autothrottle's rules between them: the joystick's requests R1
+// to R5; (R6, the autothrottle's commands); R7 to R11 and the switch commands; P4, D1, D2; (D3,
+// the autothrottle's bus power); D4 to D8 and the degradations G1 to G16; (A1, the end of
+// go-around thrust); go-around GA1 to GA3 and the turn handle H1.
+void AbsuModeRequestsUpdate();
+void AbsuLateralRequestsUpdate();
+void AbsuPowerUpRulesUpdate();
+void AbsuDisconnectRulesUpdate();
+void AbsuGoAroundRulesUpdate();
 // Block 13, after the pitch references: the automatic glide-slope capture.
 void AbsuGlideCaptureUpdate();
 // Block 13, before the flare laws: landing armed and the flare's start.
@@ -94,7 +101,8 @@ void AbsuRequestModeCancel();
 // R4: "Localizer Mode".
 void AbsuRequestLocalizer();
 // R5: "Glideslope Mode"; the joystick's command also resets the glide path's mean vertical speed.
-void AbsuRequestGlideslope(bool resetMeanVs);
+// The capture step is added once a press (`captureStep` on its first update).
+void AbsuRequestGlideslope(bool resetMeanVs, bool captureStep);
 // R7: "Heading Select Mode".
 void AbsuRequestHeadingSelect();
 // R8: "NVU Mode".

@@ -210,7 +210,7 @@ int32_t Button(sdk::PixPoint*, uint32_t flags) {
 }
 void NavCapture1() { AbsuRequestNavCapture(1); }
 void NavCapture2() { AbsuRequestNavCapture(2); }
-void Glideslope() { AbsuRequestGlideslope(false); }
+void Glideslope() { AbsuRequestGlideslope(false, true); }
 void MachHold() { AbsuRequestPitchHold(3); }
 void IasHold() { AbsuRequestPitchHold(4); }
 void AltitudeHold() { AbsuRequestPitchHold(5); }

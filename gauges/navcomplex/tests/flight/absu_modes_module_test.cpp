@@ -137,7 +137,7 @@ TEST_F(AbsuModes, BrakesLeaveTheChannelsWithoutTheFileSetting) {
   EXPECT_EQ(P("AP_KREN_ON"), 1.0);
 }
 
-TEST_F(AbsuModes, GlideslopeCommandHeldAddsTheCaptureStepEveryUpdate) {
+TEST_F(AbsuModes, GlideslopeCommandAddsTheCaptureStepOncePerPress) {
   LoadWithPad({{37, 2}});
   PowerAndBoosters();
   AutopilotOn();
@@ -151,15 +151,26 @@ TEST_F(AbsuModes, GlideslopeCommandHeldAddsTheCaptureStepEveryUpdate) {
   Set("ap_gl_ki", 0.0);  // no lag of the mean pitch, so the steps stand alone
   Set("SORB_absu_glis_tang_sr", 1.0);
   Set("SORB_absu_glis_vy_sr", -4.0);
+  // A press held over six updates, as a pilot's press lasts: one step of 2 degrees.
   Button(2, true);
-  Tick(5);
-  EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 1.0 + 5 * 2.0, 1e-9);
+  Tick(6);
+  EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 1.0 + 2.0, 1e-9);
   EXPECT_EQ(P("SORB_absu_glis_vy_sr"), -3.5);
   EXPECT_EQ(P("SORB_stu_tang_rezim"), 6.0);
   EXPECT_EQ(P("SORB_absu_pult_lamp_sbr_pr"), 0.0);
+  // While held the mean vertical speed is reset at every update.
+  Set("SORB_absu_glis_vy_sr", -4.0);
+  Tick();
+  EXPECT_EQ(P("SORB_absu_glis_vy_sr"), -3.5);
   Button(2, false);
   Tick(3);
-  EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 11.0, 1e-9);
+  EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 3.0, 1e-9);
+  // The next press is the next step.
+  Button(2, true);
+  Tick(4);
+  Button(2, false);
+  Tick();
+  EXPECT_NEAR(P("SORB_absu_glis_tang_sr"), 5.0, 1e-9);
 }
 
 TEST_F(AbsuModes, GlideslopeCommandNeedsTheApproachSwitch) {
