@@ -193,14 +193,14 @@ void LampReset() {
   }
 }
 
-// One chime: the request held for 22 updates from its event, the event's update the first. The
-// events are the mode logic's, cleared at the start of each update.
-void Chime(int32_t signal, int32_t& ticks) {
+// One chime: its countdown of 22 updates from its event, the event's update the first; true on
+// the update it runs out. The events are the mode logic's, cleared at the start of each update.
+bool Chime(int32_t signal, int32_t& ticks) {
   if (signal == 1) {
     ticks = kChimeTicks;
     AbsuSpeaker2Request1 = 1;
   }
-  if (ticks > 0 && --ticks == 0) AbsuSpeaker2Request1 = 0;
+  return ticks > 0 && --ticks == 0;
 }
 
 // One loudspeaker alert: 144 updates from its event, the event's update the first.
@@ -257,22 +257,29 @@ void AbsuWarningsUpdate() {
 }
 
 void AbsuAlertsUpdate() {
-  Chime(AbsuDisconnectSignal, AbsuDisconnectTicks);
+  // The four chimes share one request: it ends when one runs out and none of the others still
+  // runs, so each keeps its own length.
+  bool chimeEnded = Chime(AbsuDisconnectSignal, AbsuDisconnectTicks);
   if (AbsuBoosterLossSignal == 1) {
     AbsuPitchOffLamp = 1;
     AbsuRollOffLamp = 1;
   }
   Alert(AbsuBoosterLossSignal, AbsuBoosterAlertTicks);
-  Chime(AbsuRollOffSignal, AbsuRollOffTicks);
+  chimeEnded = Chime(AbsuRollOffSignal, AbsuRollOffTicks) || chimeEnded;
   if (AbsuLocLostSignal == 1) AbsuRollOffLamp = 1;
   Alert(AbsuLocLostSignal, AbsuLocAlertTicks);
-  Chime(AbsuPitchOffSignal, AbsuPitchOffTicks);
+  chimeEnded = Chime(AbsuPitchOffSignal, AbsuPitchOffTicks) || chimeEnded;
   if (AbsuPitchModeLostSignal == 1) AbsuPitchOffLamp = 1;
   Alert(AbsuPitchModeLostSignal, AbsuPitchAlertTicks);
-  Chime(AtOffSignal, AtOffTicks);
+  chimeEnded = Chime(AtOffSignal, AtOffTicks) || chimeEnded;
   if (AtChannelLossSignal == 1) {
     AbsuSpeakerTicks = kAlertTicks;
     AbsuSpeakerRequest = 1;
+  }
+
+  if (chimeEnded && AbsuDisconnectTicks == 0 && AbsuRollOffTicks == 0 && AbsuPitchOffTicks == 0 &&
+      AtOffTicks == 0) {
+    AbsuSpeaker2Request1 = 0;
   }
 
   if (AbsuSpeakerTicks > 0) --AbsuSpeakerTicks;

@@ -46,6 +46,41 @@ TEST_F(AbsuWarnings, DisconnectChimesFor22Updates) {
   EXPECT_EQ(P("AbsuSpeaker2Request1"), 0.0);
 }
 
+// The roll channel switched off from the pad (its roll-off chime), and ten updates later the
+// autopilot disconnected (its own chime): the second chime keeps its full length.
+TEST_F(AbsuWarnings, OverlappingChimesEachKeepTheirLength) {
+  constexpr int kBankKey = 2;
+  LoadWithPad({{31, kEngageButton}, {1, kDisconnectButton}, {41, kBankKey}});
+  PowerAndBoosters();
+  AutopilotOn();
+  Press(kEngageButton);
+  Tick(30);
+  ASSERT_EQ(P("AP_KREN_ON"), 1.0);
+  ASSERT_EQ(P("AP_TANG_ON"), 1.0);
+  Press(kBankKey);
+  ASSERT_EQ(P("SORB_absu_pult_key_kren"), 0.0);
+  ASSERT_EQ(P("AP_KREN_ON"), 0.0);
+  ASSERT_GT(P("AbsuRollOffTicks"), 0.0);
+  EXPECT_EQ(P("AbsuSpeaker2Request1"), 1.0);
+  Tick(8);
+  Press(kDisconnectButton);
+  ASSERT_EQ(P("AP_TANG_ON"), 0.0);
+  ASSERT_GT(P("AbsuDisconnectTicks"), P("AbsuRollOffTicks"));
+  // The roll-off chime runs out; the disconnect chime goes on to its own end.
+  int updates = 0;
+  while (P("AbsuRollOffTicks") > 0.0 && updates < 30) {
+    Tick();
+    ++updates;
+  }
+  ASSERT_GT(P("AbsuDisconnectTicks"), 0.0);
+  while (P("AbsuDisconnectTicks") > 0.0 && updates < 60) {
+    EXPECT_EQ(P("AbsuSpeaker2Request1"), 1.0) << updates;
+    Tick();
+    ++updates;
+  }
+  EXPECT_EQ(P("AbsuSpeaker2Request1"), 0.0);
+}
+
 TEST_F(AbsuWarnings, PitchSwitchOffEndsTheGlideSlopeLossAlertAtOnce) {
   ASSERT_TRUE(Load(kModule));
   Set("SORB_absu_pult_key_tang", 1);
