@@ -479,8 +479,17 @@ void AbsuUpdate() {
   AbsuWheelInput();
   AbsuColumnInput();
   // 7. After the boosters, which its degradations test, and the wheel and column, which override.
-  AbsuModeLogicUpdate();
+  // The autopilot's rules in their order, the autothrottle's at their places among them: its
+  // commands after the glide-slope request, its bus power after the rules of an unpowered
+  // autopilot, the end of go-around thrust before the go-around is armed.
+  AbsuModeRequestsUpdate();
   AtCommandsUpdate();
+  AbsuLateralRequestsUpdate();
+  AbsuPowerUpRulesUpdate();
+  AtBusPowerUpdate();
+  AbsuDisconnectRulesUpdate();
+  AtGoAroundEndUpdate();
+  AbsuGoAroundRulesUpdate();
   // 8.
   RateSignals();
   // 9, 10. The laws fly the bank and pitch targets of the previous update's block 13.

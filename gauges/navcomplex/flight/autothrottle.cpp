@@ -174,7 +174,9 @@ void AtCommandsUpdate() {
     if (JoyHeld(kCmdSpeedUp) && selected < kSpeedMax) selected += 1.0;
     if (JoyHeld(kCmdSpeedDown) && selected > kSpeedMin) selected -= 1.0;
   }
+}
 
+void AtBusPowerUpdate() {
   AbsuBus113Powered = InDcPower == 1 && InBus5Powered == 1 ? 1 : 0;
   if (AbsuBus113Powered > AbsuBus113PoweredPrevious && SORB_at_podg_key == 1) {
     SORB_at_podg_dig = kPrepareUpdates;
@@ -184,7 +186,9 @@ void AtCommandsUpdate() {
     PowerDown();
   }
   AbsuBus113PoweredPrevious = AbsuBus113Powered;
+}
 
+void AtGoAroundEndUpdate() {
   const int32_t high = AtLeverHigh1 + AtLeverHigh2 + AtLeverHigh3;
   if (SORB_at_rezim == 3 && AtGoAroundThrustReached(high, ChannelsOn())) Disengage(1);
 }

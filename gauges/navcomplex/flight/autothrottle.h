@@ -57,9 +57,12 @@ inline constexpr uint32_t kKeyThrottle3 = 0x1011E;
 
 // Block 6: the joystick throttle axes.
 void AtAxesUpdate();
-// Block 7, after the mode logic: command 50 (engage), the panel's disengage chime, 51 and 52
-// (selected speed), the bus power and the end of go-around thrust.
+// Block 7, each at its place among the autopilot's mode rules (rule R6): command 50 (engage), the
+// panel's disengage chime, 51 and 52 (selected speed); (rule D3) the bus power; (rule A1) the end
+// of go-around thrust.
 void AtCommandsUpdate();
+void AtBusPowerUpdate();
+void AtGoAroundEndUpdate();
 // Block 16: the law.
 void AutothrottleUpdate();
 

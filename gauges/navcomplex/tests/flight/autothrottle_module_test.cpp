@@ -85,6 +85,26 @@ TEST_F(Autothrottle, EngagesOnlyWithTwoChannelsAndLosingOneDisengagesWithTheAler
   EXPECT_EQ(P("AbsuSpeakerRequest"), 0.0);
 }
 
+// The autothrottle's engage command comes before the rule that keeps everything off while the
+// autopilot is unpowered: pressed with the autopilot's power switch off, it never engages, not
+// even for the update of the press.
+TEST_F(Autothrottle, EngageCommandWithTheAutopilotUnpoweredNeverEngages) {
+  LoadPad();
+  Set("SORB_at_podg_key", 1);
+  PowerAndBoosters();
+  Tick(12);
+  ASSERT_EQ(P("SORB_at_podg_trig"), 1.0);
+  ASSERT_EQ(P("AbsuPowered"), 0.0);
+  Button(kEngageButton, true);
+  for (int k = 0; k < 3; ++k) {
+    Tick();
+    EXPECT_EQ(P("AT_ON"), 0.0) << k;
+  }
+  Button(kEngageButton, false);
+  Tick();
+  EXPECT_EQ(P("AT_ON"), 0.0);
+}
+
 TEST_F(Autothrottle, SecondEngageCommandAndDisengageCommandChime) {
   LoadPad();
   Prepare();
