@@ -11,9 +11,10 @@
 
 namespace navcomplex {
 
-int8_t SORB_azs_fary_rezim_k = 0;
+// A cold cockpit has its lights off: both selectors start at 1 (off), not at taxi.
+int8_t SORB_azs_fary_rezim_k = 1;
 VK_PROBE(SORB_azs_fary_rezim_k);
-int8_t SORB_azs_fary_rezim_f = 0;
+int8_t SORB_azs_fary_rezim_f = 1;
 VK_PROBE(SORB_azs_fary_rezim_f);
 int32_t SORB_azs_fary_k = 0;
 VK_PROBE(SORB_azs_fary_k);

@@ -242,6 +242,23 @@ TEST_F(NavcomplexPanels, SwitchStatesReachTheirSlots) {
   EXPECT_EQ(Slot(101).value_or(-1), 7.0);
 }
 
+TEST_F(NavcomplexPanels, ACockpitLoadedColdAndDarkHasItsLandingLightsOff) {
+  Tick(10);
+  EXPECT_EQ(KeyCount(0x1020B), 0u);  // never "landing lights on"
+  EXPECT_EQ(KeyCount(0x102C0), 0u);
+  EXPECT_EQ(Token(369), 0.0);
+  EXPECT_EQ(KeyCount(0x1020C), 10u);
+  for (const char* g : {"AZS_LAND_TAXI_Kr", "AZS_LAND_TAXI_F"}) {
+    EXPECT_EQ(Element(g, 1).value, 1.0) << g;  // the selector's middle picture: off
+  }
+  EXPECT_EQ(Slot(57).value_or(-9), 1.0);  // both selectors at off
+  // The wing selector to landing: the lights come on.
+  Click("AZS_LAND_TAXI_Kr", Area(0));
+  Tick();
+  EXPECT_EQ(KeyCount(0x1020B), 1u);
+  EXPECT_EQ(Token(369), 1.0);
+}
+
 TEST_F(NavcomplexPanels, LandingLightsDriveTheSimulatorEveryTick) {
   for (const char* g : {"AZS_LAND_TAXI_Kr", "AZS_LAND_TAXI_F"}) Click(g, Area(1));  // off
   SetToken(369, 1.0);
