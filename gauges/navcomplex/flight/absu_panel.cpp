@@ -286,8 +286,14 @@ frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallba
           .callback = callback,
           .pictures = pictures};
 }
-frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementNeedle, .bitmap = bitmap, .x = x, .y = y, .callback = callback};
+frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
+                         uint32_t flags = 0) {
+  return {.kind = sdk::kElementNeedle,
+          .bitmap = bitmap,
+          .x = x,
+          .y = y,
+          .flags = flags,
+          .callback = callback};
 }
 
 // One button area with its own tooltip box.
@@ -376,6 +382,7 @@ frame::GaugeDef AbsuPultDef() {
               Icon(5413, 71, 368, Shielded<TurbulenceSwitch>, 2),
               Icon(5413, 110, 368, Shielded<SwitchFrame<SORB_absu_pult_key_tang>>, 2),
               Needle(5440, 40, 323, Shielded<TurnNeedle>),
+              Needle(5445, 40, 323, Shielded<TurnNeedle>, kLit),  // its lit layer
               Icon(5456, 38, 284, Shielded<TurnDetent>, 1),
               Needle(5477, 74, 35, Shielded<SelectorNeedle>),
               Icon(5461, 5, 208, Shielded<RollState>, 3),

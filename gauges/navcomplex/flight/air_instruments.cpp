@@ -241,6 +241,12 @@ constexpr uint32_t kBmpIn3Slider = 0x5311;
 constexpr uint32_t kBmpUps = 0x5312;
 constexpr uint32_t kBmpUpsNeedle = 0x5313;
 constexpr uint32_t kBmpUpsCover = 0x5314;
+// The dial faces, drawn over each instrument's background.
+constexpr uint32_t kBmpUsIFace = 0x5315;
+constexpr uint32_t kBmpUmFace = 0x5316;
+constexpr uint32_t kBmpAuaspFace = 0x5317;
+constexpr uint32_t kBmpEupFace = 0x5318;
+constexpr uint32_t kBmpIn3Face = 0x5319;
 
 template <double& Airspeed>
 double SpeedNeedle(sdk::ElementHeader*) {
@@ -294,6 +300,7 @@ frame::GaugeDef UsIDef(const char* name) {
       .elements =
           {
               Overlay(kBmpUsI),
+              Overlay(kBmpUsIFace),
               Needle(kBmpUsINeedle, 150, 150, 10, 10, frame::Shielded<SpeedNeedle<Airspeed>>),
               Needle(kBmpUsIIndex, 150, 150, 10, 10, frame::Shielded<IndexNeedle<Index>>),
           },
@@ -319,6 +326,7 @@ sdk::GaugeHeader* Um1Gauge() {
       .elements =
           {
               Overlay(kBmpUm),
+              Overlay(kBmpUmFace),
               Needle(kBmpUmNeedle, 150, 150, 10, 10, frame::Shielded<MachNeedleValue>),
           },
       .hasMouseTable = false,
@@ -326,8 +334,8 @@ sdk::GaugeHeader* Um1Gauge() {
   return gauge.header();
 }
 
-// Elements: face, sector, angle-of-attack needle, two overlays, load-factor needle, minimum and
-// maximum pointers, warning lamp.
+// Elements after the background: face, sector, angle-of-attack needle, two overlays, load-factor
+// needle, minimum and maximum pointers, warning lamp.
 sdk::GaugeHeader* AuaspGauge() {
   static frame::Gauge gauge({
       .name = "AUASP",
@@ -335,6 +343,7 @@ sdk::GaugeHeader* AuaspGauge() {
       .elements =
           {
               Overlay(kBmpAuasp),
+              Overlay(kBmpAuaspFace),
               Sprite(kBmpAuaspSector, 40, 40, 110, 110, nullptr, nullptr,
                      frame::Shielded<SectorTurn>),
               Needle(kBmpAuaspAlpha, 150, 110, 10, 10, frame::Shielded<AlphaNeedle>),
@@ -358,7 +367,7 @@ sdk::GaugeHeader* AuaspGauge() {
   return gauge.header();
 }
 
-// Elements: face, ball, turn needle.
+// Elements after the background: face, ball, turn needle.
 sdk::GaugeHeader* EupGauge() {
   static frame::Gauge gauge({
       .name = "EUP",
@@ -366,6 +375,7 @@ sdk::GaugeHeader* EupGauge() {
       .elements =
           {
               Overlay(kBmpEup),
+              Overlay(kBmpEupFace),
               Sprite(kBmpEupBall, 40, 110, 0, 0, frame::Shielded<EupBallX>,
                      frame::Shielded<EupBallY>, nullptr),
               Needle(kBmpEupNeedle, 150, 150, 10, 10, frame::Shielded<EupNeedleValue>),
@@ -382,6 +392,7 @@ sdk::GaugeHeader* In3Gauge() {
       .elements =
           {
               Overlay(kBmpIn3),
+              Overlay(kBmpIn3Face),
               Slider(kBmpIn3Slider, 47, 66, frame::Shielded<In3Value>, nullptr),
           },
       .hasMouseTable = false,

@@ -121,6 +121,7 @@ TEST_F(AbsuPultPanel, HandleStopsAt30AndWheelAt17) {
   Left(19, 35);
   EXPECT_EQ(P("PU_TURN"), 30.0);
   EXPECT_EQ(Element(kPult, 21).value, -120.0);
+  EXPECT_EQ(Element(kPult, 22).value, -120.0);  // the lit layer turns with it
   Left(20, 65);
   EXPECT_EQ(P("PU_TURN"), -30.0);
   Left(18);
@@ -167,8 +168,8 @@ TEST_F(AbsuPultPanel, SlotFortySixIsWrittenOnlyWhileThePanelIsShown) {
   ASSERT_TRUE(OpenGauge(kPult));
   Set("SORB_stu_kren_rezim", 1);
   Set("SORB_stu_tang_rezim", 1);
-  EXPECT_EQ(Element(kPult, 24).value, 1.0);
   EXPECT_EQ(Element(kPult, 25).value, 1.0);
+  EXPECT_EQ(Element(kPult, 26).value, 1.0);
   EXPECT_EQ(Slot(46), 1.0);
 }
 

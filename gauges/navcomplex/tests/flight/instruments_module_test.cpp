@@ -332,8 +332,32 @@ TEST_F(Instruments, SixtyKnotsShowsTheDialsLowerStop) {
   OpenGauge("US_I");
   Tick();
   EXPECT_EQ(P("UsIAirspeed"), 125.0);
-  EXPECT_EQ(Element("US_I", 1).value, -90.0);
+  EXPECT_EQ(Element("US_I", 2).value, -90.0);
   EXPECT_EQ(Named("US"), 0.0);
+}
+
+// Each instrument's elements after its background: the face first, then its moving parts in the
+// order of its table, so the last one stands at the index the table gives it.
+TEST_F(Instruments, EachInstrumentDrawsItsFaceThenItsMovingParts) {
+  SetToken(61, 60.0);
+  DcPower();
+  const struct {
+    const char* gauge;
+    int index;
+    double value;  // at rest: 60 knots, no warning, breakers off, autopilot off
+  } cases[] = {
+      {"US_I", 2, -90.0},                        // airspeed needle at the lower stop
+      {"US_I_2P", 2, -90.0}, {"UM_1", 2, 36.0},  // Mach needle at Mach 0
+      {"AUASP", 9, -1.0},                        // warning lamp, not drawn
+      {"EUP", 3, -90.0},                         // turn needle, breaker off
+      {"IN_3", 2, 0.0},                          // slider centred
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(OpenGauge(c.gauge)) << c.gauge;
+    Tick();
+    EXPECT_EQ(Element(c.gauge, 1).value, 0.0) << c.gauge;  // the face, a still image
+    EXPECT_EQ(Element(c.gauge, c.index).value, c.value) << c.gauge;
+  }
 }
 
 TEST_F(Instruments, CriticalSectorFollowsFlapsAndMachAtItsRate) {
@@ -377,11 +401,11 @@ TEST_F(Instruments, PitchActuatorSliderShowsTheCommandOnlyWhileTheAutopilotIsPow
   OpenGauge("IN_3");
   Set("AbsuRa56PitchCmd", 10.0);
   Set("AbsuPowered", 0);
-  EXPECT_EQ(Element("IN_3", 1).value, 0.0);
+  EXPECT_EQ(Element("IN_3", 2).value, 0.0);
   Set("AbsuPowered", 1);
-  EXPECT_DOUBLE_EQ(Element("IN_3", 1).value, 6.72);
+  EXPECT_DOUBLE_EQ(Element("IN_3", 2).value, 6.72);
   Set("AbsuRa56PitchCmd", 100.0);
-  EXPECT_EQ(Element("IN_3", 1).value, 30.0);
+  EXPECT_EQ(Element("IN_3", 2).value, 30.0);
 }
 
 // ---- radio altimeters ----
