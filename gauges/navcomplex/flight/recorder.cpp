@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -222,6 +223,21 @@ template <typename... Args>
 void Field(std::string& row, const char* format, Args... args) {
   char text[64];
   std::snprintf(text, sizeof text, format, args...);
+  row += text;
+  row += '\t';
+}
+
+// A number's field: its fixed-point text when that fits the field's 63 characters, else the same
+// number in exponential form with the format's digits after the point (a value of 1e300 from the
+// host is written 1.00e+300, never the first 63 characters of its 300 digits).
+void Field(std::string& row, const char* format, double value) {
+  char text[64];
+  const int length = std::snprintf(text, sizeof text, format, value);
+  if (length >= static_cast<int>(sizeof text)) {
+    const char* point = std::strchr(format, '.');
+    const int digits = point != nullptr ? std::atoi(point + 1) : 6;
+    std::snprintf(text, sizeof text, "%.*e", digits, value);
+  }
   row += text;
   row += '\t';
 }

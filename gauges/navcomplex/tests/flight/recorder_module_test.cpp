@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,6 +127,37 @@ TEST_F(Recorder, OneFileLogStartsWithTheHeadersAndTakesARowEveryPeriod) {
   EXPECT_EQ(lines[4].substr(0, lines[4].find('\t')), "2.944444444");
   EXPECT_EQ(lines[5].substr(0, lines[5].find('\t')), "5.944444444");
   EXPECT_EQ(P("MsrpRowCount"), 2.0);
+}
+
+// Values from the host too long for a field's fixed-point text are written as the same number,
+// in a form that fits; ordinary values keep their fixed-point text.
+TEST_F(Recorder, AFieldTooLongForItsTextKeepsItsNumber) {
+  Start();
+  SetToken(626, 1e300);   // eng1_n1, "%4.1f"
+  SetToken(627, -3e200);  // eng1_n2
+  SetToken(638, 1.0e64);  // fuelflow: 4.5e60 t/h, 65 characters in fixed point
+  SetToken(795, 0.255);   // COG 25.5
+  BothOn();
+  Tick(54);
+  const std::vector<std::string> lines = Lines(Log());
+  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_TRUE(IsRow(lines[4])) << lines[4];
+  std::vector<std::string> fields;
+  for (std::size_t start = 0, tab; (tab = lines[4].find('\t', start)) != std::string::npos;
+       start = tab + 1) {
+    fields.push_back(lines[4].substr(start, tab - start));
+  }
+  ASSERT_EQ(fields.size(), 31u);
+  const struct {
+    std::size_t column;
+    double value;
+  } cases[] = {{20, 1e300}, {21, -3e200}, {22, 1.0e64 * 0.000453592}};
+  for (const auto& c : cases) {
+    const std::string& f = fields[c.column - 1];
+    EXPECT_LE(f.size(), 63u) << f;
+    EXPECT_NEAR(std::strtod(f.c_str(), nullptr) / c.value, 1.0, 1e-3) << c.column << ": " << f;
+  }
+  EXPECT_EQ(fields[18], "25.5");
 }
 
 TEST_F(Recorder, PerRecordingLogsTakeTheNextFreeName) {
