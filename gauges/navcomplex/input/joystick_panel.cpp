@@ -87,19 +87,25 @@ double ChannelAxisLine(sdk::ElementHeader* e) {
 }
 double ShapedBar(sdk::ElementHeader*) { return -JoyAxisValue[Channel()] * kPixelsPerUnit; }
 double RawBar(sdk::ElementHeader*) { return -JoyAxisRaw[Channel()] * kPixelsPerUnit; }
-double Marker(sdk::ElementHeader* e, bool first) {
+// The dead-zone markers: the first for the centred channels 1 to 3 and the levers 9 to 11, the
+// second for the centred channels only. Their hidden flags are set by the gauge callback before
+// each drawing: a hidden element is not evaluated, so it could never show itself again.
+bool MarkerShown(bool first) {
   const int32_t c = Channel();
-  const double zone = JoyAxisDeadZone[c];
   const bool centred = c >= 1 && c <= 3;
   const bool lever = c >= 9 && c <= 11;
-  const bool shown = first ? centred || lever : centred;
-  frame::SetHidden(e, !shown);
-  if (!shown) return 0.0;
+  return first ? centred || lever : centred;
+}
+double Marker(bool first) {
+  if (!MarkerShown(first)) return 0.0;
+  const int32_t c = Channel();
+  const double zone = JoyAxisDeadZone[c];
+  const bool lever = c >= 9 && c <= 11;
   if (!first) return -zone * kDeadZoneUnit * kPixelsPerUnit;
   return (lever ? zone - 100.0 : zone) * kDeadZoneUnit * kPixelsPerUnit;
 }
-double FirstMarker(sdk::ElementHeader* e) { return Marker(e, true); }
-double SecondMarker(sdk::ElementHeader* e) { return Marker(e, false); }
+double FirstMarker(sdk::ElementHeader*) { return Marker(true); }
+double SecondMarker(sdk::ElementHeader*) { return Marker(false); }
 double Inversion(sdk::ElementHeader* e) {
   return Print(e, "%1d", JoyAxisInvert[Channel()] == 1 ? 0 : 1);
 }
@@ -250,8 +256,17 @@ int32_t SwitchClick(sdk::PixPoint*, uint32_t) {
   return 1;
 }
 
+// The panel's gauge and the indexes of its two dead-zone markers in its element list.
+frame::Gauge* JoyPanelGauge = nullptr;
+constexpr std::size_t kFirstMarker = 9;
+constexpr std::size_t kSecondMarker = 10;
+
 void PanelCallback(sdk::GaugeHeader*, int32_t serviceId, uintptr_t) {
-  if (serviceId == kServicePreUpdate) JoyPanelPreUpdate();
+  if (serviceId != kServicePreUpdate) return;
+  JoyPanelPreUpdate();
+  if (JoyPanelGauge == nullptr) return;
+  frame::SetHidden(JoyPanelGauge->element(kFirstMarker), !MarkerShown(true));
+  frame::SetHidden(JoyPanelGauge->element(kSecondMarker), !MarkerShown(false));
 }
 
 frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
@@ -400,6 +415,7 @@ sdk::GaugeHeader* JoyService2Gauge() {
               },
           .callback = Shielded<PanelCallback>,
       });
+  JoyPanelGauge = &gauge;
   return gauge.header();
 }
 

@@ -3,6 +3,7 @@
 // panel as the simulator and the engineering module see them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/scripted_controllers.h"
@@ -363,6 +364,71 @@ TEST_F(NavcomplexJoystick, PanelSavesOnlyWithTheGuardOpenAndLightsItsLamp) {
   // The guard closes by itself after 200 gauge updates.
   Tick(200);
   EXPECT_EQ(P("JoyPanelSaveGuard"), 1.0);
+}
+
+// The channel stepped from the rudder (both markers) to a throttle (none) and back: the markers
+// show again. Element 9 is the first dead-zone marker, 10 the second.
+TEST_F(NavcomplexJoystick, DeadZoneMarkersShowAgainOnAChannelThatHasThem) {
+  ASSERT_TRUE(Load(kModule));
+  ASSERT_TRUE(OpenGauge("JoyService2"));
+  Tick(3);
+  const auto channelStep = [&](int steps) {
+    for (int i = 0; i < std::abs(steps); ++i) {
+      Click("JoyService2", Point(455, steps > 0 ? 8 : 22));
+      Tick();
+    }
+  };
+  channelStep(2);
+  ASSERT_EQ(P("JoyPanelChannel"), 3.0);  // rudder: both markers
+  EXPECT_FALSE(Element("JoyService2", 9).hidden);
+  EXPECT_FALSE(Element("JoyService2", 10).hidden);
+  channelStep(2);
+  ASSERT_EQ(P("JoyPanelChannel"), 5.0);  // a throttle: none
+  EXPECT_TRUE(Element("JoyService2", 9).hidden);
+  EXPECT_TRUE(Element("JoyService2", 10).hidden);
+  channelStep(4);
+  ASSERT_EQ(P("JoyPanelChannel"), 9.0);  // a brake lever: the first only
+  EXPECT_FALSE(Element("JoyService2", 9).hidden);
+  EXPECT_TRUE(Element("JoyService2", 10).hidden);
+  channelStep(-8);
+  ASSERT_EQ(P("JoyPanelChannel"), 1.0);
+  Tick(50);
+  EXPECT_FALSE(Element("JoyService2", 9).hidden);
+  EXPECT_FALSE(Element("JoyService2", 10).hidden);
+}
+
+// Behind the sections of 150 controllers used before, the pad's channel 1 unassigned on the
+// panel and saved: the pad's old section is gone, so the next load leaves the channel free, and
+// the old controllers' sections stay.
+TEST_F(NavcomplexJoystick, ASaveBehindManyOldSectionsDropsWhatThePilotUnassigned) {
+  std::string old;
+  for (int k = 0; k < 150; ++k) {
+    old += "[Old stick " + std::to_string(k) + " {00000000_0000_0000_0000000000000000}]\r\n" +
+           Channel(2, 1) + Command(31, 4);
+  }
+  platform::ControllerGuid guid;
+  ASSERT_TRUE(platform::ParseControllerGuid("{12345678-ABCD-0123-0123-456789ABCDEF}", &guid));
+  host().Controllers().Add("Pad", guid, {platform::ScriptedAxis::kX, platform::ScriptedAxis::kY},
+                           12, 0);
+  WriteFile(kFile, std::string(kSettings) + old + "[" + kPad + "]\r\n" + Channel(1, 0));
+  ASSERT_TRUE(Load(kModule));
+  Tick(3);
+  ASSERT_EQ(P("JoyAxisDevice", 1), 0.0);
+  ASSERT_TRUE(OpenGauge("JoyService2"));
+  Click("JoyService2", Point(455, 55));  // channel 1's device down: not assigned
+  ASSERT_EQ(P("JoyAxisDevice", 1), -1.0);
+  Click("JoyService2", Point(450, 110), simhost::MouseEvent::kRight);  // the guard open
+  Click("JoyService2", Point(450, 110));
+  Tick(2);
+  ASSERT_EQ(P("JoyPanelSaveLamp"), 1.0);
+  const std::string saved = ReadFile(kFile);
+  EXPECT_EQ(saved.find(kPad), std::string::npos);
+  EXPECT_NE(saved.find("[Old stick 149 {"), std::string::npos);
+
+  ASSERT_TRUE(Unload(kModule));
+  ASSERT_TRUE(Load(kModule));
+  Tick(3);
+  EXPECT_EQ(P("JoyAxisDevice", 1), -1.0);
 }
 
 TEST_F(NavcomplexJoystick, FailedSaveLeavesTheLampDark) {
