@@ -2,8 +2,8 @@
 // become "joy.cfg" and are merged into the tables for two attached controllers. Whatever the file
 // says, every channel and command either keeps its value or takes one its tables can hold: a
 // device of the two, a dead zone 0..50, smoothing 0..100, a curve above 0, an inversion of 1 or
-// -1, a button code 0..249, finite numbers, a trim time above 0. A save of what was read reads
-// back the same.
+// -1, a button code 0..249, finite numbers, a trim time above 0. A save of what was read, over
+// the same bytes behind the sections of 150 controllers no longer attached, reads back the same.
 #include <cmath>
 #include <string>
 
@@ -44,8 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   navcomplex::JoyCfgReadFile(path.c_str(), kIdentities, 2, tables);
   CheckTables(tables);
 
-  // What was read, saved and read again into fresh tables, gives the same assignments.
-  const std::string saved = fuzz::WriteInput("saved.cfg", "");
+  // What was read, saved over the file it came from behind many old sections and read again into
+  // fresh tables, gives the same assignments.
+  static const std::string oldSections = [] {
+    std::string text;
+    for (int k = 0; k < 150; ++k) {
+      text += "[Old stick " + std::to_string(k) + " {00000000_0000_0000_0000000000000000}]\r\n" +
+              "AxesKanal_1=0\r\nKeyButton_1=0\r\nSwitch_1=0\r\n";
+    }
+    return text;
+  }();
+  const std::string saved = fuzz::WriteInput("saved.cfg", oldSections + fuzz::AsText(data, size));
   navcomplex::JoyCfgWriteFile(saved.c_str(), kIdentities, 2, tables);
   static navcomplex::JoyCfgTables back;
   back = navcomplex::JoyCfgTables{};

@@ -1,12 +1,10 @@
 #include "input/joystick_file_format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/profile.h"
 
@@ -17,8 +15,7 @@ namespace {
 constexpr char kSettingsSection[] = "joy_DI";
 constexpr int32_t kMissing = -777;
 constexpr char kMissingText[] = "-777.0";
-constexpr int32_t kValueChars = 348;          // a value's text, read into 349 bytes
-constexpr uint32_t kSectionNamesSize = 4810;  // the names of every section
+constexpr int32_t kValueChars = 348;  // a value's text, read into 349 bytes
 constexpr int32_t kLastButtonCode = 249;
 
 std::string Key(const char* word, int32_t number) {
@@ -158,14 +155,18 @@ std::string Number(double v) {
 
 std::string Integer(int32_t v) { return std::to_string(v); }
 
-bool SameName(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) !=
-        std::tolower(static_cast<unsigned char>(*b))) {
-      return false;
+// Removes a section with all its keys. A file may hold the same section more than once, and a
+// read takes the first that has the key: removal goes on while the name still lists keys.
+bool RemoveSection(const char* section, const char* path) {
+  constexpr int kMostCopies = 4096;
+  for (int copy = 0; copy < kMostCopies; ++copy) {
+    if (!platform::WriteProfileString(section, nullptr, nullptr, path)) return false;
+    char keys[4] = {};
+    if (platform::GetProfileString(section, nullptr, "", keys, sizeof keys, path) == 0) {
+      return true;
     }
   }
-  return *a == *b;
+  return false;
 }
 
 }  // namespace
@@ -217,18 +218,11 @@ bool JoyCfgReadFile(const char* path, const char* const* identities, int32_t dev
 bool JoyCfgWriteFile(const char* path, const char* const* identities, int32_t deviceCount,
                      const JoyCfgTables& tables) {
   bool ok = true;
-  // The sections of the attached controllers go, with all their keys; those of controllers that
-  // are not attached now stay, so their assignments survive a save.
-  std::vector<char> names(kSectionNamesSize, '\0');
-  platform::GetProfileString(nullptr, nullptr, "", names.data(), kSectionNamesSize - 1, path);
-  for (const char* name = names.data(); name < names.data() + names.size() && *name != '\0';
-       name += std::strlen(name) + 1) {
-    for (int32_t d = 0; d < deviceCount; ++d) {
-      if (identities[d] != nullptr && SameName(name, identities[d])) {
-        platform::WriteProfileString(name, nullptr, nullptr, path);
-        break;
-      }
-    }
+  // The sections of the attached controllers go, with all their keys, each removed by its name
+  // however many other sections the file holds; those of controllers that are not attached now
+  // stay, so their assignments survive a save.
+  for (int32_t d = 0; d < deviceCount; ++d) {
+    if (identities[d] != nullptr) ok &= RemoveSection(identities[d], path);
   }
   const JoyFileSettings& s = tables.settings;
   ok &= Write(kSettingsSection, "absu_otkl_per", Number(s.absuOtklPer).c_str(), path);
