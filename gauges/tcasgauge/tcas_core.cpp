@@ -600,6 +600,8 @@ void Classify() {
     const bool dR = distance < TcasDmod;
     const bool zR = height < TcasZthrRa;
     int32_t c = TcasSlotClass[i];
+    // Outside TA/RA (TA only below 900 ft, standby) a running RA falls back to a TA at once.
+    if (c == 3 && TcasMode != 7) c = 2;
     if (c == 3 && ((rangeTau < -5.0 && !zR) || (rangeTau < -1.0 && !dR))) c = 2;
     if (c == 2 && ((rangeTau < -15.0 && !dT) || (vertTau < -10.0 && !zT))) c = 1;
     if ((distance > 6.0 || height > 1200.0) &&
@@ -794,6 +796,22 @@ void Advise() {
   if (TcasHoldTicks > 0) --TcasHoldTicks;
 }
 
+// The system stopped (power, breakers or key): no advisory stays behind. The slots' advisory
+// classes go with the RA and TA state, so a restart classifies its traffic afresh.
+void EndAdvisories() {
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (TcasSlotClass[i] >= 2) TcasSlotClass[i] = 0;
+  }
+  for (int t = 0; t < kThreats; ++t) TcasThreatActive[t] = 0;
+  TcasRaCount = TcasRaCountOld = 0;
+  TcasRaPresent = TcasRaPresentOld = 0;
+  TcasTaPresent = TcasTaPresentOld = 0;
+  TcasSense = TcasSenseOld = kSenseNone;
+  TcasSenseCrossing = 0;
+  TcasHoldTicks = 0;
+  TcasMissAbove = TcasMissBelow = 0;
+}
+
 }  // namespace
 
 void TcasClearSlots() {
@@ -824,6 +842,8 @@ void TcasCore() {
     TcasRaCountOld = TcasRaCount;
     TcasRaPresentOld = TcasRaPresent;
     TcasTaPresentOld = TcasTaPresent;
+  } else if (TcasWorking == 0 && !test) {
+    EndAdvisories();
   }
   TcasRaIndicationValue = RaIndication(TcasPowered != 0, test, TcasRaPresent != 0, TcasSense,
                                        TcasMissAbove != 0, TcasMissBelow != 0);
