@@ -5,6 +5,7 @@
 
 #include "flight/absu.h"
 #include "flight/absu_modes.h"
+#include "flight/panel_gauges.h"
 #include "frame/exchanger_slots.h"
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
@@ -14,6 +15,8 @@
 #include "module.h"
 
 namespace navcomplex {
+
+using namespace panels;
 
 double PU_TURN = 0.0;
 VK_PROBE(PU_TURN);
@@ -86,9 +89,6 @@ constexpr int32_t kAlignCoverCloseTicks = 360;
 constexpr uint32_t kBmpSauStu = 29029;
 constexpr uint32_t kBmpSauStuSwitch = 29104;
 constexpr uint32_t kBmpSauStuCover = 29125;
-constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-
-double Zero(sdk::ElementHeader*) { return 0.0; }
 
 void StartAlignment() {
   AbsuAlignCoverOpen = 1;
@@ -143,10 +143,8 @@ frame::GaugeDef AzsSauStuDef() {
 
 // ---- "ABSU_Pult"
 
-constexpr double kDark = -1.0;  // an icon value that draws nothing
 constexpr double kTurnLimit = 30.0;
 constexpr double kWheelClick = 0.075;
-constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
 constexpr uint32_t kLeftRelease = sdk::kMouseLeftSingle | sdk::kMouseLeftRelease;
 constexpr uint32_t kBothClicks = sdk::kMouseLeftSingle | sdk::kMouseRightSingle;
 
@@ -276,16 +274,6 @@ int32_t WheelArea(sdk::PixPoint*, uint32_t flags) {
   return 1;
 }
 
-frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
-                       uint32_t pictures, uint32_t flags = kImage) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = flags,
-          .callback = callback,
-          .pictures = pictures};
-}
 frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
                          uint32_t flags = 0) {
   return {.kind = sdk::kElementNeedle,

@@ -122,7 +122,7 @@ double LampOfItem(sdk::ElementHeader*) {
 }
 
 frame::ElementDef Lamp(int place, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return Icon(kBmpLamp + static_cast<uint32_t>(place), x, y, 1, callback, kLit);
+  return Icon(kBmpLamp + static_cast<uint32_t>(place), x, y, callback, 1, kLit);
 }
 
 int32_t Tablo1Click(sdk::PixPoint*, uint32_t) {

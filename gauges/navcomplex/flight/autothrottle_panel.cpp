@@ -6,6 +6,7 @@
 #include "flight/absu_panel.h"
 #include "flight/absu_warnings.h"
 #include "flight/autothrottle.h"
+#include "flight/panel_gauges.h"
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
@@ -13,6 +14,8 @@
 #include "throttle.h"
 
 namespace navcomplex {
+
+using namespace panels;
 
 int32_t AtTestActive = 0;
 VK_PROBE(AtTestActive);
@@ -91,12 +94,7 @@ constexpr uint32_t kBmpRudMarker = 0x7111;
 constexpr uint32_t kBmpRudLever = 0x7112;
 constexpr uint32_t kBmpRudSpoiler = 0x7113;
 
-constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
 constexpr uint32_t kLeft = sdk::kMouseLeftSingle;
-constexpr uint32_t kLeftRepeat = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat;
-constexpr uint32_t kBothRepeat =
-    sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
 
 double Lamp(bool lit) { return lit ? 0.0 : kDark; }
 bool Left(uint32_t flags) { return (flags & sdk::kMouseLeftSingle) != 0; }
@@ -232,7 +230,6 @@ int32_t LampTestButton(sdk::PixPoint*, uint32_t) {
 
 // ---- "RUD"
 
-double Zero(sdk::ElementHeader*) { return 0.0; }
 double MarkerPixels(sdk::ElementHeader*) {
   return std::clamp(AtServo1 * kMarkerPixels, 0.0, 167.0);
 }
@@ -263,17 +260,6 @@ int32_t ThrottleArea(sdk::PixPoint*, uint32_t flags) {
     RUD_1_POS = RUD_2_POS = RUD_3_POS = value;
   }
   return 1;
-}
-
-frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
-                       uint32_t pictures, uint32_t flags = kImage) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = flags,
-          .callback = callback,
-          .pictures = pictures};
 }
 
 frame::ElementDef Slider(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback pixels) {

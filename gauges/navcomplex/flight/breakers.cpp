@@ -118,13 +118,11 @@ constexpr uint32_t kBmpBoosterGuard = 0x5703;
 constexpr uint32_t kBmpPanel15 = 0x5704;
 constexpr uint32_t kBmpPanel25 = 0x5705;
 constexpr uint32_t kBmpPanel82 = 0x5706;
-constexpr uint32_t kSingle = sdk::kMouseLeftSingle;
 constexpr uint32_t kLeftRight = sdk::kMouseLeftSingle | sdk::kMouseRightSingle;
 
 sdk::MODULE_VAR PitotHeatVar = {13, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR PanelLightVar = {10, nullptr, 0, 0.0, 0.0};
 
-bool RightButton(uint32_t flags) { return (flags & sdk::kMouseRightSingle) != 0; }
 int32_t Flip(int32_t v) { return v == 0 ? 1 : 0; }
 
 // A two-image toggle shows image 1 when on, a three-image one image 2.
@@ -159,7 +157,7 @@ frame::GaugeDef SwitchGauge(const char* name, uint32_t sizeMm, const char* toolt
       .name = name,
       .sizeMm = sizeMm,
       .elements = {Overlay(sizeMm == 25 ? kBmpPanel25 : kBmpPanel15),
-                   Icon(pictures == 3 ? kBmpSwitch3 : kBmpSwitch, 0, 0, pictures, image)},
+                   Icon(pictures == 3 ? kBmpSwitch3 : kBmpSwitch, 0, 0, image, pictures)},
   };
   d.mouse.push_back(frame::MouseParent());
   if (tooltip != nullptr) {
@@ -189,7 +187,7 @@ frame::GaugeDef WindowHeat(const char* name) {
       .name = name,
       .sizeMm = 25,
       .elements = {Overlay(kBmpPanel25),
-                   Icon(kBmpSwitch3, 0, 0, 3, frame::Shielded<ValueImage<State>>)},
+                   Icon(kBmpSwitch3, 0, 0, frame::Shielded<ValueImage<State>>, 3)},
       .mouse = {frame::MouseParent(),
                 frame::MouseChild(0, 0, 50, 19, kCursorUpArrow, kSingle,
                                   frame::Shielded<SetPosition<State, 2>>),
@@ -260,8 +258,8 @@ frame::GaugeDef GuardedSwitch(const char* name, const char* tooltip, sdk::MouseF
       .name = name,
       .sizeMm = 15,
       .elements = {Overlay(kBmpPanel15),
-                   Icon(kBmpSwitch3, 0, 15, 3, frame::Shielded<SwitchImage<State, OnImage>>),
-                   Icon(kBmpGuard, 0, 0, 2, frame::Shielded<SwitchImage<Guard, 1>>)},
+                   Icon(kBmpSwitch3, 0, 15, frame::Shielded<SwitchImage<State, OnImage>>, 3),
+                   Icon(kBmpGuard, 0, 0, frame::Shielded<SwitchImage<Guard, 1>>, 2)},
   };
   d.mouse.push_back(frame::MouseParent());
   if (tooltip != nullptr) {
@@ -373,7 +371,7 @@ sdk::GaugeHeader* AzsAuaspKontrolGauge() {
       .name = "AZS_AUASP_KONTROL",
       .sizeMm = 15,
       .elements = {Overlay(kBmpPanel15),
-                   Icon(kBmpSwitch3, 0, 0, 3, frame::Shielded<ValueImage<AuaspTestSwitch>>)},
+                   Icon(kBmpSwitch3, 0, 0, frame::Shielded<ValueImage<AuaspTestSwitch>>, 3)},
       .mouse = {frame::MouseParent(), frame::MouseParent(0, 0, 50, 99),
                 frame::MouseTooltip("AUASP Test Switch"),
                 frame::MouseChild(0, 0, 50, 48, kCursorUpArrow, kLeftRepeat,
@@ -392,10 +390,10 @@ sdk::GaugeHeader* AzsBusteryGauge() {
       .elements =
           {
               Overlay(kBmpPanel82),
-              Icon(kBmpSwitch, 8, 66, 2, frame::Shielded<SwitchImage<ABSU_BUST_1_KEY, 1>>),
-              Icon(kBmpSwitch, 63, 66, 2, frame::Shielded<SwitchImage<ABSU_BUST_2_KEY, 1>>),
-              Icon(kBmpSwitch, 118, 66, 2, frame::Shielded<SwitchImage<ABSU_BUST_3_KEY, 1>>),
-              Icon(kBmpBoosterGuard, 0, 0, 2, frame::Shielded<SwitchImage<ABSU_BUST_KRY, 1>>),
+              Icon(kBmpSwitch, 8, 66, frame::Shielded<SwitchImage<ABSU_BUST_1_KEY, 1>>, 2),
+              Icon(kBmpSwitch, 63, 66, frame::Shielded<SwitchImage<ABSU_BUST_2_KEY, 1>>, 2),
+              Icon(kBmpSwitch, 118, 66, frame::Shielded<SwitchImage<ABSU_BUST_3_KEY, 1>>, 2),
+              Icon(kBmpBoosterGuard, 0, 0, frame::Shielded<SwitchImage<ABSU_BUST_KRY, 1>>, 2),
           },
       .mouse = frame::InGaugePixels({frame::MouseParent(), frame::MouseParent(3, 56, 150, 75),
                 frame::MouseTooltip("Booster Switches"),

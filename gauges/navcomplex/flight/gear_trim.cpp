@@ -77,7 +77,6 @@ constexpr uint32_t kBmpPanel15 = 0x5827;
 constexpr uint32_t kBmpSwitch3 = 0x5828;
 constexpr uint32_t kBmpTablo = 0x5829;
 constexpr uint32_t kBmpLamp = 0x5830;
-constexpr uint32_t kSingle = sdk::kMouseLeftSingle;
 
 sdk::MODULE_VAR GearHandleVar = {331, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR GearPositionVar = {333, nullptr, 0, 0.0, 0.0};
@@ -137,7 +136,7 @@ frame::GaugeDef GearKranDef(const char* name, uint32_t sizeMm, const char* toolt
       .name = name,
       .sizeMm = sizeMm,
       .elements = {Overlay(kBmpGearKran),
-                   Icon(kBmpGearLever, 0, 0, 3, frame::Shielded<GearLeverImage>)},
+                   Icon(kBmpGearLever, 0, 0, frame::Shielded<GearLeverImage>, 3)},
   };
   d.mouse.push_back(frame::MouseParent());
   if (tooltip != nullptr) {
@@ -158,7 +157,7 @@ frame::GaugeDef ZStabDef(const char* name, const char* tooltip) {
       .name = name,
       .sizeMm = 200,
       .elements = {Overlay(kBmpZStab),
-                   Icon(kBmpZStabSelector, 0, 0, 3, frame::Shielded<PresetImage>)},
+                   Icon(kBmpZStabSelector, 0, 0, frame::Shielded<PresetImage>, 3)},
   };
   d.mouse.push_back(frame::MouseParent());
   if (tooltip != nullptr) {
@@ -267,8 +266,8 @@ sdk::GaugeHeader* ZStabRuchnGauge() {
       .name = "z_stab_ruchn",
       .sizeMm = 151,
       .elements = {Overlay(kBmpZStabRuchn),
-                   Icon(kBmpSpringSwitch, 190, 30, 3, frame::Shielded<SpringSwitchImage>),
-                   Icon(kBmpGuard, 0, 0, 2, frame::Shielded<StabGuardImage>)},
+                   Icon(kBmpSpringSwitch, 190, 30, frame::Shielded<SpringSwitchImage>, 3),
+                   Icon(kBmpGuard, 0, 0, frame::Shielded<StabGuardImage>, 2)},
       .mouse = {frame::MouseParent(), frame::MouseParent(0, 0, 300, 118),
                 frame::MouseTooltip("Manual Stabilizer Control"),
                 frame::MouseChild(0, 0, 300, 59, kCursorDownArrow, kFlags,
@@ -284,7 +283,7 @@ sdk::GaugeHeader* AzsDempfRyskGauge() {
       .name = "AZS_dempf_rysk",
       .sizeMm = 15,
       .elements = {Overlay(kBmpPanel15),
-                   Icon(kBmpSwitch3, 0, 0, 3, frame::Shielded<YawDamperImage>)},
+                   Icon(kBmpSwitch3, 0, 0, frame::Shielded<YawDamperImage>, 3)},
       .mouse = {frame::MouseParent(), frame::MouseParent(0, 0, 30, 65),
                 frame::MouseTooltip("yaw damper"),
                 frame::MouseChild(0, 0, 30, 65, kCursorHand, kSingle,
@@ -297,7 +296,7 @@ sdk::GaugeHeader* TabloTrimGauge() {
   static frame::Gauge gauge({
       .name = "Tablo_Trim",
       .sizeMm = 50,
-      .elements = {Overlay(kBmpTablo), Icon(kBmpLamp, 18, 7, 1, frame::Shielded<TrimLamp>, kLit)},
+      .elements = {Overlay(kBmpTablo), Icon(kBmpLamp, 18, 7, frame::Shielded<TrimLamp>, 1, kLit)},
       .hasMouseTable = false,
   });
   return gauge.header();
@@ -307,9 +306,9 @@ sdk::GaugeHeader* TabloTrimBGauge() {
       .name = "Tablo_Trim_B",
       .sizeMm = 50,
       .elements = {Overlay(kBmpTablo),
-                   Icon(kBmpLamp + 1, 18, 7, 1, frame::Shielded<TrimBLamp<TabloTrimBLamp2>>, kLit),
-                   Icon(kBmpLamp + 2, 18, 51, 1, frame::Shielded<TrimBLamp<TabloTrimBLamp1>>, kLit),
-                   Icon(kBmpLamp + 3, 18, 97, 1, frame::Shielded<TrimBLamp<TabloTrimBLamp3>>,
+                   Icon(kBmpLamp + 1, 18, 7, frame::Shielded<TrimBLamp<TabloTrimBLamp2>>, 1, kLit),
+                   Icon(kBmpLamp + 2, 18, 51, frame::Shielded<TrimBLamp<TabloTrimBLamp1>>, 1, kLit),
+                   Icon(kBmpLamp + 3, 18, 97, frame::Shielded<TrimBLamp<TabloTrimBLamp3>>, 1,
                         kLit)},
       .hasMouseTable = false,
   });
@@ -320,7 +319,7 @@ sdk::GaugeHeader* TabloStabGauge() {
       .name = "Tablo_Stab",
       .sizeMm = 50,
       .elements = {Overlay(kBmpTablo),
-                   Icon(kBmpLamp + 4, 18, 7, 1, frame::Shielded<StabLamp>, kLit)},
+                   Icon(kBmpLamp + 4, 18, 7, frame::Shielded<StabLamp>, 1, kLit)},
       .hasMouseTable = false,
   });
   return gauge.header();

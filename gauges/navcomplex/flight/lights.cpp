@@ -75,7 +75,6 @@ constexpr uint32_t kBmpPanel = 0x5800;
 constexpr uint32_t kBmpSwitch = 0x5801;
 constexpr uint32_t kBmpSwitch3 = 0x5802;
 constexpr uint32_t kBmpGuard = 0x5803;
-constexpr uint32_t kSingle = sdk::kMouseLeftSingle;
 
 sdk::MODULE_VAR Light369Var = {369, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR Light620Var = {620, nullptr, 0, 0.0, 0.0};
@@ -141,7 +140,7 @@ frame::GaugeDef OneSwitch(const char* name, const char* tooltip, uint32_t pictur
       .name = name,
       .sizeMm = 15,
       .elements = {Overlay(kBmpPanel),
-                   Icon(pictures == 3 ? kBmpSwitch3 : kBmpSwitch, 0, 0, pictures, image)},
+                   Icon(pictures == 3 ? kBmpSwitch3 : kBmpSwitch, 0, 0, image, pictures)},
       .mouse = {frame::MouseParent(), frame::MouseParent(0, 0, 30, 65),
                 frame::MouseTooltip(tooltip),
                 frame::MouseChild(0, 0, 30, 65, kCursorHand, kSingle, click),
@@ -155,7 +154,7 @@ frame::GaugeDef SelectorGauge(const char* name) {
       .name = name,
       .sizeMm = 15,
       .elements = {Overlay(kBmpPanel),
-                   Icon(kBmpSwitch3, 0, 0, 3, frame::Shielded<ValueImage<Selector>>)},
+                   Icon(kBmpSwitch3, 0, 0, frame::Shielded<ValueImage<Selector>>, 3)},
       .mouse = {frame::MouseParent(), frame::MouseParent(0, 0, 30, 65),
                 frame::MouseTooltip("Landing Lights Switch"),
                 frame::MouseChild(0, 0, 30, 20, kCursorUpArrow, kSingle,
@@ -282,8 +281,8 @@ sdk::GaugeHeader* AzsKolesoGauge() {
       .name = "AZS_KOLESO",
       .sizeMm = 15,
       .elements = {Overlay(kBmpPanel),
-                   Icon(kBmpSwitch3, 0, 0, 3, frame::Shielded<OnImage2<AZS_KOLESO>>),
-                   Icon(kBmpGuard, 0, 0, 2, frame::Shielded<ValueImage<SORB_azs_koleso_kry>>)},
+                   Icon(kBmpSwitch3, 0, 0, frame::Shielded<OnImage2<AZS_KOLESO>>, 3),
+                   Icon(kBmpGuard, 0, 0, frame::Shielded<ValueImage<SORB_azs_koleso_kry>>, 2)},
       .mouse = {frame::MouseParent(), frame::MouseParent(0, 0, 30, 65),
                 frame::MouseTooltip("Nosewheel 10/63 Deg. Selector"),
                 frame::MouseChild(

@@ -32,12 +32,10 @@ namespace {
 using namespace panels;
 using sdk::kCursorDownArrow, sdk::kCursorHand, sdk::kCursorUpArrow;
 
-constexpr uint32_t kSingle = sdk::kMouseLeftSingle;
 constexpr uint32_t kLeftRight = sdk::kMouseLeftSingle | sdk::kMouseRightSingle;
 constexpr uint32_t kBmpIcon = 0x5900;  // + the icon's number
 constexpr double kTurnHandleLimit = 30.0;
 
-bool RightButton(uint32_t flags) { return (flags & sdk::kMouseRightSingle) != 0; }
 int32_t Flip(int32_t v) { return v == 0 ? 1 : 0; }
 double Wrap360(double v) {
   if (v < 0.0) return v + 360.0;
@@ -86,7 +84,7 @@ int32_t ArmToggle(sdk::PixPoint*, uint32_t) {
   return 1;
 }
 template <int32_t& Key>
-int32_t Toggle(sdk::PixPoint*, uint32_t) {
+int32_t FlipKey(sdk::PixPoint*, uint32_t) {
   Key = Flip(Key);
   return 1;
 }
@@ -230,11 +228,11 @@ sdk::GaugeHeader* VcIcon1Gauge() {
               Area(21, 1, 18, 18, kCursorHand, kSingle,
                    frame::Shielded<ArmToggle<SORB_absu_pult_key_p_pos, SORB_absu_podg_pos>>),
               Area(1, 21, 18, 18, kCursorHand, kSingle,
-                   frame::Shielded<Toggle<SORB_absu_pult_key_str>>),
+                   frame::Shielded<FlipKey<SORB_absu_pult_key_str>>),
               Area(21, 21, 18, 18, kCursorHand, kSingle,
-                   frame::Shielded<Toggle<SORB_absu_pult_key_kren>>),
+                   frame::Shielded<FlipKey<SORB_absu_pult_key_kren>>),
               Area(21, 41, 18, 19, kCursorHand, kSingle,
-                   frame::Shielded<Toggle<SORB_absu_pult_key_tang>>),
+                   frame::Shielded<FlipKey<SORB_absu_pult_key_tang>>),
               Area(1, 41, 8, 19, kCursorDownArrow, kLeftRepeat, frame::Shielded<TurnHandle<1>>),
               Area(11, 41, 8, 19, kCursorUpArrow, kLeftRepeat, frame::Shielded<TurnHandle<-1>>),
               frame::MouseParentEnd(),
@@ -252,8 +250,8 @@ sdk::GaugeHeader* VcIcon2Gauge() {
       .mouse =
           {
               frame::MouseParent(),
-              Area(1, 1, 8, 18, kCursorHand, kSingle, frame::Shielded<Toggle<SORB_iku_left_key>>),
-              Area(11, 1, 8, 18, kCursorHand, kSingle, frame::Shielded<Toggle<SORB_iku_right_key>>),
+              Area(1, 1, 8, 18, kCursorHand, kSingle, frame::Shielded<FlipKey<SORB_iku_left_key>>),
+              Area(11, 1, 8, 18, kCursorHand, kSingle, frame::Shielded<FlipKey<SORB_iku_right_key>>),
               Area(21, 1, 8, 18, kCursorDownArrow, kLeftRepeat,
                    frame::Shielded<PanelKnob<UvoGauge, kUvoKnobDown>>),
               Area(31, 1, 8, 18, kCursorUpArrow, kLeftRepeat,

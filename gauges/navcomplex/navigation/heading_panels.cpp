@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "flight/panel_gauges.h"
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
@@ -10,6 +11,8 @@
 #include "navigation/heading.h"
 
 namespace navcomplex {
+
+using namespace panels;
 
 int8_t SORB_tks_pult_rezim = 0;
 VK_PROBE(SORB_tks_pult_rezim);
@@ -150,38 +153,8 @@ constexpr uint32_t kBmpWindow = 0x232A;
 constexpr uint32_t kBmpKm5 = 0x232B;
 constexpr uint32_t kBmpKm5Needle = 0x232C;
 
-constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
-constexpr uint32_t kLeftRepeat = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat;
-constexpr uint32_t kBothRepeat =
-    sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
 constexpr int32_t kServicePreUpdate = 6;  // the panel service called before the gauge draws
-constexpr double kDark = -1.0;            // an icon value that draws nothing
 
-bool RightButton(uint32_t flags) { return (flags & sdk::kMouseRightSingle) != 0; }
-
-double Zero(sdk::ElementHeader*) { return 0.0; }
-
-frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
-                       uint32_t pictures, uint32_t flags = kImage) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = flags,
-          .callback = callback,
-          .pictures = pictures};
-}
-frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementNeedle,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .pivotX = 10,
-          .pivotY = 10,
-          .flags = kImage | sdk::kImageNoRotation,
-          .callback = callback};
-}
 frame::ElementDef Text(int32_t x, int32_t y, sdk::ElementCallback callback) {
   return {.kind = sdk::kElementString,
           .x = x,
@@ -202,12 +175,6 @@ void PrintInt(sdk::ElementHeader* e, int value) {
   if (text->text != nullptr && text->text_size > 0) {
     std::snprintf(text->text, text->text_size, "%3d", value);
   }
-}
-
-template <int32_t& Value>
-int32_t Toggle(sdk::PixPoint*, uint32_t) {
-  Value = Value == 1 ? 0 : 1;
-  return 1;
 }
 
 // ---- "TKS_Pult"
@@ -400,8 +367,8 @@ frame::GaugeDef Km5Def(const char* name) {
           {
               {.kind = sdk::kElementStatic, .bitmap = kBmpKm5},
               Icon(kBmpLight, 0, 0, frame::Shielded<Zero>, 1),
-              Needle(kBmpKm5Needle, 150, 150, frame::Shielded<Km5HeadingNeedle<Panel>>),
-              Needle(kBmpKm5Needle + 1, 150, 150, frame::Shielded<Km5VariationNeedle<Panel>>),
+              KnobNeedle(kBmpKm5Needle, 150, 150, frame::Shielded<Km5HeadingNeedle<Panel>>),
+              KnobNeedle(kBmpKm5Needle + 1, 150, 150, frame::Shielded<Km5VariationNeedle<Panel>>),
               Icon(kBmpWindow, 110, 190, frame::Shielded<Zero>, 1),
               Text(120, 195, frame::Shielded<Km5VariationText<Panel>>),
               Text(120, 215, frame::Shielded<Km5HostText>),
@@ -444,7 +411,7 @@ sdk::GaugeHeader* TksPultGauge() {
                   Icon(kBmpTksSwitch + 2, 130, 123, frame::Shielded<CorrButtonFrame>, 3),
                   Icon(kBmpTksSwitch + 3, 19, 120, frame::Shielded<ConsumerFrame>, 2),
                   Icon(kBmpTksSwitch + 3, 273, 120, frame::Shielded<UnderCorrectionFrame>, 2),
-                  Needle(kBmpTksKnob, 270, 68, frame::Shielded<LatitudeKnobAngle>),
+                  KnobNeedle(kBmpTksKnob, 270, 68, frame::Shielded<LatitudeKnobAngle>),
                   {.kind = sdk::kElementSprite,
                    .bitmap = kBmpTksScale,
                    .x = 270,
@@ -556,9 +523,9 @@ sdk::GaugeHeader* Ush3Gauge() {
           {
               {.kind = sdk::kElementStatic, .bitmap = kBmpUsh3},
               Icon(kBmpLight, 0, 0, frame::Shielded<Zero>, 1),
-              Needle(kBmpUsh3Needle, 222, 222, frame::Shielded<Ush3Needle1>),
-              Needle(kBmpUsh3Needle + 1, 222, 222, frame::Shielded<Ush3TrackNeedle>),
-              Needle(kBmpUsh3Needle + 2, 222, 222, frame::Shielded<Ush3Needle2>),
+              KnobNeedle(kBmpUsh3Needle, 222, 222, frame::Shielded<Ush3Needle1>),
+              KnobNeedle(kBmpUsh3Needle + 1, 222, 222, frame::Shielded<Ush3TrackNeedle>),
+              KnobNeedle(kBmpUsh3Needle + 2, 222, 222, frame::Shielded<Ush3Needle2>),
               Icon(kBmpUsh3Mode, 200, 300, frame::Shielded<Ush3ModeFrame>, 3, kLit),
               Icon(kBmpWindow, 210, 145, frame::Shielded<Zero>, 1),
               Text(221, 155, frame::Shielded<Ush3Text<Ush3Ga1Heading>>),

@@ -8,6 +8,7 @@
 #include "flight/absu_roll.h"
 #include "flight/autothrottle_panel.h"
 #include "flight/breakers.h"
+#include "flight/panel_gauges.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
@@ -22,6 +23,8 @@
 #include "power_feed.h"
 
 namespace navcomplex {
+
+using namespace panels;
 
 int32_t PnpLeftPowered = 0;
 VK_PROBE(PnpLeftPowered);
@@ -391,50 +394,8 @@ constexpr uint32_t kBmpIkuLabel = 0x2351;
 constexpr uint32_t kBmpIkuNeedle = 0x2352;
 constexpr uint32_t kBmpUshDb = 0x2353;
 
-constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
-constexpr uint32_t kBothRepeat =
-    sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
-constexpr uint32_t kLeftRepeat = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat;
 constexpr int32_t kServicePreUpdate = 6;  // the panel service called before the gauge draws
-constexpr double kDark = -1.0;            // an icon value that draws nothing
 
-bool RightButton(uint32_t flags) { return (flags & sdk::kMouseRightSingle) != 0; }
-double Zero(sdk::ElementHeader*) { return 0.0; }
-template <auto& Value>
-double ValueOf(sdk::ElementHeader*) {
-  return Value;
-}
-template <auto& Values, int Index>
-double ItemOf(sdk::ElementHeader*) {
-  return Values[Index];
-}
-template <int32_t& Value>
-int32_t Toggle(sdk::PixPoint*, uint32_t) {
-  Value = Value == 1 ? 0 : 1;
-  return 1;
-}
-
-frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
-                       uint32_t pictures, uint32_t flags = kImage) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = flags,
-          .callback = callback,
-          .pictures = pictures};
-}
-frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementNeedle,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .pivotX = 10,
-          .pivotY = 10,
-          .flags = kImage | sdk::kImageNoRotation,
-          .callback = callback};
-}
 frame::ElementDef Card(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback rotation) {
   return {.kind = sdk::kElementSprite,
           .bitmap = bitmap,
@@ -444,12 +405,7 @@ frame::ElementDef Card(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallba
           .callbackAngle = rotation};
 }
 frame::ElementDef Drum(int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementMoving,
-          .bitmap = kBmpDrum,
-          .x = x,
-          .y = y,
-          .flags = kImage,
-          .callback = callback};
+  return MovingDrum(kBmpDrum, x, y, callback);
 }
 
 // ---- "PNP_Left", "PNP_right"
@@ -631,9 +587,9 @@ frame::GaugeDef PnpDef(const char* name) {
               {
                   {.kind = sdk::kElementStatic, .bitmap = kBmpPnp},
                   Icon(kBmpLight, 0, 0, frame::Shielded<Zero>, 1),
-                  Needle(kBmpArrow, 175, 175, frame::Shielded<ArrowAngle<Right>>),
-                  Needle(kBmpToFrom, 175, 175, frame::Shielded<ToFromArrow<Right, -90>>),
-                  Needle(kBmpToFrom + 1, 175, 175, frame::Shielded<ToFromArrow<Right, 90>>),
+                  KnobNeedle(kBmpArrow, 175, 175, frame::Shielded<ArrowAngle<Right>>),
+                  KnobNeedle(kBmpToFrom, 175, 175, frame::Shielded<ToFromArrow<Right, -90>>),
+                  KnobNeedle(kBmpToFrom + 1, 175, 175, frame::Shielded<ToFromArrow<Right, 90>>),
                   bar,
                   {.kind = sdk::kElementMoving,
                    .bitmap = kBmpGlide,
@@ -644,10 +600,10 @@ frame::GaugeDef PnpDef(const char* name) {
                   Icon(kBmpFlag, 120, 200, frame::Shielded<CourseFlag<Right>>, 1),
                   Icon(kBmpFlag + 1, 280, 120, frame::Shielded<GlideFlag<Right>>, 1),
                   Card(kBmpCard, 175, 175, frame::Shielded<CardAngle<Right>>),
-                  Needle(kBmpIndex, 175, 175, frame::Shielded<IndexAngle90<Right>>),
-                  Needle(kBmpIndex + 1, 175, 175, frame::Shielded<IndexAngle<Right>>),
-                  Needle(kBmpArrow + 1, 175, 175, frame::Shielded<SecondArrow<Right>>),
-                  Needle(kBmpDrift, 175, 175, frame::Shielded<DriftNeedle<Right>>),
+                  KnobNeedle(kBmpIndex, 175, 175, frame::Shielded<IndexAngle90<Right>>),
+                  KnobNeedle(kBmpIndex + 1, 175, 175, frame::Shielded<IndexAngle<Right>>),
+                  KnobNeedle(kBmpArrow + 1, 175, 175, frame::Shielded<SecondArrow<Right>>),
+                  KnobNeedle(kBmpDrift, 175, 175, frame::Shielded<DriftNeedle<Right>>),
                   Drum(250, 20, frame::Shielded<ZpuDrum<Right, 0>>),
                   Drum(230, 20, frame::Shielded<ZpuDrum<Right, 1>>),
                   Drum(210, 20, frame::Shielded<ZpuDrum<Right, 2>>),
@@ -722,12 +678,12 @@ frame::GaugeDef IkuDef(const char* name) {
               {.kind = sdk::kElementStatic, .bitmap = kBmpIku},
               Icon(kBmpLight, 0, 0, frame::Shielded<Zero>, 1),
               Card(kBmpCard + 0x20, 150, 150, frame::Shielded<ValueOf<CardValue>>),
-              Needle(kBmpIkuKnob, 53, 284, frame::Shielded<KeyValue<LeftKey, 45, -45>>),
-              Needle(kBmpIkuKnob, 253, 284, frame::Shielded<KeyValue<RightKey, 135, -135>>),
+              KnobNeedle(kBmpIkuKnob, 53, 284, frame::Shielded<KeyValue<LeftKey, 45, -45>>),
+              KnobNeedle(kBmpIkuKnob, 253, 284, frame::Shielded<KeyValue<RightKey, 135, -135>>),
               Icon(kBmpIkuLabel, 95, 314, frame::Shielded<KeyValue<LeftKey, 2, 0>>, 4),
               Icon(kBmpIkuLabel, 165, 314, frame::Shielded<KeyValue<RightKey, 3, 1>>, 4),
-              Needle(kBmpIkuNeedle + 1, 150, 150, frame::Shielded<NeedleOf<Needle2>>),
-              Needle(kBmpIkuNeedle, 150, 150, frame::Shielded<NeedleOf<Needle1>>),
+              KnobNeedle(kBmpIkuNeedle + 1, 150, 150, frame::Shielded<NeedleOf<Needle2>>),
+              KnobNeedle(kBmpIkuNeedle, 150, 150, frame::Shielded<NeedleOf<Needle1>>),
           },
       .mouse =
           {
@@ -802,8 +758,8 @@ sdk::GaugeHeader* UshDbGauge() {
               {.kind = sdk::kElementStatic, .bitmap = kBmpUshDb},
               Icon(kBmpLight, 0, 0, frame::Shielded<Zero>, 1),
               Card(kBmpCard + 0x21, 180, 180, frame::Shielded<ValueOf<UshDbCardSet>>),
-              Needle(kBmpIkuNeedle, 180, 180, frame::Shielded<NeedleOf<UshDbNeedle1>>),
-              Needle(kBmpIkuNeedle + 1, 180, 180, frame::Shielded<NeedleOf<UshDbNeedle2>>),
+              KnobNeedle(kBmpIkuNeedle, 180, 180, frame::Shielded<NeedleOf<UshDbNeedle1>>),
+              KnobNeedle(kBmpIkuNeedle + 1, 180, 180, frame::Shielded<NeedleOf<UshDbNeedle2>>),
           },
       .mouse =
           {

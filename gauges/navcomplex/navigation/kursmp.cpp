@@ -5,6 +5,7 @@
 
 #include "cockpit_vars.h"
 #include "flight/breakers.h"
+#include "flight/panel_gauges.h"
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
@@ -15,6 +16,8 @@
 #include "navigation/rsbn.h"
 
 namespace navcomplex {
+
+using namespace panels;
 
 int32_t KursMp1Powered = 0;
 VK_PROBE(KursMp1Powered);
@@ -524,27 +527,6 @@ constexpr uint32_t kBmpNoData = 0x230C;
 constexpr uint32_t kBmpSelector = 0x230D;
 constexpr uint32_t kBmpSelectorV = 0x230E;
 
-constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
-constexpr uint32_t kLeftRepeat = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat;
-constexpr uint32_t kBothRepeat =
-    sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
-constexpr double kDark = -1.0;  // an icon value that draws nothing
-
-double Zero(sdk::ElementHeader*) { return 0.0; }
-template <auto& Value>
-double ValueOf(sdk::ElementHeader*) {
-  return Value;
-}
-template <auto& Values, int Index>
-double ItemOf(sdk::ElementHeader*) {
-  return Values[Index];
-}
-template <int32_t& Value>
-int32_t Toggle(sdk::PixPoint*, uint32_t) {
-  Value = Value == 1 ? 0 : 1;
-  return 1;
-}
 template <int32_t& Value, int32_t To>
 int32_t SetTo(sdk::PixPoint*, uint32_t) {
   Value = To;
@@ -552,23 +534,8 @@ int32_t SetTo(sdk::PixPoint*, uint32_t) {
 }
 int32_t Nothing(sdk::PixPoint*, uint32_t) { return 1; }
 
-frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback,
-                       uint32_t pictures, uint32_t flags = kImage) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = flags,
-          .callback = callback,
-          .pictures = pictures};
-}
 frame::ElementDef Drum(int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementMoving,
-          .bitmap = kBmpDrum,
-          .x = x,
-          .y = y,
-          .flags = kImage,
-          .callback = callback};
+  return MovingDrum(kBmpDrum, x, y, callback);
 }
 
 // ---- "KursMP_Pult_1", "KursMP_Pult_2"

@@ -7,6 +7,7 @@
 #include "flight/absu_modes.h"
 #include "flight/annunciators.h"
 #include "flight/breakers.h"
+#include "flight/panel_gauges.h"
 #include "frame/convert.h"
 #include "frame/exchanger_slots.h"
 #include "frame/gauge_builder.h"
@@ -304,31 +305,16 @@ constexpr uint32_t kBmpTablo1 = 0x2120;
 constexpr uint32_t kBmpTablo1Lamp = 0x2121;
 constexpr uint32_t kBmpTabloSingle = 0x2122;
 
-constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-constexpr uint32_t kLit = kImage | sdk::kImageUseBright;
-constexpr uint32_t kSingle = sdk::kMouseLeftSingle;
-constexpr uint32_t kLeftRepeat = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat;
-constexpr uint32_t kBothRepeat =
-    sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
+using namespace panels;
 
-bool RightButton(uint32_t flags) { return (flags & sdk::kMouseRightSingle) != 0; }
-
-template <auto& Value>
-double ValueOf(sdk::ElementHeader*) {
-  return Value;
-}
-template <auto& Values, int Index>
-double ItemOf(sdk::ElementHeader*) {
-  return Values[Index];
-}
 // A drum of the variation counters (side 0 positive, 1 negative); a subobject is not a template
 // argument every compiler takes.
 template <int Side, int Index>
 double VariationDrum(sdk::ElementHeader*) {
   return NvuV57VariationDrum[Side][Index];
 }
-// Lamps and shutters are drawn (0.0) while their flag is 1 and not drawn at all (-1.0) otherwise.
-double Shown(bool on) { return on ? 0.0 : -1.0; }
+// Lamps and shutters are drawn (0.0) while their flag is 1 and not drawn at all otherwise.
+double Shown(bool on) { return on ? 0.0 : kDark; }
 template <auto& Flag>
 double ShownIf(sdk::ElementHeader*) {
   return Shown(Flag == 1);
@@ -339,50 +325,17 @@ double ShownIfItem(sdk::ElementHeader*) {
 }
 
 frame::ElementDef Lamp(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = kLit,
-          .callback = callback,
-          .pictures = 1};
+  return Icon(bitmap, x, y, callback, 1, kLit);
 }
 frame::ElementDef Shutter(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = kImage,
-          .callback = callback,
-          .pictures = 1};
+  return Icon(bitmap, x, y, callback, 1);
 }
 // A two-position switch: image 0 off, 1 on.
 frame::ElementDef Switch(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = kImage,
-          .callback = callback,
-          .pictures = 2};
+  return Icon(bitmap, x, y, callback, 2);
 }
 frame::ElementDef Knob(int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementNeedle,
-          .bitmap = kBmpV51Knob,
-          .x = x,
-          .y = y,
-          .pivotX = 10,
-          .pivotY = 10,
-          .flags = kImage | sdk::kImageNoRotation,
-          .callback = callback};
-}
-frame::ElementDef Drum(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback callback) {
-  return {.kind = sdk::kElementMoving,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = kImage,
-          .callback = callback};
+  return KnobNeedle(kBmpV51Knob, x, y, callback);
 }
 
 // ---- "NVU_V51_Pult"
@@ -406,11 +359,6 @@ int32_t PresetDown(sdk::PixPoint*, uint32_t) {
 }
 int32_t PresetUp(sdk::PixPoint*, uint32_t) {
   if (SORB_nvu_v51_per_lbu < 5) ++SORB_nvu_v51_per_lbu;
-  return 1;
-}
-template <int32_t& Switch>
-int32_t Toggle(sdk::PixPoint*, uint32_t) {
-  Switch = Switch == 1 ? 0 : 1;
   return 1;
 }
 template <int Sign>
@@ -594,15 +542,15 @@ sdk::GaugeHeader* NvuV140PultGauge() {
           .elements =
               {
                   {.kind = sdk::kElementStatic, .bitmap = kBmpV140},
-                  Drum(kBmpV140Drum, 128, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 3>>),
-                  Drum(kBmpV140Drum, 166, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 2>>),
-                  Drum(kBmpV140Drum, 206, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 1>>),
-                  Drum(kBmpV140Drum, 239, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 0>>),
+                  MovingDrum(kBmpV140Drum, 128, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 3>>),
+                  MovingDrum(kBmpV140Drum, 166, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 2>>),
+                  MovingDrum(kBmpV140Drum, 206, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 1>>),
+                  MovingDrum(kBmpV140Drum, 239, 80, frame::Shielded<TrackDrum<NvuZpu1Counter, 0>>),
                   Lamp(kBmpV140Lamp, 36, 74, frame::Shielded<Set1Lamp>),
-                  Drum(kBmpV140Drum, 128, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 3>>),
-                  Drum(kBmpV140Drum, 166, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 2>>),
-                  Drum(kBmpV140Drum, 206, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 1>>),
-                  Drum(kBmpV140Drum, 239, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 0>>),
+                  MovingDrum(kBmpV140Drum, 128, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 3>>),
+                  MovingDrum(kBmpV140Drum, 166, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 2>>),
+                  MovingDrum(kBmpV140Drum, 206, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 1>>),
+                  MovingDrum(kBmpV140Drum, 239, 225, frame::Shielded<TrackDrum<NvuZpu2Counter, 0>>),
                   Lamp(kBmpV140Lamp, 36, 219, frame::Shielded<Set2Lamp>),
               },
           .mouse =
@@ -630,16 +578,16 @@ sdk::GaugeHeader* NvuV57PultGauge() {
           .elements =
               {
                   {.kind = sdk::kElementStatic, .bitmap = kBmpV57},
-                  Drum(kBmpV57Drum, 100, 23, frame::Shielded<ItemOf<NvuV57DirectionDrum, 2>>),
-                  Drum(kBmpV57Drum, 130, 23, frame::Shielded<ItemOf<NvuV57DirectionDrum, 1>>),
-                  Drum(kBmpV57Drum, 160, 23, frame::Shielded<ItemOf<NvuV57DirectionDrum, 0>>),
-                  Drum(kBmpV57Drum, 420, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 2>>),
-                  Drum(kBmpV57Drum, 450, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 1>>),
-                  Drum(kBmpV57Drum, 480, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 0>>),
-                  Drum(kBmpV57Drum, 315, 23, frame::Shielded<VariationDrum<0, 1>>),
-                  Drum(kBmpV57Drum, 345, 23, frame::Shielded<VariationDrum<0, 0>>),
-                  Drum(kBmpV57Drum, 235, 23, frame::Shielded<VariationDrum<1, 1>>),
-                  Drum(kBmpV57Drum, 265, 23, frame::Shielded<VariationDrum<1, 0>>),
+                  MovingDrum(kBmpV57Drum, 100, 23, frame::Shielded<ItemOf<NvuV57DirectionDrum, 2>>),
+                  MovingDrum(kBmpV57Drum, 130, 23, frame::Shielded<ItemOf<NvuV57DirectionDrum, 1>>),
+                  MovingDrum(kBmpV57Drum, 160, 23, frame::Shielded<ItemOf<NvuV57DirectionDrum, 0>>),
+                  MovingDrum(kBmpV57Drum, 420, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 2>>),
+                  MovingDrum(kBmpV57Drum, 450, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 1>>),
+                  MovingDrum(kBmpV57Drum, 480, 23, frame::Shielded<ItemOf<NvuV57SpeedDrum, 0>>),
+                  MovingDrum(kBmpV57Drum, 315, 23, frame::Shielded<VariationDrum<0, 1>>),
+                  MovingDrum(kBmpV57Drum, 345, 23, frame::Shielded<VariationDrum<0, 0>>),
+                  MovingDrum(kBmpV57Drum, 235, 23, frame::Shielded<VariationDrum<1, 1>>),
+                  MovingDrum(kBmpV57Drum, 265, 23, frame::Shielded<VariationDrum<1, 0>>),
                   Shutter(kBmpV57Shutter, 234, 28, frame::Shielded<ShownIfItem<NvuV57Shutter, 0>>),
                   Shutter(kBmpV57Shutter, 304, 28, frame::Shielded<ShownIfItem<NvuV57Shutter, 1>>),
               },
@@ -671,22 +619,8 @@ sdk::GaugeHeader* UgolKartyGauge() {
       .elements =
           {
               {.kind = sdk::kElementStatic, .bitmap = kBmpUgolKarty},
-              {.kind = sdk::kElementNeedle,
-               .bitmap = kBmpUgolKartyCoarse,
-               .x = 60,
-               .y = 20,
-               .pivotX = 60,
-               .pivotY = 60,
-               .flags = kImage | sdk::kImageNoRotation,
-               .callback = frame::Shielded<MapCoarse>},
-              {.kind = sdk::kElementNeedle,
-               .bitmap = kBmpUgolKartyFine,
-               .x = 60,
-               .y = 20,
-               .pivotX = 60,
-               .pivotY = 60,
-               .flags = kImage | sdk::kImageNoRotation,
-               .callback = frame::Shielded<MapFine>},
+              KnobNeedle(kBmpUgolKartyCoarse, 60, 20, frame::Shielded<MapCoarse>, 60, 60),
+              KnobNeedle(kBmpUgolKartyFine, 60, 20, frame::Shielded<MapFine>, 60, 60),
           },
       .mouse =
           {
@@ -708,20 +642,8 @@ sdk::GaugeHeader* Ip3PultGauge() {
       .elements =
           {
               {.kind = sdk::kElementStatic, .bitmap = kBmpIp3},
-              {.kind = sdk::kElementIcon,
-               .bitmap = kBmpIp3Switch,
-               .x = 15,
-               .y = 27,
-               .flags = kImage,
-               .callback = frame::Shielded<ScaleFrame>,
-               .pictures = 3},
-              {.kind = sdk::kElementIcon,
-               .bitmap = kBmpIp3Switch,
-               .x = 393,
-               .y = 27,
-               .flags = kImage,
-               .callback = frame::Shielded<PowerFrame>,
-               .pictures = 3},
+              Icon(kBmpIp3Switch, 15, 27, frame::Shielded<ScaleFrame>, 3),
+              Icon(kBmpIp3Switch, 393, 27, frame::Shielded<PowerFrame>, 3),
               Lamp(kBmpIp3EdgeLamp, 365, 38, frame::Shielded<ShownIf<Ip3EdgeLamp>>),
           },
       .mouse =
