@@ -2,11 +2,11 @@
 // buttons, lamp test, ten lamps, the exhaust, oil and rotor-speed meters, and the three engine
 // stop levers. Every control acts through ApuCommand, as the joystick buttons do.
 #include <cmath>
-#include <numbers>
 #include <utility>
 #include <vector>
 
 #include "apu/apu.h"
+#include "dial_marks.h"
 #include "electrical.h"
 #include "frame/gauge_builder.h"
 #include "frame/shield.h"
@@ -155,16 +155,7 @@ std::vector<frame::MouseDef> MouseTable() {
 // A meter's scale: the marks spread over 270 degrees around the needle's pivot.
 std::vector<sdk::NonlinearityEntry> Scale(int32_t x, int32_t y, double from, double to,
                                           double step) {
-  constexpr double kRadius = 40.0;
-  std::vector<sdk::NonlinearityEntry> table;
-  const double steps = (to - from) / step;
-  for (double i = 0.0; i <= steps + 0.5; i += 1.0) {
-    const double rad = (-135.0 + 270.0 * i / steps) * std::numbers::pi / 180.0;
-    table.push_back({{x + static_cast<int32_t>(std::lround(kRadius * std::sin(rad))),
-                      y - static_cast<int32_t>(std::lround(kRadius * std::cos(rad)))},
-                     from + i * step});
-  }
-  return table;
+  return DialMarks(x, y, from, to, step, 40.0);
 }
 
 using frame::ElementList;
@@ -175,16 +166,8 @@ void AddMeter(ElementList& e, int parent, int meter, int32_t faceX, int32_t face
               double maxDegrees, bool cover) {
   const int face = e.Icon(kBmpFace + static_cast<uint32_t>(meter), faceX, faceY, parent,
                           frame::Shielded<GaugeLit>, 2);
-  const int n = e.Add({.kind = sdk::kElementNeedle,
-                       .bitmap = kBmpNeedle + static_cast<uint32_t>(meter),
-                       .x = x,
-                       .y = y,
-                       .pivotX = 3,
-                       .pivotY = 3,
-                       .parent = face,
-                       .callback = needle,
-                       .nonlinearity = std::move(scale),
-                       .maxDegreesPerTick = maxDegrees});
+  const int n = e.Needle(kBmpNeedle + static_cast<uint32_t>(meter), x, y, face, needle,
+                         std::move(scale), maxDegrees);
   if (cover) {
     e.Icon(kBmpCover + static_cast<uint32_t>(meter), x, y, n, frame::Shielded<PanelLit>, 2);
   }

@@ -1,9 +1,9 @@
 #include "engines/engine_control.h"
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "dial_marks.h"
 #include "electrical.h"
 #include "engines/engine_instruments.h"
 #include "frame/convert.h"
@@ -185,53 +185,20 @@ std::vector<frame::MouseDef> MouseTable() {
   return m;
 }
 
-std::vector<sdk::NonlinearityEntry> Dial(int32_t x, int32_t y, double to, double step) {
-  constexpr double kRadius = 30.0;
-  std::vector<sdk::NonlinearityEntry> table;
-  const double steps = to / step;
-  for (double i = 0.0; i <= steps + 0.5; i += 1.0) {
-    const double rad = (-135.0 + 270.0 * i / steps) * std::numbers::pi / 180.0;
-    table.push_back({{x + static_cast<int32_t>(std::lround(kRadius * std::sin(rad))),
-                      y - static_cast<int32_t>(std::lround(kRadius * std::cos(rad)))},
-                     i * step});
-  }
-  return table;
-}
-
-struct Builder {
-  std::vector<frame::ElementDef> e;
-  int Icon(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback cb,
-           uint32_t pictures) {
-    e.push_back({.kind = sdk::kElementIcon,
-                 .bitmap = bitmap,
-                 .x = x,
-                 .y = y,
-                 .parent = parent,
-                 .callback = cb,
-                 .pictures = pictures});
-    return static_cast<int>(e.size()) - 1;
-  }
-  // Face (gauge lighting), needle, glass (panel lighting).
+struct Builder : frame::ElementList {
+  // Face (gauge lighting), needle turning about (2, 2) over a scale from 0, glass (panel lighting).
   void Meter(uint32_t face, uint32_t needle, int32_t x, int32_t y, int parent,
              sdk::ElementCallback cb, double to, double step) {
     const int f = Icon(face, x, y, parent, frame::Shielded<GaugeFace>, 2);
-    e.push_back({.kind = sdk::kElementNeedle,
-                 .bitmap = needle,
-                 .x = x + 40,
-                 .y = y + 40,
-                 .pivotX = 2,
-                 .pivotY = 2,
-                 .parent = f,
-                 .callback = cb,
-                 .nonlinearity = Dial(x + 40, y + 40, to, step),
-                 .maxDegreesPerTick = 10.0});
-    Icon(kBmpGlass, x, y, static_cast<int>(e.size()) - 1, frame::Shielded<PanelFace>, 2);
+    const int n =
+        Needle(needle, x + 40, y + 40, f, cb, DialMarks(x + 40, y + 40, 0.0, to, step), 10.0, 2);
+    Icon(kBmpGlass, x, y, n, frame::Shielded<PanelFace>, 2);
   }
 };
 
 std::vector<frame::ElementDef> Elements() {
   Builder b;
-  b.e.push_back({.kind = sdk::kElementStatic, .bitmap = kBmpBackground});
+  b.Add({.kind = sdk::kElementStatic, .bitmap = kBmpBackground});
   const int o = b.Icon(kBmpOverlay, 0, 0, 0, frame::Shielded<PanelFace>, 2);
   b.Icon(kBmpSwitch, 96, 236, o, frame::Shielded<SwitchImage<1>>, 6);
   b.Icon(kBmpSwitch, 248, 236, o, frame::Shielded<SwitchImage<2>>, 6);
@@ -246,7 +213,7 @@ std::vector<frame::ElementDef> Elements() {
   b.Meter(kBmpFlowFace, kBmpFlowNeedle, 45, 6, o, frame::Shielded<FlowNeedle<1>>, 7000.0, 1000.0);
   b.Meter(kBmpFlowFace, kBmpFlowNeedle, 211, 6, o, frame::Shielded<FlowNeedle<2>>, 7000.0, 1000.0);
   b.Meter(kBmpFlowFace, kBmpFlowNeedle, 374, 6, o, frame::Shielded<FlowNeedle<3>>, 7000.0, 1000.0);
-  return std::move(b.e);
+  return b.Take();
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // indicators, three triple indicators, the three lamp boards, the five general lamps and the
 // "Egt control" button. Every callback reads what EngineInstrumentsUpdate computed.
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "dial_marks.h"
 #include "electrical.h"
 #include "engines/engine_instruments.h"
 #include "frame/gauge_builder.h"
@@ -123,78 +123,42 @@ std::vector<frame::MouseDef> MouseTable() {
 // A scale of marks from `from` to `to` over 270 degrees (reversed: from the top value down).
 std::vector<sdk::NonlinearityEntry> Scale(int32_t x, int32_t y, double from, double to, double step,
                                           bool reversed = false) {
-  constexpr double kRadius = 30.0;
-  std::vector<sdk::NonlinearityEntry> table;
-  const double steps = (to - from) / step;
-  for (double i = 0.0; i <= steps + 0.5; i += 1.0) {
-    const double rad = (-135.0 + 270.0 * i / steps) * std::numbers::pi / 180.0;
-    const double value = reversed ? to - i * step : from + i * step;
-    table.push_back({{x + static_cast<int32_t>(std::lround(kRadius * std::sin(rad))),
-                      y - static_cast<int32_t>(std::lround(kRadius * std::cos(rad)))},
-                     value});
-  }
-  return table;
+  return DialMarks(x, y, from, to, step, 30.0, 270.0, reversed);
 }
 
-struct Builder {
-  std::vector<frame::ElementDef> e;
-  int Icon(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback cb,
-           uint32_t pictures) {
-    e.push_back({.kind = sdk::kElementIcon,
-                 .bitmap = bitmap,
-                 .x = x,
-                 .y = y,
-                 .parent = parent,
-                 .callback = cb,
-                 .pictures = pictures});
-    return static_cast<int>(e.size()) - 1;
-  }
-  int Needle(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback cb,
-             std::vector<sdk::NonlinearityEntry> scale, double maxDegrees) {
-    e.push_back({.kind = sdk::kElementNeedle,
-                 .bitmap = bitmap,
-                 .x = x,
-                 .y = y,
-                 .pivotX = 2,
-                 .pivotY = 2,
-                 .parent = parent,
-                 .callback = cb,
-                 .nonlinearity = std::move(scale),
-                 .maxDegreesPerTick = maxDegrees});
-    return static_cast<int>(e.size()) - 1;
-  }
-};
+// The panel's needles turn about (2, 2) of their bitmaps.
+constexpr int32_t kNeedlePivot = 2;
 
 template <int Engine>
-void AddEngine(Builder& b, int o, int32_t tx, int32_t ex, int32_t ey, int32_t ox, int32_t oy,
-               int32_t bx) {
+void AddEngine(frame::ElementList& b, int o, int32_t tx, int32_t ex, int32_t ey, int32_t ox,
+               int32_t oy, int32_t bx) {
   // Tachometer.
   const int tacho = b.Icon(kBmpTachoFace, tx, 261, o, frame::Shielded<GaugeFace>, 2);
   const int32_t tcx = tx + 50, tcy = 311;
   b.Needle(kBmpN1Needle, tcx, tcy, tacho, frame::Shielded<ParamNeedle<kParamN1, Engine>>,
-           Scale(tcx, tcy, 0.0, 110.0, 10.0), 10.0);
+           Scale(tcx, tcy, 0.0, 110.0, 10.0), 10.0, kNeedlePivot);
   b.Needle(kBmpN2Needle, tcx, tcy, tacho, frame::Shielded<ParamNeedle<kParamN2, Engine>>,
-           Scale(tcx, tcy, 0.0, 110.0, 10.0), 10.0);
+           Scale(tcx, tcy, 0.0, 110.0, 10.0), 10.0, kNeedlePivot);
   // Exhaust-gas temperature: main and fine needle.
   const int egt = b.Icon(kBmpEgtFace, ex, ey, o, frame::Shielded<GaugeFace>, 2);
   b.Needle(kBmpEgtNeedle, ex + 50, ey + 50, egt, frame::Shielded<EgtNeedle<Engine>>,
-           Scale(ex + 50, ey + 50, 0.0, 1200.0, 200.0), 0.0);
-  b.e.push_back({.kind = sdk::kElementSprite,
-                 .bitmap = kBmpEgtFine,
-                 .x = ex + 50,
-                 .y = ey + 50,
-                 .parent = egt,
-                 .callbackAngle = frame::Shielded<EgtFineAngle<Engine>>});
+           Scale(ex + 50, ey + 50, 0.0, 1200.0, 200.0), 0.0, kNeedlePivot);
+  b.Add({.kind = sdk::kElementSprite,
+         .bitmap = kBmpEgtFine,
+         .x = ex + 50,
+         .y = ey + 50,
+         .parent = egt,
+         .callbackAngle = frame::Shielded<EgtFineAngle<Engine>>});
   // Triple indicator: oil pressure (reversed scale), oil temperature, fuel feed.
   const int triple = b.Icon(kBmpTripleFace, ox, oy, o, frame::Shielded<GaugeFace>, 2);
   b.Needle(kBmpOilPressureNeedle, ox + 25, oy + 30, triple,
            frame::Shielded<ParamNeedle<kParamOilPressure, Engine>>,
-           Scale(ox + 25, oy + 30, 0.0, 8.0, 2.0, true), 1.0);
+           Scale(ox + 25, oy + 30, 0.0, 8.0, 2.0, true), 1.0, kNeedlePivot);
   b.Needle(kBmpOilTempNeedle, ox + 75, oy + 30, triple, frame::Shielded<OilTempNeedle<Engine>>,
-           Scale(ox + 75, oy + 30, -50.0, 150.0, 50.0), 12.0);
+           Scale(ox + 75, oy + 30, -50.0, 150.0, 50.0), 12.0, kNeedlePivot);
   b.Needle(kBmpFeedNeedle, ox + 50, oy + 70, triple,
            frame::Shielded<ParamNeedle<kParamFuelFeed, Engine>>,
-           Scale(ox + 50, oy + 70, 0.0, 100.0, 50.0), Engine == 3 ? 10.0 : 1.0);
+           Scale(ox + 50, oy + 70, 0.0, 100.0, 50.0), Engine == 3 ? 10.0 : 1.0, kNeedlePivot);
   b.Icon(kBmpTripleGlass, ox, oy, triple, frame::Shielded<AlwaysFrame0>, 1);
   // Lamp board: two columns of six, 39 pixels apart.
   const int board =
@@ -210,8 +174,8 @@ void AddEngine(Builder& b, int o, int32_t tx, int32_t ex, int32_t ey, int32_t ox
 }
 
 std::vector<frame::ElementDef> Elements() {
-  Builder b;
-  b.e.push_back({.kind = sdk::kElementStatic, .bitmap = kBmpBackground});
+  frame::ElementList b;
+  b.Add({.kind = sdk::kElementStatic, .bitmap = kBmpBackground});
   const int o = b.Icon(kBmpOverlay, 0, 0, 0, frame::Shielded<PanelFace>, 2);
   AddEngine<1>(b, o, 36, 35, 418, 42, 547, 11);
   AddEngine<2>(b, o, 196, 194, 418, 198, 545, 198);
@@ -222,7 +186,7 @@ std::vector<frame::ElementDef> Elements() {
   b.Icon(kBmpGeneralLamp + 3, 157, 494, o, frame::Shielded<GeneralLamp<39>>, 3);
   b.Icon(kBmpGeneralLamp + 4, 474, 497, o, frame::Shielded<GeneralLamp<40>>, 3);
   b.Icon(kBmpButton, 316, 494, o, frame::Shielded<EgtButtonImage>, 4);
-  return std::move(b.e);
+  return b.Take();
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // engineer's clock, the outside-air thermometer and the start-air pressure gauge. The switches
 // and buttons act through EngineStartCommand, as the joystick's buttons do.
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "dial_marks.h"
 #include "electrical.h"
 #include "engines/engine_start.h"
 #include "frame/gauge_builder.h"
@@ -209,57 +209,24 @@ std::vector<frame::MouseDef> MouseTable() {
 // A dial: the marks from `from` to `to` spread over `sweep` degrees around the pivot.
 std::vector<sdk::NonlinearityEntry> Dial(int32_t x, int32_t y, double from, double to, double step,
                                          double sweep) {
-  constexpr double kRadius = 30.0;
-  std::vector<sdk::NonlinearityEntry> table;
-  const double steps = (to - from) / step;
-  for (double i = 0.0; i <= steps + 0.5; i += 1.0) {
-    const double rad = (-sweep / 2.0 + sweep * i / steps) * std::numbers::pi / 180.0;
-    table.push_back({{x + static_cast<int32_t>(std::lround(kRadius * std::sin(rad))),
-                      y - static_cast<int32_t>(std::lround(kRadius * std::cos(rad)))},
-                     from + i * step});
-  }
-  return table;
+  return DialMarks(x, y, from, to, step, 30.0, sweep);
 }
 
-struct Builder {
-  std::vector<frame::ElementDef> e;
-  int Icon(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback cb,
-           uint32_t pictures) {
-    e.push_back({.kind = sdk::kElementIcon,
-                 .bitmap = bitmap,
-                 .x = x,
-                 .y = y,
-                 .parent = parent,
-                 .callback = cb,
-                 .pictures = pictures});
-    return static_cast<int>(e.size()) - 1;
-  }
-  int Needle(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback cb,
-             std::vector<sdk::NonlinearityEntry> scale) {
-    e.push_back({.kind = sdk::kElementNeedle,
-                 .bitmap = bitmap,
-                 .x = x,
-                 .y = y,
-                 .pivotX = 2,
-                 .pivotY = 2,
-                 .parent = parent,
-                 .callback = cb,
-                 .nonlinearity = std::move(scale),
-                 .maxDegreesPerTick = 30.0});
-    return static_cast<int>(e.size()) - 1;
-  }
-};
+// The panel's needles turn about (2, 2) of their bitmaps, at most 30 degrees a tick.
+constexpr int32_t kNeedlePivot = 2;
+constexpr double kNeedleMaxDegrees = 30.0;
 
 std::vector<frame::ElementDef> Elements() {
-  Builder b;
-  b.e.push_back({.kind = sdk::kElementStatic, .bitmap = kBmpBackground});
+  frame::ElementList b;
+  b.Add({.kind = sdk::kElementStatic, .bitmap = kBmpBackground});
   const int o = b.Icon(kBmpOverlay, 0, 0, 0, frame::Shielded<PanelFace>, 2);
   // The clock: dial, flight-time mode window and the six hands.
   const int clock = b.Icon(kBmpClockFace, 10, 20, o, frame::Shielded<GaugeFace>, 2);
   b.Icon(kBmpModeIndicator, 30, 125, clock, frame::Shielded<FlightModeImage>, 6);
   const auto hand = [&](int n, sdk::ElementCallback cb, double top) {
     b.Needle(kBmpHand + static_cast<uint32_t>(n), 85, 90, clock, cb,
-             Dial(85, 90, 0.0, top, top / 12.0, 360.0 - 360.0 / 12.0));
+             Dial(85, 90, 0.0, top, top / 12.0, 360.0 - 360.0 / 12.0), kNeedleMaxDegrees,
+             kNeedlePivot);
   };
   hand(0, frame::Shielded<HourHand>, 12.0);
   hand(1, frame::Shielded<MinuteHand>, 12.0);
@@ -270,11 +237,11 @@ std::vector<frame::ElementDef> Elements() {
   // Thermometer and start-air gauge.
   const int thermo = b.Icon(kBmpThermoFace, 20, 200, o, frame::Shielded<GaugeFace>, 2);
   const int tn = b.Needle(kBmpThermoNeedle, 60, 240, thermo, frame::Shielded<ThermometerNeedle>,
-                          Dial(60, 240, -7.0, 5.0, 1.0, 270.0));
+                          Dial(60, 240, -7.0, 5.0, 1.0, 270.0), kNeedleMaxDegrees, kNeedlePivot);
   b.Icon(kBmpThermoGlass, 20, 200, tn, frame::Shielded<PanelFace>, 2);
   const int air = b.Icon(kBmpAirFace, 120, 200, o, frame::Shielded<GaugeFace>, 2);
   const int an = b.Needle(kBmpAirNeedle, 160, 240, air, frame::Shielded<StartAirNeedle>,
-                          Dial(160, 240, 0.0, 6.0, 1.0, 270.0));
+                          Dial(160, 240, 0.0, 6.0, 1.0, 270.0), kNeedleMaxDegrees, kNeedlePivot);
   b.Icon(kBmpAirGlass, 120, 200, an, frame::Shielded<PanelFace>, 2);
   // The guarded controls, the in-flight start buttons and the start lamps.
   b.Icon(kBmpSwitch, 51, 417, o, frame::Shielded<SwitchImage<&bEngineStartMasterSwitch>>, 4);
@@ -289,7 +256,7 @@ std::vector<frame::ElementDef> Elements() {
   b.Icon(kBmpLamp + 1, 53, 590, o, frame::Shielded<StartLamp<1>>, 3);
   b.Icon(kBmpLamp + 2, 90, 590, o, frame::Shielded<StartLamp<2>>, 3);
   b.Icon(kBmpLamp + 3, 127, 590, o, frame::Shielded<StartLamp<3>>, 3);
-  return std::move(b.e);
+  return b.Take();
 }
 
 }  // namespace

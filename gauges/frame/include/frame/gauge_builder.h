@@ -57,15 +57,15 @@ class ElementList {
                 .callback = callback,
                 .pictures = pictures});
   }
-  // A needle turning about (3, 3) of its bitmap, its value mapped through the scale.
+  // A needle turning about (pivot, pivot) of its bitmap, its value mapped through the scale.
   int Needle(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
-             std::vector<sdk::NonlinearityEntry> scale, double maxDegrees) {
+             std::vector<sdk::NonlinearityEntry> scale, double maxDegrees, int32_t pivot = 3) {
     return Add({.kind = sdk::kElementNeedle,
                 .bitmap = bitmap,
                 .x = x,
                 .y = y,
-                .pivotX = 3,
-                .pivotY = 3,
+                .pivotX = pivot,
+                .pivotY = pivot,
                 .parent = parent,
                 .callback = callback,
                 .nonlinearity = std::move(scale),

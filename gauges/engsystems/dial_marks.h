@@ -1,0 +1,31 @@
+// The scale of a round dial: where the needle's marks stand around its pivot, for a needle whose
+// value the simulator maps through the marks.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "sdk/panels.h"
+
+namespace engsystems {
+
+// The marks from `from` to `to` in steps of `step`, spread evenly over `sweep` degrees centred on
+// the top, `radius` pixels from the pivot (x, y). Reversed, the marks run from `to` down to `from`.
+inline std::vector<sdk::NonlinearityEntry> DialMarks(int32_t x, int32_t y, double from, double to,
+                                                     double step, double radius = 30.0,
+                                                     double sweep = 270.0, bool reversed = false) {
+  std::vector<sdk::NonlinearityEntry> table;
+  const double steps = (to - from) / step;
+  for (double i = 0.0; i <= steps + 0.5; i += 1.0) {
+    const double rad = (-sweep / 2.0 + sweep * i / steps) * std::numbers::pi / 180.0;
+    const double value = reversed ? to - i * step : from + i * step;
+    table.push_back({{x + static_cast<int32_t>(std::lround(radius * std::sin(rad))),
+                      y - static_cast<int32_t>(std::lround(radius * std::cos(rad)))},
+                     value});
+  }
+  return table;
+}
+
+}  // namespace engsystems
