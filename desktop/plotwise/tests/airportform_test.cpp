@@ -29,6 +29,7 @@
 using namespace plotwise;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::SampleProgramWindows;
 
 namespace {
 // Sample airports: UUEE (code 1, two runways with thresholds, beacon SHR), UWKD (code 4, one
@@ -37,49 +38,15 @@ constexpr qint64 kUuee = 1, kUwkd = 4;
 constexpr qint64 kShr = 1;
 }  // namespace
 
-class AirportFormTest : public QObject {
+class AirportFormTest : public QObject, SampleProgramWindows {
   Q_OBJECT
 
- private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  AppState state_;
-  std::unique_ptr<FakePrompter> prompter_;
-  std::unique_ptr<MainWindow> main_;
-
-  QString ProgramDir() const { return dir_->filePath("program"); }
-  const RouteDb& Db() const { return main_->Database(); }
-  QVariant Value(const QString& statement) {
-    QSqlQuery q(Db().Connection());
-    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
-  }
-  bool Start() {
-    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
-    if (!main_->Start()) return false;
-    main_->show();
-    return true;
-  }
-  template <typename W>
-  static W* Get(QWidget* parent, const char* name) {
-    return parent->findChild<W*>(name);
-  }
-
  private slots:
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(CopySampleProgram(ProgramDir(), true));
-    state_ = AppState{};
-    state_.programDir = ProgramDir();
-    prompter_ = std::make_unique<FakePrompter>();
-  }
-  void cleanup() {
-    main_.reset();
-    prompter_.reset();
-    dir_.reset();
-  }
+  void init() { SetUpProgram(); }
+  void cleanup() { TearDownProgram(); }
 
   void pointsListOpensTheAirportForm() {
-    QVERIFY(Start());
+    QVERIFY(StartMain());
     main_->findChild<QAction*>("APoints", Qt::FindDirectChildrenOnly)->trigger();
     auto* list = qobject_cast<PointsList*>(main_->Children()->currentSubWindow()->widget());
     QVERIFY(list != nullptr);
@@ -91,7 +58,7 @@ class AirportFormTest : public QObject {
   }
 
   void elevationInFeetAndMetresKeptInStep() {
-    QVERIFY(Start());
+    QVERIFY(StartMain());
     AirportForm form(Db(), state_, *prompter_, kUuee, main_.get());
     QVERIFY(form.Open());
     QCOMPARE(Get<QLineEdit>(&form, "PID")->text(), QString("UUEE"));
@@ -108,7 +75,7 @@ class AirportFormTest : public QObject {
   }
 
   void addingStopsAtTenRunways() {
-    QVERIFY(Start());
+    QVERIFY(StartMain());
     AirportForm form(Db(), state_, *prompter_, kUwkd, main_.get());
     QVERIFY(form.Open());
     int added = 0;
@@ -124,7 +91,7 @@ class AirportFormTest : public QObject {
   }
 
   void choosingAndRemovingTheBeaconRecomputesTheOffsets() {
-    QVERIFY(Start());
+    QVERIFY(StartMain());
     QSqlQuery q(Db().Connection());
     QVERIFY(q.exec("UPDATE Punkts SET RSBN = NULL WHERE Code = 1"));
     QVERIFY(q.exec("UPDATE Runways SET IZPU_P = NULL, Sm_P = NULL, Zm_P = NULL"));
@@ -157,7 +124,7 @@ class AirportFormTest : public QObject {
   }
 
   void runwayEditorStaysOpenAfterAFailedStore() {
-    QVERIFY(Start());
+    QVERIFY(StartMain());
     QSqlQuery q(Db().Connection());
     QVERIFY(
         q.exec("CREATE TRIGGER ForcedFailure BEFORE UPDATE ON Runways BEGIN "

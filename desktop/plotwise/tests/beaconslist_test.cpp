@@ -30,61 +30,25 @@
 using namespace plotwise;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::SampleProgramWindows;
 
 namespace {
 // Sample beacons: SHR (short-range, UUEE's beacon), BLG (VOR-DME, on route 1's TVR leg).
 constexpr qint64 kShr = 1, kBlg = 4;
 }  // namespace
 
-class BeaconsListTest : public QObject {
+class BeaconsListTest : public QObject, SampleProgramWindows {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  AppState state_;
-  std::unique_ptr<FakePrompter> prompter_;
-  std::unique_ptr<MainWindow> main_;
-
-  QString ProgramDir() const { return dir_->filePath("program"); }
-  QVariant Value(const QString& statement) {
-    QSqlQuery q(main_->Database().Connection());
-    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
-  }
-  BeaconsList* OpenList() {
-    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
-    if (!main_->Start()) return nullptr;
-    main_->show();
-    main_->findChild<QAction*>("ABeacons", Qt::FindDirectChildrenOnly)->trigger();
-    QMdiSubWindow* child = main_->Children()->currentSubWindow();
-    return child != nullptr ? qobject_cast<BeaconsList*>(child->widget()) : nullptr;
-  }
+  BeaconsList* OpenList() { return OpenChild<BeaconsList>("ABeacons"); }
   static QStringList Column(const BeaconsList* list, int column) {
-    QStringList texts;
-    const QAbstractItemModel* model = list->Grid()->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-      texts << model->index(row, column).data().toString();
-    }
-    return texts;
-  }
-  template <typename W>
-  static W* Get(QWidget* parent, const char* name) {
-    return parent->findChild<W*>(name);
+    return SampleProgramWindows::Column(list->Grid(), column);
   }
 
  private slots:
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(CopySampleProgram(ProgramDir(), true));
-    state_ = AppState{};
-    state_.programDir = ProgramDir();
-    prompter_ = std::make_unique<FakePrompter>();
-  }
-  void cleanup() {
-    main_.reset();
-    prompter_.reset();
-    dir_.reset();
-  }
+  void init() { SetUpProgram(); }
+  void cleanup() { TearDownProgram(); }
 
   void listsKindsAnglesAndFrequencies() {
     BeaconsList* list = OpenList();

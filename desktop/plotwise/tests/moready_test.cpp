@@ -31,58 +31,28 @@
 using namespace plotwise;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::SampleProgramWindows;
 
 namespace {
 // Sample airports: UUEE (code 1, two runways with thresholds), UWKD (code 4, none ready).
 constexpr qint64 kUuee = 1, kUwkd = 4;
 }  // namespace
 
-class MoReadyTest : public QObject {
+class MoReadyTest : public QObject, SampleProgramWindows {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  AppState state_;
-  std::unique_ptr<FakePrompter> prompter_;
-  std::unique_ptr<MainWindow> main_;
-
-  QString ProgramDir() const { return dir_->filePath("program"); }
-  const RouteDb& Db() const { return main_->Database(); }
-  QVariant Value(const QString& statement) {
-    QSqlQuery q(Db().Connection());
-    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
-  }
-  MoReadyWindow* OpenWindow() {
-    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
-    if (!main_->Start()) return nullptr;
-    main_->show();
-    main_->findChild<QAction*>("ACMO", Qt::FindDirectChildrenOnly)->trigger();
-    QMdiSubWindow* child = main_->Children()->currentSubWindow();
-    return child != nullptr ? qobject_cast<MoReadyWindow*>(child->widget()) : nullptr;
-  }
+  MoReadyWindow* OpenWindow() { return OpenChild<MoReadyWindow>("ACMO"); }
   static int RowOf(const MoReadyWindow* w, const QString& id) {
-    const QAbstractItemModel* model = w->Grid()->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-      if (model->index(row, 1).data().toString() == id) return row;
-    }
-    return -1;
+    return Column(w->Grid(), 1).indexOf(id);
   }
 
  private slots:
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(CopySampleProgram(ProgramDir(), true));
+    SetUpProgram();
     QVERIFY(QFile::copy(PLOTWISE_MO_TEMPLATE, ProgramDir() + "/pgo.fr3"));
-    state_ = AppState{};
-    state_.programDir = ProgramDir();
-    prompter_ = std::make_unique<FakePrompter>();
   }
-  void cleanup() {
-    main_.reset();
-    prompter_.reset();
-    dir_.reset();
-  }
+  void cleanup() { TearDownProgram(); }
 
   void readyOnlyListsReadyAirportsAndUncheckedShowsZero() {
     MoReadyWindow* w = OpenWindow();

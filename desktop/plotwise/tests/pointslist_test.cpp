@@ -28,65 +28,28 @@
 using namespace plotwise;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::SampleProgramWindows;
 
 namespace {
 // Sample points: UUEE (airport, code 1), TVR (intersection, code 5) on route 1 only.
 constexpr qint64 kUuee = 1, kTvr = 5;
 }  // namespace
 
-class PointsListTest : public QObject {
+class PointsListTest : public QObject, SampleProgramWindows {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  AppState state_;
-  std::unique_ptr<FakePrompter> prompter_;
-  std::unique_ptr<MainWindow> main_;
-
-  QString ProgramDir() const { return dir_->filePath("program"); }
-  const RouteDb& Db() const { return main_->Database(); }
-  QVariant Value(const QString& statement) {
-    QSqlQuery q(Db().Connection());
-    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
-  }
-  PointsList* OpenList() {
-    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
-    if (!main_->Start()) return nullptr;
-    main_->show();
-    main_->findChild<QAction*>("APoints", Qt::FindDirectChildrenOnly)->trigger();
-    QMdiSubWindow* child = main_->Children()->currentSubWindow();
-    return child != nullptr ? qobject_cast<PointsList*>(child->widget()) : nullptr;
-  }
+  PointsList* OpenList() { return OpenChild<PointsList>("APoints"); }
   static QStringList Column(const PointsList* list, int column) {
-    QStringList texts;
-    const QAbstractItemModel* model = list->Grid()->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-      texts << model->index(row, column).data().toString();
-    }
-    return texts;
+    return SampleProgramWindows::Column(list->Grid(), column);
   }
   static int RowOf(const PointsList* list, const QString& id) {
     return Column(list, kPunktId).indexOf(id);
   }
-  template <typename W>
-  static W* Get(QWidget* parent, const char* name) {
-    return parent->findChild<W*>(name);
-  }
 
  private slots:
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(CopySampleProgram(ProgramDir(), true));
-    state_ = AppState{};
-    state_.programDir = ProgramDir();
-    prompter_ = std::make_unique<FakePrompter>();
-  }
-  void cleanup() {
-    main_.reset();
-    prompter_.reset();
-    dir_.reset();
-  }
+  void init() { SetUpProgram(); }
+  void cleanup() { TearDownProgram(); }
 
   void opensSortedByIdWithTypeColoursAndHandMark() {
     PointsList* list = OpenList();

@@ -1,10 +1,24 @@
 // The window tests start from a copy of the sample program folder in a temporary folder.
 #pragma once
 
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
 
+#include "data/routedb.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/mainwindow.h"
+#include "main/searchgrid.h"
 #include "main/settings.h"
 
 namespace plotwise::testing {
@@ -23,5 +37,67 @@ inline bool CopySampleProgram(const QString& programDir, bool withSettings) {
   return QFile::copy(PLOTWISE_SAMPLE_SETTINGS, settings) &&
          QFile::setPermissions(settings, kWritable);
 }
+
+// The fixture of the tests of the database windows: before each test a fresh copy of the sample
+// program folder with its settings and a fake prompter; the main window started on it as the user
+// starts it, and what the tests read of it.
+class SampleProgramWindows {
+ protected:
+  // For the test class's init() and cleanup().
+  void SetUpProgram() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(CopySampleProgram(ProgramDir(), true));
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void TearDownProgram() {
+    main_.reset();
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+  const RouteDb& Db() const { return main_->Database(); }
+  // The first value the statement selects; invalid when it selects none.
+  QVariant Value(const QString& statement) {
+    QSqlQuery q(Db().Connection());
+    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
+  }
+  // Starts and shows the main window; false when it does not start.
+  bool StartMain() {
+    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
+    if (!main_->Start()) return false;
+    main_->show();
+    return true;
+  }
+  // Starts the main window and opens the child window of its menu action; null when either fails.
+  template <typename Child>
+  Child* OpenChild(const char* action) {
+    if (!StartMain()) return nullptr;
+    main_->findChild<QAction*>(action, Qt::FindDirectChildrenOnly)->trigger();
+    QMdiSubWindow* child = main_->Children()->currentSubWindow();
+    return child != nullptr ? qobject_cast<Child*>(child->widget()) : nullptr;
+  }
+  template <typename W>
+  static W* Get(QWidget* parent, const char* name) {
+    return parent->findChild<W*>(name);
+  }
+  // The texts of a grid's column, top to bottom.
+  static QStringList Column(const SearchGrid* grid, int column) {
+    QStringList texts;
+    const QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      texts << model->index(row, column).data().toString();
+    }
+    return texts;
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  std::unique_ptr<MainWindow> main_;
+};
 
 }  // namespace plotwise::testing

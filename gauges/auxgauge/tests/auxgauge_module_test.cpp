@@ -146,23 +146,7 @@ TEST_F(AuxModule, NothingRunsOnCallsOneToNineThenOneStepPerAdvancedTick) {
   EXPECT_EQ(P("AuxCallCount"), 9);
   EXPECT_EQ(P("AuxStepCount"), 0);
   EXPECT_EQ(Slot(10), 0.0);  // the setter has not written
-  host().Poll();
-  EXPECT_EQ(P("AuxStepCount"), 0);
-  Tick();
-  EXPECT_EQ(P("AuxStepCount"), 1);
-  host().Poll(4);
-  EXPECT_EQ(P("AuxStepCount"), 1);
-  Tick(3);
-  EXPECT_EQ(P("AuxStepCount"), 4);
-  // A jump runs once; a fall runs nothing and is remembered, so the next advance runs.
-  SetToken(1, Token(1) + 40);
-  host().Poll(2);
-  EXPECT_EQ(P("AuxStepCount"), 5);
-  SetToken(1, 2);
-  host().Poll();
-  EXPECT_EQ(P("AuxStepCount"), 5);
-  Tick();
-  EXPECT_EQ(P("AuxStepCount"), 6);
+  ExpectOneRunPerAdvancedTick(kModule, "AuxStepCount");
 }
 
 TEST_F(AuxModule, GaugesAreThe34OfTheLinkage) {

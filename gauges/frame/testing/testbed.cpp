@@ -118,6 +118,34 @@ bool ModuleTest::LoadCopy(const std::string& module, const std::string& copy, Wh
   return Load(to.string(), where);
 }
 
+void ModuleTest::ExpectOneRunPerAdvancedTick(const std::string& module, const std::string& runs,
+                                             Where where) {
+  const double before = Probe(module, runs, where);
+  auto ran = [&](double expected, const char* after) {
+    const double count = Probe(module, runs, where) - before;
+    if (count != expected) {
+      Fail(where, std::string(runs) + " ran " + std::to_string(count) + " times, not " +
+                      std::to_string(expected) + ", " + after);
+    }
+  };
+  host_->Poll();
+  ran(0, "after a call without an advance");
+  Tick();
+  ran(1, "after one advance");
+  host_->Poll(4);
+  ran(1, "after four calls without an advance");
+  Tick(3);
+  ran(4, "after three more advances");
+  SetToken(1, Token(1) + 40);
+  host_->Poll(2);
+  ran(5, "after a jump of the counter and a call without an advance");
+  SetToken(1, 2);
+  host_->Poll();
+  ran(5, "after a fall of the counter");
+  Tick();
+  ran(6, "after the advance after the fall");
+}
+
 double ModuleTest::Probe(const std::string& module, const std::string& name, Where where) {
   double value = kNoValue;
   std::string error;

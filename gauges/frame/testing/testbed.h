@@ -66,6 +66,12 @@ class ModuleTest : public ::testing::Test {
 
   // ---- time --------------------------------------------------------------------------------
   void Tick(int count = 1) { host_->Tick(count); }
+  // The gate before a module's work, after the simulator's calls that ran nothing: a call without
+  // an advance of the tick counter (token 1) runs nothing; an advance runs the work once, however
+  // far the counter jumped; a fall runs nothing, and the next advance runs again. `runs` is the
+  // module's probe that counts the runs of its work.
+  void ExpectOneRunPerAdvancedTick(const std::string& module, const std::string& runs,
+                                   Where where = {});
 
   // ---- probes ------------------------------------------------------------------------------
   double Probe(const std::string& module, const std::string& name, Where where = {});

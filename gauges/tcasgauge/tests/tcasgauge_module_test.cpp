@@ -36,24 +36,7 @@ TEST_F(TcasModule, NoWorkOnCallsOneToNineThenOneRunPerAdvancedTick) {
   EXPECT_EQ(P("TcasCallCount"), 9);
   EXPECT_EQ(P("TcasWorkRuns"), 0);
   EXPECT_EQ(Named("TCAS_STR_ON"), 0.0);
-  // Call 10 without an advance of the tick counter runs nothing.
-  host().Poll();
-  EXPECT_EQ(P("TcasWorkRuns"), 0);
-  Tick();
-  EXPECT_EQ(P("TcasWorkRuns"), 1);
-  host().Poll(5);
-  EXPECT_EQ(P("TcasWorkRuns"), 1);
-  Tick(3);
-  EXPECT_EQ(P("TcasWorkRuns"), 4);
-  // A jump of the counter runs once; a fall runs nothing, but the next advance does.
-  SetToken(1, Token(1) + 50);
-  host().Poll(2);
-  EXPECT_EQ(P("TcasWorkRuns"), 5);
-  SetToken(1, 3);
-  host().Poll();
-  EXPECT_EQ(P("TcasWorkRuns"), 5);
-  Tick();
-  EXPECT_EQ(P("TcasWorkRuns"), 6);
+  ExpectOneRunPerAdvancedTick(kModule, "TcasWorkRuns");
 }
 
 TEST_F(TcasModule, TheNamedVariableFollowsThePower) {
