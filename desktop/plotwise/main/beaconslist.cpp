@@ -72,7 +72,7 @@ class RsbnProxy : public QSortFilterProxyModel {
 
 BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& prompter,
                            qint64 code, QWidget* parent)
-    : QDialog(parent), db_(db), state_(state), prompter_(prompter), code_(code) {
+    : RecordEditor(db, state, prompter, code, parent) {
   setObjectName("F_Beacon");
   const Language lang = state_.Lang();
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
@@ -85,15 +85,7 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   kindLayout->addWidget(vor_);
   kindLayout->addWidget(rsbn_);
   connect(vor_, &QRadioButton::toggled, this, [this](bool on) { SetKind(on); });
-  const PositionFields position = MakePositionFields(this);
-  id_ = position.id;
-  name_ = new QLineEdit(this);
-  name_->setObjectName("PName");
-  name_->setMaxLength(50);
-  ns_ = position.ns;
-  lat_ = position.lat;
-  ew_ = position.ew;
-  lon_ = position.lon;
+  MakeNamedPosition();
   // Empty shows as the minimum: no frequency, no channel.
   freq_ = new QDoubleSpinBox(this);
   freq_->setObjectName("PFreq");
@@ -125,12 +117,7 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   form->addRow(c("Channel", "Channel"), channel_);
   form->addRow(c("RangeKM", "Range, km"), range_);
 
-  QHBoxLayout* buttons =
-      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                    [this] { return Save(); });
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  LayOutForm(form);
   setWindowTitle(code_ == 0 ? c("AddVORDMERSBN", "Add VORDME/RSBN")
                             : c("EditVORDMERSBN", "Edit VORDME/RSBN"));
   SetKind(true);
@@ -146,16 +133,11 @@ void BeaconEditor::SetKind(bool vor) {
 
 void BeaconEditor::Load() {
   if (code_ == 0) return;
-  BusyCursor busy;
   QSqlQuery q(db_.Connection());
-  QString error;
-  if (!db_.Exec(q,
-                "SELECT FVOR, ID, Name, LAT, LON, Freq, Angle, Channel, Range FROM RSBN "
-                "WHERE Code = :c",
-                {{":c", code_}}, &error) ||
-      !q.next()) {
-    busy.Release();
-    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
+  if (!ReadRecord(q,
+                  "SELECT FVOR, ID, Name, LAT, LON, Freq, Angle, Channel, Range FROM RSBN "
+                  "WHERE Code = :c",
+                  "RSBN")) {
     return;
   }
   SetKind(q.value(0).toInt() != 0);
@@ -173,14 +155,8 @@ void BeaconEditor::Load() {
 
 bool BeaconEditor::Save() {
   BeaconInput input;
-  input.code = code_;
+  FillNamedPosition(input);
   input.vor = vor_->isChecked();
-  input.id = id_->text();
-  input.name = name_->text();
-  input.ns = ns_->currentText();
-  input.ew = ew_->currentText();
-  input.lat = lat_->displayText();
-  input.lon = lon_->displayText();
   if (freq_->value() >= 1) input.freq = QString::asprintf("%07.3f", freq_->value());
   input.angle = angle_->value();
   if (channel_->value() >= 0) input.channel = QString::asprintf("%02d", channel_->value());
@@ -214,62 +190,29 @@ bool BeaconEditor::Save() {
     if (focus != nullptr) focus->setFocus();
     return false;
   }
-  saved_ = outcome.code;
-  return true;
+  return Stored(outcome.code);
 }
 
 BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), db_(db), state_(state), prompter_(prompter) {
+    : RecordList(db, state, prompter, kRsbnCode, parent) {
   setObjectName("F_RSBN");
   const Language lang = state_.Lang();
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
   setWindowTitle(c("FRSBNTitle", "VORDME/RSBN database"));
-  model_ = new QSqlQueryModel(this);
-  proxy_ = new RsbnProxy(c("RSBN", "RSBN"), this);
-  proxy_->setSourceModel(model_);
-  proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  grid_ = MakeListGrid(this, proxy_, kRsbnId, lang);
-  connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
-  SortByTitleClick(
-      grid_, proxy_, {kRsbnId, kRsbnName, kRsbnFvor}, [this] { return CurrentCode(); },
-      [this](qint64 code) { Requery(code); });
-
-  struct Spec {
-    const char* name;
-    const char* key;
-    QKeySequence shortcut;
-    void (BeaconsList::*slot)();
-  };
-  const Spec specs[] = {
-      {"AAdd", "Add", QKeySequence(Qt::CTRL | Qt::Key_Insert), &BeaconsList::Add},
-      {"AEdit", "Edit", QKeySequence(Qt::Key_F4), &BeaconsList::Edit},
-      {"ADelete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete), &BeaconsList::Delete},
-  };
-  QList<QAction*> actions;
-  for (const Spec& spec : specs) {
-    QAction* action = AddNamedAction(this, spec.name, c(spec.key, spec.key), spec.shortcut,
-                                     Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, spec.slot);
-    actions << action;
-  }
-  QHBoxLayout* buttons =
-      ListButtonRow(this, grid_, actions, c("Close", "Close"), ButtonEnabled::kAlways);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(grid_);
-  layout->addLayout(buttons);
-  runEditor = [](BeaconEditor& editor) { editor.exec(); };
-}
-
-QAction* BeaconsList::Action(const QString& objectName) const {
-  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+  UseProxy(new RsbnProxy(c("RSBN", "RSBN"), this));
+  MakeGrid(kRsbnId, {kRsbnId, kRsbnName, kRsbnFvor}, lang);
+  LayOut(
+      {
+          {"AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { Add(); }},
+          {"AEdit", c("Edit", "Edit"), QKeySequence(Qt::Key_F4), [this] { Edit(); }},
+          {"ADelete", c("Delete", "Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+           [this] { Delete(); }},
+      },
+      c("Close", "Close"), ButtonEnabled::kAlways);
 }
 
 bool BeaconsList::Open() {
-  QString error;
-  if (!ReadAllRows(db_, model_, sql::kQRSBN, {}, &error)) {
-    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
-    return false;
-  }
+  if (!ReadRecords(sql::kQRSBN, "RSBN")) return false;
   const Language lang = state_.Lang();
   const std::pair<int, QString> titles[] = {
       {kRsbnId, lang.Phrase("ID", "ID")},
@@ -298,33 +241,7 @@ bool BeaconsList::Open() {
   return true;
 }
 
-void BeaconsList::Requery(qint64 code) {
-  QString error;
-  if (!ReadAllRows(db_, model_, sql::kQRSBN, {}, &error)) {
-    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "RSBN", error));
-    return;
-  }
-  grid_->SelectRow(RowWithCode(proxy_, kRsbnCode, code, 0));
-}
-
-qint64 BeaconsList::CurrentCode() const {
-  const int row = grid_->CurrentRow();
-  return row < 0 ? 0 : proxy_->index(row, kRsbnCode).data().toLongLong();
-}
-
-void BeaconsList::RunEditor(qint64 code) {
-  BeaconEditor editor(db_, state_, prompter_, code, this);
-  runEditor(editor);
-  if (editor.SavedCode() != 0) Requery(editor.SavedCode());
-  grid_->setFocus();
-}
-
-void BeaconsList::Add() { RunEditor(0); }
-
-void BeaconsList::Edit() {
-  if (proxy_->rowCount() == 0) return;
-  RunEditor(CurrentCode());
-}
+void BeaconsList::Requery(qint64 code) { RereadAt(sql::kQRSBN, "RSBN", code); }
 
 void BeaconsList::Delete() {
   if (proxy_->rowCount() == 0) return;

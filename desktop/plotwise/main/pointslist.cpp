@@ -66,22 +66,14 @@ QString MagVarPathOf(const AppState& state) {
 
 PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& prompter, qint64 code,
                          QWidget* parent)
-    : QDialog(parent), db_(db), state_(state), prompter_(prompter), code_(code) {
+    : RecordEditor(db, state, prompter, code, parent) {
   setObjectName("F_PPM");
   const Language lang = state_.Lang();
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
   type_ = new QComboBox(this);
   type_->setObjectName("PType");
   type_->addItems({kPointTypeIntersection, kPointTypeAirport, kPointTypeNdb, kPointTypeVor});
-  const PositionFields position = MakePositionFields(this);
-  id_ = position.id;
-  name_ = new QLineEdit(this);
-  name_->setObjectName("PName");
-  name_->setMaxLength(50);
-  ns_ = position.ns;
-  lat_ = position.lat;
-  ew_ = position.ew;
-  lon_ = position.lon;
+  MakeNamedPosition();
   freq_ = new QLineEdit(this);
   freq_->setObjectName("PFreq");
   const HandVariationFields handVariation = MakeHandVariationFields(this, lang);
@@ -109,12 +101,7 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
   form->addRow(c("Frequency", "Frequency"), freq_);
   form->addRow(PairRow(hand_, variation_));
 
-  QHBoxLayout* buttons =
-      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                    [this] { return Save(); });
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  LayOutForm(form);
 
   setWindowTitle(code_ == 0 ? c("AddPoint", "Add point") : c("EditPoint", "Edit point"));
   Load();
@@ -123,14 +110,9 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
 
 void PointEditor::Load() {
   if (code_ == 0) return;
-  BusyCursor busy;
   QSqlQuery q(db_.Connection());
-  QString error;
-  if (!db_.Exec(q, "SELECT Type, ID, Name, Freq, LAT, LON, MS, FHMS FROM Punkts WHERE Code = :c",
-                {{":c", code_}}, &error) ||
-      !q.next()) {
-    busy.Release();
-    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
+  if (!ReadRecord(q, "SELECT Type, ID, Name, Freq, LAT, LON, MS, FHMS FROM Punkts WHERE Code = :c",
+                  "Punkts")) {
     return;
   }
   const int type = type_->findText(q.value(0).toString(), Qt::MatchFixedString);
@@ -147,15 +129,9 @@ void PointEditor::Load() {
 
 bool PointEditor::Save() {
   PointInput input;
-  input.code = code_;
+  FillNamedPosition(input);
   input.type = type_->currentText();
-  input.id = id_->text();
-  input.name = name_->text();
   input.freq = freq_->text();
-  input.ns = ns_->currentText();
-  input.ew = ew_->currentText();
-  input.lat = lat_->displayText();
-  input.lon = lon_->displayText();
   if (hand_->isChecked()) input.handVariation = variation_->value();
   input.magVarPath = MagVarPathOf(state_);
   const PointSaveOutcome outcome = SavePoint(db_, state_.Lang(), input);
@@ -185,54 +161,28 @@ bool PointEditor::Save() {
     }
     return false;
   }
-  saved_ = outcome.code;
-  return true;
+  return Stored(outcome.code);
 }
 
 PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), db_(db), state_(state), prompter_(prompter) {
+    : RecordList(db, state, prompter, kPunktCode, parent) {
   setObjectName("F_Punkts");
   const Language lang = state_.Lang();
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
   setWindowTitle(c("FPunktsTitle", "Points database"));
-  model_ = new QSqlQueryModel(this);
-  proxy_ = new PunktsProxy(this);
-  proxy_->setSourceModel(model_);
-  proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  grid_ = MakeListGrid(this, proxy_, kPunktId, lang);
-  connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
-  SortByTitleClick(
-      grid_, proxy_, {kPunktId, kPunktName, kPunktType}, [this] { return CurrentCode(); },
-      [this](qint64 code) { Requery(code); });
+  UseProxy(new PunktsProxy(this));
+  MakeGrid(kPunktId, {kPunktId, kPunktName, kPunktType}, lang);
+  LayOut(
+      {
+          {"AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { Add(); }},
+          {"AEdit", c("Edit", "Edit"), QKeySequence(Qt::Key_F4), [this] { Edit(); }},
+          {"ADelete", c("Delete", "Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+           [this] { Delete(); }},
+          {"AAP", c("Airport", "Airport"), QKeySequence(Qt::CTRL | Qt::Key_A),
+           [this] { Airport(); }},
+      },
+      c("Close", "Close"), ButtonEnabled::kWithAction);
 
-  struct Spec {
-    const char* name;
-    const char* key;
-    const char* english;
-    QKeySequence shortcut;
-    void (PointsList::*slot)();
-  };
-  const Spec specs[] = {
-      {"AAdd", "Add", "Add", QKeySequence(Qt::CTRL | Qt::Key_Insert), &PointsList::Add},
-      {"AEdit", "Edit", "Edit", QKeySequence(Qt::Key_F4), &PointsList::Edit},
-      {"ADelete", "Delete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete), &PointsList::Delete},
-      {"AAP", "Airport", "Airport", QKeySequence(Qt::CTRL | Qt::Key_A), &PointsList::Airport},
-  };
-  QList<QAction*> actions;
-  for (const Spec& spec : specs) {
-    QAction* action = AddNamedAction(this, spec.name, c(spec.key, spec.english), spec.shortcut,
-                                     Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, spec.slot);
-    actions << action;
-  }
-  QHBoxLayout* buttons =
-      ListButtonRow(this, grid_, actions, c("Close", "Close"), ButtonEnabled::kWithAction);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(grid_);
-  layout->addLayout(buttons);
-
-  runEditor = [](PointEditor& editor) { editor.exec(); };
   showAirport = [this](qint64 code) {
     AirportForm form(db_, state_, prompter_, code, this);
     if (form.Open()) form.exec();
@@ -240,16 +190,8 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
   };
 }
 
-QAction* PointsList::Action(const QString& objectName) const {
-  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
-}
-
 bool PointsList::Open() {
-  QString error;
-  if (!ReadAllRows(db_, model_, sql::kQPunkts, {}, &error)) {
-    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
-    return false;
-  }
+  if (!ReadRecords(sql::kQPunkts, "Punkts")) return false;
   const Language lang = state_.Lang();
   const QStringList titles = {
       QString(),
@@ -278,18 +220,8 @@ bool PointsList::Open() {
 }
 
 void PointsList::Requery(qint64 code) {
-  QString error;
-  if (!ReadAllRows(db_, model_, sql::kQPunkts, {}, &error)) {
-    prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Punkts", error));
-    return;
-  }
-  grid_->SelectRow(RowWithCode(proxy_, kPunktCode, code, 0));
+  if (!RereadAt(sql::kQPunkts, "Punkts", code)) return;
   UpdateActions();
-}
-
-qint64 PointsList::CurrentCode() const {
-  const int row = grid_->CurrentRow();
-  return row < 0 ? 0 : proxy_->index(row, kPunktCode).data().toLongLong();
 }
 
 void PointsList::UpdateActions() {
@@ -302,20 +234,6 @@ void PointsList::UpdateActions() {
                                     .data()
                                     .toString()
                                     .compare(kPointTypeAirport, Qt::CaseInsensitive) == 0);
-}
-
-void PointsList::RunEditor(qint64 code) {
-  PointEditor editor(db_, state_, prompter_, code, this);
-  runEditor(editor);
-  if (editor.SavedCode() != 0) Requery(editor.SavedCode());
-  grid_->setFocus();
-}
-
-void PointsList::Add() { RunEditor(0); }
-
-void PointsList::Edit() {
-  if (proxy_->rowCount() == 0) return;
-  RunEditor(CurrentCode());
 }
 
 void PointsList::Delete() {
