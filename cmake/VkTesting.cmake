@@ -23,12 +23,16 @@ endif()
 
 # vk_add_test(NAME SOURCES... [LIBS ...]): one test program, run by ctest (under wine in the
 # Windows builds, through CMAKE_CROSSCOMPILING_EMULATOR).
-# A test program that cannot run in this build (i686 where 32-bit programs do not execute; under
-# ThreadSanitizer, a program without threads of its own) is defined but built only on demand.
+# A test program that does not run in this build (i686 where 32-bit programs do not execute; under
+# ThreadSanitizer, a program without threads of its own; the fuzz build, which runs only its fuzz
+# targets) is defined but built only on demand.
 function(vk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   set(runs ${VK_RUN_TESTS})
   if(VK_TSAN AND NOT name IN_LIST VK_THREADED_TESTS)
+    set(runs OFF)
+  endif()
+  if(VK_FUZZ)
     set(runs OFF)
   endif()
   if(runs)
