@@ -372,7 +372,8 @@ TEST_F(Engines, RestoredValuesOutsideTheirRangeKeepTheCurrentOnes) {
   ASSERT_TRUE(Load("navcomplex"));
   ASSERT_TRUE(Load("engsystems"));
   Tick(7);
-  EXPECT_EQ(P("dwEngineStartSelectSwitch"), 3);
+  // 2.5 lies between two of the selector's positions: the selector stays where it was.
+  EXPECT_EQ(P("dwEngineStartSelectSwitch"), 0);
 }
 
 // ---- thrust -------------------------------------------------------------------------------------

@@ -142,8 +142,8 @@ TEST_F(FuelPanel, ALoadLackingALeverKeepsItAndSendsNoKey) {
   EXPECT_EQ(FuelKeys(), keysBefore);
 }
 
-// Values from the file pass the checked conversion: a switch outside 0..1, a value that is not a
-// number and a negative counter keep what the panel had.
+// Values from the file pass the key's positions: a switch outside 0..1, between its positions, a
+// value that is not a number and a negative counter keep what the panel had.
 TEST_F(FuelPanel, RestoredValuesOutsideTheirRangeKeepTheCurrentOnes) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   WriteFile("odd.flt.qv730msave", Record("FUELbROD1", 2.0) + Record("FUELbROD2", -1.0) +
@@ -157,7 +157,7 @@ TEST_F(FuelPanel, RestoredValuesOutsideTheirRangeKeepTheCurrentOnes) {
   EXPECT_EQ(P("FUELbROD1"), 1);
   EXPECT_EQ(P("FUELbROD2"), 1);
   EXPECT_EQ(P("FUELbROD3"), 1);
-  EXPECT_EQ(P("FUELbPump325_0_"), 0);  // 0.7 truncated is a valid 0
+  EXPECT_EQ(P("FUELbPump325_0_"), 1);  // 0.7 is no position of the switch
   EXPECT_EQ(P("FUELbFuelmeter"), 1);
   EXPECT_EQ(P("FlowmeterKg"), 0.0);
 }
