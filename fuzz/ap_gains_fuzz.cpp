@@ -1,7 +1,7 @@
 // The autopilot's coefficient file "ap_k.dat" as the navigation complex reads it: 640 bytes of
 // little-endian doubles. A file is taken only whole (a longer one for its first 640 bytes) with
-// every cell the laws use finite; then each cell is the file's double bit for bit. Anything else
-// leaves the table as it was.
+// every cell the laws use finite and within the coefficients' plausible magnitude; then each cell
+// is the file's double bit for bit. Anything else leaves the table as it was.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -31,13 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   before.fill(-7.25);
   std::array<double, kGainTableSize> table = before;
   const bool taken = navcomplex::ParseGainTable(std::span(data, size), table);
-  bool namedFinite = size >= navcomplex::kGainFileBytes;
-  if (namedFinite) {
+  bool namedUsable = size >= navcomplex::kGainFileBytes;
+  if (namedUsable) {
     for (const navcomplex::GainCell& c : navcomplex::kNamedGainCells) {
-      namedFinite = namedFinite && std::isfinite(FileCell(data, c.Index()));
+      const double cell = FileCell(data, c.Index());
+      namedUsable = namedUsable && std::isfinite(cell) &&
+                    std::fabs(cell) <= navcomplex::kGainMagnitudeLimit;
     }
   }
-  fuzz::Require(taken == namedFinite, "taken when it should not be, or refused when whole");
+  fuzz::Require(taken == namedUsable, "taken when it should not be, or refused when usable");
   if (!taken) {
     fuzz::Require(table == before, "a refused file changed the table");
     return 0;

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return text;
   }();
-  const std::string saved = fuzz::WriteInput("saved.cfg", oldSections + fuzz::AsText(data, size));
+  const std::string saved =
+      fuzz::WriteInput("saved.cfg", oldSections + std::string(fuzz::AsText(data, size)));
   navcomplex::JoyCfgWriteFile(saved.c_str(), kIdentities, 2, tables);
   static navcomplex::JoyCfgTables back;
   back = navcomplex::JoyCfgTables{};
