@@ -8,7 +8,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Through cmake/wine-run, which starts a program once more when wine itself failed to start it.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run wine)
 # Floating point in the SSE2 unit, as every other build computes it: the x87 unit's extended
 # precision would make the modules' figures (bands, truncated percentages, wrapped angles) differ
 # from the ones the native and 64-bit builds show by a last bit. The modules need a processor with
