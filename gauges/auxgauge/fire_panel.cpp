@@ -115,14 +115,25 @@ void BlinkSequencer() {
   }
 }
 
-// A saved switch (0/1) or a saved selector position (0..max); a missing value, or one that is no
-// position of its control, keeps the current one.
-void LoadFlag(frame::ISaveLoadS* service, const char* key, int32_t& out) {
-  frame::RestoreStateKey(service, {key, frame::kSwitch}, out);
-}
-void LoadPosition(frame::ISaveLoadS* service, const char* key, int32_t max, int32_t& out) {
-  frame::RestoreStateKey(service, {key, frame::KeyRange::Positions(0, max)}, out);
-}
+struct SavedValue {
+  frame::StateKey key;
+  int32_t* value;
+};
+
+// The saved panel state, in the order it is written and read: switches 0/1, the selectors to
+// their last positions.
+const SavedValue kSavedValues[] = {
+    {{"XRDpps_work_switch", frame::kSwitch}, &work_switch},
+    {{"XRDpps_ochered_0", frame::kSwitch}, &ochered[0]},
+    {{"XRDpps_ochered_1", frame::kSwitch}, &ochered[1]},
+    {{"XRDpps_ochered_2", frame::kSwitch}, &ochered[2]},
+    {{"XRDpps_dvig_0", frame::kSwitch}, &dvig[0]},
+    {{"XRDpps_dvig_1", frame::kSwitch}, &dvig[1]},
+    {{"XRDpps_dvig_2", frame::kSwitch}, &dvig[2]},
+    {{"XRDpps_multiswitch.otsek", frame::KeyRange::Positions(0, kOtsekMax)}, &otsek},
+    {{"XRDpps_multiswitch.sensor_gr", frame::KeyRange::Positions(0, kSensorGrMax)}, &sensor_gr},
+    {{"XRDpps_sirena_switch", frame::kSwitch}, &sirena_switch},
+};
 
 // ---- element callbacks ---------------------------------------------------------------------
 
@@ -336,29 +347,12 @@ void AuxFirePanelUpdate() {
 }
 
 void AuxFirePanelSave(frame::ISaveLoadS* service) {
-  service->SetValue("XRDpps_work_switch", work_switch);
-  service->SetValue("XRDpps_ochered_0", ochered[0]);
-  service->SetValue("XRDpps_ochered_1", ochered[1]);
-  service->SetValue("XRDpps_ochered_2", ochered[2]);
-  service->SetValue("XRDpps_dvig_0", dvig[0]);
-  service->SetValue("XRDpps_dvig_1", dvig[1]);
-  service->SetValue("XRDpps_dvig_2", dvig[2]);
-  service->SetValue("XRDpps_multiswitch.otsek", otsek);
-  service->SetValue("XRDpps_multiswitch.sensor_gr", sensor_gr);
-  service->SetValue("XRDpps_sirena_switch", sirena_switch);
+  for (const SavedValue& v : kSavedValues) frame::SaveStateKey(service, v.key, *v.value);
 }
 
+// A missing value, or one that is no position of its control, keeps the current one.
 void AuxFirePanelLoad(frame::ISaveLoadS* service) {
-  LoadFlag(service, "XRDpps_work_switch", work_switch);
-  LoadFlag(service, "XRDpps_ochered_0", ochered[0]);
-  LoadFlag(service, "XRDpps_ochered_1", ochered[1]);
-  LoadFlag(service, "XRDpps_ochered_2", ochered[2]);
-  LoadFlag(service, "XRDpps_dvig_0", dvig[0]);
-  LoadFlag(service, "XRDpps_dvig_1", dvig[1]);
-  LoadFlag(service, "XRDpps_dvig_2", dvig[2]);
-  LoadPosition(service, "XRDpps_multiswitch.otsek", kOtsekMax, otsek);
-  LoadPosition(service, "XRDpps_multiswitch.sensor_gr", kSensorGrMax, sensor_gr);
-  LoadFlag(service, "XRDpps_sirena_switch", sirena_switch);
+  for (const SavedValue& v : kSavedValues) frame::RestoreStateKey(service, v.key, *v.value);
 }
 
 // Elements: root; work switch; lamps 1 to 21; L, T, Q; sensor-group and compartment selectors;

@@ -13,15 +13,25 @@ frame::SaveLoadClient TcasSaveLoad;
 
 namespace {
 
-// A saved switch, 0/1; a value that is no position of it keeps the current one.
-void LoadFlag(frame::ISaveLoadS* service, const char* key, int32_t& out) {
-  frame::RestoreStateKey(service, {key, frame::kSwitch}, out);
-}
+struct SavedValue {
+  frame::StateKey key;
+  int32_t* value;
+};
 
-// A saved selector position or mode, 0..7.
-void LoadPosition(frame::ISaveLoadS* service, const char* key, int32_t& out) {
-  frame::RestoreStateKey(service, {key, frame::KeyRange::Positions(0, kSelectorMax)}, out);
-}
+// A selector position or mode, 0..7.
+constexpr frame::KeyRange kPosition = frame::KeyRange::Positions(0, kSelectorMax);
+
+// The saved panel state, in the order it is written and read.
+const SavedValue kSavedValues[] = {
+    {{"TCAS_tcas_pult_key", frame::kSwitch}, &tcas_pult_key},
+    {{"TCAS_azs_var_1", frame::kSwitch}, &azs_var_1},
+    {{"TCAS_azs_var_2", frame::kSwitch}, &azs_var_2},
+    {{"TCAS_azs_proc", frame::kSwitch}, &azs_proc},
+    {{"TCAS_azs_otv", frame::kSwitch}, &azs_otv},
+    {{"TCAS_tcas_perekl_prav_pos", kPosition}, &tcas_perekl_prav_pos},
+    {{"TCAS_tcas_perekl_prav_pos_old", kPosition}, &tcas_perekl_prav_pos_old},
+    {{"TCAS_tcas_rezim_per", kPosition}, &tcas_rezim_per},
+};
 
 }  // namespace
 
@@ -32,26 +42,13 @@ void TcasSaveLoadRegister(uint32_t call) {
 void TcasSaveLoadRemove() { TcasSaveLoad.Remove(); }
 
 int32_t TcasStateSave(frame::ISaveLoadS* service) {
-  service->SetValue("TCAS_tcas_pult_key", tcas_pult_key);
-  service->SetValue("TCAS_azs_var_1", azs_var_1);
-  service->SetValue("TCAS_azs_var_2", azs_var_2);
-  service->SetValue("TCAS_azs_proc", azs_proc);
-  service->SetValue("TCAS_azs_otv", azs_otv);
-  service->SetValue("TCAS_tcas_perekl_prav_pos", tcas_perekl_prav_pos);
-  service->SetValue("TCAS_tcas_perekl_prav_pos_old", tcas_perekl_prav_pos_old);
-  service->SetValue("TCAS_tcas_rezim_per", tcas_rezim_per);
+  for (const SavedValue& v : kSavedValues) frame::SaveStateKey(service, v.key, *v.value);
   return 0;
 }
 
+// A value that is no position of its control keeps the current one.
 int32_t TcasStateLoad(frame::ISaveLoadS* service) {
-  LoadFlag(service, "TCAS_tcas_pult_key", tcas_pult_key);
-  LoadFlag(service, "TCAS_azs_var_1", azs_var_1);
-  LoadFlag(service, "TCAS_azs_var_2", azs_var_2);
-  LoadFlag(service, "TCAS_azs_proc", azs_proc);
-  LoadFlag(service, "TCAS_azs_otv", azs_otv);
-  LoadPosition(service, "TCAS_tcas_perekl_prav_pos", tcas_perekl_prav_pos);
-  LoadPosition(service, "TCAS_tcas_perekl_prav_pos_old", tcas_perekl_prav_pos_old);
-  LoadPosition(service, "TCAS_tcas_rezim_per", tcas_rezim_per);
+  for (const SavedValue& v : kSavedValues) frame::RestoreStateKey(service, v.key, *v.value);
   return 0;
 }
 

@@ -115,10 +115,10 @@ class SavedStateProperty : public testbed::ModuleTest,
     return values;
   }
 
-  // The module's declared keys, from its catalogue.
-  std::map<std::string, frame::KeyRange> Catalogue() {
+  // A module's declared keys, from its catalogue (by default the module under test's).
+  std::map<std::string, frame::KeyRange> Catalogue(const std::string& module = {}) {
     std::map<std::string, frame::KeyRange> keys;
-    const Library library(module_);
+    const Library library(module.empty() ? module_ : module);
     const auto fn = reinterpret_cast<TextExport>(library.Symbol("VkStateKeys"));
     for (const std::string& line : Lines(ExportedText(fn))) {
       std::string name;
@@ -235,6 +235,22 @@ TEST_P(SavedStateProperty, DamagedValuesUnderEveryKeyLeaveTheModuleSound) {
     CheckImageFrames(context.str());
     Stop();
   }
+}
+
+// Each key carries its range where it is saved, not only where it is restored: a flight saved
+// before any was loaded holds only keys its modules declare.
+TEST_P(SavedStateProperty, EveryKeyASaveWritesIsDeclaredByTheSave) {
+  ASSERT_FALSE(FileExists(StateFile()));
+  Start();
+  Tick(12);
+  const frame::StateValues saved = SaveAndRead();
+  ASSERT_FALSE(saved.empty());
+  std::map<std::string, frame::KeyRange> declared;
+  for (const std::string& m : Modules()) declared.merge(Catalogue(m));
+  for (const auto& [name, value] : saved) {
+    EXPECT_NE(declared.find(name), declared.end()) << name << " saved with no declared range";
+  }
+  Stop();
 }
 
 TEST_P(SavedStateProperty, AFlightSavedWithTheModulesOwnValuesComesBackUnchanged) {

@@ -1,6 +1,7 @@
 #include "aircond/bleed_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cstring>
 
@@ -136,20 +137,37 @@ void EngineBleed::Update() {
   BleedUnitPressure[i_] = BleedUnitPressurePrev[i_] = p;
 }
 
+namespace {
+
+// An engine bleed's saved fields, in the order they are written and read.
+std::array<SkvField, 4> BleedFields(int i) {
+  return {{{"SwOn_OtborEng", frame::kSwitch, &SwOn[i]},
+           {"Otkaz_OtborEng", frame::kSwitch, &Otkaz[i]},
+           {"KranIsOpen_OtborEng", frame::kSwitch, &KranIsOpen[i]},
+           {"KranPos_OtborEng", frame::KeyRange::Positions(0, kBleedValveSteps), &KranPos[i]}}};
+}
+
+// A duct line's own saved fields, in the order they are written and read (its regulator's
+// follow).
+std::array<SkvField, 6> DuctFields(int i) {
+  return {{{"KranNadduvaIsOpen_Line", frame::kSwitch, &KranNadduvaIsOpen[i]},
+           {"KranNadduvaPos_Line", frame::KeyRange::Positions(0, kDuctValveSteps),
+            &KranNadduvaPos[i]},
+           {"KranNadduvaPos_Prev_Line", frame::KeyRange::Positions(0, kDuctValveSteps),
+            &KranNadduvaPos_Prev[i]},
+           {"PSVP_Sw_State_Line", frame::kSwitch, &PSVP_Sw_State[i]},
+           {"PSVPState_Line", frame::KeyRange::Positions(0, 3), &PSVPState[i]},
+           {"PSVP_PZaslonki_Line", kSkvFlapPercent, &PSVP_PZaslonki[i]}}};
+}
+
+}  // namespace
+
 void EngineBleed::Save(frame::ISaveLoadS* service) const {
-  const int n = engine();
-  SkvSaveValue(service, "SwOn_OtborEng", n, SwOn[i_]);
-  SkvSaveValue(service, "Otkaz_OtborEng", n, Otkaz[i_]);
-  SkvSaveValue(service, "KranIsOpen_OtborEng", n, KranIsOpen[i_]);
-  SkvSaveValue(service, "KranPos_OtborEng", n, KranPos[i_]);
+  SkvSaveFields(service, engine(), BleedFields(i_));
 }
 
 void EngineBleed::Load(frame::ISaveLoadS* service) {
-  const int n = engine();
-  SkvLoadInt(service, "SwOn_OtborEng", n, 0, 1, SwOn[i_]);
-  SkvLoadInt(service, "Otkaz_OtborEng", n, 0, 1, Otkaz[i_]);
-  SkvLoadInt(service, "KranIsOpen_OtborEng", n, 0, 1, KranIsOpen[i_]);
-  SkvLoadInt(service, "KranPos_OtborEng", n, 0u, kBleedValveSteps, KranPos[i_]);
+  SkvLoadFields(service, engine(), BleedFields(i_));
 }
 
 // ---- DuctLine -----------------------------------------------------------------------------------
@@ -283,22 +301,12 @@ void DuctLine::Update() {
 }
 
 void DuctLine::Save(frame::ISaveLoadS* service) const {
-  SkvSaveValue(service, "KranNadduvaIsOpen_Line", i_, KranNadduvaIsOpen[i_]);
-  SkvSaveValue(service, "KranNadduvaPos_Line", i_, KranNadduvaPos[i_]);
-  SkvSaveValue(service, "KranNadduvaPos_Prev_Line", i_, KranNadduvaPos_Prev[i_]);
-  SkvSaveValue(service, "PSVP_Sw_State_Line", i_, PSVP_Sw_State[i_]);
-  SkvSaveValue(service, "PSVPState_Line", i_, PSVPState[i_]);
-  SkvSaveValue(service, "PSVP_PZaslonki_Line", i_, PSVP_PZaslonki[i_]);
+  SkvSaveFields(service, i_, DuctFields(i_));
   kTempRegulators[i_]->Save(service);
 }
 
 void DuctLine::Load(frame::ISaveLoadS* service) {
-  SkvLoadInt(service, "KranNadduvaIsOpen_Line", i_, 0, 1, KranNadduvaIsOpen[i_]);
-  SkvLoadInt(service, "KranNadduvaPos_Line", i_, 0, kDuctValveSteps, KranNadduvaPos[i_]);
-  SkvLoadInt(service, "KranNadduvaPos_Prev_Line", i_, 0, kDuctValveSteps, KranNadduvaPos_Prev[i_]);
-  SkvLoadInt(service, "PSVP_Sw_State_Line", i_, 0u, 1u, PSVP_Sw_State[i_]);
-  SkvLoadInt(service, "PSVPState_Line", i_, 0u, 3u, PSVPState[i_]);
-  SkvLoadDouble(service, "PSVP_PZaslonki_Line", i_, 0.0, 100.0, PSVP_PZaslonki[i_]);
+  SkvLoadFields(service, i_, DuctFields(i_));
   kTempRegulators[i_]->Load(service);
 }
 

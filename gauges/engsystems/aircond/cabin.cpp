@@ -337,71 +337,44 @@ void Cabin::Update() {
 
 namespace {
 
-struct CabinKey {
-  const char* name;
-  double* real;
-  int32_t* integer;
-  uint32_t* word;
-  double lo, hi;
-};
-
-const CabinKey kCabinKeys[] = {
-    {"Kabina_VV_ImpNadduva", &VV_ImpNadduva, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_VV_ImpNadduva_Prev", &VV_ImpNadduva_Prev, nullptr, nullptr, -kSkvModelLimit,
-     kSkvModelLimit},
-    {"Kabina_ZadachikP_Value", &ZadachikP_Value, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_hermetic_prev", nullptr, &hermetic_prev, nullptr, 0, 1},
-    {"Kabina_CounterTickGermPriNaddu", nullptr, &CounterTickGermPriNadduve, nullptr, 0,
-     kImpulseTicks},
-    {"Kabina_H_Kab", &H_Kab, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_P_Kab", &P_Kab, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_Perepad", &Perepad, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_Perepad_Prev", &Perepad_Prev, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_VV", &VV, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_VV_Prev", &VV_Prev, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_VV_Reg_Prev", &VV_Reg_Prev, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_VV_Utechki_Prev", &VV_Utechki_Prev, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_ARDSbros", nullptr, &ARDSbros, nullptr, 0, 1},
-    {"Kabina_ARDSbrosSwState", nullptr, &ARDSbrosSwState, nullptr, 0, 1},
-    {"Kabina_VV_Sbros_Prev", &VV_Sbros_Prev, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_FlMainExitOpening", nullptr, &FlMainExitOpening, nullptr, 0, 1},
-    {"Kabina_TObogrevaDverey", &TObogrevaDverey, nullptr, nullptr, kSkvTemperatureLow,
-     kSkvTemperatureHigh},
-    {"Kabina_TObogrevaDverey_Prev", &TObogrevaDverey_Prev, nullptr, nullptr, kSkvTemperatureLow,
-     kSkvTemperatureHigh},
-    {"Kabina_T_LPlusR_Line", &T_LPlusR_Line, nullptr, nullptr, kSkvTemperatureLow,
-     kSkvTemperatureHigh},
-    {"Kabina_T_LPlusR_Line_Prev", &T_LPlusR_Line_Prev, nullptr, nullptr, kSkvTemperatureLow,
-     kSkvTemperatureHigh},
-    {"Kabina_V_OhlPriPolete", &V_OhlPriPolete, nullptr, nullptr, -kSkvModelLimit, kSkvModelLimit},
-    {"Kabina_UskorRegimSw_State", nullptr, nullptr, &UskorRegimSw_State, 0, 2},
-    {"Kabina_PerekrObogrevaSw_State", nullptr, nullptr, &PerekrObogrevaSw_State, 0, 1},
+// The cabin's saved fields, in the order they are written and read.
+const SkvField kCabinKeys[] = {
+    {"Kabina_VV_ImpNadduva", kSkvModelRange, &VV_ImpNadduva},
+    {"Kabina_VV_ImpNadduva_Prev", kSkvModelRange, &VV_ImpNadduva_Prev},
+    {"Kabina_ZadachikP_Value", kSkvModelRange, &ZadachikP_Value},
+    {"Kabina_hermetic_prev", frame::kSwitch, &hermetic_prev},
+    {"Kabina_CounterTickGermPriNaddu", frame::KeyRange::Positions(0, kImpulseTicks),
+     &CounterTickGermPriNadduve},
+    {"Kabina_H_Kab", kSkvModelRange, &H_Kab},
+    {"Kabina_P_Kab", kSkvModelRange, &P_Kab},
+    {"Kabina_Perepad", kSkvModelRange, &Perepad},
+    {"Kabina_Perepad_Prev", kSkvModelRange, &Perepad_Prev},
+    {"Kabina_VV", kSkvModelRange, &VV},
+    {"Kabina_VV_Prev", kSkvModelRange, &VV_Prev},
+    {"Kabina_VV_Reg_Prev", kSkvModelRange, &VV_Reg_Prev},
+    {"Kabina_VV_Utechki_Prev", kSkvModelRange, &VV_Utechki_Prev},
+    {"Kabina_ARDSbros", frame::kSwitch, &ARDSbros},
+    {"Kabina_ARDSbrosSwState", frame::kSwitch, &ARDSbrosSwState},
+    {"Kabina_VV_Sbros_Prev", kSkvModelRange, &VV_Sbros_Prev},
+    {"Kabina_FlMainExitOpening", frame::kSwitch, &FlMainExitOpening},
+    {"Kabina_TObogrevaDverey", kSkvTemperature, &TObogrevaDverey},
+    {"Kabina_TObogrevaDverey_Prev", kSkvTemperature, &TObogrevaDverey_Prev},
+    {"Kabina_T_LPlusR_Line", kSkvTemperature, &T_LPlusR_Line},
+    {"Kabina_T_LPlusR_Line_Prev", kSkvTemperature, &T_LPlusR_Line_Prev},
+    {"Kabina_V_OhlPriPolete", kSkvModelRange, &V_OhlPriPolete},
+    {"Kabina_UskorRegimSw_State", frame::KeyRange::Positions(0, 2), &UskorRegimSw_State},
+    {"Kabina_PerekrObogrevaSw_State", frame::kSwitch, &PerekrObogrevaSw_State},
 };
 
 }  // namespace
 
 void Cabin::Save(frame::ISaveLoadS* service) const {
-  for (const CabinKey& k : kCabinKeys) {
-    const double value = k.real != nullptr      ? *k.real
-                         : k.integer != nullptr ? static_cast<double>(*k.integer)
-                                                : static_cast<double>(*k.word);
-    service->SetValue(k.name, value);
-  }
+  for (const SkvField& k : kCabinKeys) SkvSave(service, k.stem, k);
   for (int i = kDuctLineCount; i < kTempRegulatorCount; ++i) kTempRegulators[i]->Save(service);
 }
 
 void Cabin::Load(frame::ISaveLoadS* service) {
-  for (const CabinKey& k : kCabinKeys) {
-    if (k.real != nullptr) {
-      SkvLoadDouble(service, k.name, k.lo, k.hi, *k.real);
-    } else if (k.integer != nullptr) {
-      SkvLoadInt(service, k.name, static_cast<int32_t>(k.lo), static_cast<int32_t>(k.hi),
-                 *k.integer);
-    } else {
-      SkvLoadInt(service, k.name, static_cast<uint32_t>(k.lo), static_cast<uint32_t>(k.hi),
-                 *k.word);
-    }
-  }
+  for (const SkvField& k : kCabinKeys) SkvLoad(service, k.stem, k);
   for (int i = kDuctLineCount; i < kTempRegulatorCount; ++i) kTempRegulators[i]->Load(service);
 }
 

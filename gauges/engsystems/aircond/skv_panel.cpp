@@ -605,6 +605,12 @@ constexpr const char* kSelectorKeys[kTempRegulatorCount] = {
     "SKVLINE_L_ZADACHIKT", "SKVLINE_R_ZADACHIKT", "SKVKABINA_E_ZADACHIKT", "SKVKABINA_1_ZADACHIKT",
     "SKVKABINA_2_ZADACHIKT"};
 
+// The emergency depressurisation cover; the selectors, each to its own last position.
+const SkvField kCoverKey{"SKV_ARDSbrosSw_Kolp_Open", frame::kSwitch, &ArdSbrosCover};
+SkvField SelectorField(int n) {
+  return {kSelectorKeys[n], frame::KeyRange::Positions(0, SkvSelectorMaxima[n]), &SkvSelector[n]};
+}
+
 }  // namespace
 
 void SkvPanelSave(frame::ISaveLoadS* service) {
@@ -613,8 +619,8 @@ void SkvPanelSave(frame::ISaveLoadS* service) {
   LeftLine.Save(service);
   RightLine.Save(service);
   Kabina.Save(service);
-  service->SetValue("SKV_ARDSbrosSw_Kolp_Open", ArdSbrosCover);
-  for (int n = 0; n < kTempRegulatorCount; ++n) service->SetValue(kSelectorKeys[n], SkvSelector[n]);
+  SkvSave(service, kCoverKey.stem, kCoverKey);
+  for (int n = 0; n < kTempRegulatorCount; ++n) SkvSave(service, kSelectorKeys[n], SelectorField(n));
 }
 
 void SkvPanelLoad(frame::ISaveLoadS* service) {
@@ -623,11 +629,11 @@ void SkvPanelLoad(frame::ISaveLoadS* service) {
   LeftLine.Load(service);
   RightLine.Load(service);
   Kabina.Load(service);
-  SkvLoadInt(service, "SKV_ARDSbrosSw_Kolp_Open", 0, 1, ArdSbrosCover);
+  SkvLoad(service, kCoverKey.stem, kCoverKey);
   if (ArdSbrosCover == 0 && ARDSbrosSwState == 1) ARDSbrosSwState = 0;
   // The set points follow the knobs, restored or not.
   for (int n = 0; n < kTempRegulatorCount; ++n) {
-    SkvLoadInt(service, kSelectorKeys[n], 0, SkvSelectorMaxima[n], SkvSelector[n]);
+    SkvLoad(service, kSelectorKeys[n], SelectorField(n));
     SkvSelectorSet(n, SkvSelector[n]);
   }
 }

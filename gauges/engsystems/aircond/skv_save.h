@@ -1,43 +1,56 @@
-// The air conditioning's save keys: a stem with the unit's number appended ("%s%i"). A restored
-// value is taken only when the file holds a number within the field's range; otherwise the field
-// keeps its value.
+// The air conditioning's save keys: a stem with the unit's number appended ("%s%i"), or a whole
+// name for the cabin's own keys. Each saved field is declared once with what it may hold, and both
+// the save and the load go through that declaration: a restored value is taken only when the file
+// holds one the field may hold; otherwise the field keeps its value.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <variant>
 
 #include "frame/save_load.h"
 #include "frame/state_key.h"
 
 namespace engsystems {
 
+// One saved field: its key's stem (or whole name), what it may hold and the unit's variable.
+struct SkvField {
+  const char* stem;
+  frame::KeyRange range;
+  std::variant<int32_t*, uint32_t*, double*> value;
+};
+
 inline void SkvKey(char (&key)[64], const char* stem, int number) {
   std::snprintf(key, sizeof key, "%s%i", stem, number);
 }
 
-inline void SkvSaveValue(frame::ISaveLoadS* service, const char* stem, int number, double value) {
+// The field under `key`: written as it stands; restored when the file holds one of its values.
+inline void SkvSave(frame::ISaveLoadS* service, const char* key, const SkvField& field) {
+  std::visit(
+      [&](auto* v) { frame::SaveStateKey(service, key, field.range, static_cast<double>(*v)); },
+      field.value);
+}
+inline void SkvLoad(frame::ISaveLoadS* service, const char* key, const SkvField& field) {
+  std::visit([&](auto* v) { frame::RestoreStateKey(service, {key, field.range}, *v); },
+             field.value);
+}
+
+// A unit's fields in the order they are written and read, under "<stem><number>".
+template <typename Fields>
+void SkvSaveFields(frame::ISaveLoadS* service, int number, const Fields& fields) {
   char key[64];
-  SkvKey(key, stem, number);
-  service->SetValue(key, value);
+  for (const SkvField& f : fields) {
+    SkvKey(key, f.stem, number);
+    SkvSave(service, key, f);
+  }
 }
-
-// An integer field: one of the positions lo..hi.
-template <typename Int>
-void SkvLoadInt(frame::ISaveLoadS* service, const char* key, Int lo, Int hi, Int& out) {
-  frame::RestoreStateKey(service, {key, frame::KeyRange::Positions(lo, hi)}, out);
-}
-
-template <typename Int>
-void SkvLoadInt(frame::ISaveLoadS* service, const char* stem, int number, Int lo, Int hi,
-                Int& out) {
+template <typename Fields>
+void SkvLoadFields(frame::ISaveLoadS* service, int number, const Fields& fields) {
   char key[64];
-  SkvKey(key, stem, number);
-  SkvLoadInt(service, key, lo, hi, out);
-}
-
-// A double field within lo..hi.
-inline void SkvLoadDouble(frame::ISaveLoadS* service, const char* key, double lo, double hi,
-                          double& out) {
-  frame::RestoreStateKey(service, {key, frame::KeyRange::Finite(lo, hi)}, out);
+  for (const SkvField& f : fields) {
+    SkvKey(key, f.stem, number);
+    SkvLoad(service, key, f);
+  }
 }
 
 // The model's quantities whose owners give no range (pressures, rates, flows, cabin altitude):
@@ -45,12 +58,11 @@ inline void SkvLoadDouble(frame::ISaveLoadS* service, const char* key, double lo
 inline constexpr double kSkvModelLimit = 1e6;
 // Air temperatures, degrees Celsius.
 inline constexpr double kSkvTemperatureLow = -100.0, kSkvTemperatureHigh = 1000.0;
-
-inline void SkvLoadDouble(frame::ISaveLoadS* service, const char* stem, int number, double lo,
-                          double hi, double& out) {
-  char key[64];
-  SkvKey(key, stem, number);
-  SkvLoadDouble(service, key, lo, hi, out);
-}
+inline constexpr frame::KeyRange kSkvModelRange =
+    frame::KeyRange::Finite(-kSkvModelLimit, kSkvModelLimit);
+inline constexpr frame::KeyRange kSkvTemperature =
+    frame::KeyRange::Finite(kSkvTemperatureLow, kSkvTemperatureHigh);
+// A flap opening, percent.
+inline constexpr frame::KeyRange kSkvFlapPercent = frame::KeyRange::Finite(0.0, 100.0);
 
 }  // namespace engsystems

@@ -1,6 +1,7 @@
 #include "aircond/temp_regulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -218,31 +219,30 @@ void TempRegulator::Update() {
   }
 }
 
+namespace {
+
+// A regulator's saved fields, in the order they are written and read.
+std::array<SkvField, 10> RegulatorFields(int i) {
+  return {{{"RegimReg_RgrT", frame::KeyRange::Positions(0, 3), &RegimReg[i]},
+           {"UskorRegim_RgrT", frame::KeyRange::Positions(0, 2), &UskorRegim[i]},
+           {"RegimRegSw_State_RgrT", frame::KeyRange::Positions(0, 3), &RegimRegSw_State[i]},
+           {"PZaslonki_RgrT", kSkvFlapPercent, &PZaslonki[i]},
+           {"T_M_RgrT", kSkvTemperature, &T_M[i]},
+           {"T_Reg_RgrT", kSkvTemperature, &T_Reg[i]},
+           {"T_RgrT", kSkvTemperature, &T_RgrT[i]},
+           {"T_Prev_RgrT", kSkvTemperature, &T_Prev[i]},
+           {"T_Korobov_RgrT", kSkvTemperature, &T_Korobov[i]},
+           {"T_Korobov_Prev_RgrT", kSkvTemperature, &T_Korobov_Prev[i]}}};
+}
+
+}  // namespace
+
 void TempRegulator::Save(frame::ISaveLoadS* service) const {
-  SkvSaveValue(service, "RegimReg_RgrT", i_, RegimReg[i_]);
-  SkvSaveValue(service, "UskorRegim_RgrT", i_, UskorRegim[i_]);
-  SkvSaveValue(service, "RegimRegSw_State_RgrT", i_, RegimRegSw_State[i_]);
-  SkvSaveValue(service, "PZaslonki_RgrT", i_, PZaslonki[i_]);
-  SkvSaveValue(service, "T_M_RgrT", i_, T_M[i_]);
-  SkvSaveValue(service, "T_Reg_RgrT", i_, T_Reg[i_]);
-  SkvSaveValue(service, "T_RgrT", i_, T_RgrT[i_]);
-  SkvSaveValue(service, "T_Prev_RgrT", i_, T_Prev[i_]);
-  SkvSaveValue(service, "T_Korobov_RgrT", i_, T_Korobov[i_]);
-  SkvSaveValue(service, "T_Korobov_Prev_RgrT", i_, T_Korobov_Prev[i_]);
+  SkvSaveFields(service, i_, RegulatorFields(i_));
 }
 
 void TempRegulator::Load(frame::ISaveLoadS* service) {
-  SkvLoadInt(service, "RegimReg_RgrT", i_, 0u, 3u, RegimReg[i_]);
-  SkvLoadInt(service, "UskorRegim_RgrT", i_, 0u, 2u, UskorRegim[i_]);
-  SkvLoadInt(service, "RegimRegSw_State_RgrT", i_, 0u, 3u, RegimRegSw_State[i_]);
-  SkvLoadDouble(service, "PZaslonki_RgrT", i_, 0.0, 100.0, PZaslonki[i_]);
-  double* const temperatures[] = {&T_M[i_],    &T_Reg[i_],     &T_RgrT[i_],
-                                  &T_Prev[i_], &T_Korobov[i_], &T_Korobov_Prev[i_]};
-  const char* const stems[] = {"T_M_RgrT",    "T_Reg_RgrT",     "T_RgrT",
-                               "T_Prev_RgrT", "T_Korobov_RgrT", "T_Korobov_Prev_RgrT"};
-  for (std::size_t k = 0; k < std::size(stems); ++k) {
-    SkvLoadDouble(service, stems[k], i_, kSkvTemperatureLow, kSkvTemperatureHigh, *temperatures[k]);
-  }
+  SkvLoadFields(service, i_, RegulatorFields(i_));
 }
 
 }  // namespace engsystems
