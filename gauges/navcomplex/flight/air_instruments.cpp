@@ -138,21 +138,24 @@ constexpr double kAlphaWarnMargin = 0.5;  // degrees below the sector
 
 }  // namespace
 
+// An airspeed token that is no number leaves the needle, and the indices that follow it, where
+// they were.
 void UsIUpdate() {
   frame::host::lookup_var(&AirspeedVar61);
-  UsIAirspeed = AirspeedKmh(AirspeedVar61.var_value);
+  UsIAirspeed = frame::FiniteOr(AirspeedKmh(AirspeedVar61.var_value), UsIAirspeed);
 }
 
 void UsI2pUpdate() {
   frame::host::lookup_var(&AirspeedVar61);
-  UsI2pAirspeed = AirspeedKmh(AirspeedVar61.var_value);
+  UsI2pAirspeed = frame::FiniteOr(AirspeedKmh(AirspeedVar61.var_value), UsI2pAirspeed);
 }
 
 void Um1Update() {
   if (SvsPowered != 1) return;
   frame::host::lookup_var(&MachVar);
   UmMach = MachVar.var_value / 65536.0 * 3.2;
-  UmTestOffset = MachTestStep(UmMach, UmTestOffset, SvsTestButton == 1);
+  UmTestOffset =
+      frame::FiniteOr(MachTestStep(UmMach, UmTestOffset, SvsTestButton == 1), UmTestOffset);
 }
 
 void AuaspUpdate() {
@@ -161,18 +164,18 @@ void AuaspUpdate() {
   AuaspRawAlpha = AlphaVar.var_value * 57.29578 + 3.5;
   frame::host::lookup_var(&LoadFactorVar);
   const double g = LoadFactorVar.var_value / 620.0;
-  AuaspLoadFactor += (g - AuaspLoadFactor) * (g < AuaspLoadFactor ? 0.05 : 0.25);
+  AuaspLoadFactor = LagStep(AuaspLoadFactor, g, g < AuaspLoadFactor ? 0.05 : 0.25);
   frame::host::lookup_var(&GroundVar);
   frame::CheckedTrunc(GroundVar.var_value, AuaspOnGround);
   AuaspAlphaMoving =
       p == 1 && (AuaspOnGround == 0 || (AuaspOnGround == 1 && AbsuHostPitch < -1.0)) ? 1 : 0;
   if (p == 1) {
-    AuaspG += (g - AuaspG) * 0.05;
-    AuaspSector = SectorStep(AuaspSector, AuaspSectorTarget);
+    AuaspG = LagStep(AuaspG, g, 0.05);
+    AuaspSector = frame::FiniteOr(SectorStep(AuaspSector, AuaspSectorTarget), AuaspSector);
     AuaspSectorTarget = SectorTarget(AbsuFlaps, SvsOutput2, AuaspSectorTarget);
   }
   if (AuaspAlphaMoving == 1 || (AuaspTestSwitch == 0 && p == 1)) {
-    AuaspAlpha += (AuaspRawAlpha - AuaspAlpha) * 0.05;
+    AuaspAlpha = LagStep(AuaspAlpha, AuaspRawAlpha, 0.05);
   }
   if (p == 1 && AuaspTestSwitch == 2) {
     AuaspSectorTarget = kTestAlpha;

@@ -8,6 +8,7 @@
 #include "flight/absu_panel.h"
 #include "flight/air_instruments.h"
 #include "flight/autothrottle_panel.h"
+#include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "input/joystick.h"
@@ -143,7 +144,7 @@ bool AtGoAroundThrustReached(int32_t leversHigh, int32_t channelsOn) {
 
 AtHold AtHoldStep(double speedCmd, double accel, double integ, double gain, double lag, double r) {
   const double out = (speedCmd - accel) * gain * 0.5 * r + integ;
-  return {out, integ + (out - integ) * lag * 4e-5 * r};
+  return {out, frame::FiniteOr(integ + (out - integ) * lag * 4e-5 * r, integ)};
 }
 
 void AtAxesUpdate() {
@@ -240,15 +241,15 @@ void AutothrottleUpdate() {
   // 12, 13: the index of the active source stays where the crew set it while engaged; every
   // other index follows its airspeed.
   if (AT_ON == 0 || SORB_at_usi_key == 0) {
-    SORB_at_usi_ind_pos += (UsIAirspeed - SORB_at_usi_ind_pos) * kIndexLag * r;
+    SORB_at_usi_ind_pos = LagStep(SORB_at_usi_ind_pos, UsIAirspeed, kIndexLag * r);
   }
   if (AT_ON == 0 || SORB_at_usi_key == 1) {
-    SORB_at_usi_2p_ind_pos += (UsI2pAirspeed - SORB_at_usi_2p_ind_pos) * kIndexLag * r;
+    SORB_at_usi_2p_ind_pos = LagStep(SORB_at_usi_2p_ind_pos, UsI2pAirspeed, kIndexLag * r);
   }
   AbsuSpeedIndex = SORB_at_usi_key == 1 ? UsIAirspeed - SORB_at_usi_ind_pos
                                         : UsI2pAirspeed - SORB_at_usi_2p_ind_pos;
-  AtSpeedErrLagged += (AbsuSpeedIndex - AtSpeedErrLagged) * kErrorLag * r;
-  AtAccelLagged += (AbsuIasRate - AtAccelLagged) * kErrorLag * r;
+  AtSpeedErrLagged = LagStep(AtSpeedErrLagged, AbsuSpeedIndex, kErrorLag * r);
+  AtAccelLagged = LagStep(AtAccelLagged, AbsuIasRate, kErrorLag * r);
 
   // 15 to 19: the law.
   if (SORB_at_rezim != 2) {
@@ -259,7 +260,7 @@ void AutothrottleUpdate() {
     if (SORB_at_rezim == 2 && e.channel == 1) {
       const AtHold hold =
           AtHoldStep(AtSpeedCmd, AtAccelLagged, e.integ, AtSpeedErrorGain, AtLeverLag, r);
-      e.out = hold.out;
+      e.out = frame::FiniteOr(hold.out, e.out);
       e.integ = hold.integ;
     }
     e.integ = std::clamp(e.integ, 0.0, kLeverFull);

@@ -72,7 +72,7 @@ inline double AtServoOf(double axis) { return (16384.0 - axis) / 2.0; }
 // Whether go-around thrust is reached: at least two levers high and as many as channels on.
 bool AtGoAroundThrustReached(int32_t leversHigh, int32_t channelsOn);
 // The speed-hold output of one engine and its integrator's next value (r: 1 while simulation
-// time moves).
+// time moves); a step that gives no number keeps the integrator.
 struct AtHold {
   double out;
   double integ;

@@ -8,6 +8,7 @@
 #include "flight/absu_modes.h"
 #include "flight/absu_panel.h"
 #include "flight/attitude.h"
+#include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "sdk/panels.h"
@@ -257,27 +258,34 @@ void GyrosUpdate() {
   // 5, 6. A gyro without power keeps its indication; its error follows the aircraft.
   const double pitch = Token(PitchVar);
   const double bank = Wrap180(Token(BankVar));
+  // An attitude token that is no number leaves indications and errors where they were.
   for (Gyro& g : gGyros) {
     if (g.powered == 1) {
-      g.pitchOut = g.pitchError + pitch;
-      g.bankOut = Wrap180(g.bankError + bank);
+      g.pitchOut = frame::FiniteOr(g.pitchError + pitch, g.pitchOut);
+      g.bankOut = frame::FiniteOr(Wrap180(g.bankError + bank), g.bankOut);
     } else {
-      g.pitchError = g.pitchOut - pitch;
-      g.bankError = g.bankOut - bank;
+      g.pitchError = frame::FiniteOr(g.pitchOut - pitch, g.pitchError);
+      g.bankError = frame::FiniteOr(g.bankOut - bank, g.bankError);
     }
   }
-  CgvHostPitchPrevious = pitch;
+  CgvHostPitchPrevious = frame::FiniteOr(pitch, CgvHostPitchPrevious);
   // 7. Slow erection and drift, only while simulation time runs.
   const double bankGain = 1.0 - CgvErectCutoff;
   for (Gyro& g : gGyros) {
-    g.bankError += g.powered * r * bankGain * g.bankSign * kErectionStep + g.powered * g.drift * r;
-    g.pitchError += g.powered * r * g.pitchSign * kErectionStep;
+    g.bankError = frame::FiniteOr(
+        g.bankError + g.powered * r * bankGain * g.bankSign * kErectionStep +
+            g.powered * g.drift * r,
+        g.bankError);
+    g.pitchError =
+        frame::FiniteOr(g.pitchError + g.powered * r * g.pitchSign * kErectionStep, g.pitchError);
   }
   // 8. Fast alignment, also while paused.
   if (AbsuPulse18 == 1) {
     for (Gyro& g : gGyros) {
-      g.bankError = AlignStep(g.bankError, g.bankSign, g.powered * bankGain);
-      g.pitchError = AlignStep(g.pitchError, g.pitchSign, g.powered);
+      g.bankError = frame::FiniteOr(AlignStep(g.bankError, g.bankSign, g.powered * bankGain),
+                                    g.bankError);
+      g.pitchError =
+          frame::FiniteOr(AlignStep(g.pitchError, g.pitchSign, g.powered), g.pitchError);
     }
   }
   // 9.

@@ -181,12 +181,13 @@ double ComputeHeight(RadioAltimeter& a) {
       in.pitch = PitchVar.var_value;
       frame::host::lookup_var(&RadioHeightVar);
       in.raw = RadioHeightVar.var_value;
-      a.rawHeight = in.raw > 10.0 ? a.rawCap : in.raw;
+      a.rawHeight = frame::FiniteOr(in.raw > 10.0 ? a.rawCap : in.raw, a.rawHeight);
     }
   }
   in.zeroOffset = a.zeroOffset;
   in.warmUp = a.warmUp;
-  a.height = RadioHeight(in);
+  // A token that is no number leaves the needle where it was.
+  a.height = frame::FiniteOr(RadioHeight(in), a.height);
   return a.height;
 }
 

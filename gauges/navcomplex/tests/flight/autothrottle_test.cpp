@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "flight/autothrottle_panel.h"
 
 namespace navcomplex {
@@ -36,6 +39,22 @@ TEST(AutothrottleFormulas, SpeedHoldOutputAndIntegrator) {
   const AtHold frozen = AtHoldStep(10.0, 2.0, 5000.0, 300.0, 80.0, 0.0);
   EXPECT_DOUBLE_EQ(frozen.out, 5000.0);
   EXPECT_DOUBLE_EQ(frozen.integ, 5000.0);
+}
+
+// An input or a coefficient that makes the step no number keeps the integrator where it was.
+TEST(AutothrottleFormulas, AStepThatIsNoNumberKeepsTheIntegrator) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    double cmd, accel, gain, lag;
+  } cases[] = {{std::nan(""), 2.0, 300.0, 80.0},
+               {10.0, kInf, 300.0, 80.0},
+               {10.0, 2.0, kInf, 80.0},
+               {10.0, 2.0, 300.0, std::nan("")},
+               {10.0, 2.0, 1e308, 1e308}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AtHoldStep(c.cmd, c.accel, 5000.0, c.gain, c.lag, 1.0).integ, 5000.0)
+        << c.cmd << " " << c.accel << " " << c.gain << " " << c.lag;
+  }
 }
 
 TEST(AutothrottlePanelFormulas, LeverPixels) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "testbed.h"
@@ -38,6 +39,64 @@ class Instruments : public testbed::ModuleTest {
     SetToken(342, 1013.25 * 16.0);
   }
 };
+
+// ---- lags and filters ----
+
+// A simulator variable that is no number (or whose step gives none) leaves each lag, filter and
+// held value where it was, with its needle; the next number moves them again.
+TEST_F(Instruments, AVariableThatIsNoNumberLeavesLagsAndNeedlesWhereTheyWere) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double kNan = std::nan("");
+  Set("SORB_azs_auasp", 1);
+  Set("SORB_azs_pkp_l", 1);  // gyro 1 powered, gyro 3 not
+  for (int slot : {111, 112, 113}) ASSERT_EQ(WriteSlot(slot, 1.0), true);
+  RadioAltimeterReady("1");
+  SetToken(351, 620.0);  // 1 g
+  DcPower();
+  const struct {
+    const char* what;
+    uint32_t token;
+    double good, bad, next;
+    const char* stored;
+    const char* gauge;  // the needle that shows it, or null
+    int element;
+  } cases[] = {
+      {"airspeed", 61, 300.0, kNan, 320.0, "UsIAirspeed", "US_I", 2},
+      {"radio height", 614, 200.0, kNan, 300.0, "RV5_ALT_M", "RV_5M_1", 4},
+      {"load factor", 351, 620.0, kInf, 930.0, "AuaspG", "AUASP", 6},
+      {"load factor lag", 351, 620.0, -kInf, 930.0, "AuaspLoadFactor", nullptr, 0},
+      {"angle of attack", 789, 0.05, kNan, 0.1, "AuaspAlpha", "AUASP", 3},
+      {"angle of attack", 789, 0.05, kInf, 0.1, "AuaspAlpha", "AUASP", 3},
+      {"pitch, gyro powered", 77, 5.0, kNan, 10.0, "Cgv1PitchErrorOut", nullptr, 0},
+      {"pitch, gyro powered", 77, 5.0, kInf, 10.0, "Cgv1PitchErrorOut", nullptr, 0},
+      {"pitch, gyro off", 77, 5.0, kNan, 10.0, "SORB_cgv3_error_tang", nullptr, 0},
+      {"pitch, gyro off", 77, 5.0, -kInf, 10.0, "SORB_cgv3_error_tang", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.stored + " " + std::to_string(c.bad));
+    if (c.gauge != nullptr) {
+      ASSERT_TRUE(OpenGauge(c.gauge));
+    }
+    SetToken(c.token, c.good);
+    Tick(20);
+    const double stored = P(c.stored);
+    const double needle = c.gauge != nullptr ? Element(c.gauge, c.element).value : 0.0;
+    ASSERT_TRUE(std::isfinite(stored));
+    SetToken(c.token, c.bad);
+    Tick(3);
+    EXPECT_EQ(P(c.stored), stored);
+    if (c.gauge != nullptr) {
+      EXPECT_EQ(Element(c.gauge, c.element).value, needle);
+    }
+    SetToken(c.token, c.next);
+    Tick();
+    EXPECT_TRUE(std::isfinite(P(c.stored)));
+    EXPECT_NE(P(c.stored), stored);
+    if (c.gauge != nullptr) {
+      EXPECT_NE(Element(c.gauge, c.element).value, needle);
+    }
+  }
+}
 
 // ---- attitude indicators ----
 
