@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "flight/absu_modes.h"
 #include "flight/absu_panel.h"
@@ -138,6 +139,7 @@ double UshDbNeedle2 = 0.0;
 VK_PROBE(UshDbNeedle2);
 
 double SlewToward(double angle, double target, int32_t powered) {
+  if (!std::isfinite(target - angle)) return std::isfinite(angle) ? angle : target;
   const double d = Wrap180(target - angle);
   const double s = d > 0.0 ? 1.0 : -1.0;
   if (s * d <= 4.0) return target;

@@ -87,7 +87,7 @@ void UshDbUpdate();
 
 // ---- formulas -----------------------------------------------------------------------------------
 // One tick of a card or course arrow toward `target`: it snaps within 4 degrees, else moves 2.5
-// degrees times `powered` the short way.
+// degrees times `powered` the short way. A target that is no number leaves it where it is.
 double SlewToward(double angle, double target, int32_t powered);
 // The copilot's mode for a selector position: 0, 1, 2, 3, 4 give 5, 3, 1, 2, 0.
 int8_t CopilotMode(int selector);

@@ -259,6 +259,8 @@ int32_t CourseStep(int32_t course, int32_t delta) {
 }
 
 void DmeSmoothStep(const DmeSmoothing& s, double groundSpeed, int32_t integrate) {
+  // A distance that is no number leaves the shown distance and its rates where they were.
+  if (!std::isfinite(s.selected)) return;
   const double d = s.selected - s.lastSelected;
   if (d != 0.0 || groundSpeed == 0.0) {
     s.rate = std::clamp(d / s.ticks * s.valid, -5.0, 5.0);

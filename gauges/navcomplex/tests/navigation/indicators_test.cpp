@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace navcomplex {
 namespace {
 
@@ -21,6 +24,17 @@ TEST(Indicators, TheCardSlewsTwoAndAHalfDegreesAndSnapsWithinFour) {
     EXPECT_DOUBLE_EQ(SlewToward(c.card, c.target, c.powered), c.next)
         << c.card << " toward " << c.target;
   }
+}
+
+// A heading or bearing that is no number leaves the card or arrow where it stands; the next number
+// moves it again.
+TEST(Indicators, ATargetThatIsNoNumberLeavesTheCardWhereItStands) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (double bad : {std::nan(""), kInf, -kInf}) {
+    EXPECT_EQ(SlewToward(120.0, bad, 1), 120.0) << bad;
+    EXPECT_EQ(SlewToward(120.0, bad, 0), 120.0) << bad;
+  }
+  EXPECT_DOUBLE_EQ(SlewToward(120.0, 150.0, 1), 122.5);
 }
 
 TEST(Indicators, TheCopilotsSelectorGivesNoModeFour) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace navcomplex {
 namespace {
 
@@ -113,6 +116,25 @@ TEST(KursMpDistance, NeitherNoSignalNorAStillClockMovesIt) {
   still.selected = 5000.0;
   DmeSmoothStep(still.Refs(), 0.0, 0);
   EXPECT_EQ(still.shown, 1.0);
+}
+
+// A selected distance that is no number leaves the display where it stood; the next number moves
+// it again.
+TEST(KursMpDistance, ADistanceThatIsNoNumberLeavesTheDisplayWhereItStood) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (double bad : {std::nan(""), kInf, -kInf}) {
+    SmoothState s;
+    s.selected = s.lastSelected = s.shown = 1000.0;
+    s.selected = bad;
+    for (int k = 0; k < 3; ++k) DmeSmoothStep(s.Refs(), 300.0, 1);
+    EXPECT_EQ(s.shown, 1000.0) << bad;
+    EXPECT_TRUE(std::isfinite(s.lastSelected) && std::isfinite(s.rate) &&
+                std::isfinite(s.catchUp))
+        << bad;
+    s.selected = 1012.0;
+    for (int k = 0; k < 3; ++k) DmeSmoothStep(s.Refs(), 300.0, 1);
+    EXPECT_GT(s.shown, 1000.0) << bad;
+  }
 }
 
 TEST(KursMpDistance, TheShownDistanceNeverGoesBelowOneMetre) {
