@@ -33,7 +33,8 @@ double AxisOf(const KeyState& keys, uint32_t id) {
 
 }  // namespace
 
-KinematicMotion KinematicStep(KinematicState& s, double aileron, double elevator, double seconds) {
+KinematicMotion KinematicStep(KinematicState& s, double aileron, double elevator, double seconds,
+                              double attack) {
   KinematicMotion m;
   const double follow = std::min(1.0, seconds / kKinematicRateLag);
   s.rollRate += (aileron / kKinematicFullAxis * kKinematicRollRate - s.rollRate) * follow;
@@ -46,9 +47,17 @@ KinematicMotion KinematicStep(KinematicState& s, double aileron, double elevator
     m.turnRate = -kGravity * std::tan(s.bank / kDegreesPerRadian) / speed * kDegreesPerRadian;
   }
   s.heading = Wrap360(s.heading + m.turnRate * seconds);
-  m.verticalSpeed = -speed * std::sin(s.pitch / kDegreesPerRadian);  // nose down descends
+  // The flight path: the pitch (positive nose down) less the angle of attack; nose down descends.
+  m.verticalSpeed = -speed * std::sin((s.pitch + attack) / kDegreesPerRadian);
   s.altitudeFeet += m.verticalSpeed * seconds * kFeetPerMetre;
   return m;
+}
+
+double KinematicAttack(const KinematicWorld& world, double knots) {
+  if (knots < 1.0) return 0.0;
+  if (world.attackKnots <= 0.0) return world.attack;
+  const double ratio = world.attackKnots / knots;
+  return world.attack * ratio * ratio;
 }
 
 double KinematicLeverSpeed(double lever1, double lever2, double lever3) {
@@ -101,8 +110,9 @@ void KinematicTick(SimState& state, const KeyState& keys, const KinematicWorld& 
   s.airspeedKnots = state.Token(61);
   s.rollRate = rates[0];
   s.pitchRate = rates[1];
+  const double attack = KinematicAttack(world, s.airspeedKnots);
   const KinematicMotion m =
-      KinematicStep(s, AxisOf(keys, kKeyAileron), AxisOf(keys, kKeyElevator), seconds);
+      KinematicStep(s, AxisOf(keys, kKeyAileron), AxisOf(keys, kKeyElevator), seconds, attack);
   rates[0] = s.rollRate;
   rates[1] = s.pitchRate;
   state.SetToken(77, s.pitch);
@@ -114,9 +124,9 @@ void KinematicTick(SimState& state, const KeyState& keys, const KinematicWorld& 
   state.SetToken(556, m.verticalSpeed * kFeetPerMetre);
   state.SetToken(74, s.altitudeFeet);
   // The position: the true airspeed is the indicated one (no density correction), its
-  // horizontal part along the heading, plus the wind.
+  // horizontal part (along the flight path) along the heading, plus the wind.
   const double altitude = s.altitudeFeet / kFeetPerMetre;
-  const double horizontal = s.airspeedKnots * std::cos(s.pitch / kDegreesPerRadian);
+  const double horizontal = s.airspeedKnots * std::cos((s.pitch + attack) / kDegreesPerRadian);
   const GroundMotion ground =
       KinematicGroundVelocity(s.heading, horizontal, world.windFrom, world.windKnots);
   double latitude = state.Token(71) / kLatitudeTokenPerDegree;
@@ -149,6 +159,12 @@ void Host::SetWind(double fromDegrees, double knots) {
   std::lock_guard lock(mutex_);
   world_->windFrom = Wrap360(fromDegrees);
   world_->windKnots = knots;
+}
+
+void Host::SetAttack(double degrees, double knots) {
+  std::lock_guard lock(mutex_);
+  world_->attack = degrees;
+  world_->attackKnots = knots;
 }
 
 void Host::SetGroundElevation(double metres) {

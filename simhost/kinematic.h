@@ -45,13 +45,21 @@ inline constexpr double kKinematicFullKnots = 370.0;
 inline constexpr double kKinematicSpeedLag = 8.0;
 
 // What the world adds to the motion: the wind (blowing from `windFrom` degrees true at
-// `windKnots`), the flat ground's elevation in metres, and whether the speed answers the levers.
+// `windKnots`), the flat ground's elevation in metres, whether the speed answers the levers, and
+// the angle of attack: `attack` degrees, at every speed when `attackKnots` is 0, else at
+// `attackKnots` and growing as the square of attackKnots / airspeed (the lift of a constant
+// weight).
 struct KinematicWorld {
   double windFrom = 0.0;
   double windKnots = 0.0;
   double groundElevation = 0.0;
   bool levers = false;
+  double attack = 0.0;
+  double attackKnots = 0.0;
 };
+
+// The angle of attack at `knots` of airspeed, degrees (0 below 1 knot).
+double KinematicAttack(const KinematicWorld& world, double knots);
 
 // The speed the levers (tokens 558, 568, 578, 0..1) settle on, knots.
 double KinematicLeverSpeed(double lever1, double lever2, double lever3);
@@ -65,9 +73,10 @@ GroundMotion KinematicGroundVelocity(double headingDegrees, double horizontalKno
 void KinematicMove(double& latitude, double& longitude, const GroundMotion& ground,
                    double seconds);
 
-// One step of `seconds` with the last aileron and elevator values.
+// One step of `seconds` with the last aileron and elevator values; the flight path lies `attack`
+// degrees below the pitch.
 KinematicMotion KinematicStep(KinematicState& state, double aileron, double elevator,
-                              double seconds);
+                              double seconds, double attack = 0.0);
 // One tick on the host's tokens; `rates` holds the roll and pitch rates between ticks.
 void KinematicTick(SimState& state, const KeyState& keys, const KinematicWorld& world,
                    double seconds, double rates[2]);

@@ -271,6 +271,16 @@ void RunWind(ScriptContext& c, const Statement& s) {
   c.host.SetWind(s.args[0].number, s.args[1].number);
 }
 
+void RunAttack(ScriptContext& c, const Statement& s) {
+  Check(s.args[0].number >= -10.0 && s.args[0].number <= 20.0, "attack DEG: -10..20 degrees");
+  double knots = 0.0;
+  if (s.args.size() > 1) {
+    knots = s.args[1].number;
+    Check(knots >= 30.0 && knots <= 1000.0, "attack KNOTS: 30..1000 knots");
+  }
+  c.host.SetAttack(s.args[0].number, knots);
+}
+
 void RunGround(ScriptContext& c, const Statement& s) {
   Check(std::fabs(s.args[0].number) <= 9000.0, "ground ELEV: -9000..9000 metres");
   c.host.SetGroundElevation(s.args[0].number);
@@ -734,6 +744,11 @@ constexpr CommandSpec kCommands[] = {
      "the wind the kinematic aircraft flies in: from DIR degrees true at SPEED knots (default "
      "none)",
      RunWind},
+    {"attack",
+     {{{K::kNumber, "DEG"}, {K::kNumber, "KNOTS", true}}},
+     "the kinematic aircraft's angle of attack, the pitch above its flight path: DEG degrees "
+     "(default 0), with KNOTS at that airspeed and growing as the square of KNOTS / airspeed",
+     RunAttack},
     {"ground",
      {{{K::kNumber, "ELEV"}}},
      "the flat ground's elevation in metres (default 0): token 2, and the height above the ground "

@@ -156,6 +156,31 @@ TEST_F(FlyingHost, EveryVariableFollowsTheMotion) {
   EXPECT_NEAR(host_.Token(61), target + (200 - target) * std::exp(-1.0), 0.5);
 }
 
+// The angle of attack lays the flight path below the pitch: 4 degrees nose up at the 160 knots the
+// angle is given for holds the height; at twice the speed the angle is a quarter, and the same
+// pitch climbs along 3 degrees; at any speed when no speed is given.
+TEST_F(FlyingHost, AngleOfAttackLaysThePathBelowThePitch) {
+  Place(0, 0, 1000, 90, 160);
+  host_.SetToken(77, -4.0);
+  host_.SetAttack(4.0, 160.0);
+  host_.SetKinematic(true);
+  host_.Fly(18 * 10);
+  EXPECT_NEAR(host_.Token(73), 1000, 1e-6);
+  EXPECT_NEAR(host_.Token(65), 0.0, 1e-6);
+  EXPECT_NEAR(host_.Token(551), 160 * 1852.0 / 3600.0 / 0.3048, 1e-6) << "all of it along the path";
+
+  host_.SetToken(61, 320);
+  host_.Fly(1);
+  const double climb = 320 * 1852.0 / 3600.0 * std::sin(3.0 / 57.29577951308232);
+  EXPECT_NEAR(host_.Token(65) / 256.0, climb, 1e-6);
+  EXPECT_NEAR(host_.Token(551) * 0.3048, 320 * 1852.0 / 3600.0 * std::cos(3.0 / 57.29577951308232),
+              1e-6);
+
+  host_.SetAttack(4.0, 0.0);
+  host_.Fly(1);
+  EXPECT_NEAR(host_.Token(65), 0.0, 1e-6) << "4 degrees at every speed";
+}
+
 // A VOR with its DME on 113.50 MHz, tuned on NAV 1 only: radial, deviation, TO/FROM, relative
 // bearing and slant distance on NAV 1; nothing on NAV 2; nothing when out of range or below the
 // horizon, or when NAV 1 is tuned away.

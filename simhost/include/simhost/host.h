@@ -252,6 +252,9 @@ class Host {
   void SetWind(double fromDegrees, double knots);
   // The flat ground's elevation, metres (token 2, and the height above it).
   void SetGroundElevation(double metres);
+  // The kinematic aircraft's angle of attack: `degrees` at every speed when `knots` is 0, else
+  // at `knots` of airspeed and growing as the square of knots / airspeed.
+  void SetAttack(double degrees, double knots);
   // A radio station (radio.h) from the words of its declaration; false with a message.
   bool AddStation(const std::vector<std::string>& words, std::string* error);
   // Ticks for `ticks` without drawing the open gauges' frames, as a simulator whose panel windows
