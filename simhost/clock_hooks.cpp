@@ -70,22 +70,22 @@ const VkHostHooks kHooks = {
 
 }  // namespace
 
-// Module threads waiting for time test their deadlines again whenever the clocks move.
+// Module threads whose deadline the clocks reach test their conditions again.
 void SetHookTimeline(uint64_t totalTicks) {
   gTotalTicks = totalTicks;
   gStepMs = 0;
-  WakeTimeline();
+  WakeTimelineClock();
 }
 
 void SetHookWaited(uint64_t milliseconds) {
   gWaitedMs = milliseconds;
   gStepMs = 0;
-  WakeTimeline();
+  WakeTimelineClock();
 }
 
 void SetHookStep(uint64_t milliseconds) {
   gStepMs = milliseconds;
-  WakeTimeline();
+  WakeTimelineClock();
 }
 
 uint32_t HookMsOfNextTick() {

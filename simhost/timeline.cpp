@@ -31,17 +31,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The timeline: one lock over every module thread's wait. A wake starts a new generation: every
-// waiter leaves its wait and tests its condition again, and counts as waiting once it waits
-// again, so a settle never mistakes a woken thread for a waiting one.
+// One module thread in a wait: its deadline on the host's millisecond clock (when timed) and
+// whether a wake has released it.
+struct Waiter {
+  uint32_t deadline = 0;
+  bool timed = false;
+  bool woken = false;
+};
+
+// The timeline: one lock over every module thread's wait. An event changing releases every
+// waiter, the clocks moving only the timed waiters whose deadline has come (a thread waiting for
+// an event alone has nothing to test then). A released waiter leaves its wait, tests its
+// condition again and counts as waiting once it waits again, so a settle never mistakes a woken
+// thread for a waiting one.
 struct Timeline {
   std::mutex mutex;
   std::condition_variable wakeUp;   // waiters
   std::condition_variable settled;  // the settling host
-  uint64_t generation = 0;
   int running = 0;
-  int waiting = 0;
-  std::vector<uint32_t> deadlines;  // of the timed waits in progress
+  int waiting = 0;                // waiters not yet released
+  std::vector<Waiter*> waiters;   // every wait in progress
 };
 
 Timeline& TheTimeline() {
@@ -78,18 +87,17 @@ void Unlock() {
   tLock = std::unique_lock<std::mutex>();
 }
 
+bool Reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
+
 void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
   Timeline& t = TheTimeline();
   if (!tLock.owns_lock()) return;
-  const uint64_t generation = t.generation;
-  if (timed != 0) t.deadlines.push_back(deadline);
+  Waiter self{deadline, timed != 0, false};
+  t.waiters.push_back(&self);
   ++t.waiting;
   t.settled.notify_all();
   const Clock::time_point realEnd = Clock::now() + std::chrono::milliseconds(realMs);
-  auto over = [&] {
-    return t.generation != generation ||
-           (timed != 0 && static_cast<int32_t>(NowMs() - deadline) >= 0);
-  };
+  auto over = [&] { return self.woken || (self.timed && Reached(NowMs(), deadline)); };
   while (!over()) {
     if (realMs != 0) {
       if (t.wakeUp.wait_until(tLock, realEnd) == std::cv_status::timeout) break;
@@ -97,18 +105,28 @@ void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
       t.wakeUp.wait(tLock);
     }
   }
-  if (t.generation == generation) --t.waiting;
-  if (timed != 0) {
-    auto it = std::find(t.deadlines.begin(), t.deadlines.end(), deadline);
-    if (it != t.deadlines.end()) t.deadlines.erase(it);
-  }
+  if (!self.woken) --t.waiting;
+  t.waiters.erase(std::find(t.waiters.begin(), t.waiters.end(), &self));
 }
 
-void WakeLocked() {
+// Releases the waiters that `due` selects; true when it released any.
+template <typename Due>
+bool ReleaseLocked(Due due) {
   Timeline& t = TheTimeline();
-  ++t.generation;
-  t.waiting = 0;
-  t.wakeUp.notify_all();
+  bool any = false;
+  for (Waiter* w : t.waiters) {
+    if (w->woken || !due(*w)) continue;
+    w->woken = true;
+    --t.waiting;
+    any = true;
+  }
+  if (any) t.wakeUp.notify_all();
+  return any;
+}
+
+// An event changed: every waiter tests its condition again.
+void WakeLocked() {
+  ReleaseLocked([](const Waiter&) { return true; });
 }
 
 // ---- keyboard -----------------------------------------------------------------------------------
@@ -205,6 +223,13 @@ void WakeTimeline() {
   WakeLocked();
 }
 
+void WakeTimelineClock() {
+  Timeline& t = TheTimeline();
+  std::lock_guard guard(t.mutex);
+  const uint32_t now = NowMs();
+  ReleaseLocked([now](const Waiter& w) { return w.timed && Reached(now, w.deadline); });
+}
+
 bool SettleTimeline(uint32_t realMs) {
   Timeline& t = TheTimeline();
   std::unique_lock lock(t.mutex);
@@ -221,8 +246,9 @@ void StepTimeline(uint32_t spanMs, uint32_t settleMs) {
     {
       Timeline& t = TheTimeline();
       std::lock_guard guard(t.mutex);
-      for (uint32_t d : t.deadlines) {
-        const uint32_t offset = d - from;
+      for (const Waiter* w : t.waiters) {
+        if (!w->timed || w->woken) continue;
+        const uint32_t offset = w->deadline - from;
         if (offset > stepped && offset < next) next = offset;
       }
     }

@@ -9,8 +9,10 @@
 
 namespace simhost {
 
-// Wakes every waiting module thread: the clocks moved or an event changed.
+// Wakes every waiting module thread: an event changed.
 void WakeTimeline();
+// The clocks moved: wakes the module threads whose timed wait has reached its deadline.
+void WakeTimelineClock();
 // Returns once every module thread started through the platform layer waits for time or an
 // event, or has ended; false when that has not happened within `realMs` real milliseconds.
 bool SettleTimeline(uint32_t realMs);

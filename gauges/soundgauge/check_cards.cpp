@@ -276,9 +276,7 @@ bool CCheckCards::SelectCard(int cardIndex) {
   CheckCard& c = mutableCard(cardIndex);
   for (int i = 0; i < c.itemCount; ++i) c.items[i].processed = false;
   activeItem_ = 0;
-  run_.Reset();
-  checkDone_.Set();
-  continue_.Set();
+  EndRun();
   return true;
 }
 
@@ -290,7 +288,12 @@ void CCheckCards::ResetCards(int first, int end) {
   activeCard_ = first;
   if (card(first).itemCount == 0) NextNonEmptyCard();
   activeItem_ = 0;
+  EndRun();
+}
+
+void CCheckCards::EndRun() {
   run_.Reset();
+  cancel_.Set();
   checkDone_.Set();
   continue_.Set();
 }
@@ -319,6 +322,8 @@ void CCheckCards::Worker() {
   for (;;) {
     WaitFor(run_);
     if (Stopped()) return;
+    // A run begins: only an end of this run counts from here.
+    cancel_.Reset();
     const int n = ItemCount();
     const CardEnd end = ReadCard(n);
     if (end == CardEnd::kStop || Stopped()) return;
@@ -383,14 +388,12 @@ CCheckCards::CardEnd CCheckCards::ReadCard(int itemCount) {
 }
 
 bool CCheckCards::WaitItemPause(int32_t pauseMs) {
-  int32_t left = pauseMs;
-  for (;;) {
-    if (Cancelled() || Stopped()) return false;
-    if (left <= 0) return true;
-    const uint32_t step = static_cast<uint32_t>(std::min<int32_t>(left, kCheckPollMs));
-    stopEvent().Wait(step);
-    left -= static_cast<int32_t>(step);
+  if (Cancelled() || Stopped()) return false;
+  if (pauseMs > 0) {
+    const platform::Event* ends[] = {&stopEvent(), &cancel_};
+    if (platform::WaitAny(ends, 2, static_cast<uint32_t>(pauseMs)) >= 0) return false;
   }
+  return !Cancelled() && !Stopped();
 }
 
 void CCheckCards::CheckItemConditions() {
@@ -427,7 +430,10 @@ void CCheckCards::CheckItemConditions() {
     if (matched >= 0 || (config_.skipCheckOnRC && skip_.IsSignalled())) break;
     // An item without any condition to test (no answers) still ends with the run or the stop.
     if (Cancelled() || Stopped()) break;
-    stopEvent().Wait(kCheckPollMs);
+    // The conditions are sampled every 20 ms (what they read changes without any signal); the
+    // end of the run or the object's stop ends the wait at once.
+    const platform::Event* ends[] = {&stopEvent(), &cancel_};
+    platform::WaitAny(ends, 2, kCheckPollMs);
   }
   item.matched = std::max(matched, 0);
   skip_.Reset();

@@ -152,12 +152,16 @@ class CCheckCards final : public CBaseSoundClass {
   enum class CardEnd { kDone, kLeft, kStop };
   CardEnd ReadCard(int itemCount);
   void CheckItemConditions();
-  // The item's pause, the run polled every 20 ms: false when the run ended or the object stops.
+  // The item's pause, one wait that the end of the run or the object's stop cuts short: false
+  // when either came.
   bool WaitItemPause(int32_t pauseMs);
   // Waits for the event or the object's stop, without limit.
   void WaitFor(const platform::Event& event) const;
   void AdvanceItem();
-  bool Cancelled() const { return !run_.IsSignalled(); }
+  // The sheet ends a run (a card picked, the cards reset): the worker's waits end at once.
+  void EndRun();
+  // The run has ended since the worker began it, even when a new one was asked for since.
+  bool Cancelled() const { return !run_.IsSignalled() || cancel_.IsSignalled(); }
   CheckCard& mutableCard(int card);
   void Play(const char* wave);
 
@@ -173,6 +177,7 @@ class CCheckCards final : public CBaseSoundClass {
   platform::Event continue_{false};
   platform::Event checkDone_{false};
   platform::Event skip_{false};
+  platform::Event cancel_{false};  // set when the sheet ends a run, reset when the worker begins one
   PlaybackThreads playback_;
   std::unique_ptr<platform::Thread> worker_;
 };

@@ -1,10 +1,12 @@
 // The crew call-outs: up to 222 call-outs from "Gauges\crewvoices.ini", each a wave with
-// conditions on the aircraft state. A watcher thread tests them every 20 ms while enabled (it waits
-// for the enabling without polling) and says those that hold, one after another; a call-out can wait for another to have been said, be blocked for a
-// time after it fired, repeat or fire only on a change, and invert an exchanger slot at once or
-// after a delay (a delay thread per call-out). While one plays the named event
-// "$$$___COMMONSPEAKINGEVENT___$$$" is reset. Ctrl+Shift+R re-arms the call-outs whose
-// conditions no longer hold.
+// conditions on the aircraft state. A watcher thread tests them every 20 ms while enabled and
+// says those that hold, one after another; disabled or without call-outs it waits for the enabling
+// without a timer. The 20 ms sampling stays: what the conditions read (exchanger slots, the
+// simulator's variables) changes without any signal, and a change is to be heard at the next
+// step. A call-out can wait for another to have been said, be blocked for a time after it fired,
+// repeat or fire only on a change, and invert an exchanger slot at once or after a delay (a delay
+// thread per call-out). While one plays the named event "$$$___COMMONSPEAKINGEVENT___$$$" is
+// reset. Ctrl+Shift+R re-arms the call-outs whose conditions no longer hold.
 //
 // Read from other systems: the condition variables (base_sound.h); the keyboard (Ctrl, Shift,
 // R). Owned: the call-outs' state, `RearmRequest`. Published: the speaking event; slot

@@ -160,6 +160,28 @@ TEST_F(CheckCards, PageResetDuringAPauseEndsTheRunWithoutTheFinalWave) {
   EXPECT_EQ(Said("t0"), 2u);
 }
 
+// The reset and the new pick come in the same instant, before the pause would have looked at the
+// run again: the old item's answer is not said, and the card is read anew from its challenge.
+TEST_F(CheckCards, CardPickedRightAfterAPageResetIsReadAnew) {
+  Waves({"t0", "ta0", "fin"});
+  Start(kCards);
+  WriteSlot(42, 1);
+  Strip(true, 600);  // card 1
+  Tick(kWaveTicks);
+  EXPECT_EQ(Said("t0"), 1u);
+  Click(kSheet, Area(kPageArea), simhost::MouseEvent::kRight);
+  Strip(true, 600);
+  Tick(kWaveTicks);
+  EXPECT_EQ(Said("t0"), 2u);
+  EXPECT_EQ(Said("ta0"), 0u);
+  // The new run's whole 2 s pause, then its answer.
+  Tick(18);
+  EXPECT_EQ(Said("ta0"), 0u);
+  Tick(2 * 18);
+  EXPECT_EQ(Said("ta0"), 1u);
+  EXPECT_EQ(Said("fin"), 0u);
+}
+
 TEST_F(CheckCards, AutoNextReadsTheCardThroughAndGoesIdle) {
   Waves({"t0", "ta0", "t1", "ta1", "fin", "nr"});
   Start(std::string("[General]\r\nFinalReplic=fin\r\nNotReadyReplic=nr\r\nAutoNext=1\r\n") +
