@@ -6,13 +6,17 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <numbers>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -162,9 +166,437 @@ FontCache& Fonts() {
   return cache;
 }
 
+// ---- unsmoothed shapes as pixel runs ------------------------------------------------------------
+//
+// Without smoothing Cairo covers a pixel when its centre lies inside the shape (or the pen's
+// stroke), and a shape moved by whole pixels covers the same pixels moved. So each shape is
+// rasterised by Cairo once, on a small mask, into runs of covered pixels relative to its anchor,
+// and every drawing of it writes those runs in its colours: the pixels Cairo would give, without
+// building and rasterising the path again for every picture.
+
+enum class ShapeKind : int32_t { kPolygon, kEllipse, kPolyline };
+
+// A shape by its kind, pen width and corners relative to its anchor (the first point; an ellipse's
+// box corner, with its width and height as the one "corner").
+constexpr std::size_t kMaxShapeCorners = 16;
+struct ShapeKey {
+  ShapeKind kind = ShapeKind::kPolygon;
+  int32_t penWidth = 1;
+  uint32_t count = 0;
+  std::array<DrawPoint, kMaxShapeCorners> corners{};
+
+  bool operator==(const ShapeKey& o) const {
+    if (kind != o.kind || penWidth != o.penWidth || count != o.count) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y) return false;
+    }
+    return true;
+  }
+};
+
+struct ShapeKeyHash {
+  std::size_t operator()(const ShapeKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint32_t v) {
+      h ^= v;
+      h *= 1099511628211ull;
+    };
+    mix(static_cast<uint32_t>(k.kind));
+    mix(static_cast<uint32_t>(k.penWidth));
+    mix(k.count);
+    for (uint32_t i = 0; i < k.count; ++i) {
+      mix(static_cast<uint32_t>(k.corners[i].x));
+      mix(static_cast<uint32_t>(k.corners[i].y));
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
+struct PixelRun {
+  int32_t dy, x0, x1;  // row and columns from the anchor; x1 excluded
+  int32_t pen;         // 1: the pen's colour, 0: the brush's
+};
+
+// Each pixel of the shape once, in the colour it ends in: the pen's outline over the brush's fill.
+struct ShapeRuns {
+  std::vector<PixelRun> runs;
+  // The mask's box from the anchor (right and bottom excluded): the pen's reach on every side.
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The pixels of a shape's path on pixel centres, as GDI places its points: the polygon's or
+// polyline's corners, or the ellipse inside its box (right and bottom edges excluded). `dx`, `dy`
+// move the anchor.
+void ShapePath(cairo_t* cr, const ShapeKey& key, double dx, double dy) {
+  cairo_new_path(cr);
+  if (key.kind == ShapeKind::kEllipse) {
+    const int32_t w = key.corners[0].x, h = key.corners[0].y;
+    const double cx = (w - 1) / 2.0 + 0.5 + dx;
+    const double cy = (h - 1) / 2.0 + 0.5 + dy;
+    const double rx = (w - 1) / 2.0;
+    const double ry = (h - 1) / 2.0;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, std::max(rx, 0.5), std::max(ry, 0.5));
+    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * std::numbers::pi);
+    cairo_restore(cr);
+    return;
+  }
+  cairo_move_to(cr, key.corners[0].x + 0.5 + dx, key.corners[0].y + 0.5 + dy);
+  for (uint32_t i = 1; i < key.count; ++i) {
+    cairo_line_to(cr, key.corners[i].x + 0.5 + dx, key.corners[i].y + 0.5 + dy);
+  }
+  if (key.kind == ShapeKind::kPolygon) cairo_close_path(cr);
+}
+
+// The pixels of the brush's mask and of the pen's over it as runs of one colour each, pixel
+// (ox, oy) of the masks being the anchor. Both masks have the same size and stride.
+void MaskRuns(const std::vector<unsigned char>& fill, const std::vector<unsigned char>& outline,
+              int width, int height, int32_t ox, int32_t oy, std::vector<PixelRun>* runs) {
+  auto colourAt = [&](int x, int y) {
+    const std::size_t i = static_cast<std::size_t>(y) * width + x;
+    if (outline[i] != 0) return 1;
+    return fill[i] != 0 ? 0 : -1;
+  };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width;) {
+      const int colour = colourAt(x, y);
+      if (colour < 0) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && colourAt(x, y) == colour) ++x;
+      runs->push_back({y - oy, start - ox, x - ox, colour});
+    }
+  }
+}
+
+// The mask's coverage, one byte a pixel, row after row.
+std::vector<unsigned char> MaskBytes(cairo_surface_t* mask) {
+  cairo_surface_flush(mask);
+  const unsigned char* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  const int width = cairo_image_surface_get_width(mask);
+  const int height = cairo_image_surface_get_height(mask);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(data + static_cast<std::ptrdiff_t>(y) * stride, width,
+                bytes.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  return bytes;
+}
+
+// Rasterises the shape as the surface would: brush with the even-odd rule, then the pen with round
+// caps and joins, both unsmoothed. False when Cairo cannot make the mask.
+bool MakeShapeRuns(const ShapeKey& key, ShapeRuns* out) {
+  int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  if (key.kind == ShapeKind::kEllipse) {
+    maxX = key.corners[0].x;
+    maxY = key.corners[0].y;
+  } else {
+    for (uint32_t i = 0; i < key.count; ++i) {
+      minX = std::min(minX, key.corners[i].x);
+      minY = std::min(minY, key.corners[i].y);
+      maxX = std::max(maxX, key.corners[i].x);
+      maxY = std::max(maxY, key.corners[i].y);
+    }
+  }
+  // Room for the pen's half width and its round ends on every side.
+  const int32_t margin = key.penWidth + 2;
+  const int32_t width = maxX - minX + 1 + 2 * margin;
+  const int32_t height = maxY - minY + 1 + 2 * margin;
+  if (width > 4096 || height > 4096) return false;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* cr = cairo_create(mask);
+  bool made = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  if (made) {
+    const int32_t ox = margin - minX, oy = margin - minY;
+    out->left = -ox;
+    out->top = -oy;
+    out->right = width - ox;
+    out->bottom = height - oy;
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
+    std::vector<unsigned char> fill(static_cast<std::size_t>(width) * height, 0);
+    if (key.kind != ShapeKind::kPolyline) {
+      ShapePath(cr, key, ox, oy);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill(cr);
+      fill = MaskBytes(mask);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    ShapePath(cr, key, ox, oy);
+    cairo_set_line_width(cr, key.penWidth);
+    cairo_stroke(cr);
+    MaskRuns(fill, MaskBytes(mask), width, height, ox, oy, &out->runs);
+    made = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(mask);
+  return made;
+}
+
+// The shapes rasterised so far, and the pixel word Cairo writes for each colour; released with the
+// drawing caches. A picture's few shapes come back at every frame, so the store stays small; it is
+// emptied should a drawing of ever new shapes fill it.
+class ShapeCache {
+ public:
+  const ShapeRuns* Find(const ShapeKey& key) {
+    std::lock_guard guard(mutex_);
+    auto it = shapes_.find(key);
+    if (it != shapes_.end()) return &it->second;
+    ShapeRuns runs;
+    if (!MakeShapeRuns(key, &runs)) return nullptr;
+    if (shapes_.size() >= kMaxShapes) shapes_.clear();
+    return &shapes_.emplace(key, std::move(runs)).first->second;
+  }
+
+  // The word an unsmoothed fill of the colour leaves in a pixel of an RGB24 image: of a shape's
+  // path (`box` false) or of a rectangle on whole pixels (`box`), which Cairo fills by other means.
+  uint32_t Word(Rgb colour, bool box) {
+    std::lock_guard guard(mutex_);
+    const uint64_t key = RgbWord(colour) | (box ? 1ull << 32 : 0);
+    auto it = words_.find(key);
+    if (it != words_.end()) return it->second;
+    uint32_t pixels[4 * 4] = {};
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, 4, 4, 16);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    SetSource(cr, colour);
+    if (box) {
+      cairo_rectangle(cr, 1, 1, 1, 1);
+    } else {
+      cairo_move_to(cr, 0.5, 0.5);
+      cairo_line_to(cr, 3.5, 0.5);
+      cairo_line_to(cr, 0.5, 3.5);
+      cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    const uint32_t word = pixels[1 * 4 + 1];
+    if (words_.size() >= kMaxShapes) words_.clear();
+    words_.emplace(key, word);
+    return word;
+  }
+
+  void Clear() {
+    std::lock_guard guard(mutex_);
+    shapes_.clear();
+    words_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kMaxShapes = 512;
+  std::mutex mutex_;
+  std::unordered_map<ShapeKey, ShapeRuns, ShapeKeyHash> shapes_;
+  std::unordered_map<uint64_t, uint32_t> words_;
+};
+
+ShapeCache& Shapes() {
+  static ShapeCache cache;
+  return cache;
+}
+
+// ---- texts as glyph masks -------------------------------------------------------------------------
+//
+// Cairo places a text's glyphs at whole pixels (its image surfaces round glyph positions) and
+// composites each glyph's coverage mask over the bitmap in the text's colour. With metrics hinted
+// to whole pixels, a text moved by whole pixels covers the same pixels moved, by the same masks.
+// So each text of a font is laid out once: its glyphs' masks and where they lie from the text's
+// corner; every later drawing composites those masks the way the compositor does (a fully covered
+// pixel takes the colour, a partly covered one the colour over the pixel by the coverage), without
+// converting and laying out the text again. A text whose glyphs fall between whole pixels is left
+// to Cairo.
+
+// A glyph's covered pixels from the text cell's top left: runs of full coverage, and the partly
+// covered pixels one by one with their coverage.
+struct GlyphSpan {
+  int32_t dy, dx, length;
+};
+struct GlyphPixel {
+  int32_t dy, dx;
+  uint32_t coverage;  // 1 .. 254
+};
+struct GlyphMask {
+  int32_t dx = 0, dy = 0;  // the mask's top left from the text cell's top left
+  int32_t width = 0, height = 0;
+  std::vector<GlyphSpan> full;
+  std::vector<GlyphPixel> partial;
+};
+
+struct TextRun {
+  bool usable = false;
+  double advance = 0.0;  // how far the text moves the pen: its opaque background's width
+  std::vector<GlyphMask> glyphs;
+  // The partly covered pixels as they come out over a ground of one word in one colour (texts
+  // mostly lie on a plain ground): the last colour and ground asked for, and the words, glyph
+  // after glyph.
+  bool grounded = false;
+  uint32_t groundColour = 0, ground = 0;
+  std::vector<uint32_t> overGround;
+};
+
+// The glyphs' masks of the text in the font, each rendered alone by Cairo on a cleared A8 mask
+// with the glyph at the fraction of a pixel it has in a drawing. Unusable when the layout does not
+// fall on whole pixels or a mask cannot be made.
+void MakeTextRun(const MadeFont& font, const std::string& text, TextRun* run) {
+  run->usable = false;
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  cairo_set_font_face(cr, font.face);
+  cairo_set_font_matrix(cr, &font.matrix);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, text.c_str(), &te);
+  run->advance = te.x_advance;
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  const double baseline = font.ascent;
+  // A baseline exactly halfway between two rows would round by the text's own row.
+  bool usable = std::fabs(baseline - std::floor(baseline) - 0.5) > 1e-9 &&
+                cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0.0, baseline,
+                                                 text.c_str(), static_cast<int>(text.size()),
+                                                 &glyphs, &count, nullptr, nullptr,
+                                                 nullptr) == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; usable && i < count; ++i) {
+    const cairo_glyph_t glyph = glyphs[i];
+    if (glyph.x != std::floor(glyph.x) || std::fabs(glyph.x) > 1e6) {
+      usable = false;
+      break;
+    }
+    cairo_text_extents_t ge;
+    cairo_glyph_extents(cr, &glyph, 1, &ge);
+    constexpr int32_t kPad = 4;
+    const auto left = static_cast<int32_t>(std::floor(glyph.x + ge.x_bearing)) - kPad;
+    const auto top = static_cast<int32_t>(std::floor(glyph.y + ge.y_bearing)) - kPad;
+    const auto width = static_cast<int32_t>(std::ceil(ge.width)) + 2 * kPad + 2;
+    const auto height = static_cast<int32_t>(std::ceil(ge.height)) + 2 * kPad + 2;
+    if (width > 1024 || height > 1024) {
+      usable = false;
+      break;
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* mc = cairo_create(mask);
+    cairo_set_font_face(mc, font.face);
+    cairo_set_font_matrix(mc, &font.matrix);
+    cairo_set_source_rgba(mc, 0.0, 0.0, 0.0, 1.0);
+    const cairo_glyph_t moved = {glyph.index, glyph.x - left, glyph.y - top};
+    cairo_show_glyphs(mc, &moved, 1);
+    cairo_surface_flush(mask);
+    usable = cairo_status(mc) == CAIRO_STATUS_SUCCESS;
+    const unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    // The covered box; a glyph reaching the mask's edge may have lost pixels: no run then.
+    int32_t x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int32_t y = 0; usable && y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        if (data[static_cast<std::ptrdiff_t>(y) * stride + x] == 0) continue;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+    }
+    if (usable && x1 >= 0) {
+      if (x0 == 0 || y0 == 0 || x1 == width - 1 || y1 == height - 1) usable = false;
+      GlyphMask g;
+      g.dx = left + x0;
+      g.dy = top + y0;
+      g.width = x1 - x0 + 1;
+      g.height = y1 - y0 + 1;
+      for (int32_t y = y0; y <= y1; ++y) {
+        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int32_t x = x0; x <= x1;) {
+          if (row[x] == 255) {
+            const int32_t start = x;
+            while (x <= x1 && row[x] == 255) ++x;
+            g.full.push_back({top + y, left + start, x - start});
+            continue;
+          }
+          if (row[x] != 0) g.partial.push_back({top + y, left + x, row[x]});
+          ++x;
+        }
+      }
+      run->glyphs.push_back(std::move(g));
+    }
+    cairo_destroy(mc);
+    cairo_surface_destroy(mask);
+  }
+  cairo_glyph_free(glyphs);
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+  run->usable = usable;
+}
+
+// The texts laid out so far, per font (the fonts stay made until the caches are released).
+class TextCache {
+ public:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Runs = std::unordered_map<std::string, TextRun, Hash, std::equal_to<>>;
+
+  // The text's run in the font; null when it is new (it is laid out now, and this drawing is
+  // Cairo's own) or cannot be drawn from masks. With the cache's lock held, as long as the run is
+  // used.
+  TextRun* Find(const MadeFont* font, std::string_view text) {
+    Runs& runs = fonts_[font];
+    auto it = runs.find(text);
+    if (it != runs.end()) return it->second.usable ? &it->second : nullptr;
+    if (runs.size() >= kMaxTexts) runs.clear();
+    TextRun run;
+    const std::string key(text);
+    MakeTextRun(*font, key, &run);
+    runs.emplace(key, std::move(run));
+    return nullptr;
+  }
+  std::mutex& mutex() { return mutex_; }
+
+  void Clear() {
+    std::lock_guard guard(mutex_);
+    fonts_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kMaxTexts = 1024;
+  std::mutex mutex_;
+  std::map<const MadeFont*, Runs> fonts_;
+};
+
+TextCache& Texts() {
+  static TextCache cache;
+  return cache;
+}
+
+// The compositor's "colour over pixel by coverage" on all four bytes of a pixel word at once, two
+// bytes to a lane: each product rounded as x * y / 255, each sum held at 255.
+inline uint32_t OverPixel(uint32_t src, uint32_t dst, uint32_t m) {
+  auto mul = [](uint32_t x, uint32_t a) {
+    uint32_t t = (x & 0x00FF00FFu) * a + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
+  auto add = [](uint32_t x, uint32_t y) {
+    uint32_t t = x + y;
+    t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
+    return t & 0x00FF00FFu;
+  };
+  const uint32_t rb = add(mul(src, m), mul(dst, 255 - m));
+  const uint32_t ag = add(mul(src >> 8, m), mul(dst >> 8, 255 - m));
+  return rb | (ag << 8);
+}
+
 class CairoSurface : public DrawingSurface {
  public:
-  CairoSurface(const PixelRows& rows, int32_t width, int32_t height) : rows_(rows) {
+  CairoSurface(const PixelRows& rows, int32_t width, int32_t height)
+      : rows_(rows), width_(width), height_(height) {
     surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rows.pixels),
                                                    CAIRO_FORMAT_RGB24, width, height, rows.stride);
     cr_ = cairo_create(surface_);
@@ -183,11 +615,26 @@ class CairoSurface : public DrawingSurface {
 
   bool ok() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
 
+  // The rectangle's whole pixels within the bitmap, in the word Cairo's fill of it leaves.
   void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, Rgb colour) override {
     if (width <= 0 || height <= 0) return;
-    SetSource(cr_, colour);
-    cairo_rectangle(cr_, x, y, width, height);
-    cairo_fill(cr_);
+    const int64_t x0 = std::max<int64_t>(x, 0);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{x} + width, width_);
+    const int64_t y1 = std::min<int64_t>(int64_t{y} + height, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t word = Word(colour, true, &rectWord_);
+    cairo_surface_flush(surface_);
+    // The first row word by word, the others copied from it in wide moves.
+    auto rowAt = [this](int64_t row) {
+      return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
+                                         row * rows_.stride);
+    };
+    const uint32_t* first = rowAt(y0) + x0;
+    std::fill(rowAt(y0) + x0, rowAt(y0) + x1, word);
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(uint32_t);
+    for (int64_t row = y0 + 1; row < y1; ++row) std::memcpy(rowAt(row) + x0, first, bytes);
+    cairo_surface_mark_dirty(surface_);
   }
 
   void SetPen(Rgb colour, int32_t width) override {
@@ -199,6 +646,7 @@ class CairoSurface : public DrawingSurface {
 
   void Polygon(const DrawPoint* points, std::size_t count) override {
     if (points == nullptr || count < 2) return;
+    if (count <= kMaxShapeCorners && DrawShape(ShapeKind::kPolygon, points, count)) return;
     Path(points, count);
     cairo_close_path(cr_);
     FillAndOutline();
@@ -206,6 +654,8 @@ class CairoSurface : public DrawingSurface {
 
   void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
     if (right - left < 1 || bottom - top < 1) return;
+    const DrawPoint box[2] = {{left, top}, {right, bottom}};
+    if (DrawShape(ShapeKind::kEllipse, box, 2)) return;
     // The box's right and bottom edges lie outside, as GDI's.
     const double cx = (left + right - 1) / 2.0 + 0.5;
     const double cy = (top + bottom - 1) / 2.0 + 0.5;
@@ -222,6 +672,7 @@ class CairoSurface : public DrawingSurface {
 
   void Polyline(const DrawPoint* points, std::size_t count) override {
     if (points == nullptr || count < 2) return;
+    if (count <= kMaxShapeCorners && DrawShape(ShapeKind::kPolyline, points, count)) return;
     Path(points, count);
     Stroke();
   }
@@ -231,6 +682,7 @@ class CairoSurface : public DrawingSurface {
     if (made == nullptr) return;
     cairo_set_font_face(cr_, made->face);
     cairo_set_font_matrix(cr_, &made->matrix);
+    font_ = made;
     ascent_ = made->ascent;
     descent_ = made->descent;
     fontSet_ = true;
@@ -253,23 +705,146 @@ class CairoSurface : public DrawingSurface {
       descent_ = fe.descent;
       fontSet_ = true;
     }
-    if (!transparent_) {
-      cairo_text_extents_t te;
-      cairo_text_extents(cr_, s.c_str(), &te);
-      SetSource(cr_, background_);
-      cairo_rectangle(cr_, x, y, std::ceil(te.x_advance), std::ceil(ascent_ + descent_));
-      cairo_fill(cr_);
+    std::unique_lock lock(Texts().mutex());
+    TextRun* run = font_ != nullptr ? Texts().Find(font_, s) : nullptr;
+    if (run == nullptr) lock.unlock();
+    if (run != nullptr) {
+      if (!transparent_) {
+        FillRect(x, y, static_cast<int32_t>(std::ceil(run->advance)),
+                 static_cast<int32_t>(std::ceil(ascent_ + descent_)), background_);
+      }
+      DrawGlyphs(*run, x, y);
+    } else {
+      if (!transparent_) {
+        cairo_text_extents_t te;
+        cairo_text_extents(cr_, s.c_str(), &te);
+        SetSource(cr_, background_);
+        cairo_rectangle(cr_, x, y, std::ceil(te.x_advance), std::ceil(ascent_ + descent_));
+        cairo_fill(cr_);
+      }
+      cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+      SetSource(cr_, textColour_);
+      cairo_move_to(cr_, x, y + ascent_);
+      cairo_show_text(cr_, s.c_str());
+      cairo_new_path(cr_);
+      cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     }
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
-    SetSource(cr_, textColour_);
-    cairo_move_to(cr_, x, y + ascent_);
-    cairo_show_text(cr_, s.c_str());
-    cairo_new_path(cr_);
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     if (rows_.textDrawn != nullptr) rows_.textDrawn(rows_.context, s.c_str());
   }
 
  private:
+  // The text's glyph masks composited in the text colour, each glyph over what lies beneath it.
+  void DrawGlyphs(TextRun& run, int32_t x, int32_t y) {
+    const uint32_t src = 0xFF000000u | RgbWord(textColour_);
+    cairo_surface_flush(surface_);
+    auto rowAt = [this](int64_t row) {
+      return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
+                                         row * rows_.stride);
+    };
+    auto onBitmap = [this](int64_t row, int64_t col) {
+      return row >= 0 && row < height_ && col >= 0 && col < width_;
+    };
+    // The ground under the first partly covered pixel stands for the text's: the words over it
+    // are made once for the colour and kept.
+    for (const GlyphMask& g : run.glyphs) {
+      if (g.partial.empty()) continue;
+      const int64_t row = int64_t{y} + g.partial[0].dy, col = int64_t{x} + g.partial[0].dx;
+      if (!onBitmap(row, col)) break;
+      const uint32_t ground = rowAt(row)[col];
+      if (!run.grounded || run.groundColour != src || run.ground != ground) {
+        run.grounded = true;
+        run.groundColour = src;
+        run.ground = ground;
+        run.overGround.clear();
+        for (const GlyphMask& h : run.glyphs) {
+          for (const GlyphPixel& q : h.partial) {
+            run.overGround.push_back(OverPixel(src, ground, q.coverage));
+          }
+        }
+      }
+      break;
+    }
+    const bool grounded = run.grounded && run.groundColour == src;
+    std::size_t memo = 0;
+    for (const GlyphMask& g : run.glyphs) {
+      const int64_t gx = int64_t{x} + g.dx, gy = int64_t{y} + g.dy;
+      // A glyph wholly on the bitmap is drawn without a test per pixel.
+      const bool inside = gx >= 0 && gy >= 0 && gx + g.width <= width_ && gy + g.height <= height_;
+      for (const GlyphSpan& span : g.full) {
+        const int64_t row = int64_t{y} + span.dy;
+        int64_t c0 = int64_t{x} + span.dx, c1 = c0 + span.length;
+        if (!inside) {
+          if (row < 0 || row >= height_) continue;
+          c0 = std::max<int64_t>(c0, 0);
+          c1 = std::min<int64_t>(c1, width_);
+          if (c0 >= c1) continue;
+        }
+        std::fill(rowAt(row) + c0, rowAt(row) + c1, src);
+      }
+      for (const GlyphPixel& p : g.partial) {
+        const std::size_t i = memo++;
+        const int64_t row = int64_t{y} + p.dy, col = int64_t{x} + p.dx;
+        if (!inside && !onBitmap(row, col)) continue;
+        uint32_t& pixel = rowAt(row)[col];
+        pixel = grounded && pixel == run.ground ? run.overGround[i]
+                                                : OverPixel(src, pixel, p.coverage);
+      }
+    }
+    cairo_surface_mark_dirty(surface_);
+  }
+
+  // The shape from its runs, anchored at its first point (an ellipse: its box's top left, the
+  // second point giving the box's other corner); false when it cannot be made, and nothing drawn.
+  bool DrawShape(ShapeKind kind, const DrawPoint* points, std::size_t count) {
+    ShapeKey key;
+    key.kind = kind;
+    key.penWidth = penWidth_;
+    const DrawPoint anchor = points[0];
+    if (kind == ShapeKind::kEllipse) {
+      key.count = 1;
+      key.corners[0] = {points[1].x - anchor.x, points[1].y - anchor.y};
+    } else {
+      key.count = static_cast<uint32_t>(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        key.corners[i] = {points[i].x - anchor.x, points[i].y - anchor.y};
+      }
+    }
+    const ShapeRuns* runs = Shapes().Find(key);
+    // A shape that reaches over the bitmap's edge is left to Cairo: its stroke there is made from
+    // the clipped path and may cover other pixels than the whole shape's.
+    if (runs == nullptr || !Inside(*runs, anchor)) return false;
+    const uint32_t words[2] = {ShapeWord(brush_, &brushWord_), ShapeWord(pen_, &penWord_)};
+    // Cairo's drawing so far reaches the pixels before they are written here.
+    cairo_surface_flush(surface_);
+    for (const PixelRun& run : runs->runs) {
+      const int64_t y = int64_t{anchor.y} + run.dy;
+      uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
+                                                  y * rows_.stride);
+      std::fill(row + anchor.x + run.x0, row + anchor.x + run.x1, words[run.pen]);
+    }
+    cairo_surface_mark_dirty(surface_);
+    return true;
+  }
+
+  // A colour's pixel word, kept with the colour while it stays the surface's.
+  struct KeptWord {
+    Rgb colour;
+    uint32_t word = 0;
+    bool valid = false;
+  };
+  static uint32_t Word(Rgb colour, bool box, KeptWord* kept) {
+    if (!kept->valid || !(kept->colour == colour)) {
+      *kept = {colour, Shapes().Word(colour, box), true};
+    }
+    return kept->word;
+  }
+  uint32_t ShapeWord(Rgb colour, KeptWord* kept) { return Word(colour, false, kept); }
+
+  bool Inside(const ShapeRuns& runs, DrawPoint anchor) const {
+    return int64_t{anchor.x} + runs.left >= 0 && int64_t{anchor.y} + runs.top >= 0 &&
+           int64_t{anchor.x} + runs.right <= width_ && int64_t{anchor.y} + runs.bottom <= height_;
+  }
+
   // The points on pixel centres, as GDI places them.
   void Path(const DrawPoint* points, std::size_t count) {
     cairo_new_path(cr_);
@@ -293,6 +868,9 @@ class CairoSurface : public DrawingSurface {
   }
 
   PixelRows rows_;
+  int32_t width_ = 0, height_ = 0;
+  KeptWord brushWord_, penWord_, rectWord_;
+  const MadeFont* font_ = nullptr;  // the font set, whose texts are laid out once
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   Rgb pen_{};
@@ -310,7 +888,9 @@ class CairoSurface : public DrawingSurface {
 }  // namespace
 
 void ReleaseDrawingCaches() {
+  Texts().Clear();
   Fonts().Clear();
+  Shapes().Clear();
   cairo_debug_reset_static_data();
   FcFini();
 }

@@ -11,6 +11,10 @@
 
 #if defined(_WIN32)
 #include "../win32/windows_api.h"
+#else
+#include <cairo.h>
+
+#include <numbers>
 #endif
 
 namespace {
@@ -76,6 +80,10 @@ class TestBitmap {
     GdiFlush();
 #endif
     return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
+  }
+  // The whole word the bitmap holds at the pixel.
+  uint32_t Word(int32_t x, int32_t y) const {
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
   }
   // How many pixels of the box are not of the colour.
   int CountOther(int32_t x, int32_t y, int32_t w, int32_t h, Rgb colour) const {
@@ -144,6 +152,189 @@ TEST(DrawingSurface, ShapesAreFilledWithTheBrushAndOutlinedWithThePen) {
   EXPECT_EQ(bitmap.Pixel(50, 20), platform::RgbWord(kYellow));
   EXPECT_EQ(bitmap.Pixel(41, 11), 0u);  // the box's corner lies outside the ellipse
   EXPECT_EQ(bitmap.Pixel(61, 20), 0u);
+}
+
+#if !defined(_WIN32)
+// Cairo drawing the same shapes directly, placed as GDI places them (points on pixel centres, the
+// ellipse inside its box), unsmoothed, filled by the even-odd rule and outlined with round caps and
+// joins: the surface must leave exactly these pixels, however it gets there.
+class CairoOracle {
+ public:
+  CairoOracle(int32_t width, int32_t height) : store_(static_cast<std::size_t>(width) * height) {
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(store_.data()),
+                                                   CAIRO_FORMAT_RGB24, width, height, width * 4);
+    cr_ = cairo_create(surface_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  }
+  ~CairoOracle() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  void Fill(int32_t x, int32_t y, int32_t w, int32_t h, Rgb c) {
+    Source(c);
+    cairo_rectangle(cr_, x, y, w, h);
+    cairo_fill(cr_);
+  }
+  void Polygon(const std::vector<DrawPoint>& p, Rgb brush, Rgb pen, int32_t width) {
+    Path(p);
+    cairo_close_path(cr_);
+    FillAndStroke(brush, pen, width);
+  }
+  void Polyline(const std::vector<DrawPoint>& p, Rgb pen, int32_t width) {
+    Path(p);
+    Stroke(pen, width);
+  }
+  void Ellipse(int32_t l, int32_t t, int32_t r, int32_t b, Rgb brush, Rgb pen, int32_t width) {
+    cairo_new_path(cr_);
+    cairo_save(cr_);
+    cairo_translate(cr_, (l + r - 1) / 2.0 + 0.5, (t + b - 1) / 2.0 + 0.5);
+    cairo_scale(cr_, std::max((r - l - 1) / 2.0, 0.5), std::max((b - t - 1) / 2.0, 0.5));
+    cairo_arc(cr_, 0.0, 0.0, 1.0, 0.0, 2.0 * std::numbers::pi);
+    cairo_restore(cr_);
+    FillAndStroke(brush, pen, width);
+  }
+  const std::vector<uint32_t>& pixels() {
+    cairo_surface_flush(surface_);
+    return store_;
+  }
+
+ private:
+  void Source(Rgb c) { cairo_set_source_rgb(cr_, c.red / 255.0, c.green / 255.0, c.blue / 255.0); }
+  void Path(const std::vector<DrawPoint>& p) {
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, p[0].x + 0.5, p[0].y + 0.5);
+    for (std::size_t i = 1; i < p.size(); ++i) cairo_line_to(cr_, p[i].x + 0.5, p[i].y + 0.5);
+  }
+  void FillAndStroke(Rgb brush, Rgb pen, int32_t width) {
+    Source(brush);
+    cairo_fill_preserve(cr_);
+    Stroke(pen, width);
+  }
+  void Stroke(Rgb pen, int32_t width) {
+    Source(pen);
+    cairo_set_line_width(cr_, width);
+    cairo_stroke(cr_);
+  }
+
+  std::vector<uint32_t> store_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
+// The traffic picture's symbols and arrows and a few other shapes, and rectangles, at places
+// across the whole bitmap and over its edges, with pens one to three pixels wide, drawn twice over (the second
+// time from what the surface keeps of each shape): every pixel word as Cairo's own.
+TEST(DrawingSurface, ShapesLeaveExactlyCairosPixelsWhereverTheyAre) {
+  constexpr int32_t kW = 120, kH = 90;
+  const std::vector<std::vector<DrawPoint>> shapes = {
+      {{-9, -9}, {9, -9}, {9, 9}, {-9, 9}},
+      {{0, 9}, {9, 0}, {0, -9}, {-9, 0}},
+      {{0, 6}, {6, 0}, {0, -6}, {-6, 0}},
+      {{18, 9}, {22, 9}, {22, 0}, {27, 0}, {20, -9}, {13, 0}, {18, 0}},
+      {{18, -9}, {18, 0}, {13, 0}, {20, 9}, {27, 0}, {22, 0}, {22, -9}},
+      {{0, 0}, {17, 5}, {3, 11}, {12, -4}, {-6, 8}},
+  };
+  const std::vector<DrawPoint> places = {{20, 20}, {61, 47}, {3, 5},   {117, 88},
+                                         {-4, 40}, {60, -3}, {118, 2}, {33, 71}};
+  for (int32_t pen = 1; pen <= 3; ++pen) {
+    TestBitmap bitmap(kW, kH);
+    CairoOracle oracle(kW, kH);
+    {
+      auto s = bitmap.Open();
+      ASSERT_NE(s, nullptr);
+      s->FillRect(0, 0, kW, kH, kBlack);
+      oracle.Fill(0, 0, kW, kH, kBlack);
+      for (int round = 0; round < 2; ++round) {
+        for (const DrawPoint& at : places) {
+          s->FillRect(at.x - 30, at.y - 2, 41, 5, kYellow);
+          oracle.Fill(at.x - 30, at.y - 2, 41, 5, kYellow);
+          for (std::size_t n = 0; n < shapes.size(); ++n) {
+            const Rgb brush = n % 2 == 0 ? kRed : kGrey;
+            const Rgb pen_colour = n % 3 == 0 ? kYellow : kRed;
+            std::vector<DrawPoint> p;
+            for (const DrawPoint& c : shapes[n]) p.push_back({at.x + c.x, at.y + c.y});
+            s->SetPen(pen_colour, pen);
+            s->SetBrush(brush);
+            s->Polygon(p.data(), p.size());
+            oracle.Polygon(p, brush, pen_colour, pen);
+            s->Polyline(p.data(), p.size());
+            oracle.Polyline(p, pen_colour, pen);
+          }
+          for (int32_t size : {5, 18, 19}) {
+            s->SetPen(kGrey, pen);
+            s->SetBrush(kYellow);
+            s->Ellipse(at.x - size / 2, at.y - size / 2, at.x + size / 2 + 1, at.y + size / 3 + 1);
+            oracle.Ellipse(at.x - size / 2, at.y - size / 2, at.x + size / 2 + 1,
+                           at.y + size / 3 + 1, kYellow, kGrey, pen);
+          }
+        }
+      }
+    }
+    const std::vector<uint32_t>& want = oracle.pixels();
+    int differing = 0;
+    for (int32_t y = 0; y < kH; ++y) {
+      for (int32_t x = 0; x < kW; ++x) {
+        const uint32_t got = bitmap.Word(x, y);
+        const uint32_t expected = want[static_cast<std::size_t>(y) * kW + x];
+        if (got != expected && ++differing <= 5) {
+          ADD_FAILURE() << "pen " << pen << " pixel " << x << "," << y << ": " << std::hex << got
+                        << " instead of " << expected;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pen " << pen;
+  }
+}
+#endif
+
+// A text's first drawing in a font is Cairo's own; later ones come from what the surface kept of
+// it. Each text here is new, drawn first on one bitmap and then at the same place on a twin that
+// holds the same picture: over a patterned ground, in several colours and fonts, at places across
+// the bitmap and over its edges, opaque and transparent, every pixel word must be the same.
+TEST(DrawingSurface, TextsDrawnAgainLeaveExactlyTheirFirstPixels) {
+  constexpr int32_t kW = 160, kH = 70;
+  TestBitmap first(kW, kH), again(kW, kH);
+  auto a = first.Open();
+  auto b = again.Open();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const Rgb ground[] = {kBlack, kGrey, {40, 80, 160}, kYellow};
+  for (auto* s : {a.get(), b.get()}) {
+    for (int32_t i = 0; i < 16; ++i) s->FillRect(i * 10, 0, 10, kH, ground[i % 4]);
+  }
+  const platform::FontSpec fonts[] = {
+      {"Arial", 25, 14, 400}, {"Arial", 13, 7, 400}, {"Arial Bold", 18, 0, 700}, {"quartz", 16, 9, 400}};
+  const std::vector<DrawPoint> places = {{3, 4}, {40, 20}, {-6, 30}, {130, 50}, {70, -5}, {100, 62}};
+  const Rgb colours[] = {kRed, kYellow, kGrey, {0, 255, 0}};
+  int n = 0;
+  for (const platform::FontSpec& font : fonts) {
+    for (const DrawPoint& at : places) {
+      const std::string text = "+" + std::to_string(10 + n) + "FL" + std::to_string(n * 37 % 1000);
+      for (auto* s : {a.get(), b.get()}) {
+        s->SetFont(font);
+        s->SetTextColour(colours[n % 4]);
+        s->SetTextBackground(kBlack, n % 3 == 0 ? false : true);
+        s->Text(at.x, at.y, text);
+      }
+      ++n;
+    }
+  }
+  a.reset();
+  b.reset();
+  int differing = 0;
+  for (int32_t y = 0; y < kH; ++y) {
+    for (int32_t x = 0; x < kW; ++x) {
+      if (first.Word(x, y) != again.Word(x, y) && ++differing <= 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << again.Word(x, y)
+                      << " instead of " << first.Word(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(first.texts(), again.texts());
 }
 
 TEST(DrawingSurface, PolylineDrawsWithThePenWidth) {
