@@ -150,14 +150,14 @@ std::array<SkvField, 4> BleedFields(int i) {
 // A duct line's own saved fields, in the order they are written and read (its regulator's
 // follow).
 std::array<SkvField, 6> DuctFields(int i) {
-  return {{{"KranNadduvaIsOpen_Line", frame::kSwitch, &KranNadduvaIsOpen[i]},
-           {"KranNadduvaPos_Line", frame::KeyRange::Positions(0, kDuctValveSteps),
-            &KranNadduvaPos[i]},
-           {"KranNadduvaPos_Prev_Line", frame::KeyRange::Positions(0, kDuctValveSteps),
-            &KranNadduvaPos_Prev[i]},
-           {"PSVP_Sw_State_Line", frame::kSwitch, &PSVP_Sw_State[i]},
-           {"PSVPState_Line", frame::KeyRange::Positions(0, 3), &PSVPState[i]},
-           {"PSVP_PZaslonki_Line", kSkvFlapPercent, &PSVP_PZaslonki[i]}}};
+  return {
+      {{"KranNadduvaIsOpen_Line", frame::kSwitch, &KranNadduvaIsOpen[i]},
+       {"KranNadduvaPos_Line", frame::KeyRange::Positions(0, kDuctValveSteps), &KranNadduvaPos[i]},
+       {"KranNadduvaPos_Prev_Line", frame::KeyRange::Positions(0, kDuctValveSteps),
+        &KranNadduvaPos_Prev[i]},
+       {"PSVP_Sw_State_Line", frame::kSwitch, &PSVP_Sw_State[i]},
+       {"PSVPState_Line", frame::KeyRange::Positions(0, 3), &PSVPState[i]},
+       {"PSVP_PZaslonki_Line", kSkvFlapPercent, &PSVP_PZaslonki[i]}}};
 }
 
 }  // namespace

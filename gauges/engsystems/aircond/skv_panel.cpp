@@ -620,7 +620,8 @@ void SkvPanelSave(frame::ISaveLoadS* service) {
   RightLine.Save(service);
   Kabina.Save(service);
   SkvSave(service, kCoverKey.stem, kCoverKey);
-  for (int n = 0; n < kTempRegulatorCount; ++n) SkvSave(service, kSelectorKeys[n], SelectorField(n));
+  for (int n = 0; n < kTempRegulatorCount; ++n)
+    SkvSave(service, kSelectorKeys[n], SelectorField(n));
 }
 
 void SkvPanelLoad(frame::ISaveLoadS* service) {

@@ -31,8 +31,11 @@ inline void SkvSave(frame::ISaveLoadS* service, const char* key, const SkvField&
       field.value);
 }
 inline void SkvLoad(frame::ISaveLoadS* service, const char* key, const SkvField& field) {
-  std::visit([&](auto* v) { frame::RestoreStateKey(service, {key, field.range}, *v); },
-             field.value);
+  std::visit(
+      [&](auto* v) {
+        frame::RestoreStateKey(service, {key, field.range}, *v);
+      },
+      field.value);
 }
 
 // A unit's fields in the order they are written and read, under "<stem><number>".

@@ -272,20 +272,19 @@ void GyrosUpdate() {
   // 7. Slow erection and drift, only while simulation time runs.
   const double bankGain = 1.0 - CgvErectCutoff;
   for (Gyro& g : gGyros) {
-    g.bankError = frame::FiniteOr(
-        g.bankError + g.powered * r * bankGain * g.bankSign * kErectionStep +
-            g.powered * g.drift * r,
-        g.bankError);
+    g.bankError =
+        frame::FiniteOr(g.bankError + g.powered * r * bankGain * g.bankSign * kErectionStep +
+                            g.powered * g.drift * r,
+                        g.bankError);
     g.pitchError =
         frame::FiniteOr(g.pitchError + g.powered * r * g.pitchSign * kErectionStep, g.pitchError);
   }
   // 8. Fast alignment, also while paused.
   if (AbsuPulse18 == 1) {
     for (Gyro& g : gGyros) {
-      g.bankError = frame::FiniteOr(AlignStep(g.bankError, g.bankSign, g.powered * bankGain),
-                                    g.bankError);
-      g.pitchError =
-          frame::FiniteOr(AlignStep(g.pitchError, g.pitchSign, g.powered), g.pitchError);
+      g.bankError =
+          frame::FiniteOr(AlignStep(g.bankError, g.bankSign, g.powered * bankGain), g.bankError);
+      g.pitchError = frame::FiniteOr(AlignStep(g.pitchError, g.pitchSign, g.powered), g.pitchError);
     }
   }
   // 9.

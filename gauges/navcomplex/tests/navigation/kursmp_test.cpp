@@ -128,8 +128,7 @@ TEST(KursMpDistance, ADistanceThatIsNoNumberLeavesTheDisplayWhereItStood) {
     s.selected = bad;
     for (int k = 0; k < 3; ++k) DmeSmoothStep(s.Refs(), 300.0, 1);
     EXPECT_EQ(s.shown, 1000.0) << bad;
-    EXPECT_TRUE(std::isfinite(s.lastSelected) && std::isfinite(s.rate) &&
-                std::isfinite(s.catchUp))
+    EXPECT_TRUE(std::isfinite(s.lastSelected) && std::isfinite(s.rate) && std::isfinite(s.catchUp))
         << bad;
     s.selected = 1012.0;
     for (int k = 0; k < 3; ++k) DmeSmoothStep(s.Refs(), 300.0, 1);
