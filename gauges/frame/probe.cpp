@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "frame/convert.h"
 
@@ -11,6 +12,9 @@ namespace {
 struct Registry {
   std::vector<ProbeEntry> entries;
   std::vector<std::string> duplicates;
+  // Each entry's index by its name, so that a module's thousands of registrations and lookups
+  // each take one step rather than a walk through the table.
+  std::unordered_map<std::string, std::size_t> byName;
 };
 
 // Built on first use, so registrations from any file's static initialisers find it ready.
@@ -87,11 +91,9 @@ bool ParseIndexedName(std::string_view text, std::string_view& base,
 
 void ProbeRegister(ProbeEntry entry) {
   Registry& r = TheRegistry();
-  for (const ProbeEntry& e : r.entries) {
-    if (e.name == entry.name) {
-      r.duplicates.push_back(entry.name);
-      return;
-    }
+  if (!r.byName.emplace(entry.name, r.entries.size()).second) {
+    r.duplicates.push_back(entry.name);
+    return;
   }
   r.entries.push_back(std::move(entry));
 }
@@ -188,24 +190,24 @@ int32_t ProbeAccess(const char* name, double* value, int32_t write) {
   std::string_view base;
   std::vector<std::size_t> indexes;
   if (!ParseIndexedName(name, base, indexes)) return 0;
-  for (const ProbeEntry& e : TheRegistry().entries) {
-    if (e.name != base) continue;
-    if (indexes.size() != e.extents.size()) return 0;
-    // Row-major offset of the element, each index checked against its dimension.
-    std::size_t offset = 0;
-    for (std::size_t d = 0; d < indexes.size(); ++d) {
-      if (indexes[d] >= e.extents[d]) return 0;
-      offset = offset * e.extents[d] + indexes[d];
-    }
-    void* address = static_cast<unsigned char*>(e.address) + offset * ElementSize(e.type);
-    if (write) {
-      ProbeStore(e.type, address, *value);
-    } else {
-      *value = ProbeLoad(e.type, address);
-    }
-    return 1;
+  const Registry& r = TheRegistry();
+  const auto found = r.byName.find(std::string(base));
+  if (found == r.byName.end()) return 0;
+  const ProbeEntry& e = r.entries[found->second];
+  if (indexes.size() != e.extents.size()) return 0;
+  // Row-major offset of the element, each index checked against its dimension.
+  std::size_t offset = 0;
+  for (std::size_t d = 0; d < indexes.size(); ++d) {
+    if (indexes[d] >= e.extents[d]) return 0;
+    offset = offset * e.extents[d] + indexes[d];
   }
-  return 0;
+  void* address = static_cast<unsigned char*>(e.address) + offset * ElementSize(e.type);
+  if (write) {
+    ProbeStore(e.type, address, *value);
+  } else {
+    *value = ProbeLoad(e.type, address);
+  }
+  return 1;
 }
 
 }  // namespace frame
