@@ -4,10 +4,10 @@
 #include "engines/engine_control.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "fuel/fuel_panel.h"
 #include "hydraulics/hydraulics.h"
 #include "paths.h"
-#include "platform/profile.h"
 #include "sim_inputs.h"
 
 namespace engsystems {
@@ -61,55 +61,80 @@ VK_PROBE(variant_of_start);
 
 namespace {
 
-// One key of the file: where it goes and how it is read. A number goes into `number` (scaled);
-// a whole number into `whole` (as read, any sign).
+using frame::KeyRange;
+
+// What the flags of the file may hold: off 0, on 1.
+constexpr KeyRange kFlag = frame::kSwitch;
+// A panel window ident: any 32-bit word, written signed or unsigned.
+constexpr KeyRange kIdent = KeyRange::Positions(-2147483648.0, 4294967295.0);
+
+// One key of the file: where it goes and what it may hold. A number goes into `number` (divided
+// by `divisor`); a whole number into `whole`. `range` is in the file's own units (the whole
+// numbers before the division): a value outside it, or a text that is no whole number, takes the
+// default.
 struct EqmKey {
   const char* section;
   const char* key;
   int32_t defaultValue;
   int32_t divisor;
+  KeyRange range;
   double* number;
   int32_t* whole;
-  bool divides = false;  // the model divides by it: 0 takes the default
 };
 
-// In the order the file is read.
+// In the order the file is read. Pressures in kgf/cm2 up to the model's ceiling of 240; volumes
+// and tank minimums in litres; flows in kgf/cm2 a second; times in tenths of a second; a
+// coefficient the model divides by starts above 0.
 const EqmKey kEqmKeys[] = {
-    {"hydraulics", "init_1_P", 0, 1, &mfHS1P, nullptr},
-    {"hydraulics", "init_2_P", 0, 1, &mfHS2P, nullptr},
-    {"hydraulics", "init_3_P", 0, 1, &mfHS3P, nullptr},
-    {"hydraulics", "init_1_V", 24, 1, &mfHS1V, nullptr},
-    {"hydraulics", "init_2_V", 24, 1, &mfHS2V, nullptr},
-    {"hydraulics", "init_3_V", 24, 1, &mfHS3V, nullptr},
-    {"hydraulics", "tank_1_min", 5, 1, &tank_1_min, nullptr},
-    {"hydraulics", "tank_3_min", 5, 1, &tank_3_min, nullptr},
-    {"hydraulics", "engine_station_nominal_N2", 65, 1, &engine_station_nominal_N2, nullptr, true},
-    {"hydraulics", "rns_flow", 30, 1, &rns_flow, nullptr},
-    {"hydraulics", "ens_flow", 35, 1, &ens_flow, nullptr},
-    {"hydraulics", "ens_startup_time", 10, 10, &ens_startup_time, nullptr, true},
-    {"hydraulics", "ens_shutdown_time", 5, 10, &ens_shutdown_time, nullptr, true},
-    {"hydraulics", "join_flow_koeff", 7, 10, &join_flow_koeff, nullptr, true},
-    {"hydraulics", "rp_koeff", 12, 10, &rp_koeff, nullptr},
-    {"hydraulics", "autorotating_rns_min_flow", 20, 1000, &autorotating_rns_min_flow, nullptr},
-    {"hydraulics", "autorotating_rns_v_koeff", 10, 1000, &autorotating_rns_v_koeff, nullptr},
-    {"hydraulics", "sau_pitch_drain_koeff", 1000, 1000, &sau_pitch_drain_koeff, nullptr},
-    {"hydraulics", "sau_bank_drain_koeff", 1000, 1000, &sau_bank_drain_koeff, nullptr},
-    {"hydraulics", "nose_gear_tm_drain_koeff", 1000, 1000, &nose_gear_tm_drain_koeff, nullptr},
-    {"engines", "egt_to_ambient_temp_correlation_koeff", 1000, 1000, &EgtTemperatureFactor,
+    {"hydraulics", "init_1_P", 0, 1, KeyRange::Positions(0, 240), &mfHS1P, nullptr},
+    {"hydraulics", "init_2_P", 0, 1, KeyRange::Positions(0, 240), &mfHS2P, nullptr},
+    {"hydraulics", "init_3_P", 0, 1, KeyRange::Positions(0, 240), &mfHS3P, nullptr},
+    {"hydraulics", "init_1_V", 24, 1, KeyRange::Positions(0, 1000), &mfHS1V, nullptr},
+    {"hydraulics", "init_2_V", 24, 1, KeyRange::Positions(0, 1000), &mfHS2V, nullptr},
+    {"hydraulics", "init_3_V", 24, 1, KeyRange::Positions(0, 1000), &mfHS3V, nullptr},
+    {"hydraulics", "tank_1_min", 5, 1, KeyRange::Positions(0, 1000), &tank_1_min, nullptr},
+    {"hydraulics", "tank_3_min", 5, 1, KeyRange::Positions(0, 1000), &tank_3_min, nullptr},
+    // Percent N2; the pump's flow divides by it.
+    {"hydraulics", "engine_station_nominal_N2", 65, 1, KeyRange::Positions(1, 110),
+     &engine_station_nominal_N2, nullptr},
+    {"hydraulics", "rns_flow", 30, 1, KeyRange::Positions(0, 1000), &rns_flow, nullptr},
+    {"hydraulics", "ens_flow", 35, 1, KeyRange::Positions(0, 1000), &ens_flow, nullptr},
+    // 0.1 s to one hour; the ramp divides by them.
+    {"hydraulics", "ens_startup_time", 10, 10, KeyRange::Positions(1, 36000), &ens_startup_time,
      nullptr},
-    {"engines", "shut_on_load", 1, 1, nullptr, &shut_on_load},
-    {"animation", "apu_inlets", 0, 1, nullptr, &apu_inlets},
-    {"animation", "engine_supplementary_air_doors", 0, 1, nullptr, &engine_supplementary_air_doors},
-    {"engines", "ground_air_cond_available", 0, 1, nullptr, &ground_air_cond_available},
-    {"panel", "ite_1t_1_pcode", 0, 1, nullptr, &ite_1t_1_pcode},
-    {"panel", "ecb_panel_1_pcode", 0, 1, nullptr, &ecb_panel_1_pcode},
-    {"panel", "eq_toppanel", 0, 1, nullptr, &eq_toppanel},
-    {"core", "use_fsuipc_se", 0, 1, nullptr, &use_fsuipc_se},
-    {"core", "variant_of_start", 0, 1, nullptr, &variant_of_start},
+    {"hydraulics", "ens_shutdown_time", 5, 10, KeyRange::Positions(1, 36000), &ens_shutdown_time,
+     nullptr},
+    // The transfer's time constant, 0.1 to 1000 s; the transfer divides by it.
+    {"hydraulics", "join_flow_koeff", 7, 10, KeyRange::Positions(1, 10000), &join_flow_koeff,
+     nullptr},
+    {"hydraulics", "rp_koeff", 12, 10, KeyRange::Positions(0, 1000), &rp_koeff, nullptr},
+    {"hydraulics", "autorotating_rns_min_flow", 20, 1000, KeyRange::Positions(0, 100000),
+     &autorotating_rns_min_flow, nullptr},
+    {"hydraulics", "autorotating_rns_v_koeff", 10, 1000, KeyRange::Positions(0, 100000),
+     &autorotating_rns_v_koeff, nullptr},
+    {"hydraulics", "sau_pitch_drain_koeff", 1000, 1000, KeyRange::Positions(0, 100000),
+     &sau_pitch_drain_koeff, nullptr},
+    {"hydraulics", "sau_bank_drain_koeff", 1000, 1000, KeyRange::Positions(0, 100000),
+     &sau_bank_drain_koeff, nullptr},
+    {"hydraulics", "nose_gear_tm_drain_koeff", 1000, 1000, KeyRange::Positions(0, 100000),
+     &nose_gear_tm_drain_koeff, nullptr},
+    {"engines", "egt_to_ambient_temp_correlation_koeff", 1000, 1000, KeyRange::Positions(0, 10000),
+     &EgtTemperatureFactor, nullptr},
+    {"engines", "shut_on_load", 1, 1, kFlag, nullptr, &shut_on_load},
+    {"animation", "apu_inlets", 0, 1, kFlag, nullptr, &apu_inlets},
+    {"animation", "engine_supplementary_air_doors", 0, 1, kFlag, nullptr,
+     &engine_supplementary_air_doors},
+    {"engines", "ground_air_cond_available", 0, 1, kFlag, nullptr, &ground_air_cond_available},
+    {"panel", "ite_1t_1_pcode", 0, 1, kIdent, nullptr, &ite_1t_1_pcode},
+    {"panel", "ecb_panel_1_pcode", 0, 1, kIdent, nullptr, &ecb_panel_1_pcode},
+    {"panel", "eq_toppanel", 0, 1, kIdent, nullptr, &eq_toppanel},
+    {"core", "use_fsuipc_se", 0, 1, kFlag, nullptr, &use_fsuipc_se},
+    // 1 asks for the start variant; 0 for none.
+    {"core", "variant_of_start", 0, 1, kFlag, nullptr, &variant_of_start},
 };
 
-uint32_t Reading(const char* section, const char* key, int32_t defaultValue) {
-  return platform::GetProfileInt(section, key, defaultValue, EqmConfigPath);
+double Number(const char* section, const char* key, const KeyRange& range, int32_t defaultValue) {
+  return frame::ReadConfigKey(section, key, range, defaultValue, EqmConfigPath);
 }
 
 constexpr double kStartVariantPressure = 210.0;
@@ -118,10 +143,11 @@ constexpr double kStartVariantBrakePressure = 230.0;
 
 }  // namespace
 
-double EqmValue(uint32_t reading, int32_t defaultValue, int32_t divisor, bool nonNegative) {
-  int32_t value = static_cast<int32_t>(reading);
-  if (nonNegative && value < 0) value = defaultValue;
-  return static_cast<double>(value) / divisor;
+int32_t EqmWord(double number) {
+  // Within the ident range a number is a whole 32-bit word, signed or unsigned; the same word
+  // either way.
+  if (number < 0.0) return static_cast<int32_t>(number);
+  return static_cast<int32_t>(static_cast<uint32_t>(number));
 }
 
 void ResetEqmParameters() {
@@ -136,12 +162,9 @@ void ResetEqmParameters() {
 
 void ReadEqmConfig() {
   for (const EqmKey& k : kEqmKeys) {
-    const uint32_t reading = Reading(k.section, k.key, k.defaultValue);
-    // Every number of the file is a quantity that cannot be negative; a whole number is a flag
-    // or an ident, taken as it is.
-    if (k.number != nullptr) *k.number = EqmValue(reading, k.defaultValue, k.divisor, true);
-    if (k.divides && *k.number == 0.0) *k.number = static_cast<double>(k.defaultValue) / k.divisor;
-    if (k.whole != nullptr) *k.whole = static_cast<int32_t>(reading);
+    const double value = Number(k.section, k.key, k.range, k.defaultValue);
+    if (k.number != nullptr) *k.number = value / k.divisor;
+    if (k.whole != nullptr) *k.whole = EqmWord(value);
   }
   if (shut_on_load != 0) {
     frame::host::trigger_key_event(kKeyEngine1FuelCutoff, 0);
@@ -150,7 +173,11 @@ void ReadEqmConfig() {
   }
 }
 
-int32_t ReadGearWarnMode() { return Reading("avionics", "gear_warn_mode", 2) != 0 ? 2 : 0; }
+int32_t ReadGearWarnMode() {
+  // 0 disables the warning mode; 1 and 2 both ask for mode 2.
+  const double mode = Number("avionics", "gear_warn_mode", KeyRange::Positions(0, 2), 2);
+  return mode != 0.0 ? 2 : 0;
+}
 
 void ApplyStartVariant() {
   for (int battery = 4; battery <= 7; ++battery) ElecSetSwitch(battery, 0);

@@ -1,10 +1,11 @@
 // "eqm.cfg", the engineering module's own configuration, read once at initialisation with the
 // profile functions, and the start variant it may ask for: a ready aircraft with systems on.
 //
-// Every key is an integer; a missing file, section or key gives the key's default. A scale of /10
-// or /1000 divides the integer into a double. The integers are read with their sign: a negative
-// value (or one beyond 2^31 - 1, which reads as negative) for a quantity that cannot be negative
-// takes the key's default.
+// Every key is a whole number; a scale of /10 or /1000 divides it into a double. Each key declares
+// the whole numbers the systems can use (eqm_config.cpp): a missing file, section or key, a text
+// that is no whole number ("abc", "inf", "0x10", "2.5") and a number outside the key's range
+// (a negative quantity, a pressure beyond the model's ceiling, an oversized
+// "99999999999999999999") all give the key's default.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +30,11 @@ extern double rp_koeff;         // actuator consumption
 extern double autorotating_rns_min_flow;
 extern double autorotating_rns_v_koeff;
 extern double sau_pitch_drain_koeff, sau_bank_drain_koeff, nose_gear_tm_drain_koeff;
-// [engines], [animation], [panel], [core]: whole numbers as read.
-extern int32_t shut_on_load;  // non-zero: the three engines' fuel is cut off at initialisation
+// [engines], [animation], [panel], [core]: flags 0 or 1, and panel window idents.
+extern int32_t shut_on_load;  // 1: the three engines' fuel is cut off at initialisation
 extern int32_t apu_inlets, engine_supplementary_air_doors;  // read; no effect
 extern int32_t ground_air_cond_available;                   // ground air for engine start
-extern int32_t ite_1t_1_pcode;  // panel window the instrument gauges toggle
+extern int32_t ite_1t_1_pcode;  // panel window the instrument gauges toggle (0: none)
 extern int32_t ecb_panel_1_pcode, eq_toppanel, use_fsuipc_se;  // read; no effect
 extern int32_t variant_of_start;  // 1: the start variant at initialisation
 
@@ -46,15 +47,15 @@ inline constexpr uint32_t kKeyEngine1FuelCutoff = 0x101C3;
 inline constexpr uint32_t kKeyEngine2FuelCutoff = 0x101C8;
 inline constexpr uint32_t kKeyEngine3FuelCutoff = 0x101CD;
 
-// One key's reading: the profile functions' 32-bit answer, read with its sign, divided by
-// `divisor`; a negative reading of a key that cannot be negative gives `defaultValue` / divisor.
-double EqmValue(uint32_t reading, int32_t defaultValue, int32_t divisor, bool nonNegative);
+// A whole number of the 32-bit ident range (-2^31 .. 2^32 - 1) as the word it names: 4294967293
+// and -3 are the same word.
+int32_t EqmWord(double number);
 
 // The hydraulic parameters at their defaults (core initialisation, before the file is read).
 void ResetEqmParameters();
 // Reads every key in the file's order; sends the cut-off keys when "shut_on_load" asks for them.
 void ReadEqmConfig();
-// "gear_warn_mode" (default 2) as the gear control takes it: any non-zero value counts as 2.
+// "gear_warn_mode" (0..2, default 2) as the gear control takes it: 1 counts as 2.
 int32_t ReadGearWarnMode();
 // A ready aircraft: batteries, transformer-rectifiers and generators on, engine control on, the
 // fuel panel's pumps and valves on, the hydraulic systems pressurised.

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/profile.h"
+
 namespace frame {
 namespace {
 
@@ -74,6 +76,13 @@ double ReadConfigNumber(const char* text, const KeyRange& range, double fallback
   while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
   if (*end != '\0') return fallback;
   return range.Admits(value) ? value : fallback;
+}
+
+double ReadConfigKey(const char* section, const char* key, const KeyRange& range, double fallback,
+                     const char* file) {
+  if (section == nullptr || key == nullptr || file == nullptr) return fallback;
+  const std::string text = platform::ProfileString(section, key, "", file);
+  return ReadConfigNumber(text.c_str(), range, fallback);
 }
 
 std::string StateKeyCatalogue() {

@@ -133,7 +133,8 @@ TEST_F(EngsystemsConfig, EveryKeyIsReadFromTheFile) {
 }
 
 // A negative number where a quantity cannot be negative takes the key's default; read as
-// unsigned it would have been near 4.29e9. Whole numbers keep their sign.
+// unsigned it would have been near 4.29e9. A flag outside 0 and 1 takes its default too; an ident
+// keeps the word it names.
 TEST_F(EngsystemsConfig, NegativeQuantitiesTakeTheirDefaults) {
   LoadWith(
       "[hydraulics]\ninit_1_P=-5\ninit_2_V=-1\nrns_flow=-30\nens_startup_time=-10\n"
@@ -148,13 +149,62 @@ TEST_F(EngsystemsConfig, NegativeQuantitiesTakeTheirDefaults) {
       {"rns_flow", 30.0},       {"ens_startup_time", 18.0},
       {"join_flow_koeff", 0.7}, {"sau_bank_drain_koeff", 1.0},
       {"tank_3_min", 5.0},      {"EgtTemperatureFactor", 1.0},
-      {"shut_on_load", -1},     {"ite_1t_1_pcode", -3},
-      {"variant_of_start", -1},
+      {"shut_on_load", 1},      {"ite_1t_1_pcode", -3},
+      {"variant_of_start", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(P(c.probe), c.value) << c.probe;
-  // -1 is non-zero: the cut-off keys go; -1 is not 1: no start variant.
+  // The default "shut_on_load" cuts the fuel off; the default start variant applies nothing.
   for (uint32_t key : kCutoffKeys) EXPECT_EQ(KeyCount(key), 1u);
   EXPECT_EQ(P("ElecSwitchPos[4]"), 2);
+}
+
+// A value that is no whole number, or one outside what the systems can use, takes the key's
+// default (the profile functions' integer would have read "inf" as 0 and wrapped the oversized
+// number to 1661992959).
+TEST_F(EngsystemsConfig, ValuesOutsideTheirRangeTakeTheirDefaults) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* text;
+    const char* probe;
+    double value;
+  } cases[] = {
+      {"hydraulics", "init_1_V", "99999999999999999999", "mfHS1V", 24.0},
+      {"hydraulics", "init_2_V", "inf", "mfHS2V", 24.0},
+      {"hydraulics", "init_3_V", "1e30", "mfHS3V", 24.0},
+      {"hydraulics", "init_1_P", "abc", "mfHS1P", 0.0},
+      {"hydraulics", "init_2_P", "241", "mfHS2P", 0.0},  // above the model's ceiling of 240
+      {"hydraulics", "init_3_P", "240", "mfHS3P", 240.0},
+      {"hydraulics", "tank_1_min", "0x10", "tank_1_min", 5.0},
+      {"hydraulics", "engine_station_nominal_N2", "0", "engine_station_nominal_N2", 65.0},
+      {"hydraulics", "engine_station_nominal_N2", "111", "engine_station_nominal_N2", 65.0},
+      {"hydraulics", "rns_flow", "12abc", "rns_flow", 30.0},
+      {"hydraulics", "ens_flow", "nan", "ens_flow", 35.0},
+      {"hydraulics", "ens_startup_time", "0", "ens_startup_time", 18.0},
+      {"hydraulics", "ens_shutdown_time", "36001", "ens_shutdown_time", 9.0},
+      {"hydraulics", "join_flow_koeff", "2.5", "join_flow_koeff", 0.7},
+      {"hydraulics", "rp_koeff", "4294967296", "rp_koeff", 1.2},
+      {"hydraulics", "autorotating_rns_min_flow", "100001", "autorotating_rns_min_flow", 0.02},
+      {"hydraulics", "nose_gear_tm_drain_koeff", "-inf", "nose_gear_tm_drain_koeff", 1.0},
+      {"engines", "egt_to_ambient_temp_correlation_koeff", "10001", "EgtTemperatureFactor", 1.0},
+      {"engines", "ground_air_cond_available", "2", "ground_air_cond_available", 0},
+      {"animation", "apu_inlets", "abc", "apu_inlets", 0},
+      {"panel", "ite_1t_1_pcode", "4294967296", "ite_1t_1_pcode", 0},
+      {"panel", "ite_1t_1_pcode", "4294967295", "ite_1t_1_pcode", -1},
+      {"panel", "eq_toppanel", "inf", "eq_toppanel", 0},
+      {"core", "variant_of_start", "99999999999999999999", "variant_of_start", 0},
+  };
+  for (const auto& c : cases) {
+    LoadWith((std::string("[") + c.section + "]\n" + c.key + "=" + c.text + "\n").c_str());
+    EXPECT_DOUBLE_EQ(P(c.probe), c.value) << c.key << "=" << c.text;
+    ASSERT_TRUE(Unload("engsystems"));
+  }
+}
+
+// "shut_on_load" that is no flag takes its default of 1: the engines are cut off.
+TEST_F(EngsystemsConfig, AShutOnLoadThatIsNoFlagCutsTheEnginesOff) {
+  LoadWith("[engines]\nshut_on_load=abc\n");
+  for (uint32_t key : kCutoffKeys) EXPECT_EQ(KeyCount(key), 1u) << std::hex << key;
 }
 
 TEST_F(EngsystemsConfig, StartVariantOnePresetsAReadyAircraft) {
@@ -207,6 +257,8 @@ TEST_F(EngsystemsConfig, AnyNonZeroGearWarnModeCountsAsTwo) {
                {"gear_warn_mode=2\n", 2},
                {"gear_warn_mode=0\n", 0},
                {"gear_warn_mode=-4\n", 2},
+               {"gear_warn_mode=abc\n", 2},
+               {"gear_warn_mode=4294967296\n", 2},
                {"", 2}};
   for (const auto& c : cases) {
     LoadWith((std::string("[avionics]\n") + c.text).c_str());

@@ -1,33 +1,25 @@
-// One key's reading of "eqm.cfg": signed, scaled, and a quantity's negative value refused.
+// An ident of "eqm.cfg" as the 32-bit word it names.
 #include "eqm_config.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace engsystems {
 namespace {
 
-TEST(EqmConfigValue, ReadsSignedAndScaledAndRefusesNegativeQuantities) {
+TEST(EqmConfigValue, AnIdentIsTheWordItNames) {
   const struct {
-    uint32_t reading;
-    int32_t defaultValue, divisor;
-    bool nonNegative;
-    double value;
-  } cases[] = {
-      {25, 10, 10, true, 2.5},
-      {0, 10, 10, true, 0.0},
-      {1000, 1000, 1000, true, 1.0},
-      {static_cast<uint32_t>(-1), 10, 10, true, 1.0},  // -1 for a quantity: the default
-      {static_cast<uint32_t>(-1), 0, 1, false, -1.0},  // a whole number keeps its sign
-      {0x7FFFFFFFu, 24, 1, true, 2147483647.0},
-      {0x80000000u, 24, 1, true, 24.0},  // beyond 2^31 - 1 it reads as negative
-      {4294967295u, 5, 1, true, 5.0},
-      {210, 0, 1, true, 210.0},
-      {7, 20, 1000, true, 0.007},
-  };
-  for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(EqmValue(c.reading, c.defaultValue, c.divisor, c.nonNegative), c.value)
-        << c.reading;
-  }
+    double number;
+    int32_t word;
+  } cases[] = {{0, 0},
+               {12345, 12345},
+               {-3, -3},
+               {4294967293.0, -3},
+               {2147483647.0, 2147483647},
+               {2147483648.0, INT32_MIN},
+               {-2147483648.0, INT32_MIN}};
+  for (const auto& c : cases) EXPECT_EQ(EqmWord(c.number), c.word) << c.number;
 }
 
 }  // namespace

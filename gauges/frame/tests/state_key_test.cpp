@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 
 namespace frame {
@@ -135,12 +138,34 @@ TEST(ReadConfigNumber, TheDefaultStandsForTextThatIsNoNumberOfTheRange) {
       {"12abc", &percent, -1}, {"0x10", &percent, -1},
       {"1", &flag, 1},         {"0", &flag, 0},
       {"xyz", &flag, -1},      {"2", &flag, -1},
-      {"0.5", &flag, -1},
+      {"0.5", &flag, -1},      {"99999999999999999999", &percent, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadConfigNumber(c.text, *c.range, -1), c.value) << '"' << c.text << '"';
   }
   EXPECT_EQ(ReadConfigNumber(nullptr, percent, -1), -1);
+}
+
+TEST(ReadConfigKey, ReadsTheKeyOfItsFileElseTheDefault) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("vk_config_" + std::to_string(std::random_device()()) + ".cfg");
+  {
+    std::ofstream out(file);
+    out << "[sound]\nkey_lev=45\nsirena_lev=\nsound=abc\ndinamik_lev=\"60\"\n";
+  }
+  const std::string path = file.string();
+  const KeyRange level = KeyRange::Positions(0, 100);
+  EXPECT_EQ(ReadConfigKey("sound", "key_lev", level, 30, path.c_str()), 45);
+  EXPECT_EQ(ReadConfigKey("SOUND", "KEY_LEV", level, 30, path.c_str()), 45);
+  EXPECT_EQ(ReadConfigKey("sound", "dinamik_lev", level, 30, path.c_str()), 60);
+  EXPECT_EQ(ReadConfigKey("sound", "sirena_lev", level, 70, path.c_str()), 70);  // empty
+  EXPECT_EQ(ReadConfigKey("sound", "sound", kSwitch, 1, path.c_str()), 1);       // no number
+  EXPECT_EQ(ReadConfigKey("sound", "missing", level, 7, path.c_str()), 7);
+  EXPECT_EQ(ReadConfigKey("other", "key_lev", level, 7, path.c_str()), 7);
+  EXPECT_EQ(ReadConfigKey("sound", "key_lev", level, 7, nullptr), 7);
+  std::filesystem::remove(file);
+  EXPECT_EQ(ReadConfigKey("sound", "key_lev", level, 7, path.c_str()), 7);  // no file
 }
 
 }  // namespace

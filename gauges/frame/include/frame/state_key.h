@@ -133,6 +133,10 @@ bool RestoreStateKey(ISaveLoadS* service, const StateKey& key, T& out) {
 // A configuration value: the number the text holds, when it holds one whole number (blanks around
 // it allowed) that the key may hold; otherwise the key's default.
 double ReadConfigNumber(const char* text, const KeyRange& range, double fallback);
+// The key of [section] in the INI file `file` (profile rules) read by ReadConfigNumber; a missing
+// file, section or key, or an empty value, gives the default as well.
+double ReadConfigKey(const char* section, const char* key, const KeyRange& range, double fallback,
+                     const char* file);
 
 // The catalogue as text, one key a line: "name<TAB>low<TAB>high<TAB>whole<TAB>stops", the
 // numbers with 17 significant digits, stops in hexadecimal.
