@@ -8,6 +8,7 @@
 #include "frame/convert.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "input/button_commands.h"
 #include "navigation/air_data.h"
 #include "navigation/doppler.h"
@@ -251,9 +252,11 @@ std::array<int32_t, 4> TrackCounterDigits(int32_t counter) {
 }
 
 double CounterScaleOf(const char* text) {
-  int64_t whole = 0;
-  if (text == nullptr || !frame::CheckedTrunc(std::strtod(text, nullptr), whole)) return 0.1;
-  return whole == 1 ? 1.0 : 0.1;
+  // Any number a 32-bit integer holds, truncated; a text that is no number, or one beyond that,
+  // takes the default 0.
+  constexpr frame::KeyRange kScaleKey = frame::KeyRange::Finite(-2147483648.0, 2147483647.0);
+  const double value = frame::ReadConfigNumber(text, kScaleKey, 0.0);
+  return std::trunc(value) == 1.0 ? 1.0 : 0.1;
 }
 
 // ---- the system ---------------------------------------------------------------------------------

@@ -151,7 +151,8 @@ MemorySpeed MemoryModeSpeed(double windSpeed, double windDirection, double headi
 // The drums of a desired-track counter: its last three digits, then each higher digit times 100
 // (123456 shows 456, 300, 200, 100).
 std::array<int32_t, 4> TrackCounterDigits(int32_t counter);
-// The counter scale of a configured text: 1.0 when its number's integer part is 1, else 0.1.
+// The counter scale of a configured text: 1.0 when it holds a decimal number within the 32-bit
+// integers whose integer part is 1, else 0.1.
 double CounterScaleOf(const char* text);
 
 }  // namespace navcomplex

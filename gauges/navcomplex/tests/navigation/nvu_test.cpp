@@ -176,8 +176,9 @@ TEST(NvuFormulas, CounterScaleIsOneOnlyForAnIntegerPartOfOne) {
   const struct {
     const char* text;
     double scale;
-  } cases[] = {{"1", 1.0}, {"1.9", 1.0}, {"0", 0.1},    {"2", 0.1},     {"", 0.1},
-               {"x", 0.1}, {"-1", 0.1},  {"0.99", 0.1}, {"1e400", 0.1}, {"nan", 0.1}};
+  } cases[] = {{"1", 1.0},   {"1.9", 1.0}, {" 1 ", 1.0},  {"0", 0.1},    {"2", 0.1},
+               {"", 0.1},    {"x", 0.1},   {"-1", 0.1},   {"0.99", 0.1}, {"1e400", 0.1},
+               {"nan", 0.1}, {"inf", 0.1}, {"1abc", 0.1}, {"0x1", 0.1},  {"4294967297", 0.1}};
   for (const auto& c : cases) EXPECT_EQ(CounterScaleOf(c.text), c.scale) << c.text;
   EXPECT_EQ(CounterScaleOf(nullptr), 0.1);
 }
