@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -42,9 +43,16 @@ void CopyBounded(char (&to)[kPathSize], std::string_view text) {
   std::memcpy(to, text.data(), text.size());
 }
 
-int32_t ReadInt(const char* section, const char* key, int32_t defaultValue, const char* file) {
-  // Read as the signed value the file writes.
-  return static_cast<int32_t>(platform::GetProfileInt(section, key, defaultValue, file));
+using frame::KeyRange;
+
+constexpr KeyRange kFlag = frame::kSwitch;
+constexpr KeyRange kLevel = KeyRange::Positions(0, 100);  // volume levels
+// Payload pounds: more than ten times what the aircraft can lift is no payload.
+constexpr KeyRange kPayloadPounds = KeyRange::Finite(0, 1000000);
+
+int32_t ReadInt(const char* key, const KeyRange& range, int32_t defaultValue) {
+  return static_cast<int32_t>(
+      frame::ReadConfigKey(kSoundSection, key, range, defaultValue, AuxConfigFile));
 }
 
 }  // namespace
@@ -64,6 +72,14 @@ std::string PathAppend(std::string_view folder, std::string_view relative) {
 std::string FolderOf(std::string_view executable) {
   const std::size_t cut = executable.rfind('\\');
   return cut == std::string_view::npos ? std::string() : std::string(executable.substr(0, cut + 1));
+}
+
+int32_t PayloadPoundsOf(std::string_view station) {
+  // The load planner writes the payload's pounds as the first comma-separated field.
+  const std::string field(station.substr(0, station.find(',')));
+  const double pounds =
+      frame::ReadConfigNumber(field.c_str(), kPayloadPounds, kDefaultPayloadPounds);
+  return static_cast<int32_t>(pounds);
 }
 
 int32_t PayloadKgFromPounds(int32_t pounds) { return static_cast<int32_t>(pounds * 0.45); }
@@ -86,15 +102,13 @@ void AuxReadConfig() {
     CopyBounded(AuxAircraftFile, PathAppend(FsRootDir, kAircraftRelative));
   }
   // Without a path the reads find no file and give their defaults.
-  key_lev = ReadInt(kSoundSection, "key_lev", 30, AuxConfigFile);
-  sound = ReadInt(kSoundSection, "sound", 1, AuxConfigFile);
-  key_sound_on = ReadInt(kSoundSection, "key_sound_on", 1, AuxConfigFile);
-  sirena_lev = ReadInt(kSoundSection, "sirena_lev", 70, AuxConfigFile);
-  // The load planner writes the payload's pounds as the first comma-separated field; an integer
-  // read takes its whole part.
-  const int32_t pounds =
-      ReadInt(kWeightSection, "station_load.0", kDefaultPayloadPounds, AuxAircraftFile);
-  AuxPayloadKg = PayloadKgFromPounds(pounds);
+  key_lev = ReadInt("key_lev", kLevel, 30);
+  sound = ReadInt("sound", kFlag, 1);
+  key_sound_on = ReadInt("key_sound_on", kFlag, 1);
+  sirena_lev = ReadInt("sirena_lev", kLevel, 70);
+  const std::string station =
+      platform::ProfileString(kWeightSection, "station_load.0", "", AuxAircraftFile);
+  AuxPayloadKg = PayloadKgFromPounds(PayloadPoundsOf(station));
   AuxWaterUsePerTick = WaterUsePerTick(AuxPayloadKg);
 }
 

@@ -4,7 +4,8 @@
 //
 // Reads from other systems: the host executable's path; "\Gauges\Vk730m_cfg\vk730_gau.cfg" and
 // "\Aircraft\QV_Vk-730M\Aircraft.cfg" below the simulator folder (outside input: a missing file
-// or key gives the default).
+// or key, a text that is no number and a number outside what its key may hold give the default:
+// levels 0..100, flags 0 or 1, the payload 0..1,000,000 lb).
 // Owns:
 //   FsRootDir            the simulator folder, with its trailing backslash ("" when unknown)
 //   AuxConfigFile        the configuration's full path
@@ -57,6 +58,9 @@ void AuxReadConfig();
 std::string PathAppend(std::string_view folder, std::string_view relative);
 // The folder of an executable: its path cut after the last backslash ("" without one).
 std::string FolderOf(std::string_view executable);
+// The payload's pounds of a station_load.0 value: its first comma-separated field, a decimal
+// number of 0..1,000,000 truncated, else the default 1000.
+int32_t PayloadPoundsOf(std::string_view station);
 // Payload kg from the pounds of station_load.0: x 0.45, truncated.
 int32_t PayloadKgFromPounds(int32_t pounds);
 // Hours a full tank lasts: 20.9 - 0.9 per whole tonne of payload, at least 2.0.

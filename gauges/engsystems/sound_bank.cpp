@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "paths.h"
 #include "platform/profile.h"
 #include "shared_vars.h"
@@ -72,10 +73,12 @@ bool JoinBounded(char (&buffer)[kPathSize], std::string_view a, std::string_view
   return true;
 }
 
-int32_t SoundInt(const char* key, int32_t defaultValue) {
-  // Read as the signed value the file writes.
+// A level 0..100, or a flag 0 or 1; a text that is no such number gives the default.
+constexpr frame::KeyRange kLevel = frame::KeyRange::Positions(0, 100);
+
+int32_t SoundInt(const char* key, const frame::KeyRange& range, int32_t defaultValue) {
   return static_cast<int32_t>(
-      platform::GetProfileInt(kSoundSection, key, defaultValue, GaugeConfigPath));
+      frame::ReadConfigKey(kSoundSection, key, range, defaultValue, GaugeConfigPath));
 }
 
 void StopAndRewind(frame::CSound* sound) {
@@ -113,8 +116,9 @@ void SoundBankInit() {
   if (ConfigFolderPath[0] != '\0') {
     for (int row = 0; row < kSoundBankRows; ++row) {
       const SoundBankRowSpec& spec = kSoundBankRowSpecs[row];
-      const int32_t level = spec.configKey[0] != '\0' ? SoundInt(spec.configKey, spec.defaultLevel)
-                                                      : spec.defaultLevel;
+      const int32_t level = spec.configKey[0] != '\0'
+                                ? SoundInt(spec.configKey, kLevel, spec.defaultLevel)
+                                : spec.defaultLevel;
       SoundBankVolume[row] = frame::VolumeForLevel(level);
       char path[kPathSize];
       if (!JoinBounded(path, ConfigFolderPath, kSoundFolder, spec.waveName)) continue;
@@ -124,8 +128,8 @@ void SoundBankInit() {
       if (sound != nullptr) sound->SetVolume(SoundBankVolume[row]);
     }
   }
-  SoundOn = SoundInt("sound", 1);
-  KeySoundOn = SoundInt("key_sound_on", 1);
+  SoundOn = SoundInt("sound", frame::kSwitch, 1);
+  KeySoundOn = SoundInt("key_sound_on", frame::kSwitch, 1);
 }
 
 void SoundBankFree() {

@@ -19,6 +19,7 @@
 #include "flight/recorder.h"
 #include "frame/host.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "navigation/air_data.h"
 #include "navigation/ark.h"
 #include "navigation/doppler.h"
@@ -240,10 +241,13 @@ bool JoinBounded(char (&buffer)[kPathSize], std::string_view a, std::string_view
   return true;
 }
 
-int32_t SoundSetting(const char* key, int32_t defaultValue, const char* configPath) {
-  // Read as the signed value the file writes, so a negative level is quiet rather than loud.
+// A level 0..100, or a flag 0 or 1; a text that is no such number gives the default.
+constexpr frame::KeyRange kLevel = frame::KeyRange::Positions(0, 100);
+
+int32_t SoundSetting(const char* key, const frame::KeyRange& range, int32_t defaultValue,
+                     const char* configPath) {
   return static_cast<int32_t>(
-      platform::GetProfileInt(kSoundSection, key, defaultValue, configPath));
+      frame::ReadConfigKey(kSoundSection, key, range, defaultValue, configPath));
 }
 
 WarningInputs GatherWarningInputs() {
@@ -350,8 +354,8 @@ void SoundInit() {
   if (haveConfig) {
     for (int n = 0; n < kCockpitSoundCount; ++n) {
       const CockpitSoundSpec& spec = kCockpitSoundSpecs[n];
-      CockpitSoundVolume[n] =
-          frame::VolumeForLevel(SoundSetting(spec.levelKey, kDefaultSoundLevel, configPath));
+      CockpitSoundVolume[n] = frame::VolumeForLevel(
+          SoundSetting(spec.levelKey, kLevel, kDefaultSoundLevel, configPath));
       char wavePath[kPathSize];
       if (!JoinBounded(wavePath, FsRootDir, kSoundFolder, spec.waveFile)) continue;
       frame::CSound* sound = nullptr;
@@ -359,8 +363,8 @@ void SoundInit() {
       CockpitSound[n] = sound;
       if (sound != nullptr) sound->SetVolume(CockpitSoundVolume[n]);
     }
-    SoundEnabled = SoundSetting("sound", 1, configPath);
-    KeySoundOn = SoundSetting("key_sound_on", 1, configPath);
+    SoundEnabled = SoundSetting("sound", frame::kSwitch, 1, configPath);
+    KeySoundOn = SoundSetting("key_sound_on", frame::kSwitch, 1, configPath);
   }
   frame::host::trigger_key_event(kKeySoundOff, SoundEnabled != 1 ? 1 : 0);
 }

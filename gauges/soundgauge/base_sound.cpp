@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/host.h"
+#include "frame/state_key.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -138,8 +139,9 @@ void CBaseSoundClass::ReadConfig() {
     pathsValid_ = false;
     return;
   }
-  volume_ =
-      static_cast<int32_t>(platform::GetProfileInt("sound", "CrewVolume", kDefaultCrewVolume, cfg));
+  // A level 0..100; a text that is no such number gives the default.
+  volume_ = static_cast<int32_t>(frame::ReadConfigKey(
+      "sound", "CrewVolume", frame::KeyRange::Positions(0, 100), kDefaultCrewVolume, cfg));
   char name[kPathSize] = {};
   platform::GetProfileString("sound", "CrewWavsFolder", kDefaultCrewWavsFolder, name, kPathSize,
                              cfg);

@@ -1,13 +1,11 @@
 #include "tcas_config.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string>
 
-#include "frame/convert.h"
 #include "frame/probe.h"
+#include "frame/state_key.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "tcas_panel.h"
@@ -56,41 +54,34 @@ void CopyPath(char (&to)[kPathSize], const std::string& text) {
   std::memcpy(to, text.data(), std::min(text.size(), kPathSize - 1));
 }
 
-std::optional<double> SysValue(const char* key, const char* defaultText) {
+using frame::KeyRange;
+
+constexpr KeyRange kFlag = frame::kSwitch;
+// Any number a 32-bit integer holds, taken truncated.
+constexpr KeyRange kInteger = KeyRange::Finite(-2147483648.0, 2147483647.0);
+constexpr KeyRange kLevel = KeyRange::Positions(0, 100);  // volume levels
+// Distances that are read and kept.
+constexpr KeyRange kDistance = KeyRange::Finite(0, 100000);
+
+// A key of "sys": its text of at most 15 characters as a number the key may hold, else the
+// default.
+double SysValue(const char* key, const KeyRange& range, double defaultValue) {
   char text[kValueSize] = {};
-  platform::GetProfileString(kSys, key, defaultText, text, kValueSize, TcasConfigFile);
-  return ConfigNumber(text);
+  platform::GetProfileString(kSys, key, "", text, kValueSize, TcasConfigFile);
+  return frame::ReadConfigNumber(text, range, defaultValue);
 }
 
-void ReadDouble(const char* key, const char* defaultText, double& out) {
-  if (const std::optional<double> v = SysValue(key, defaultText)) out = *v;
+// Within a range of 32-bit integers: the value truncated.
+int32_t SysInt(const char* key, const KeyRange& range, int32_t defaultValue) {
+  return static_cast<int32_t>(SysValue(key, range, defaultValue));
 }
 
-void ReadInt(const char* key, const char* defaultText, int32_t& out) {
-  if (const std::optional<double> v = SysValue(key, defaultText)) frame::CheckedTrunc(*v, out);
-}
-
-void ReadSoundInt(const char* key, int32_t defaultValue, int32_t& out) {
-  out = static_cast<int32_t>(platform::GetProfileInt(kSound, key, defaultValue, TcasConfigFile));
+int32_t SoundInt(const char* key, const KeyRange& range, int32_t defaultValue) {
+  return static_cast<int32_t>(
+      frame::ReadConfigKey(kSound, key, range, defaultValue, TcasConfigFile));
 }
 
 }  // namespace
-
-std::optional<double> ConfigNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && text[i] == '+') {
-    ++i;
-    if (i < text.size() && text[i] == '-') return 0.0;
-  }
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value,
-                                            std::chars_format::general);
-  (void)end;
-  if (error == std::errc::invalid_argument) return 0.0;
-  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 void TcasPathsInit() {
   // The simulator folder is the executable's path cut at its last backslash.
@@ -102,28 +93,24 @@ void TcasPathsInit() {
 }
 
 void TcasConfigReadInit() {
-  ReadInt("azs_var_1", "1", azs_var_1);
-  ReadInt("azs_var_2", "1", azs_var_2);
-  ReadInt("azs_proc", "1", azs_proc);
-  ReadInt("azs_otv", "1", azs_otv);
-  // A breaker is on for any value but 0.
-  for (int32_t* breaker : {&azs_var_1, &azs_var_2, &azs_proc, &azs_otv}) {
-    *breaker = *breaker != 0 ? 1 : 0;
-  }
-  ReadInt("tcas_iva_dop_ta", "0", tcas_iva_dop_ta);
-  ReadSoundInt("sound", 1, sound);
-  ReadSoundInt("key_sound", 1, key_sound);
-  ReadSoundInt("sound_lev", 70, sound_lev);
-  ReadSoundInt("key_lev", 30, key_lev);
+  azs_var_1 = SysInt("azs_var_1", kFlag, 1);
+  azs_var_2 = SysInt("azs_var_2", kFlag, 1);
+  azs_proc = SysInt("azs_proc", kFlag, 1);
+  azs_otv = SysInt("azs_otv", kFlag, 1);
+  tcas_iva_dop_ta = SysInt("tcas_iva_dop_ta", kFlag, 0);
+  sound = SoundInt("sound", kFlag, 1);
+  key_sound = SoundInt("key_sound", kFlag, 1);
+  sound_lev = SoundInt("sound_lev", kLevel, 70);
+  key_lev = SoundInt("key_lev", kLevel, 30);
 }
 
 void TcasConfigReadTraffic() {
-  ReadInt("trafic_no_alt", "1", trafic_no_alt);
-  ReadInt("trafic_no_alt_k", "123", trafic_no_alt_k);
-  ReadInt("encoder_impuls_dig", "-1", encoder_impuls_dig);
-  ReadDouble("crash_r", "301", crash_r);
-  ReadDouble("crash_dh", "301", crash_dh);
-  ReadInt("online_alt_ver", "0", online_alt_ver);
+  trafic_no_alt = SysInt("trafic_no_alt", kFlag, 1);
+  trafic_no_alt_k = SysInt("trafic_no_alt_k", kInteger, 123);
+  encoder_impuls_dig = SysInt("encoder_impuls_dig", kInteger, -1);
+  crash_r = SysValue("crash_r", kDistance, 301);
+  crash_dh = SysValue("crash_dh", kDistance, 301);
+  online_alt_ver = SysInt("online_alt_ver", KeyRange::Positions(0, 2), 0);
 }
 
 }  // namespace tcasgauge

@@ -1,8 +1,10 @@
 // The module's files and its configuration "tcas_gau.cfg": the simulator folder, the module's own
 // folder "\gauges\WJ_ZDR_TCAS_CFG\" below it, and every key of the file with its default. Each
-// value of section "sys" is read as a text of at most 15 characters and converted as a decimal
-// number; the keys of section "sound" as integers. A missing file or key gives the default; a
-// text that holds no number reads 0; a number outside its key's type keeps the value it had.
+// value of section "sys" is read as a text of at most 15 characters, the keys of section "sound"
+// whole; each is a decimal number. A missing file or key, a text that is no number and a number
+// outside what its key may hold (a flag 0 or 1, a level 0..100, online_alt_ver 0..2, crash_r and
+// crash_dh 0..100000, trafic_no_alt_k and encoder_impuls_dig any number a 32-bit integer holds,
+// truncated) give the key's default.
 //
 // Reads from other systems: the host executable's path; the file (outside input).
 // Owns:
@@ -23,8 +25,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include "platform/window.h"
 
@@ -58,10 +58,5 @@ void TcasConfigReadInit();
 // The keys read on the first tick and again after the panel's reload: trafic_no_alt to
 // online_alt_ver.
 void TcasConfigReadTraffic();
-
-// A value as the configuration holds it: blanks, an optional sign, a decimal number (fraction and
-// exponent allowed) up to the first other character. A text without a number reads 0; nullopt for
-// a number that is not finite or out of a double's range.
-std::optional<double> ConfigNumber(std::string_view text);
 
 }  // namespace tcasgauge

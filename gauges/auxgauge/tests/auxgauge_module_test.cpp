@@ -90,6 +90,13 @@ TEST_F(AuxConfig, WaterUseFollowsThePayloadOfTheAircraftFile) {
       {"15000", 6750, 15.5},
       {"46667", 21000, 2.0},
       {"7945.2,0,0,12.5", 3575, 20.9 - 0.9 * 3},
+      {"33223.6,-2.85,0,0,Weight", 14950, 20.9 - 0.9 * 14},  // as the load planner writes it
+      // No number of pounds, or none a payload can be: the default 1000 lb.
+      {"-15000,0,0,0", 450, 20.9},
+      {"99999999999999999999,0,0,0", 450, 20.9},
+      {"inf", 450, 20.9},
+      {"abc,0,0,0", 450, 20.9},
+      {"1000001", 450, 20.9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.station != nullptr ? c.station : "absent");
@@ -120,6 +127,28 @@ TEST_F(AuxConfig, SoundKeysAreReadFromTheConfiguration) {
   EXPECT_EQ(P("sound"), 0);
   EXPECT_EQ(P("key_sound_on"), 0);
   EXPECT_EQ(P("sirena_lev"), 90);
+}
+
+// A level outside 0..100, a flag other than 0 or 1, or a text that is no number, gives the key's
+// default.
+TEST_F(AuxConfig, SoundKeysOutsideTheirRangeTakeTheirDefaults) {
+  const struct {
+    const char* key;
+    const char* text;
+    double value;
+  } cases[] = {
+      {"key_lev", "150", 30},    {"key_lev", "-5", 30},
+      {"key_lev", "100", 100},   {"sirena_lev", "99999999999999999999", 70},
+      {"sirena_lev", "inf", 70}, {"sirena_lev", "0", 0},
+      {"sound", "abc", 1},       {"sound", "2", 1},
+      {"key_sound_on", "-1", 1}, {"key_sound_on", "0.5", 1},
+  };
+  for (const auto& c : cases) {
+    WriteFile(kConfig, std::string("[sound]\n") + c.key + "=" + c.text + "\n");
+    ASSERT_TRUE(Load(kModule));
+    EXPECT_EQ(P(c.key), c.value) << c.key << "=" << c.text;
+    ASSERT_TRUE(Unload(kModule));
+  }
 }
 
 TEST_F(AuxConfig, AtTheLargestPayloadTheFullLampGoesOutBetween32300And32500Steps) {

@@ -21,8 +21,8 @@ TEST_F(SoundBankTest, RowsLoadAtTheVolumesOfTheirLevels) {
       {5, 0},      {9, 0},       // no key: level 100
       {12, -1000}, {13, -1000},  // sirena_lev 50
       {14, 0},                   // dinamik_lev 100
-      {15, 0},                   // above 100: held at 0
-      {16, -2000},               // below 0: held at -2000
+      {15, -640},                // above 100: the default 68
+      {16, 0},                   // below 0: the default 100
   };
   for (const auto& c : cases) {
     ASSERT_NE(SoundBankSound[c.row], nullptr) << c.row;
@@ -61,6 +61,15 @@ TEST_F(SoundBankTest, AMissingWaveLeavesItsRowEmptyAndSilent) {
     EXPECT_EQ(SoundBankSetPosition(outside, 0), 0);
   }
   EXPECT_EQ(TestAudio().PlayingCount(), 0);
+}
+
+// "sound" and "key_sound_on" are flags: another number, or a text that is no number, is the
+// default 1.
+TEST_F(SoundBankTest, SoundFlagsOutsideZeroAndOneTakeTheirDefault) {
+  WriteWaves();
+  Init("sound=abc\nkey_sound_on=4294967296\n");
+  EXPECT_EQ(SoundOn, 1);
+  EXPECT_EQ(KeySoundOn, 1);
 }
 
 TEST_F(SoundBankTest, KeySoundOffSilencesTheClicksOnly) {

@@ -115,12 +115,25 @@ TEST_F(NavcomplexSounds, LevelsGiveTheirVolumes) {
   const struct {
     const char* wave;
     int volume;
-  } cases[] = {{"sirena_pr.wav", -600},   {"sirena.wav", -600},    {"telefony.wav", 0},
-               {"omi_1.wav", 0},          {"omi_3.wav", 0},        {"dinamik.wav", -2000},
-               {"dinamik_pr.wav", -2000}, {"tumb_fix.wav", -2000}, {"kolp.wav", -2000}};
+  } cases[] = {{"sirena_pr.wav", -600},   {"sirena.wav", -600},   {"telefony.wav", 0},
+               {"omi_1.wav", -600},       {"omi_3.wav", -600},    {"dinamik.wav", -2000},
+               {"dinamik_pr.wav", -2000}, {"tumb_fix.wav", -600}, {"kolp.wav", -600}};
   for (const auto& c : cases) EXPECT_EQ(Volume(c.wave), c.volume) << c.wave;
   EXPECT_EQ(P("CockpitSoundVolume[2]"), 0.0);
-  EXPECT_EQ(P("CockpitSoundVolume[11]"), -2000.0);
+  // A level outside 0..100 takes the default 70.
+  EXPECT_EQ(P("CockpitSoundVolume[3]"), -600.0);
+  EXPECT_EQ(P("CockpitSoundVolume[11]"), -600.0);
+}
+
+// "sound" and "key_sound_on" are flags: another number, or a text that is no number, is the
+// default 1.
+TEST_F(NavcomplexSounds, SoundFlagsOutsideZeroAndOneTakeTheirDefault) {
+  WriteConfig("sound=2\nkey_sound_on=abc\nsirena_lev=99999999999999999999\n");
+  LoadModule();
+  EXPECT_EQ(P("SoundEnabled"), 1.0);
+  EXPECT_EQ(P("KeySoundOn"), 1.0);
+  EXPECT_EQ(LastKey(kKeySoundOff), 0u);
+  EXPECT_EQ(Volume("sirena.wav"), -600);
 }
 
 TEST_F(NavcomplexSounds, WithoutAFileEveryLevelIsSeventyAndTheSimulatorKeepsItsSounds) {

@@ -147,14 +147,14 @@ TEST_F(CrewVoice, DefaultsGiveFullVolumeFromTheCrew01Folder) {
 }
 
 TEST_F(CrewVoice, VolumeAndFolderFromTheConfiguration) {
+  // A level outside 0..100, or a text that is no number, is the default 100.
   struct Case {
-    int level;
+    const char* level;
     int32_t volume;
-  } cases[] = {{100, 0}, {50, -1000}, {0, -2000}};
+  } cases[] = {{"100", 0}, {"50", -1000}, {"0", -2000}, {"-5", 0}, {"abc", 0}, {"4294967246", 0}};
   for (const Case& c : cases) {
-    WriteFile(
-        "Gauges\\Vk730m_cfg\\vk730_gau.cfg",
-        "[sound]\r\nCrewVolume=" + std::to_string(c.level) + "\r\nCrewWavsFolder=Crew_02\r\n");
+    WriteFile("Gauges\\Vk730m_cfg\\vk730_gau.cfg",
+              std::string("[sound]\r\nCrewVolume=") + c.level + "\r\nCrewWavsFolder=Crew_02\r\n");
     Callouts({"1|hello|0,40=1"});
     Wave("hello", 2.0, "Gauges\\Vk730m_cfg\\SOUND\\Crew_02\\");
     Start();

@@ -382,25 +382,5 @@ TEST(TcasNoAltitudeRule, NonZeroMultiplesOfTheDivisor) {
   }
 }
 
-TEST(TcasConfigNumber, DecimalTextAsTheConfigurationHoldsIt) {
-  struct Case {
-    const char* text;
-    bool number;
-    double value;
-  } cases[] = {
-      {"1", true, 1},      {"  2.5", true, 2.5}, {"+3", true, 3},     {"-4", true, -4},
-      {"12abc", true, 12}, {"abc", true, 0},     {"", true, 0},       {"0x10", true, 0},
-      {"+-1", true, 0},    {"1e3", true, 1000},  {"1e999", false, 0}, {"inf", false, 0},
-      {"nan", false, 0},   {"301", true, 301},
-  };
-  for (const Case& c : cases) {
-    const std::optional<double> v = ConfigNumber(c.text);
-    EXPECT_EQ(v.has_value(), c.number) << c.text;
-    if (v && c.number) {
-      EXPECT_EQ(*v, c.value) << c.text;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace tcasgauge

@@ -482,13 +482,14 @@ class TcasAural : public TcasCockpit {
   }
 };
 
-TEST_F(TcasAural, VolumesFollowTheLevelsWithinTheirLimits) {
+// A level outside 0..100 takes its key's default (70 for the voices, 30 for the click).
+TEST_F(TcasAural, VolumesFollowTheLevelsAndLevelsOutsideTakeTheirDefaults) {
   struct Case {
     const char* config;
     double voice, click;
   } cases[] = {
       {"", -600, -1400},
-      {"[sound]\r\nsound_lev=150\r\nkey_lev=-5\r\n", 0, -2000},
+      {"[sound]\r\nsound_lev=150\r\nkey_lev=-5\r\n", -600, -1400},
       {"[sound]\r\nsound_lev=100\r\nkey_lev=0\r\n", 0, -2000},
       {"[sound]\r\nsound_lev=99\r\nkey_lev=1\r\n", -20, -1980},
   };

@@ -102,7 +102,7 @@ TEST_F(TcasConfig, TheFileGivesItsValuesAndDefaultsFillTheGaps) {
             "sound_lev=55\r\n");
   ASSERT_TRUE(Load(kModule));
   Tick(10);
-  // A text without a number reads 0; a number no double holds keeps the default.
+  // A text that is no number, or a number outside what the key may hold, gives the default.
   ExpectKeys({{"azs_var_1", 0},
               {"azs_var_2", 1},
               {"azs_proc", 1},
@@ -110,7 +110,7 @@ TEST_F(TcasConfig, TheFileGivesItsValuesAndDefaultsFillTheGaps) {
               {"tcas_iva_dop_ta", 1},
               {"trafic_no_alt", 0},
               {"trafic_no_alt_k", 7},
-              {"encoder_impuls_dig", 0},
+              {"encoder_impuls_dig", -1},
               {"crash_r", 12.5},
               {"crash_dh", 301},
               {"online_alt_ver", 2},
@@ -118,6 +118,32 @@ TEST_F(TcasConfig, TheFileGivesItsValuesAndDefaultsFillTheGaps) {
               {"key_sound", 1},
               {"sound_lev", 55},
               {"key_lev", 30}});
+}
+
+// Each key outside what it may hold, or with a text that is no number, gives its default.
+TEST_F(TcasConfig, ValuesOutsideTheirRangeTakeTheirDefaults) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* text;
+    double value;
+  } cases[] = {
+      {"sound", "sound_lev", "150", 70},    {"sound", "sound_lev", "99999999999999999999", 70},
+      {"sound", "key_lev", "-5", 30},       {"sound", "key_lev", "100", 100},
+      {"sound", "sound", "abc", 1},         {"sound", "key_sound", "2", 1},
+      {"sys", "azs_var_2", "abc", 1},       {"sys", "tcas_iva_dop_ta", "2", 0},
+      {"sys", "trafic_no_alt", "7", 1},     {"sys", "trafic_no_alt_k", "1e300", 123},
+      {"sys", "trafic_no_alt_k", "-5", -5}, {"sys", "encoder_impuls_dig", "inf", -1},
+      {"sys", "crash_r", "-1", 301},        {"sys", "crash_dh", "nan", 301},
+      {"sys", "online_alt_ver", "3", 0},    {"sys", "online_alt_ver", "12abc", 0},
+  };
+  for (const auto& c : cases) {
+    WriteFile(kConfig, std::string("[") + c.section + "]\r\n" + c.key + "=" + c.text + "\r\n");
+    ASSERT_TRUE(Load(kModule));
+    Tick(10);
+    EXPECT_EQ(P(c.key), c.value) << c.key << "=" << c.text;
+    ASSERT_TRUE(Unload(kModule));
+  }
 }
 
 TEST_F(TcasConfig, TheTrafficKeysAreReadOnTheFirstTickTheOthersAtInitialisation) {
