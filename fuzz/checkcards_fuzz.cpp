@@ -1,6 +1,6 @@
 // "checkcards.ini" as the check-card loader reads it from its path: at most eleven cards, item
-// counts within 0..33, at most five answers of seven conditions an item, and every wave path
-// bounded, terminated and in the wave folder.
+// counts within 0..33, at most five answers of seven conditions an item, pauses within
+// 0..600000 ms, and every wave path bounded, terminated and in the wave folder.
 #include <cstring>
 #include <string>
 
@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "an item count outside 0..33");
     for (const CheckItem& item : card->items) {
       RequireWave(item.challenge, folder);
+      fuzz::Require(item.pauseMs >= 0 && item.pauseMs <= kMaxItemPauseMs,
+                    "a pause outside 0..600000 ms");
       fuzz::Require(item.answerCount >= 0 && item.answerCount <= kMaxAnswers,
                     "more than five answers");
       for (int a = 0; a < item.answerCount; ++a) {

@@ -31,6 +31,32 @@ int32_t LeadingInt(std::string_view text) {
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+// A panel window ident: any 32-bit word, written signed or unsigned.
+constexpr frame::KeyRange kPanelIdent = frame::KeyRange::Positions(-2147483648.0, 4294967295.0);
+
+int32_t IdentWord(double number) {
+  if (number < 0.0) return static_cast<int32_t>(number);
+  return static_cast<int32_t>(static_cast<uint32_t>(number));
+}
+
+// The leading integer as LeadingInt finds it, without wrapping: a value beyond 32 bits comes out
+// beyond them (held at +-2^40), so a range test refuses it.
+int64_t LeadingWhole(std::string_view text) {
+  constexpr int64_t kHeld = int64_t{1} << 40;
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min(value * 10 + (text[i] - '0'), kHeld);
+  }
+  return negative ? -value : value;
+}
+
 std::string_view UpToNul(const char* text, std::size_t size) { return {text, strnlen(text, size)}; }
 
 // The next field of a line up to "|" (all of the rest for the last), or empty when the line is
@@ -137,8 +163,9 @@ int ParseCardConditions(std::string_view text, CheckCondition* conditions) {
 void ParseCardLine(std::string_view line, std::string_view waveFolder, CheckCard* card,
                    int* previousNumber) {
   std::string_view rest = line;
-  const int32_t number = LeadingInt(NextField(rest, false));
-  if (number < 0 || number >= kMaxCardItems) return;
+  const int64_t whole = LeadingWhole(NextField(rest, false));
+  if (whole < 0 || whole >= kMaxCardItems) return;
+  const auto number = static_cast<int32_t>(whole);
   CheckItem& item = card->items[number];
   if (item.answerCount >= kMaxAnswers) return;
   const std::string_view challenge = NextField(rest, false);
@@ -150,7 +177,9 @@ void ParseCardLine(std::string_view line, std::string_view waveFolder, CheckCard
   *previousNumber = number;
   WavePath(item.challenge, waveFolder, challenge);
   item.challengeSpeaker = SpeakerOfWave(challenge);
-  item.pauseMs = LeadingInt(pause);
+  // A pause outside 0..kMaxItemPauseMs is none.
+  const int64_t pauseMs = LeadingWhole(pause);
+  item.pauseMs = pauseMs >= 0 && pauseMs <= kMaxItemPauseMs ? static_cast<int32_t>(pauseMs) : 0;
   CheckAnswer& a = item.answers[item.answerCount];
   WavePath(a.wave, waveFolder, answer);
   a.speaker = SpeakerOfWave(answer);
@@ -173,11 +202,13 @@ void ReadCheckCardConfig(const char* iniPath, std::string_view waveFolder,
   platform::GetProfileString(kGeneralSection, "NotReadyReplic", "$", name, sizeof name, iniPath);
   config->notReadyWave[0] = '\0';
   if (std::strcmp(name, "$") != 0) WavePath(config->notReadyWave, waveFolder, name);
-  config->autoNext = platform::GetProfileInt(kGeneralSection, "AutoNext", 0, iniPath) == 1;
-  config->infoPanelId = static_cast<int32_t>(
-      platform::GetProfileInt(kGeneralSection, "InfoPanelID", kDefaultInfoPanelId, iniPath));
+  // Two flags and a panel window ident; a text that is no number of its key gives the default.
+  config->autoNext =
+      frame::ReadConfigKey(kGeneralSection, "AutoNext", frame::kSwitch, 0, iniPath) == 1.0;
+  config->infoPanelId = IdentWord(frame::ReadConfigKey(kGeneralSection, "InfoPanelID", kPanelIdent,
+                                                       kDefaultInfoPanelId, iniPath));
   config->skipCheckOnRC =
-      platform::GetProfileInt(kGeneralSection, "SkipCheckOnRC", 0, iniPath) == 1;
+      frame::ReadConfigKey(kGeneralSection, "SkipCheckOnRC", frame::kSwitch, 0, iniPath) == 1.0;
 }
 
 void LoadCheckCardFile(const char* iniPath, std::string_view waveFolder, CheckCardFile* file) {

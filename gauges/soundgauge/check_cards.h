@@ -35,6 +35,8 @@ inline constexpr std::size_t kCardConditionTextLimit = 32;
 inline constexpr std::size_t kOperatorSearchLength = 16;
 inline constexpr std::size_t kValueWithoutOperatorAt = 19;
 inline constexpr int32_t kDefaultInfoPanelId = 11510;
+// The longest pause after an item's check, ms (ten minutes).
+inline constexpr int64_t kMaxItemPauseMs = 600000;
 inline constexpr uint32_t kCheckPollMs = 20;
 inline constexpr uint32_t kWorkerJoinMs = 30000;
 inline constexpr char kGeneralSection[] = "General";
@@ -93,7 +95,8 @@ CheckCondition ParseCardCondition(std::string_view text);
 int ParseCardConditions(std::string_view text, CheckCondition* conditions);
 
 // Reads one line "number|challenge|answer|pause|conditions" into the card; fields missing at the
-// end are empty. A number outside 0..32, or a sixth answer of an item, leaves the card as it was.
+// end are empty. A number outside 0..32 (one beyond 32 bits too), or a sixth answer of an item,
+// leaves the card as it was. The pause is milliseconds, 0..kMaxItemPauseMs; any other is none.
 // `previousNumber` carries the last line's number (-1 before the first): each change adds an item.
 void ParseCardLine(std::string_view line, std::string_view waveFolder, CheckCard* card,
                    int* previousNumber);

@@ -148,6 +148,21 @@ TEST(CheckCardLine, OutOfRangeLinesChangeNothing) {
   EXPECT_EQ(std::string(card.items[0].answers[4].wave), Wave("a5"));
 }
 
+// A number beyond 32 bits is no item, even where wrapping would make it one; a pause outside
+// 0..600000 ms is none.
+TEST(CheckCardLine, NumbersBeyondTheirRangeAreRefusedNotWrapped) {
+  CheckCard card;
+  Card(&card, {"0|c0|a|600000|", "4294967296|cx|ax|5|", "1|c1|a|4294967796|", "2|c2|a|600001|",
+               "3|c3|a|-20|", "-4294967295|c|a|0|"});
+  EXPECT_EQ(card.itemCount, 4);
+  EXPECT_EQ(std::string(card.items[0].challenge), Wave("c0"));
+  EXPECT_EQ(card.items[0].answerCount, 1);
+  EXPECT_EQ(card.items[0].pauseMs, 600000);
+  EXPECT_EQ(card.items[1].pauseMs, 0);  // wrapped, it would be 500
+  EXPECT_EQ(card.items[2].pauseMs, 0);
+  EXPECT_EQ(card.items[3].pauseMs, 0);
+}
+
 TEST(CheckCardLine, WavePathsThatDoNotFitAreSilent) {
   CheckCard card;
   const std::string longName(300, 'w');
@@ -178,6 +193,29 @@ TEST_F(CheckCardFileTest, CardsInFileOrderWithGeneralReadWhereItComes) {
   EXPECT_EQ(file.config.infoPanelId, 777);
   // [General] without the key: no skipping.
   EXPECT_FALSE(file.config.skipCheckOnRC);
+}
+
+// A flag other than 0 or 1, or an ident that is no 32-bit number, gives the key's default.
+TEST_F(CheckCardFileTest, GeneralKeysOutsideTheirRangeTakeTheirDefaults) {
+  const struct {
+    const char* general;
+    bool autoNext, skip;
+    int32_t ident;
+  } cases[] = {
+      {"AutoNext=1\r\nSkipCheckOnRC=1\r\nInfoPanelID=4294967295\r\n", true, true, -1},
+      {"AutoNext=4294967297\r\nSkipCheckOnRC=abc\r\nInfoPanelID=99999999999999999999\r\n", false,
+       false, 11510},
+      {"AutoNext=1.0\r\nInfoPanelID=abc\r\n", true, false, 11510},
+      {"InfoPanelID=4294967296\r\n", false, false, 11510},
+      {"InfoPanelID=-3\r\n", false, false, -3},
+  };
+  for (const auto& c : cases) {
+    CheckCardFile file;
+    Load(std::string("[General]\r\n") + c.general + "[A]\r\nPoint1=0|c|a|0|\r\n", &file);
+    EXPECT_EQ(file.config.autoNext, c.autoNext) << c.general;
+    EXPECT_EQ(file.config.skipCheckOnRC, c.skip) << c.general;
+    EXPECT_EQ(file.config.infoPanelId, c.ident) << c.general;
+  }
 }
 
 TEST_F(CheckCardFileTest, WithoutGeneralTheDefaultsStand) {
