@@ -174,6 +174,7 @@ void Host::TickOnce(bool drawFrames) {
     state_->AdvanceTick();
     // Paused, the simulator counts ticks while simulation time (token 604) stands.
     if (paused_) state_->SetToken(604, simSeconds);
+    if (!paused_) state_->AdvanceClock();
     if (traffic_ && !paused_) traffic_->Advance(kTickSeconds);
     if (kinematic_ && !paused_) {
       KinematicTick(*state_, *keys_, *world_, kTickSeconds, kinematicRates_);

@@ -219,6 +219,15 @@ double BearingTo(double lat1, double lon1, double lat2, double lon2) {
   return Wrap360(std::atan2(y, x) / kRadiansPerDegree);
 }
 
+double CrossTrackDistance(double lat1, double lon1, double lat2, double lon2, double latP,
+                          double lonP) {
+  const double angular = GroundDistance(lat1, lon1, latP, lonP) / kEarthRadiusMetres;
+  const double off = (BearingTo(lat1, lon1, latP, lonP) - BearingTo(lat1, lon1, lat2, lon2)) *
+                     kRadiansPerDegree;
+  const double s = std::clamp(std::sin(angular) * std::sin(off), -1.0, 1.0);
+  return std::asin(s) * kEarthRadiusMetres;
+}
+
 double RadioHorizon(double height1, double height2) {
   // 4.12 km per square root of a metre of height, for each end (standard refraction).
   return 4120.0 * (std::sqrt(std::max(0.0, height1)) + std::sqrt(std::max(0.0, height2)));

@@ -51,6 +51,10 @@ double Wrap180(double degrees);
 // The great-circle distance and the initial true bearing from point 1 to point 2.
 double GroundDistance(double lat1, double lon1, double lat2, double lon2);
 double BearingTo(double lat1, double lon1, double lat2, double lon2);
+// The distance of point P from the great circle through points 1 and 2, positive right of the
+// direction from 1 to 2.
+double CrossTrackDistance(double lat1, double lon1, double lat2, double lon2, double latP,
+                          double lonP);
 // The radio horizon between two heights above sea level (metres), in metres.
 double RadioHorizon(double height1, double height2);
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "joystick.h"
+#include "radio.h"
 #include "scenario_files.h"
 #include "simhost/scenario_language.h"
 
@@ -547,6 +548,24 @@ Answer AskProbe(Host& h, const Args& a) {
 Answer AskOption(Host& h, const Args&) { return Answer::Number(h.Option() ? 1 : 0); }
 Answer AskSteering(Host& h, const Args&) { return Answer::Number(h.SteeringAngle()); }
 
+// The user aircraft's latitude and longitude in degrees, from tokens 71 and 72 (the encodings of
+// `position`; a longitude past 180 degrees east is west).
+struct LatLon {
+  double lat, lon;
+};
+LatLon AircraftLatLon(Host& h) {
+  return {h.Token(71) / 40007000.0 * 360.0, Wrap180(h.Token(72) / 281474976710656.0 * 360.0)};
+}
+Answer AskDistance(Host& h, const Args& a) {
+  const LatLon p = AircraftLatLon(h);
+  return Answer::Number(GroundDistance(p.lat, p.lon, a[0].number, a[1].number));
+}
+Answer AskOffTrack(Host& h, const Args& a) {
+  const LatLon p = AircraftLatLon(h);
+  return Answer::Number(CrossTrackDistance(a[0].number, a[1].number, a[2].number, a[3].number,
+                                           p.lat, p.lon));
+}
+
 Answer AircraftField(Host& h, Host::AircraftField field, int index, const std::string& what) {
   double v = 0.0;
   Check(h.UserAircraftValue(field, index, &v), "no " + what);
@@ -955,6 +974,18 @@ constexpr QuerySpec kQueries[] = {
      false,
      "the nose-wheel steering angle in the aircraft record, radians",
      AskSteering},
+    {"distance",
+     {{{K::kNumber, "LAT"}, {K::kNumber, "LON"}}},
+     false,
+     "the ground distance in metres from the user aircraft (tokens 71, 72) to LAT degrees north, "
+     "LON degrees east, on the stand-in's sphere",
+     AskDistance},
+    {"offtrack",
+     {{{K::kNumber, "LAT1"}, {K::kNumber, "LON1"}, {K::kNumber, "LAT2"}, {K::kNumber, "LON2"}}},
+     false,
+     "the user aircraft's distance in metres from the great circle through LAT1 LON1 and LAT2 "
+     "LON2, positive right of the direction from the first point to the second",
+     AskOffTrack},
     {"record",
      {{{K::kId, "N"}, {K::kId, "OFFSET"}}},
      false,

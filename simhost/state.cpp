@@ -1,6 +1,7 @@
 #include "state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "frame/convert.h"
@@ -29,12 +30,32 @@ void SimState::SetToken(uint32_t id, double value) {
     timeTicks_ = 0;
     return;
   }
+  // Setting the clock starts its second afresh.
+  if (id >= 3 && id <= 5) clockTicks_ = 0;
   tokens_[id] = value;
 }
 
 void SimState::AdvanceTick() {
   ++timeTicks_;
   tokens_[kTickCounterToken] = Token(kTickCounterToken) + 1.0;
+}
+
+void SimState::AdvanceClock() {
+  if (++clockTicks_ < 18) return;
+  clockTicks_ = 0;
+  // Tokens a scenario set to a fraction or out of range count from their whole part, kept in
+  // range.
+  auto whole = [&](uint32_t id, int64_t modulus) {
+    const double v = Token(id);
+    if (!std::isfinite(v)) return int64_t{0};
+    const auto n = static_cast<int64_t>(std::fmod(std::trunc(v), static_cast<double>(modulus)));
+    return n < 0 ? n + modulus : n;
+  };
+  int64_t seconds = whole(3, 24) * 3600 + whole(4, 60) * 60 + whole(5, 60) + 1;
+  seconds %= 86400;
+  tokens_[3] = static_cast<double>(seconds / 3600);
+  tokens_[4] = static_cast<double>(seconds / 60 % 60);
+  tokens_[5] = static_cast<double>(seconds % 60);
 }
 
 double SimState::SimSeconds() const {

@@ -35,6 +35,10 @@ class SimState {
   // One tick: token 1 + 1 and simulation time + 1/18 s.
   void AdvanceTick();
   double SimSeconds() const;
+  // The simulator's clock of day, tokens 3 (hour), 4 (minute) and 5 (second), whole numbers:
+  // one tick of running simulation time; every 18th moves the second on, carrying into the minute
+  // and the hour (24 wraps to 0). A scenario sets the clock with the tokens.
+  void AdvanceClock();
 
   double AircraftVar(uint32_t id, uint32_t index) const;
   void SetAircraftVar(uint32_t id, uint32_t index, double value);
@@ -92,6 +96,7 @@ class SimState {
   // drift.
   double timeBase_ = 0.0;
   uint64_t timeTicks_ = 0;
+  uint32_t clockTicks_ = 0;  // ticks into the clock's current second, 0..17
   std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
   std::map<std::pair<uint32_t, uint32_t>, int32_t> aircraftVarUnits_;
   std::vector<Named> named_;

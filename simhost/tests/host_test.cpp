@@ -156,3 +156,34 @@ TEST(HostTime, WaitMovesOnlyTheModulesClocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clock of day (tokens 3, 4, 5) runs with simulation time: a second every 18 ticks, carried
+// into the minute and the hour and past midnight; setting it starts its second afresh; paused, it
+// stands.
+TEST(HostClock, SecondsMoveWithSimulationTimeAndCarry) {
+  simhost::Host host;
+  host.SetToken(3, 23);
+  host.SetToken(4, 59);
+  host.SetToken(5, 58);
+  host.Tick(17);
+  EXPECT_EQ(host.Token(5), 58);
+  host.Tick(1);
+  EXPECT_EQ(host.Token(5), 59);
+  host.Tick(18);
+  EXPECT_EQ(host.Token(3), 0);
+  EXPECT_EQ(host.Token(4), 0);
+  EXPECT_EQ(host.Token(5), 0);
+  host.Tick(9);
+  host.SetToken(5, 30);
+  host.Tick(17);
+  EXPECT_EQ(host.Token(5), 30);
+  host.Tick(1);
+  EXPECT_EQ(host.Token(5), 31);
+  host.SetPaused(true);
+  host.Tick(36);
+  EXPECT_EQ(host.Token(5), 31);
+}
+
+}  // namespace

@@ -32,6 +32,13 @@ TEST(RadioGeometry, DistancesAndBearingsOnTheSphere) {
   for (const auto& c : cases) {
     EXPECT_NEAR(simhost::BearingTo(0, 0, c.lat, c.lon), c.bearing, 0.01) << c.lat << "," << c.lon;
   }
+  // Off a great circle: left of an eastbound equator is north (negative), right of a northbound
+  // meridian is east (positive, a degree of longitude shrunk by the cosine of the latitude);
+  // a point on the circle beyond point 2 is on it.
+  EXPECT_NEAR(simhost::CrossTrackDistance(0, 0, 0, 10, 0.01, 5), -1111.306, 0.01);
+  EXPECT_NEAR(simhost::CrossTrackDistance(0, 0, 10, 0, 5, 0.01), 1111.306 * std::cos(5 * kPi / 180),
+              0.05);
+  EXPECT_NEAR(simhost::CrossTrackDistance(0, 0, 0, 10, 0, 20), 0.0, 1e-6);
   // A 3,000 m aircraft and a station at sea level: about 122 NM of line of sight.
   EXPECT_NEAR(simhost::RadioHorizon(3000, 0) / 1852.0, 121.8, 0.5);
 }
