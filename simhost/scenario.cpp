@@ -263,6 +263,13 @@ void RunJoystick(ScriptContext& c, const Statement& s) {
 void RunMultiplayer(ScriptContext& c, const Statement& s) { c.host.SetMultiplayer(s.args[0].on); }
 
 void RunPause(ScriptContext& c, const Statement& s) { c.host.SetPaused(s.args[0].on); }
+void RunClock(ScriptContext& c, const Statement& s) {
+  const double h = s.args[0].number, m = s.args[1].number, sec = s.args[2].number;
+  Check(h >= 0 && h <= 23 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59 && h == std::trunc(h) &&
+            m == std::trunc(m) && sec == std::trunc(sec),
+        "clock wants whole numbers: hour 0..23, minute and second 0..59");
+  c.host.StartClock(static_cast<int>(h), static_cast<int>(m), static_cast<int>(sec));
+}
 void RunKinematic(ScriptContext& c, const Statement& s) {
   c.host.SetKinematic(s.args[0].on, s.args.size() > 1);
 }
@@ -750,6 +757,11 @@ constexpr CommandSpec kCommands[] = {
      {{{K::kOnOff, "on|off"}}},
      "pause the simulation: ticks go on, simulation time (token 604) stands still",
      RunPause},
+    {"clock",
+     {{{K::kNumber, "H"}, {K::kNumber, "M"}, {K::kNumber, "S"}}},
+     "set the simulator's clock of day (tokens 3, 4, 5) and start it: from then on it runs with "
+     "simulation time, a second every 18 ticks that are not paused (until then it stands)",
+     RunClock},
     {"kinematic",
      {{{K::kOnOff, "on|off"}, {K::kKeyword, "levers", true}}},
      "the simulator's response for closed-loop scenarios (off by default, not a flight model): "

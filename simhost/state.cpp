@@ -40,8 +40,16 @@ void SimState::AdvanceTick() {
   tokens_[kTickCounterToken] = Token(kTickCounterToken) + 1.0;
 }
 
+void SimState::StartClock(double hour, double minute, double second) {
+  tokens_[3] = hour;
+  tokens_[4] = minute;
+  tokens_[5] = second;
+  clockTicks_ = 0;
+  clockRunning_ = true;
+}
+
 void SimState::AdvanceClock() {
-  if (++clockTicks_ < 18) return;
+  if (!clockRunning_ || ++clockTicks_ < 18) return;
   clockTicks_ = 0;
   // Tokens a scenario set to a fraction or out of range count from their whole part, kept in
   // range.

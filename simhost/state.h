@@ -35,9 +35,11 @@ class SimState {
   // One tick: token 1 + 1 and simulation time + 1/18 s.
   void AdvanceTick();
   double SimSeconds() const;
-  // The simulator's clock of day, tokens 3 (hour), 4 (minute) and 5 (second), whole numbers:
-  // one tick of running simulation time; every 18th moves the second on, carrying into the minute
-  // and the hour (24 wraps to 0). A scenario sets the clock with the tokens.
+  // The simulator's clock of day, tokens 3 (hour), 4 (minute) and 5 (second), whole numbers. It
+  // stands (at what the tokens hold) until StartClock sets and starts it; from then on every 18th
+  // tick of running simulation time moves the second on, carrying into the minute and the hour
+  // (24 wraps to 0).
+  void StartClock(double hour, double minute, double second);
   void AdvanceClock();
 
   double AircraftVar(uint32_t id, uint32_t index) const;
@@ -97,6 +99,7 @@ class SimState {
   double timeBase_ = 0.0;
   uint64_t timeTicks_ = 0;
   uint32_t clockTicks_ = 0;  // ticks into the clock's current second, 0..17
+  bool clockRunning_ = false;
   std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
   std::map<std::pair<uint32_t, uint32_t>, int32_t> aircraftVarUnits_;
   std::vector<Named> named_;

@@ -335,6 +335,11 @@ void Host::SetPaused(bool paused) {
   paused_ = paused;
 }
 
+void Host::StartClock(int hour, int minute, int second) {
+  std::lock_guard lock(mutex_);
+  state_->StartClock(hour, minute, second);
+}
+
 bool Host::paused() const {
   std::lock_guard lock(mutex_);
   return paused_;

@@ -159,14 +159,15 @@ TEST(HostTime, WaitMovesOnlyTheModulesClocks) {
 
 namespace {
 
-// The clock of day (tokens 3, 4, 5) runs with simulation time: a second every 18 ticks, carried
-// into the minute and the hour and past midnight; setting it starts its second afresh; paused, it
-// stands.
+// The clock of day (tokens 3, 4, 5) stands until started; then it runs with simulation time: a
+// second every 18 ticks, carried into the minute and the hour and past midnight; setting a token
+// starts its second afresh; paused, it stands.
 TEST(HostClock, SecondsMoveWithSimulationTimeAndCarry) {
   simhost::Host host;
-  host.SetToken(3, 23);
-  host.SetToken(4, 59);
-  host.SetToken(5, 58);
+  host.SetToken(5, 10);
+  host.Tick(36);
+  EXPECT_EQ(host.Token(5), 10);
+  host.StartClock(23, 59, 58);
   host.Tick(17);
   EXPECT_EQ(host.Token(5), 58);
   host.Tick(1);

@@ -242,6 +242,9 @@ class Host {
   // A paused simulator: ticks go on moving the tick counter and the clocks, and simulation time
   // (token 604) stands still.
   void SetPaused(bool paused);
+  // Sets the clock of day (tokens 3, 4, 5) and starts it: from then on it runs with simulation
+  // time, a second every 18 ticks that are not paused. Until then it stands.
+  void StartClock(int hour, int minute, int second);
   bool paused() const;
   // The closed-loop stand-in of kinematic.cpp (off by default): while on and not paused, every
   // tick moves the attitude, heading, altitude, position and speed tokens from the last aileron
