@@ -418,11 +418,9 @@ double AbsuStep(int64_t counts, int64_t frequency) {
 }
 
 int32_t PanelAutoCountdownOf(const char* text) {
-  // Any number a 32-bit integer holds, truncated; a text that is no number, or one beyond that,
-  // takes the default 1.
-  constexpr frame::KeyRange kPanelAuto = frame::KeyRange::Finite(-2147483648.0, 2147483647.0);
-  const double value = frame::ReadConfigNumber(text, kPanelAuto, 1.0);
-  return std::trunc(value) == 1.0 ? kPanelAutoStart : 0;
+  int32_t value = 0;
+  if (!frame::CheckedTrunc(std::strtod(text, nullptr), value)) value = 0;
+  return value == 1 ? kPanelAutoStart : 0;
 }
 
 double DifferenceRate(double now, double before, double gain, double dt, double limit) {

@@ -143,8 +143,8 @@ bool AbsuSendAxisKey(uint32_t eventId, double value);
 // The step of an update from the counter difference: above 1 s, 0 or less, or not a number,
 // 0.055 s.
 double AbsuStep(int64_t counts, int64_t frequency);
-// "panel_auto" as read: its text as a decimal number within the 32-bit integers, truncated (a
-// text that is no such number reads as the default 1); 1 gives the countdown 35, anything else 0.
+// "panel_auto" as read: its text converted as a decimal number and truncated; 1 gives the
+// countdown 35, anything else 0.
 int32_t PanelAutoCountdownOf(const char* text);
 // The panel-opening idents in the order of opening.
 inline constexpr std::array<uint32_t, 7> kAutoPanelWindows = {50,    11600, 12000, 11200,

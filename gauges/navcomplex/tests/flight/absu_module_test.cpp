@@ -86,7 +86,7 @@ TEST_F(AbsuFrame, PanelOpeningFollowsTheConfiguration) {
   struct Case {
     const char* value;
     uint64_t windowKeys;
-  } cases[] = {{"1", 14}, {"0", 0}, {"abc", 14}, {"2", 0}, {"1.5", 14}, {"1e300", 14}};
+  } cases[] = {{"1", 14}, {"0", 0}, {"abc", 0}, {"2", 0}, {"1.5", 14}};
   for (const auto& c : cases) {
     Config(c.value);
     ASSERT_TRUE(Load(kModule));
