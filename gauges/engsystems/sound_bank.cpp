@@ -73,8 +73,9 @@ bool JoinBounded(char (&buffer)[kPathSize], std::string_view a, std::string_view
   return true;
 }
 
-// A level 0..100, or a flag 0 or 1; a text that is no such number gives the default.
-constexpr frame::KeyRange kLevel = frame::KeyRange::Positions(0, 100);
+// A level is any number a 32-bit integer holds, truncated (the volume holds it within 0..100); a
+// flag is 0 or 1. A text that is no such number gives the default.
+constexpr frame::KeyRange kLevel = frame::KeyRange::Finite(-2147483648.0, 2147483647.0);
 
 int32_t SoundInt(const char* key, const frame::KeyRange& range, int32_t defaultValue) {
   return static_cast<int32_t>(

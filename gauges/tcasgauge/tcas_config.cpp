@@ -59,7 +59,9 @@ using frame::KeyRange;
 constexpr KeyRange kFlag = frame::kSwitch;
 // Any number a 32-bit integer holds, taken truncated.
 constexpr KeyRange kInteger = KeyRange::Finite(-2147483648.0, 2147483647.0);
-constexpr KeyRange kLevel = KeyRange::Positions(0, 100);  // volume levels
+// A volume level: any number a 32-bit integer holds, truncated; the volume holds it within
+// 0..100.
+constexpr KeyRange kLevel = KeyRange::Finite(-2147483648.0, 2147483647.0);
 // Distances that are read and kept.
 constexpr KeyRange kDistance = KeyRange::Finite(0, 100000);
 

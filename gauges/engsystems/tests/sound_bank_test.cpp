@@ -21,8 +21,8 @@ TEST_F(SoundBankTest, RowsLoadAtTheVolumesOfTheirLevels) {
       {5, 0},      {9, 0},       // no key: level 100
       {12, -1000}, {13, -1000},  // sirena_lev 50
       {14, 0},                   // dinamik_lev 100
-      {15, -640},                // above 100: the default 68
-      {16, 0},                   // below 0: the default 100
+      {15, 0},                   // above 100: held at 0
+      {16, -2000},               // below 0: held at -2000
   };
   for (const auto& c : cases) {
     ASSERT_NE(SoundBankSound[c.row], nullptr) << c.row;

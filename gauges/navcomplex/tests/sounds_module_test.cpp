@@ -115,14 +115,14 @@ TEST_F(NavcomplexSounds, LevelsGiveTheirVolumes) {
   const struct {
     const char* wave;
     int volume;
-  } cases[] = {{"sirena_pr.wav", -600},   {"sirena.wav", -600},   {"telefony.wav", 0},
-               {"omi_1.wav", -600},       {"omi_3.wav", -600},    {"dinamik.wav", -2000},
-               {"dinamik_pr.wav", -2000}, {"tumb_fix.wav", -600}, {"kolp.wav", -600}};
+  } cases[] = {{"sirena_pr.wav", -600},   {"sirena.wav", -600},    {"telefony.wav", 0},
+               {"omi_1.wav", 0},          {"omi_3.wav", 0},        {"dinamik.wav", -2000},
+               {"dinamik_pr.wav", -2000}, {"tumb_fix.wav", -2000}, {"kolp.wav", -2000}};
   for (const auto& c : cases) EXPECT_EQ(Volume(c.wave), c.volume) << c.wave;
   EXPECT_EQ(P("CockpitSoundVolume[2]"), 0.0);
-  // A level outside 0..100 takes the default 70.
-  EXPECT_EQ(P("CockpitSoundVolume[3]"), -600.0);
-  EXPECT_EQ(P("CockpitSoundVolume[11]"), -600.0);
+  // A level outside 0..100 is held within it by the volume.
+  EXPECT_EQ(P("CockpitSoundVolume[3]"), 0.0);
+  EXPECT_EQ(P("CockpitSoundVolume[11]"), -2000.0);
 }
 
 // "sound" and "key_sound_on" are flags: another number, or a text that is no number, is the

@@ -482,14 +482,16 @@ class TcasAural : public TcasCockpit {
   }
 };
 
-// A level outside 0..100 takes its key's default (70 for the voices, 30 for the click).
-TEST_F(TcasAural, VolumesFollowTheLevelsAndLevelsOutsideTakeTheirDefaults) {
+// A level outside 0..100 is held within it; a text that is no number takes its key's default (70
+// for the voices, 30 for the click).
+TEST_F(TcasAural, VolumesFollowTheLevelsWithinTheirLimits) {
   struct Case {
     const char* config;
     double voice, click;
   } cases[] = {
       {"", -600, -1400},
-      {"[sound]\r\nsound_lev=150\r\nkey_lev=-5\r\n", -600, -1400},
+      {"[sound]\r\nsound_lev=150\r\nkey_lev=-5\r\n", 0, -2000},
+      {"[sound]\r\nsound_lev=abc\r\nkey_lev=99999999999999999999\r\n", -600, -1400},
       {"[sound]\r\nsound_lev=100\r\nkey_lev=0\r\n", 0, -2000},
       {"[sound]\r\nsound_lev=99\r\nkey_lev=1\r\n", -20, -1980},
   };

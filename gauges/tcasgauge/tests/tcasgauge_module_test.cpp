@@ -120,7 +120,8 @@ TEST_F(TcasConfig, TheFileGivesItsValuesAndDefaultsFillTheGaps) {
               {"key_lev", 30}});
 }
 
-// Each key outside what it may hold, or with a text that is no number, gives its default.
+// Each key outside what it may hold, or with a text that is no number, gives its default; a level
+// is kept as read (its volume holds it within 0..100).
 TEST_F(TcasConfig, ValuesOutsideTheirRangeTakeTheirDefaults) {
   const struct {
     const char* section;
@@ -128,8 +129,8 @@ TEST_F(TcasConfig, ValuesOutsideTheirRangeTakeTheirDefaults) {
     const char* text;
     double value;
   } cases[] = {
-      {"sound", "sound_lev", "150", 70},    {"sound", "sound_lev", "99999999999999999999", 70},
-      {"sound", "key_lev", "-5", 30},       {"sound", "key_lev", "100", 100},
+      {"sound", "sound_lev", "150", 150},   {"sound", "sound_lev", "99999999999999999999", 70},
+      {"sound", "key_lev", "-5", -5},       {"sound", "key_lev", "100", 100},
       {"sound", "sound", "abc", 1},         {"sound", "key_sound", "2", 1},
       {"sys", "azs_var_2", "abc", 1},       {"sys", "tcas_iva_dop_ta", "2", 0},
       {"sys", "trafic_no_alt", "7", 1},     {"sys", "trafic_no_alt_k", "1e300", 123},
