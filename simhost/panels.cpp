@@ -393,7 +393,8 @@ void Host::Frame(OpenGauge& g) {
     g.header->gauge_callback(g.header, sdk::kServicePreUpdate, 0);
   }
   // The simulator draws every element that is not hidden, evaluating its value.
-  std::vector<std::pair<sdk::ElementHeader*, bool>> elements;
+  std::vector<std::pair<sdk::ElementHeader*, bool>>& elements = g.frameElements;
+  elements.clear();
   if (g.header->elements_list != nullptr) Flatten(*g.header->elements_list, elements, false);
   for (auto& [e, hidden] : elements) {
     if (!hidden) EvaluateElement(*this, e, nullptr);

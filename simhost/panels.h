@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct OpenGauge {
   sdk::GaugeHeader* header = nullptr;
   Module* owner = nullptr;
   std::vector<std::unique_ptr<ElementBitmap>> bitmaps;  // of its drawing elements
+  // The element tree flattened for a frame (element, hidden), kept so that frames reuse its room.
+  std::vector<std::pair<sdk::ElementHeader*, bool>> frameElements;
 };
 
 }  // namespace simhost

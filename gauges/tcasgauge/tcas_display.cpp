@@ -292,6 +292,38 @@ std::string OwnLevelLabel(bool flightLevelMode, int32_t ownFl) {
   return text;
 }
 
+namespace {
+
+// Each slot's tag as last formatted, with what it was made from: a tag changes only with its
+// hundreds, the mode and the own level, so the pictures format it only then.
+struct TagMemo {
+  bool valid = false;
+  bool finite = false;
+  int64_t hundreds = 0;
+  bool flightLevelMode = false;
+  int32_t ownFl = 0;
+  std::string text;
+};
+std::array<TagMemo, kSlotCount> gTagMemo;
+
+const std::string& SlotTag(int slot, double relAltFt, bool flightLevelMode, int32_t ownFl) {
+  TagMemo& m = gTagMemo[static_cast<std::size_t>(slot)];
+  const bool finite = std::isfinite(relAltFt) && std::fabs(relAltFt) <= 1e9;
+  const int64_t hundreds = TagHundreds(relAltFt);
+  if (!m.valid || m.finite != finite || m.hundreds != hundreds ||
+      m.flightLevelMode != flightLevelMode || m.ownFl != ownFl) {
+    m.valid = true;
+    m.finite = finite;
+    m.hundreds = hundreds;
+    m.flightLevelMode = flightLevelMode;
+    m.ownFl = ownFl;
+    m.text = IntruderTag(relAltFt, flightLevelMode, ownFl);
+  }
+  return m.text;
+}
+
+}  // namespace
+
 void DrawTrafficPicture(platform::DrawingSurface& s, int32_t width, int32_t height,
                         int32_t trafficFlag) {
   s.FillRect(0, 0, width, height, kColourBackground);
@@ -311,7 +343,7 @@ void DrawTrafficPicture(platform::DrawingSurface& s, int32_t width, int32_t heig
     const platform::Rgb colour = ClassColour(TcasSlotClass[i]);
     const bool reportsAltitude = TcasSlotType[i] != 2;
     if (reportsAltitude) {
-      const std::string tag = IntruderTag(TcasSlotRelAlt[i], TcasFlMode != 0, TcasOwnFl);
+      const std::string& tag = SlotTag(i, TcasSlotRelAlt[i], TcasFlMode != 0, TcasOwnFl);
       const double y = TagHundreds(TcasSlotRelAlt[i]) < 0 ? cy + kTagBelow : cy - kTagAbove;
       s.SetTextColour(colour);
       s.Text(k.X(cx - kTagLeft), k.Y(y), tag);
