@@ -8,28 +8,12 @@
 
 #include "frame/convert.h"
 #include "frame/state_key.h"
+#include "leading_int.h"
 #include "platform/profile.h"
 
 namespace soundgauge {
 
 namespace {
-
-// An integer as the system's conversion reads it: leading blanks, an optional sign and digits up
-// to the first other character; no digits give 0. Values past 32 bits wrap.
-int32_t LeadingInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-  }
-  return static_cast<int32_t>(negative ? 0u - value : value);
-}
 
 // A panel window ident: any 32-bit word, written signed or unsigned.
 constexpr frame::KeyRange kPanelIdent = frame::KeyRange::Positions(-2147483648.0, 4294967295.0);
@@ -37,24 +21,6 @@ constexpr frame::KeyRange kPanelIdent = frame::KeyRange::Positions(-2147483648.0
 int32_t IdentWord(double number) {
   if (number < 0.0) return static_cast<int32_t>(number);
   return static_cast<int32_t>(static_cast<uint32_t>(number));
-}
-
-// The leading integer as LeadingInt finds it, without wrapping: a value beyond 32 bits comes out
-// beyond them (held at +-2^40), so a range test refuses it.
-int64_t LeadingWhole(std::string_view text) {
-  constexpr int64_t kHeld = int64_t{1} << 40;
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = std::min(value * 10 + (text[i] - '0'), kHeld);
-  }
-  return negative ? -value : value;
 }
 
 std::string_view UpToNul(const char* text, std::size_t size) { return {text, strnlen(text, size)}; }

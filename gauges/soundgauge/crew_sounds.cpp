@@ -9,6 +9,7 @@
 #include "frame/exchanger.h"
 #include "frame/exchanger_slots.h"
 #include "frame/state_key.h"
+#include "leading_int.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/profile.h"
@@ -24,21 +25,6 @@ constexpr frame::KeyRange kCountRange = frame::KeyRange::Positions(0, kMaxReplie
 
 // The keyboard hook of the object, for passing calls on.
 std::atomic<void*> gCrewHook{nullptr};
-
-int32_t LeadingInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-  }
-  return static_cast<int32_t>(negative ? 0u - value : value);
-}
 
 // Ctrl+Shift+R going down asks the watcher for a re-arm; every call is passed on.
 intptr_t CrewKeyboardHook(int32_t code, uintptr_t key, intptr_t flags) {
