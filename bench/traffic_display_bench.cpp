@@ -1,8 +1,9 @@
-// One frame of the traffic display: what the gauge callback does on the draw service, a surface
-// over the element's pixels and the picture with ten intruders of every class, their altitude
-// tags and trend arrows. The goal is 50 k instructions a frame (scripts/bench).
+// One frame of the traffic display: a surface over the element's pixels and the picture with ten
+// intruders of every class, their altitude tags and trend arrows, drawn whole; and as the gauge
+// callback paints it, kept between frames. The goal is 50 k instructions a frame (scripts/bench).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -50,7 +51,36 @@ void TrafficDisplayFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(pixels.data());
 }
 
+// The same picture kept between frames, as the gauge callback paints it, the intruders moving
+// a tenth of a unit a frame: only what changed is drawn.
+void TrafficDisplayKeptFrame(benchmark::State& state) {
+  SetTenIntruders();
+  constexpr int32_t kSize = tcasgauge::kPictureUnits;
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
+  platform::PixelRows rows;
+  rows.pixels = pixels.data();
+  rows.stride = kSize * 4;
+  platform::KeptPicture picture;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) {
+      double& x = tcasgauge::TcasSlotX[i];
+      double& y = tcasgauge::TcasSlotY[i];
+      x += (i % 3 - 1) * 0.1;
+      y += 0.1;
+      if (std::fabs(x) > 100.0) x = -x * 0.99;
+      if (y > 100.0) y = -100.0;
+    }
+    picture.Paint(&rows, kSize, kSize, [](platform::DrawingSurface& s) {
+      tcasgauge::DrawTrafficPicture(s, kSize, kSize, 1);
+    });
+  }
+  benchmark::DoNotOptimize(pixels.data());
+}
+
 }  // namespace
 
 BENCHMARK(TrafficDisplayFrame)->Name("Draw/TrafficDisplayFrame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TrafficDisplayKeptFrame)
+    ->Name("Draw/TrafficDisplayKeptFrame")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

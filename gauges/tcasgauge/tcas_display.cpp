@@ -93,11 +93,20 @@ int32_t ToggleWindow(sdk::PixPoint*, uint32_t) {
 
 // ---- the picture ---------------------------------------------------------------------------
 
+// The nearest whole number, halves away from zero, as std::lround gives it, without its call: the
+// part beyond the whole number is exact below 2^52, so the comparisons decide as lround does.
+int32_t Nearest(double v) {
+  if (!(std::fabs(v) < 1e9)) return static_cast<int32_t>(std::lround(v));
+  const auto whole = static_cast<int64_t>(v);
+  const double part = v - static_cast<double>(whole);
+  return static_cast<int32_t>(whole + (part >= 0.5 ? 1 : 0) - (part <= -0.5 ? 1 : 0));
+}
+
 // Display units to pixels, along one axis of a picture `pixels` wide.
 struct Scale {
   double x, y;
-  int32_t X(double units) const { return static_cast<int32_t>(std::lround(units * x)); }
-  int32_t Y(double units) const { return static_cast<int32_t>(std::lround(units * y)); }
+  int32_t X(double units) const { return Nearest(units * x); }
+  int32_t Y(double units) const { return Nearest(units * y); }
 };
 
 platform::Rgb ClassColour(int32_t cls) {
@@ -178,9 +187,13 @@ void PaintTraffic(platform::DrawingSurface& s, int32_t width, int32_t height) {
   DrawTrafficPicture(s, width, height, *Flag);
 }
 
-template <int32_t* Flag>
+// Each indicator's picture, kept between its frames.
+enum Indicator { kCaptain, kSecondPilot, kVirtualCockpit, kAdditional, kIndicators };
+std::array<platform::KeptPicture, kIndicators> gPictures;
+
+template <int32_t* Flag, Indicator Which>
 void DisplayCallback(sdk::GaugeHeader* gauge, int32_t service, uintptr_t) {
-  if (service == sdk::kServiceDraw) PaintDrawingElement(gauge, PaintTraffic<Flag>);
+  PictureService(gauge, service, gPictures[Which], PaintTraffic<Flag>);
 }
 
 // The vertical-speed scale: 0 m/s at nine o'clock, climbs above it, descents below, +-30 m/s at
@@ -364,22 +377,30 @@ sdk::DrawingElement* FindDrawingElement(sdk::GaugeHeader* gauge) {
   return FindIn(*gauge->elements_list);
 }
 
-void PaintDrawingElement(sdk::GaugeHeader* gauge,
+void PaintDrawingElement(sdk::GaugeHeader* gauge, platform::KeptPicture& picture,
                          void (*painter)(platform::DrawingSurface&, int32_t, int32_t)) {
   sdk::DrawingElement* element = FindDrawingElement(gauge);
   if (element == nullptr) return;
-  if (auto surface =
-          platform::OpenDrawingSurface(element->surface, element->size.x, element->size.y)) {
-    painter(*surface, element->size.x, element->size.y);
-  }
+  const int32_t width = element->size.x, height = element->size.y;
+  picture.Paint(element->surface, width, height,
+                [&](platform::DrawingSurface& s) { painter(s, width, height); });
   element->header.image_flags &= ~sdk::kImageRedraw;
+}
+
+void PictureService(sdk::GaugeHeader* gauge, int32_t service, platform::KeptPicture& picture,
+                    void (*painter)(platform::DrawingSurface&, int32_t, int32_t)) {
+  if (service == sdk::kServiceDraw) {
+    PaintDrawingElement(gauge, picture, painter);
+  } else if (service == sdk::kServiceConnectToWindow || service == sdk::kServicePanelClose) {
+    picture.Forget();
+  }
 }
 
 sdk::GaugeHeader* Iva81aGauge() {
   static frame::Gauge gauge(IndicatorDef("IVA_81A", kBmpIva,
                                          frame::Shielded<RangeMark<&TcasTrafficFlag1>>, 60, 50,
                                          MainIndicatorMouse<&TcasTrafficFlag1>(),
-                                         frame::Shielded<DisplayCallback<&TcasTrafficFlag1>>));
+                                         frame::Shielded<DisplayCallback<&TcasTrafficFlag1, kCaptain>>));
   return gauge.header();
 }
 
@@ -387,7 +408,7 @@ sdk::GaugeHeader* Iva81a2pGauge() {
   static frame::Gauge gauge(IndicatorDef("IVA_81A_2P", kBmpIva,
                                          frame::Shielded<RangeMark<&TcasTrafficFlag2>>, 60, 50,
                                          MainIndicatorMouse<&TcasTrafficFlag2>(),
-                                         frame::Shielded<DisplayCallback<&TcasTrafficFlag2>>));
+                                         frame::Shielded<DisplayCallback<&TcasTrafficFlag2, kSecondPilot>>));
   return gauge.header();
 }
 
@@ -395,7 +416,7 @@ sdk::GaugeHeader* Iva81aVcGauge() {
   static frame::Gauge gauge(IndicatorDef("IVA_81A_VC", kBmpIva,
                                          frame::Shielded<RangeMark<&TcasTrafficFlag1>>, 60, 50,
                                          MainIndicatorMouse<&TcasTrafficFlag1>(),
-                                         frame::Shielded<DisplayCallback<&TcasTrafficFlag1>>));
+                                         frame::Shielded<DisplayCallback<&TcasTrafficFlag1, kVirtualCockpit>>));
   return gauge.header();
 }
 
@@ -410,7 +431,7 @@ sdk::GaugeHeader* Iva81aDopGauge() {
                                          frame::Shielded<ToggleWindow>),
                        frame::MouseParentEnd(),
                    },
-                   frame::Shielded<DisplayCallback<&TcasTrafficFlag1>>));
+                   frame::Shielded<DisplayCallback<&TcasTrafficFlag1, kAdditional>>));
   return gauge.header();
 }
 

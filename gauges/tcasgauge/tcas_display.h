@@ -63,8 +63,14 @@ void DrawTrafficPicture(platform::DrawingSurface& surface, int32_t width, int32_
 // The first drawing element (image flag 0x20) of a gauge's element tree, or null.
 sdk::DrawingElement* FindDrawingElement(sdk::GaugeHeader* gauge);
 // Paints a gauge's drawing element with the painter on the host's surface, then clears the
-// element's top flag bit.
-void PaintDrawingElement(sdk::GaugeHeader* gauge,
+// element's top flag bit. The picture keeps what the element's bitmap shows from frame to frame,
+// so that only what changed is drawn again; the gauge callback has it forget that when the gauge
+// is opened or closed (the host gives a new bitmap).
+void PaintDrawingElement(sdk::GaugeHeader* gauge, platform::KeptPicture& picture,
                          void (*painter)(platform::DrawingSurface&, int32_t, int32_t));
+// What a gauge callback does with its kept picture on a service: paints it on the draw service,
+// and forgets it when the gauge is opened or closed.
+void PictureService(sdk::GaugeHeader* gauge, int32_t service, platform::KeptPicture& picture,
+                    void (*painter)(platform::DrawingSurface&, int32_t, int32_t));
 
 }  // namespace tcasgauge

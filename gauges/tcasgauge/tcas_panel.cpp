@@ -142,8 +142,12 @@ int32_t DigitDown(sdk::PixPoint*, uint32_t) {
 
 int32_t Nothing(sdk::PixPoint*, uint32_t) { return 1; }
 
+// The panel display's picture, kept between its frames: its texts are drawn again only when they
+// change.
+platform::KeptPicture gPanelPicture;
+
 void PanelCallback(sdk::GaugeHeader* gauge, int32_t service, uintptr_t) {
-  if (service == sdk::kServiceDraw) PaintDrawingElement(gauge, TcasPanelDraw);
+  PictureService(gauge, service, gPanelPicture, TcasPanelDraw);
 }
 
 // ---- the test readout ----------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "drawing_backend.h"
+
 namespace platform {
 
 namespace {
@@ -220,6 +222,8 @@ struct PixelRun {
 // Each pixel of the shape once, in the colour it ends in: the pen's outline over the brush's fill.
 struct ShapeRuns {
   std::vector<PixelRun> runs;
+  // The same pixels for a pen and brush of one colour: the runs that meet in a row joined.
+  std::vector<PixelRun> solid;
   // The mask's box from the anchor (right and bottom excluded): the pen's reach on every side.
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -334,6 +338,14 @@ bool MakeShapeRuns(const ShapeKey& key, ShapeRuns* out) {
     cairo_set_line_width(cr, key.penWidth);
     cairo_stroke(cr);
     MaskRuns(fill, MaskBytes(mask), width, height, ox, oy, &out->runs);
+    for (const PixelRun& run : out->runs) {
+      if (!out->solid.empty() && out->solid.back().dy == run.dy &&
+          out->solid.back().x1 == run.x0) {
+        out->solid.back().x1 = run.x1;
+      } else {
+        out->solid.push_back(run);
+      }
+    }
     made = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   }
   cairo_destroy(cr);
@@ -593,10 +605,11 @@ inline uint32_t OverPixel(uint32_t src, uint32_t dst, uint32_t m) {
   return rb | (ag << 8);
 }
 
-class CairoSurface : public DrawingSurface {
+class CairoSurface : public backend::BoundedSurface {
  public:
-  CairoSurface(const PixelRows& rows, int32_t width, int32_t height)
-      : rows_(rows), width_(width), height_(height) {
+  CairoSurface(const PixelRows& rows, int32_t width, int32_t height, bool reportTexts)
+      : rows_(rows), width_(width), height_(height), reportTexts_(reportTexts) {
+    bounds_ = {0, 0, width, height};
     surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rows.pixels),
                                                    CAIRO_FORMAT_RGB24, width, height, rows.stride);
     cr_ = cairo_create(surface_);
@@ -615,13 +628,49 @@ class CairoSurface : public DrawingSurface {
 
   bool ok() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
 
-  // The rectangle's whole pixels within the bitmap, in the word Cairo's fill of it leaves.
+  void Bound(const backend::PixelBox& box) override {
+    bounds_ = {std::clamp(box.left, 0, width_), std::clamp(box.top, 0, height_),
+               std::clamp(box.right, 0, width_), std::clamp(box.bottom, 0, height_)};
+    cairo_reset_clip(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, bounds_.left, bounds_.top, std::max(bounds_.right - bounds_.left, 0),
+                    std::max(bounds_.bottom - bounds_.top, 0));
+    cairo_clip(cr_);
+  }
+
+  void Unbound() override {
+    bounds_ = {0, 0, width_, height_};
+    cairo_reset_clip(cr_);
+  }
+
+  // The cell, and the glyphs' ink a pixel wider on every side: Cairo's coverage of a glyph lies
+  // within its outline's extents, rounded out.
+  backend::PixelBox TextBox(std::string_view text) override {
+    const std::string s(text);
+    MeasureDefaultFont();
+    cairo_text_extents_t te;
+    cairo_text_extents(cr_, s.c_str(), &te);
+    const double baseline = ascent_;
+    auto down = [](double v) { return static_cast<int32_t>(std::clamp(std::floor(v), -1e6, 1e6)); };
+    auto up = [](double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1e6, 1e6)); };
+    backend::PixelBox box{0, 0, up(te.x_advance), up(ascent_ + descent_)};
+    if (te.width > 0.0 && te.height > 0.0) {
+      box.left = std::min(box.left, down(te.x_bearing) - 1);
+      box.top = std::min(box.top, down(baseline + te.y_bearing) - 1);
+      box.right = std::max(box.right, up(te.x_bearing + te.width) + 1);
+      box.bottom = std::max(box.bottom, up(baseline + te.y_bearing + te.height) + 1);
+    }
+    return box;
+  }
+
+  // The rectangle's whole pixels within the bitmap and the bounds, in the word Cairo's fill of it
+  // leaves.
   void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, Rgb colour) override {
     if (width <= 0 || height <= 0) return;
-    const int64_t x0 = std::max<int64_t>(x, 0);
-    const int64_t y0 = std::max<int64_t>(y, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t{x} + width, width_);
-    const int64_t y1 = std::min<int64_t>(int64_t{y} + height, height_);
+    const int64_t x0 = std::max<int64_t>(x, bounds_.left);
+    const int64_t y0 = std::max<int64_t>(y, bounds_.top);
+    const int64_t x1 = std::min<int64_t>(int64_t{x} + width, bounds_.right);
+    const int64_t y1 = std::min<int64_t>(int64_t{y} + height, bounds_.bottom);
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t word = Word(colour, true, &rectWord_);
     cairo_surface_flush(surface_);
@@ -697,14 +746,7 @@ class CairoSurface : public DrawingSurface {
 
   void Text(int32_t x, int32_t y, std::string_view text) override {
     const std::string s(text);
-    if (!fontSet_) {
-      // No font chosen yet: Cairo's default face at its default size, measured once.
-      cairo_font_extents_t fe;
-      cairo_font_extents(cr_, &fe);
-      ascent_ = fe.ascent;
-      descent_ = fe.descent;
-      fontSet_ = true;
-    }
+    MeasureDefaultFont();
     std::unique_lock lock(Texts().mutex());
     TextRun* run = font_ != nullptr ? Texts().Find(font_, s) : nullptr;
     if (run == nullptr) lock.unlock();
@@ -729,10 +771,20 @@ class CairoSurface : public DrawingSurface {
       cairo_new_path(cr_);
       cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     }
-    if (rows_.textDrawn != nullptr) rows_.textDrawn(rows_.context, s.c_str());
+    if (reportTexts_ && rows_.textDrawn != nullptr) rows_.textDrawn(rows_.context, s.c_str());
   }
 
  private:
+  void MeasureDefaultFont() {
+    if (fontSet_) return;
+    // No font chosen yet: Cairo's default face at its default size, measured once.
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr_, &fe);
+    ascent_ = fe.ascent;
+    descent_ = fe.descent;
+    fontSet_ = true;
+  }
+
   // The text's glyph masks composited in the text colour, each glyph over what lies beneath it.
   void DrawGlyphs(TextRun& run, int32_t x, int32_t y) {
     const uint32_t src = 0xFF000000u | RgbWord(textColour_);
@@ -741,15 +793,17 @@ class CairoSurface : public DrawingSurface {
       return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
                                          row * rows_.stride);
     };
-    auto onBitmap = [this](int64_t row, int64_t col) {
-      return row >= 0 && row < height_ && col >= 0 && col < width_;
+    auto inBounds = [this](int64_t row, int64_t col) {
+      return row >= bounds_.top && row < bounds_.bottom && col >= bounds_.left &&
+             col < bounds_.right;
     };
     // The ground under the first partly covered pixel stands for the text's: the words over it
-    // are made once for the colour and kept.
+    // are made once for the colour and kept. A pixel beyond the bounds is no sample of the ground
+    // this drawing lies on.
     for (const GlyphMask& g : run.glyphs) {
       if (g.partial.empty()) continue;
       const int64_t row = int64_t{y} + g.partial[0].dy, col = int64_t{x} + g.partial[0].dx;
-      if (!onBitmap(row, col)) break;
+      if (!inBounds(row, col)) break;
       const uint32_t ground = rowAt(row)[col];
       if (!run.grounded || run.groundColour != src || run.ground != ground) {
         run.grounded = true;
@@ -768,15 +822,22 @@ class CairoSurface : public DrawingSurface {
     std::size_t memo = 0;
     for (const GlyphMask& g : run.glyphs) {
       const int64_t gx = int64_t{x} + g.dx, gy = int64_t{y} + g.dy;
-      // A glyph wholly on the bitmap is drawn without a test per pixel.
-      const bool inside = gx >= 0 && gy >= 0 && gx + g.width <= width_ && gy + g.height <= height_;
+      // A glyph wholly beyond the bounds changes nothing; one wholly within them is drawn without
+      // a test per pixel.
+      if (gx >= bounds_.right || gy >= bounds_.bottom || gx + g.width <= bounds_.left ||
+          gy + g.height <= bounds_.top) {
+        memo += g.partial.size();
+        continue;
+      }
+      const bool inside = gx >= bounds_.left && gy >= bounds_.top &&
+                          gx + g.width <= bounds_.right && gy + g.height <= bounds_.bottom;
       for (const GlyphSpan& span : g.full) {
         const int64_t row = int64_t{y} + span.dy;
         int64_t c0 = int64_t{x} + span.dx, c1 = c0 + span.length;
         if (!inside) {
-          if (row < 0 || row >= height_) continue;
-          c0 = std::max<int64_t>(c0, 0);
-          c1 = std::min<int64_t>(c1, width_);
+          if (row < bounds_.top || row >= bounds_.bottom) continue;
+          c0 = std::max<int64_t>(c0, bounds_.left);
+          c1 = std::min<int64_t>(c1, bounds_.right);
           if (c0 >= c1) continue;
         }
         std::fill(rowAt(row) + c0, rowAt(row) + c1, src);
@@ -784,7 +845,7 @@ class CairoSurface : public DrawingSurface {
       for (const GlyphPixel& p : g.partial) {
         const std::size_t i = memo++;
         const int64_t row = int64_t{y} + p.dy, col = int64_t{x} + p.dx;
-        if (!inside && !onBitmap(row, col)) continue;
+        if (!inside && !inBounds(row, col)) continue;
         uint32_t& pixel = rowAt(row)[col];
         pixel = grounded && pixel == run.ground ? run.overGround[i]
                                                 : OverPixel(src, pixel, p.coverage);
@@ -816,11 +877,15 @@ class CairoSurface : public DrawingSurface {
     const uint32_t words[2] = {ShapeWord(brush_, &brushWord_), ShapeWord(pen_, &penWord_)};
     // Cairo's drawing so far reaches the pixels before they are written here.
     cairo_surface_flush(surface_);
-    for (const PixelRun& run : runs->runs) {
+    for (const PixelRun& run : words[0] == words[1] ? runs->solid : runs->runs) {
       const int64_t y = int64_t{anchor.y} + run.dy;
+      if (y < bounds_.top || y >= bounds_.bottom) continue;
+      const int64_t x0 = std::max<int64_t>(int64_t{anchor.x} + run.x0, bounds_.left);
+      const int64_t x1 = std::min<int64_t>(int64_t{anchor.x} + run.x1, bounds_.right);
+      if (x0 >= x1) continue;
       uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
                                                   y * rows_.stride);
-      std::fill(row + anchor.x + run.x0, row + anchor.x + run.x1, words[run.pen]);
+      std::fill(row + x0, row + x1, words[run.pen]);
     }
     cairo_surface_mark_dirty(surface_);
     return true;
@@ -869,6 +934,8 @@ class CairoSurface : public DrawingSurface {
 
   PixelRows rows_;
   int32_t width_ = 0, height_ = 0;
+  bool reportTexts_ = true;
+  backend::PixelBox bounds_;  // the pixels drawing may change
   KeptWord brushWord_, penWord_, rectWord_;
   const MadeFont* font_ = nullptr;  // the font set, whose texts are laid out once
   cairo_surface_t* surface_ = nullptr;
@@ -897,12 +964,27 @@ void ReleaseDrawingCaches() {
 
 std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t width,
                                                    int32_t height) {
+  return backend::OpenBoundedSurface(hostSurface, width, height, true);
+}
+
+namespace backend {
+
+std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t width,
+                                                   int32_t height, bool reportTexts) {
   if (hostSurface == nullptr || width <= 0 || height <= 0) return nullptr;
   const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
   if (rows.pixels == nullptr || rows.stride < width * 4) return nullptr;
-  auto surface = std::make_unique<CairoSurface>(rows, width, height);
+  auto surface = std::make_unique<CairoSurface>(rows, width, height, reportTexts);
   if (!surface->ok()) return nullptr;
   return surface;
 }
+
+void ReportText(void* hostSurface, const char* text) {
+  if (hostSurface == nullptr || text == nullptr) return;
+  const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
+  if (rows.textDrawn != nullptr) rows.textDrawn(rows.context, text);
+}
+
+}  // namespace backend
 
 }  // namespace platform

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-#if defined(_WIN32)
-#include "../win32/windows_api.h"
-#else
+#include "test_bitmap.h"
+
+#if !defined(_WIN32)
 #include <cairo.h>
 
 #include <numbers>
@@ -20,94 +22,13 @@
 namespace {
 
 using platform::DrawPoint;
+using platform::test::TestBitmap;
 using platform::Rgb;
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{240, 150, 70};
 constexpr Rgb kYellow{217, 219, 78};
 constexpr Rgb kGrey{210, 210, 210};
-
-// A 32-bit bitmap of the size as a host gives it to a drawing element.
-class TestBitmap {
- public:
-  TestBitmap(int32_t width, int32_t height) : width_(width), height_(height) {
-#if defined(_WIN32)
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<uint32_t*>(bits);
-    old_ = SelectObject(dc_, bitmap_);
-#else
-    store_.assign(static_cast<std::size_t>(width) * height, 0xFFFFFF);
-    pixels_ = store_.data();
-    rows_.pixels = pixels_;
-    rows_.stride = width * 4;
-    rows_.context = this;
-    rows_.textDrawn = [](void* self, const char* text) {
-      static_cast<TestBitmap*>(self)->texts_.emplace_back(text);
-    };
-#endif
-  }
-  ~TestBitmap() {
-#if defined(_WIN32)
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-#endif
-  }
-  TestBitmap(const TestBitmap&) = delete;
-  TestBitmap& operator=(const TestBitmap&) = delete;
-
-  void* surface() {
-#if defined(_WIN32)
-    return dc_;
-#else
-    return &rows_;
-#endif
-  }
-  std::unique_ptr<platform::DrawingSurface> Open() {
-    return platform::OpenDrawingSurface(surface(), width_, height_);
-  }
-  uint32_t Pixel(int32_t x, int32_t y) const {
-#if defined(_WIN32)
-    GdiFlush();
-#endif
-    return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
-  }
-  // The whole word the bitmap holds at the pixel.
-  uint32_t Word(int32_t x, int32_t y) const {
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
-  }
-  // How many pixels of the box are not of the colour.
-  int CountOther(int32_t x, int32_t y, int32_t w, int32_t h, Rgb colour) const {
-    int n = 0;
-    for (int32_t j = y; j < y + h; ++j) {
-      for (int32_t i = x; i < x + w; ++i) n += Pixel(i, j) != platform::RgbWord(colour) ? 1 : 0;
-    }
-    return n;
-  }
-  const std::vector<std::string>& texts() const { return texts_; }
-
- private:
-  int32_t width_, height_;
-  uint32_t* pixels_ = nullptr;
-  std::vector<std::string> texts_;
-#if defined(_WIN32)
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-#else
-  std::vector<uint32_t> store_;
-  platform::PixelRows rows_;
-#endif
-};
 
 TEST(DrawingSurface, NothingToDrawOnGivesNoSurface) {
   int32_t dummy = 0;
@@ -409,6 +330,178 @@ TEST(DrawingSurface, HostHearsOfEveryTextDrawn) {
 }
 #endif
 
+// ---- pictures kept between frames ---------------------------------------------------------------
+
+// One frame of a picture that moves: on a ground of its own, shapes of every kind and pen width
+// move, overlap, cross the bitmap's edges, change colour, come and go and swap their order;
+// texts in two fonts, opaque and transparent, move and change.
+void MovingScene(platform::DrawingSurface& s, int32_t width, int32_t height, int frame) {
+  s.FillRect(0, 0, width, height, frame < 30 ? kBlack : Rgb{20, 30, 40});
+  s.SetFont({"Arial", 14, 7, 400});
+  s.SetTextBackground(kGrey, true);
+  for (int k = 0; k < 6; ++k) {
+    // Every object moves by its own whole pixels per frame; some stand still for a while.
+    const int step = (k * 7 + frame * (k % 3 == 0 ? 0 : k)) % 23;
+    const int32_t x = 8 + 19 * k + (frame / 3 == 4 ? 0 : step) - (k == 5 ? frame * 2 : 0);
+    const int32_t y = 10 + (k * 13 + frame * (k % 2 + 1)) % 60;
+    if (k == 3 && (frame / 4) % 2 == 1) continue;  // comes and goes
+    const Rgb colour = (frame + k) % 9 == 0 ? kYellow : (k % 2 == 0 ? kRed : kGrey);
+    s.SetPen(colour, 1 + (k + frame / 10) % 3);
+    s.SetBrush(k == 1 ? kBlack : colour);
+    switch ((k + frame / 12) % 4) {
+      case 0: {
+        const DrawPoint square[] = {{x - 9, y - 9}, {x + 9, y - 9}, {x + 9, y + 9}, {x - 9, y + 9}};
+        s.Polygon(square, 4);
+        break;
+      }
+      case 1:
+        s.Ellipse(x - 9, y - 9, x + 9, y + 9);
+        break;
+      case 2: {
+        const DrawPoint arrow[] = {{x + 18, y + 9}, {x + 22, y + 9}, {x + 22, y},
+                                   {x + 27, y},     {x + 20, y - 9}, {x + 13, y},
+                                   {x + 18, y}};
+        s.Polygon(arrow, 7);
+        break;
+      }
+      default: {
+        const DrawPoint chevron[] = {{x - 6, y + 4}, {x, y - 3}, {x + 6, y + 4}};
+        s.Polyline(chevron, 3);
+        break;
+      }
+    }
+    if (k % 2 == 0) {
+      char tag[16];
+      std::snprintf(tag, sizeof tag, "%+03d", (frame / 5) * (k + 1) - 7);
+      s.SetTextColour(colour);
+      s.Text(x - 21, y + 12, tag);
+    }
+  }
+  // Two overlapping shapes whose order swaps now and then.
+  const DrawPoint a[] = {{60, 40}, {90, 40}, {90, 70}, {60, 70}};
+  const DrawPoint b[] = {{75, 55}, {105, 55}, {105, 85}, {75, 85}};
+  const bool swapped = (frame / 6) % 2 == 1;
+  s.SetPen(kYellow, 1);
+  s.SetBrush(kYellow);
+  s.Polygon(swapped ? b : a, 4);
+  s.SetPen(kGrey, 2);
+  s.SetBrush(kGrey);
+  s.Polygon(swapped ? a : b, 4);
+  s.SetFont({"Arial Bold", 17, 8, 700});
+  s.SetTextColour(kRed);
+  s.SetTextBackground({8, 8, 8}, false);
+  s.Text(5, height - 20, frame % 14 < 7 ? "TA/RA" : "TA ONLY");
+  s.Text(width - 30 + frame % 5, 2, "15");
+}
+
+// Frame after frame, the kept picture leaves every pixel as the picture drawn whole does, and the
+// host hears of the same texts.
+TEST(KeptPicture, FramesDrawnInPartsEqualFramesDrawnWhole) {
+  constexpr int32_t kW = 150, kH = 110;
+  TestBitmap kept(kW, kH), whole(kW, kH);
+  platform::KeptPicture picture;
+  for (int frame = 0; frame < 48; ++frame) {
+    picture.Paint(kept.surface(), kW, kH,
+                  [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, frame); });
+    {
+      auto s = whole.Open();
+      ASSERT_NE(s, nullptr);
+      MovingScene(*s, kW, kH, frame);
+    }
+    std::string where;
+    EXPECT_EQ(kept.Differences(whole, &where), 0) << "frame " << frame << ":" << where;
+    EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << "frame " << frame;
+  }
+}
+
+// A frame that draws the same calls changes no pixel, and one that changes a call changes only
+// pixels near it; a new surface, another size or Forget draws the whole picture again.
+TEST(KeptPicture, DrawsOnlyWhatChangedOnTheBitmapItKeeps) {
+  constexpr int32_t kW = 120, kH = 80;
+  constexpr uint32_t kMark = 0x123456;
+  TestBitmap bitmap(kW, kH);
+  platform::KeptPicture picture;
+  int32_t at = 20;
+  auto painter = [&](platform::DrawingSurface& s) {
+    s.FillRect(0, 0, kW, kH, kBlack);
+    s.SetPen(kRed, 1);
+    s.SetBrush(kRed);
+    s.Ellipse(at, 10, at + 18, 28);
+    s.SetFont({"Arial", 14, 7, 400});
+    s.SetTextColour(kYellow);
+    s.SetTextBackground(kBlack, true);
+    s.Text(10, 50, "FL350");
+  };
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  EXPECT_EQ(bitmap.Pixel(at + 9, 19), platform::RgbWord(kRed));
+  bitmap.TakeTexts();
+
+  // The same picture: the marks a host left stay, and the host still hears of the text.
+  bitmap.SetPixel(kW - 1, kH - 1, kMark);
+  bitmap.SetPixel(at + 9, 19, kMark);
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  EXPECT_EQ(bitmap.Pixel(kW - 1, kH - 1), kMark);
+  EXPECT_EQ(bitmap.Pixel(at + 9, 19), kMark);
+#if !defined(_WIN32)
+  EXPECT_EQ(bitmap.TakeTexts(), std::vector<std::string>{"FL350"});
+#endif
+
+  // The shape moves: its old and new places are drawn, the far corner is not.
+  at = 40;
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  EXPECT_EQ(bitmap.Pixel(29, 19), 0u);
+  EXPECT_EQ(bitmap.Pixel(at + 9, 19), platform::RgbWord(kRed));
+  EXPECT_EQ(bitmap.Pixel(kW - 1, kH - 1), kMark);
+
+  // Forgotten, on a smaller size of the same surface, and on another bitmap: drawn whole.
+  bitmap.SetPixel(kW - 1, kH - 1, kMark);
+  picture.Forget();
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  EXPECT_EQ(bitmap.Pixel(kW - 1, kH - 1), 0u);
+  bitmap.SetPixel(kW - 20, kH - 20, kMark);
+  picture.Paint(bitmap.surface(), kW - 10, kH - 10, painter);
+  EXPECT_EQ(bitmap.Pixel(kW - 20, kH - 20), 0u);
+  TestBitmap other(kW, kH);
+  picture.Paint(other.surface(), kW, kH, painter);
+  EXPECT_EQ(other.Pixel(kW - 1, kH - 1), 0u);
+  EXPECT_EQ(other.Pixel(at + 9, 19), platform::RgbWord(kRed));
+
+  // Without a surface nothing is drawn; the next picture is drawn whole.
+  picture.Paint(nullptr, kW, kH, painter);
+  other.SetPixel(kW - 1, kH - 1, kMark);
+  picture.Paint(other.surface(), kW, kH, painter);
+  EXPECT_EQ(other.Pixel(kW - 1, kH - 1), 0u);
+}
+
+// A picture that does not fill the whole bitmap first leaves what lay beneath to show through; it
+// is drawn whole, every frame, as its painter would draw it.
+TEST(KeptPicture, PictureWithoutItsOwnGroundIsDrawnWholeEveryFrame) {
+  constexpr int32_t kW = 60, kH = 40;
+  TestBitmap kept(kW, kH), whole(kW, kH);
+  platform::KeptPicture picture;
+  for (int frame = 0; frame < 6; ++frame) {
+    auto painter = [&](platform::DrawingSurface& s) {
+      s.FillRect(0, 0, kW - 1, kH, kBlack);  // one column short of the ground
+      s.SetFont({"Arial", 14, 7, 400});
+      s.SetTextColour(kYellow);
+      s.SetTextBackground(kBlack, true);
+      s.Text(5 + frame % 2, 5, "+12");
+    };
+    picture.Paint(kept.surface(), kW, kH, painter);
+    {
+      auto s = whole.Open();
+      ASSERT_NE(s, nullptr);
+      painter(*s);
+    }
+    if (frame == 2) {
+      kept.SetPixel(kW - 1, 0, 0x00FF00);
+      whole.SetPixel(kW - 1, 0, 0x00FF00);
+    }
+    std::string where;
+    EXPECT_EQ(kept.Differences(whole, &where), 0) << "frame " << frame << ":" << where;
+  }
+}
+
 TEST(DrawingFaces, BoldNamesAndFallbacks) {
   struct Case {
     const char* face;
@@ -459,12 +552,5 @@ TEST(RecordingSurface, KeepsEveryCallInOrder) {
                        }));
   EXPECT_EQ(s.Texts(), std::vector<std::string>{"FL350"});
 }
-
-// Drawing lets go of its caches when the program ends, as a module does at its deinitialisation.
-class DrawingCaches : public ::testing::Environment {
- public:
-  void TearDown() override { platform::ReleaseDrawingCaches(); }
-};
-const auto* const gDrawingCaches = ::testing::AddGlobalTestEnvironment(new DrawingCaches);
 
 }  // namespace

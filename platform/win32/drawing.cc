@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "drawing_backend.h"
 #include "windows_api.h"
 
 namespace platform {
@@ -52,7 +53,7 @@ FontCache& Fonts() {
   return cache;
 }
 
-class GdiSurface : public DrawingSurface {
+class GdiSurface : public backend::BoundedSurface {
  public:
   explicit GdiSurface(HDC dc) : dc_(dc) {
     savedPen_ = SelectObject(dc_, GetStockObject(BLACK_PEN));
@@ -61,6 +62,8 @@ class GdiSurface : public DrawingSurface {
     SetPolyFillMode(dc_, ALTERNATE);
   }
   ~GdiSurface() override {
+    Unbound();
+    if (savedClip_ != nullptr) DeleteObject(savedClip_);
     // The device context gets its own objects back before ours are deleted.
     SelectObject(dc_, savedPen_);
     SelectObject(dc_, savedBrush_);
@@ -73,6 +76,43 @@ class GdiSurface : public DrawingSurface {
   }
   GdiSurface(const GdiSurface&) = delete;
   GdiSurface& operator=(const GdiSurface&) = delete;
+
+  // GDI's clipping region: drawing is made whole and then only its pixels within the region reach
+  // the bitmap. Any region the device context had is kept, within it.
+  void Bound(const backend::PixelBox& box) override {
+    if (!clipSaved_) {
+      savedClip_ = CreateRectRgn(0, 0, 0, 0);
+      hadClip_ = savedClip_ != nullptr && GetClipRgn(dc_, savedClip_) == 1;
+      clipSaved_ = true;
+    }
+    HRGN region = CreateRectRgn(box.left, box.top, std::max(box.right, box.left),
+                                std::max(box.bottom, box.top));
+    if (region == nullptr) return;
+    SelectClipRgn(dc_, region);
+    DeleteObject(region);
+    if (hadClip_) ExtSelectClipRgn(dc_, savedClip_, RGN_AND);
+    bounded_ = true;
+  }
+
+  void Unbound() override {
+    if (!bounded_) return;
+    SelectClipRgn(dc_, hadClip_ ? savedClip_ : nullptr);
+    bounded_ = false;
+  }
+
+  // The cell, and a margin around it for glyphs reaching beyond it (overhangs, smoothing).
+  backend::PixelBox TextBox(std::string_view text) override {
+    const std::string s(text);
+    SIZE size{};
+    if (!GetTextExtentPoint32A(dc_, s.c_str(), static_cast<int>(s.size()), &size)) {
+      // Nothing measured: the whole bitmap, far enough.
+      return {-(1 << 20), -(1 << 20), 1 << 20, 1 << 20};
+    }
+    TEXTMETRICA tm{};
+    const int32_t overhang = GetTextMetricsA(dc_, &tm) ? tm.tmOverhang : 0;
+    const int32_t reach = size.cy / 2 + overhang + 2;
+    return {-reach, -reach, size.cx + reach, size.cy + reach};
+  }
 
   void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, Rgb colour) override {
     if (width <= 0 || height <= 0) return;
@@ -158,6 +198,8 @@ class GdiSurface : public DrawingSurface {
   HGDIOBJ savedPen_ = nullptr, savedBrush_ = nullptr, savedFont_ = nullptr;
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;
+  bool clipSaved_ = false, hadClip_ = false, bounded_ = false;
+  HRGN savedClip_ = nullptr;  // the device context's own clipping region, when it had one
 };
 
 }  // namespace
@@ -166,8 +208,20 @@ void ReleaseDrawingCaches() { Fonts().Clear(); }
 
 std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t width,
                                                    int32_t height) {
+  return backend::OpenBoundedSurface(hostSurface, width, height, true);
+}
+
+namespace backend {
+
+// GDI tells the host of no text: the host reads its bitmap.
+std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t width,
+                                                   int32_t height, bool) {
   if (hostSurface == nullptr || width <= 0 || height <= 0) return nullptr;
   return std::make_unique<GdiSurface>(static_cast<HDC>(hostSurface));
 }
+
+void ReportText(void*, const char*) {}
+
+}  // namespace backend
 
 }  // namespace platform

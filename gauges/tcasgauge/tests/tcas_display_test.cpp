@@ -13,6 +13,7 @@
 #include "platform/drawing.h"
 #include "tcas_core.h"
 #include "tcas_panel.h"
+#include "test_bitmap.h"
 
 namespace tcasgauge {
 namespace {
@@ -281,6 +282,70 @@ TEST_F(TcasPicture, PanelChevronsFollowTheWindow) {
   platform::RecordingSurface s;
   TcasPanelDraw(s, 406, 248);
   EXPECT_TRUE(Has(s.calls(), "polyline 344,154 356,140 368,154"));
+}
+
+// Ten intruders flying across the captain's display, frame after frame through its gauge
+// callback on a bitmap it keeps: some close in and change class, one comes and goes, tags change
+// with the relative altitude and the flight-level mode. Every frame leaves every pixel as the
+// picture drawn whole on a bitmap of its own; so does the panel's display as its modes change.
+TEST_F(TcasPicture, KeptFramesEqualPicturesDrawnWhole) {
+  using platform::test::TestBitmap;
+  struct Display {
+    sdk::GaugeHeader* gauge;
+    int32_t width, height;
+    void (*whole)(platform::DrawingSurface&, int32_t, int32_t);
+  } displays[] = {
+      {Iva81aGauge(), kPictureUnits, kPictureUnits,
+       [](platform::DrawingSurface& s, int32_t w, int32_t h) {
+         DrawTrafficPicture(s, w, h, TcasTrafficFlag1);
+       }},
+      {TcasPultGauge(), 406, 248, TcasPanelDraw},
+  };
+  for (const Display& d : displays) {
+    SetUp();
+    sdk::DrawingElement* element = FindDrawingElement(d.gauge);
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(element->size.x, d.width);
+    ASSERT_EQ(element->size.y, d.height);
+    TestBitmap kept(d.width, d.height), whole(d.width, d.height);
+    element->surface = kept.surface();
+    d.gauge->gauge_callback(d.gauge, sdk::kServiceConnectToWindow, 0);
+    for (int frame = 0; frame < 60; ++frame) {
+      for (int i = 0; i < 10; ++i) {
+        std::snprintf(TcasSlotTag[i], kTagSize, "RA-8500%d", i);
+        TcasSlotShown[i] = i == 4 && (frame / 7) % 2 == 1 ? 0 : 1;
+        TcasSlotAge[i] = 10;
+        TcasSlotClass[i] = (i + frame / 15) % 4;
+        TcasSlotType[i] = i == 9 ? 2 : 1;
+        TcasSlotX[i] = -100.0 + 22.0 * i + 0.7 * frame * (i % 3 - 1);
+        TcasSlotY[i] = (i % 2 == 0 ? -1.0 : 1.0) * (20.0 + 8.0 * i) + 0.4 * frame;
+        TcasSlotRadius[i] = std::hypot(TcasSlotX[i], TcasSlotY[i]);
+        TcasSlotRelAlt[i] = (i % 3 == 0 ? -1.0 : 1.0) * 300.0 * (i + 1) + 37.0 * frame;
+        TcasSlotVs[i] = (i % 3 - 1) * 800.0 * (frame % 20 < 10 ? 1 : -1);
+      }
+      TcasFlMode = frame >= 40 ? 1 : 0;
+      TcasOwnFl = frame >= 50 ? 350 : 110;
+      TcasMode = frame % 25 < 20 ? 7 : 2 + frame % 25 - 20;
+      TcasIdentTicks = frame % 9 < 4 ? 1 : 0;
+      TcasRangeIndex = frame / 8 % 4;
+      TcasWindowMode = frame / 5 % 3;
+      TcasTransponderCode = 1200 + frame / 3;
+      element->header.image_flags |= sdk::kImageRedraw;
+      d.gauge->gauge_callback(d.gauge, sdk::kServiceDraw, 0);
+      EXPECT_EQ(element->header.image_flags & sdk::kImageRedraw, 0u);
+      {
+        auto s = whole.Open();
+        ASSERT_NE(s, nullptr);
+        d.whole(*s, d.width, d.height);
+      }
+      std::string where;
+      EXPECT_EQ(kept.Differences(whole, &where), 0) << d.gauge->name << " frame " << frame << ":"
+                                                     << where;
+      EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << d.gauge->name << " frame " << frame;
+    }
+    d.gauge->gauge_callback(d.gauge, sdk::kServicePanelClose, 0);
+    element->surface = nullptr;
+  }
 }
 
 }  // namespace

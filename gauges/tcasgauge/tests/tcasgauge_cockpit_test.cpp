@@ -155,6 +155,45 @@ TEST_F(TcasCockpit, AnRaBeyondTheEdgeSitsOnItOtherTrafficBeyondItIsNotDrawn) {
   EXPECT_EQ(Pixel("IVA_81A", 165, static_cast<int>(std::lround(P("TcasSlotY[1]"))) + 165 - 8), 0u);
 }
 
+// The captain's display and the virtual cockpit's show the same picture, each drawn only where
+// it changed on the bitmap it keeps. Closed while the traffic moves and opened again, the
+// captain's display gets a new bitmap and shows the whole picture at once.
+TEST_F(TcasCockpit, AReopenedDisplayShowsItsWholePicture) {
+  OwnAircraft();
+  SwitchOn(7);
+  ASSERT_TRUE(OpenGauge("IVA_81A"));
+  ASSERT_TRUE(OpenGauge("IVA_81A_VC"));
+  AddAircraft(1, "RA-1", 2.0, 1240, 180, 400);
+  AddAircraft(2, "RA-2", -3.0, -700, 90, 300, 1500, 1.0);
+  AddAircraft(3, "RA-3", 1.0, 300, 270, 350, -800, 2.0);
+  UntilDrawn(0);
+  UntilDrawn(1);
+  UntilDrawn(2);
+  const auto expectSamePictures = [&](const char* when) {
+    int differing = 0;
+    for (int y = 0; y < 330; ++y) {
+      for (int x = 0; x < 330; ++x) {
+        differing += Pixel("IVA_81A", x, y) != Pixel("IVA_81A_VC", x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differing, 0) << when;
+  };
+  Tick(18);
+  expectSamePictures("both open");
+  std::string error;
+  ASSERT_TRUE(host().CloseGaugeByName("IVA_81A", &error)) << error;
+  Tick(36);
+  ASSERT_TRUE(OpenGauge("IVA_81A"));
+  expectSamePictures("opened again");
+  int lit = 0;
+  for (int y = 0; y < 330; ++y) {
+    for (int x = 0; x < 330; ++x) lit += Pixel("IVA_81A", x, y) != 0 ? 1 : 0;
+  }
+  EXPECT_GT(lit, 200);  // three symbols with their tags
+  Tick(18);
+  expectSamePictures("a second later");
+}
+
 TEST_F(TcasCockpit, TheTestShowsItsTargetsWhateverTheFlags) {
   OwnAircraft();
   SwitchOn(7);

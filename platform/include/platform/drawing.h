@@ -77,6 +77,47 @@ class DrawingSurface {
 std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t width,
                                                    int32_t height);
 
+// A picture that its painter draws whole at every frame on a bitmap the host keeps between frames
+// (a drawing element's, kept while its gauge is open), of which only what changed reaches the
+// bitmap. The painter draws on a surface that only notes its calls, each with the pen, brush,
+// font and colours it draws in. When they are the calls of the last frame, nothing is drawn; when
+// some differ, the boxes of the pixels that those calls (of this frame and the last) may touch
+// are drawn again, each on its own: every call of this frame that reaches into the box is made
+// again, in order, changing only the pixels within it. A call changes within a box exactly the
+// pixels it changes there when drawn unbounded, so the bitmap ends as the whole picture drawn
+// afresh would leave it.
+//
+// That holds over a ground the picture paints itself: the first call fills the whole bitmap. A
+// picture that does not is drawn whole at every frame, as are the first picture, one on another
+// surface or of another size, and the first after Forget. The host hears of every text the
+// picture shows (PixelRows::textDrawn), drawn again or not.
+class KeptPicture {
+ public:
+  KeptPicture();
+  ~KeptPicture();
+  KeptPicture(const KeptPicture&) = delete;
+  KeptPicture& operator=(const KeptPicture&) = delete;
+
+  // Brings the host's bitmap to the picture that `painter(surface)` draws. Nothing is drawn, and
+  // the next picture is drawn whole, when the host gives nothing to draw on.
+  template <class Painter>
+  void Paint(void* hostSurface, int32_t width, int32_t height, Painter&& painter) {
+    painter(BeginPicture());
+    EndPicture(hostSurface, width, height);
+  }
+  // The next picture is drawn whole: the host's bitmap may not hold the last one any more (its
+  // gauge was opened or closed).
+  void Forget();
+
+  struct State;
+
+ private:
+  DrawingSurface& BeginPicture();
+  void EndPicture(void* hostSurface, int32_t width, int32_t height);
+
+  std::unique_ptr<State> state_;
+};
+
 // Lets go of what drawing keeps between pictures (the fonts made, once per face, height, width and
 // weight; on POSIX also the caches of Cairo and fontconfig), when nothing draws any more: a module
 // calls it at its deinitialisation.

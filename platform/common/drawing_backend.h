@@ -1,0 +1,43 @@
+// What a kept picture (KeptPicture, platform/drawing.h) asks of a drawing backend besides the
+// drawing surface: drawing bounded to a box of pixels, the pixels a text may touch, and telling the
+// host of a text the picture shows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/drawing.h"
+
+namespace platform::backend {
+
+// Pixels x in left .. right - 1 and y in top .. bottom - 1.
+struct PixelBox {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+
+  bool Empty() const { return left >= right || top >= bottom; }
+  bool Meets(const PixelBox& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+class BoundedSurface : public DrawingSurface {
+ public:
+  // Later calls change only the pixels within the box (and the bitmap), each exactly as it changes
+  // them when drawn unbounded, until Unbound.
+  virtual void Bound(const PixelBox& box) = 0;
+  virtual void Unbound() = 0;
+  // Every pixel the text may change when drawn with its cell's top left at (0, 0) in the current
+  // font, opaque or not: its cell and its glyphs' ink.
+  virtual PixelBox TextBox(std::string_view text) = 0;
+};
+
+// A surface over the host's bitmap, as OpenDrawingSurface gives it; one that tells the host of no
+// text it draws unless `reportTexts`.
+std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t width, int32_t height,
+                                                   bool reportTexts);
+
+// Tells the host (where it hears of texts) of a text its bitmap shows.
+void ReportText(void* hostSurface, const char* text);
+
+}  // namespace platform::backend

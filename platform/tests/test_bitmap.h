@@ -1,0 +1,140 @@
+// A bitmap as a host gives one to a drawing element, for tests of what is drawn on it: a DIB
+// section's device context on Win32, pixel rows elsewhere (whose host hears of the texts drawn).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/drawing.h"
+
+#if defined(_WIN32)
+#include "../win32/windows_api.h"
+#endif
+
+namespace platform::test {
+
+// A 32-bit bitmap of the size as a host gives it to a drawing element.
+class TestBitmap {
+ public:
+  TestBitmap(int32_t width, int32_t height) : width_(width), height_(height) {
+#if defined(_WIN32)
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels_ = static_cast<uint32_t*>(bits);
+    old_ = SelectObject(dc_, bitmap_);
+#else
+    store_.assign(static_cast<std::size_t>(width) * height, 0xFFFFFF);
+    pixels_ = store_.data();
+    rows_.pixels = pixels_;
+    rows_.stride = width * 4;
+    rows_.context = this;
+    rows_.textDrawn = [](void* self, const char* text) {
+      static_cast<TestBitmap*>(self)->texts_.emplace_back(text);
+    };
+#endif
+  }
+  ~TestBitmap() {
+#if defined(_WIN32)
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+#endif
+  }
+  TestBitmap(const TestBitmap&) = delete;
+  TestBitmap& operator=(const TestBitmap&) = delete;
+
+  void* surface() {
+#if defined(_WIN32)
+    return dc_;
+#else
+    return &rows_;
+#endif
+  }
+  std::unique_ptr<DrawingSurface> Open() { return OpenDrawingSurface(surface(), width_, height_); }
+  uint32_t Pixel(int32_t x, int32_t y) const {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
+  }
+  // The whole word the bitmap holds at the pixel.
+  uint32_t Word(int32_t x, int32_t y) const {
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+  }
+  // How many pixels of the box are not of the colour.
+  int CountOther(int32_t x, int32_t y, int32_t w, int32_t h, Rgb colour) const {
+    int n = 0;
+    for (int32_t j = y; j < y + h; ++j) {
+      for (int32_t i = x; i < x + w; ++i) n += Pixel(i, j) != RgbWord(colour) ? 1 : 0;
+    }
+    return n;
+  }
+  const std::vector<std::string>& texts() const { return texts_; }
+  // The texts the host heard of since the last call.
+  std::vector<std::string> TakeTexts() { return std::exchange(texts_, {}); }
+  // Writes a pixel as a host that changed the bitmap would.
+  void SetPixel(int32_t x, int32_t y, uint32_t rgb) {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = rgb;
+  }
+  // The first pixels (up to five) where the two bitmaps' words differ, as "x,y: word instead of
+  // word", and how many differ.
+  int Differences(const TestBitmap& expected, std::string* where) const {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    int n = 0;
+    for (int32_t y = 0; y < height_; ++y) {
+      for (int32_t x = 0; x < width_; ++x) {
+        const uint32_t got = Word(x, y) & 0xFFFFFF, want = expected.Word(x, y) & 0xFFFFFF;
+        if (got == want) continue;
+        if (++n <= 5) {
+          char line[80];
+          std::snprintf(line, sizeof line, " %d,%d: %06X instead of %06X;", x, y,
+                        static_cast<unsigned>(got), static_cast<unsigned>(want));
+          *where += line;
+        }
+      }
+    }
+    return n;
+  }
+
+ private:
+  int32_t width_, height_;
+  uint32_t* pixels_ = nullptr;
+  std::vector<std::string> texts_;
+#if defined(_WIN32)
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+#else
+  std::vector<uint32_t> store_;
+  PixelRows rows_;
+#endif
+};
+
+// Drawing lets go of its caches when the test program ends, as a module does at its
+// deinitialisation.
+class DrawingCaches : public ::testing::Environment {
+ public:
+  void TearDown() override { ReleaseDrawingCaches(); }
+};
+inline const auto* const kDrawingCaches = ::testing::AddGlobalTestEnvironment(new DrawingCaches);
+
+}  // namespace platform::test
