@@ -53,6 +53,18 @@ KinematicMotion KinematicStep(KinematicState& s, double aileron, double elevator
   return m;
 }
 
+double StaticPressureToken(double seaLevelHpa, double metres) {
+  constexpr double kSeaLevelKelvin = 288.15;
+  constexpr double kLapseRate = 0.0065;     // kelvin per metre
+  constexpr double kExponent = 5.255877;    // g / (R x lapse rate)
+  constexpr double kTropopause = 11000.0;   // metres
+  constexpr double kScaleHeight = 6341.62;  // metres: R x 216.65 K / g
+  const double h = std::min(metres, kTropopause);
+  double hpa = seaLevelHpa * std::pow(1.0 - kLapseRate * h / kSeaLevelKelvin, kExponent);
+  if (metres > kTropopause) hpa *= std::exp(-(metres - kTropopause) / kScaleHeight);
+  return hpa * 16.0;
+}
+
 double KinematicAttack(const KinematicWorld& world, double knots) {
   if (knots < 1.0) return 0.0;
   if (world.attackKnots <= 0.0) return world.attack;
@@ -135,6 +147,9 @@ void KinematicTick(SimState& state, const KeyState& keys, const KinematicWorld& 
   state.SetToken(71, latitude * kLatitudeTokenPerDegree);
   state.SetToken(72, longitude * kLongitudeTokenPerDegree);
   state.SetToken(73, altitude);
+  if (world.weather) {
+    state.SetToken(kStaticPressureToken, StaticPressureToken(world.weatherHpa, altitude));
+  }
   state.SetToken(2, world.groundElevation * kElevationTokenPerMetre);
   state.SetToken(614, std::max(0.0, altitude - world.groundElevation));
   // The ground velocity in the aircraft's axes (along the heading and to its right) and north

@@ -49,6 +49,12 @@ inline constexpr double kKinematicSpeedLag = 8.0;
 // the angle of attack: `attack` degrees, at every speed when `attackKnots` is 0, else at
 // `attackKnots` and growing as the square of attackKnots / airspeed (the lift of a constant
 // weight).
+// The simulator's static pressure (token 342, hPa x 16) at an altitude under a weather whose
+// pressure is `seaLevelHpa`: the standard atmosphere's profile, 15 degrees C at 0 m falling 6.5
+// degrees a kilometre up to 11,000 m, isothermal above.
+inline constexpr uint32_t kStaticPressureToken = 342;
+double StaticPressureToken(double seaLevelHpa, double metres);
+
 struct KinematicWorld {
   double windFrom = 0.0;
   double windKnots = 0.0;
@@ -56,6 +62,9 @@ struct KinematicWorld {
   bool levers = false;
   double attack = 0.0;
   double attackKnots = 0.0;
+  // With a weather record, its pressure (hPa): the static pressure follows the altitude.
+  bool weather = false;
+  double weatherHpa = 0.0;
 };
 
 // The angle of attack at `knots` of airspeed, degrees (0 below 1 knot).

@@ -714,7 +714,9 @@ constexpr CommandSpec kCommands[] = {
     {"weather",
      {{{K::kName, "MBAR|none"}, {K::kText, "TEMP DEW [rain|snow N]", true}}},
      "what the weather call of table 0x1C answers: pressure in mbar, temperature and dew point "
-     "in deg C, and rain or snow of intensity 0..5; `none`: no record (the default)",
+     "in deg C, and rain or snow of intensity 0..5; `none`: no record (the default); with a "
+     "record, token 342 gets the static pressure at the aircraft's altitude (see \"Weather and "
+     "host state\")",
      RunWeather},
     {"hoststate", {{{K::kId, "N"}}}, "set the host state word of table 0x02", RunHostState},
     {"tank",

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "kinematic.h"
+#include "state.h"
+
 namespace simhost {
 
 namespace {
@@ -48,11 +51,18 @@ const void* WeatherRecord::At(const sdk::WeatherPosition* position) {
 void Host::SetWeather(const WeatherReport& report) {
   std::lock_guard lock(mutex_);
   weather_->Set(report);
+  // The static pressure at the aircraft's altitude (token 73) under this weather; the kinematic
+  // aircraft keeps it following its altitude.
+  world_->weather = true;
+  world_->weatherHpa = report.pressureMbar;
+  state_->SetToken(kStaticPressureToken,
+                   StaticPressureToken(report.pressureMbar, state_->Token(73)));
 }
 
 void Host::ClearWeather() {
   std::lock_guard lock(mutex_);
   weather_->Clear();
+  world_->weather = false;
 }
 
 bool Host::LastWeatherPosition(sdk::WeatherPosition* position) const {

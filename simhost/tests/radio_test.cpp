@@ -188,6 +188,41 @@ TEST_F(FlyingHost, AngleOfAttackLaysThePathBelowThePitch) {
   EXPECT_NEAR(host_.Token(65), 0.0, 1e-6) << "4 degrees at every speed";
 }
 
+// The static pressure (token 342, hPa x 16) comes with the weather: the record's pressure at the
+// aircraft's altitude in the standard atmosphere, set with the weather and followed by the
+// kinematic aircraft as it climbs; without a weather record the token stays as a scenario set it.
+TEST_F(FlyingHost, StaticPressureFollowsTheWeatherAndTheAltitude) {
+  Place(0, 0, 0, 90, 200);
+  host_.SetToken(342, 12345);
+  host_.SetKinematic(true);
+  host_.Fly(2);
+  EXPECT_EQ(host_.Token(342), 12345) << "no weather: the scenario's value stays";
+
+  // Published figures of the standard atmosphere: 1013.25 hPa at 0 m, 701.1 at 3,000 m, 226.3 at
+  // 11,000 m and 54.7 at 20,000 m; a weather of 1000 hPa scales them.
+  const struct {
+    double hpa, metres, expected;
+  } cases[] = {{1013.25, 0, 1013.25},  {1013.25, 3000, 701.1}, {1013.25, 11000, 226.3},
+               {1013.25, 20000, 54.7}, {1000, 3000, 691.9}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(simhost::StaticPressureToken(c.hpa, c.metres) / 16.0, c.expected, 0.2)
+        << c.hpa << " hPa at " << c.metres << " m";
+  }
+
+  host_.SetWeather({.pressureMbar = 1013.25});
+  EXPECT_NEAR(host_.Token(342), 1013.25 * 16, 1e-6) << "set with the weather, at 0 m";
+  host_.SetToken(77, -5.0);  // nose up: the aircraft climbs
+  host_.Fly(18 * 60);
+  const double metres = host_.Token(73);
+  EXPECT_GT(metres, 500);
+  EXPECT_NEAR(host_.Token(342), simhost::StaticPressureToken(1013.25, metres), 1e-6);
+
+  host_.ClearWeather();
+  host_.SetToken(342, 12345);
+  host_.Fly(2);
+  EXPECT_EQ(host_.Token(342), 12345) << "the weather taken away: the pressure is left alone";
+}
+
 // A VOR with its DME on 113.50 MHz, tuned on NAV 1 only: radial, deviation, TO/FROM, relative
 // bearing and slant distance on NAV 1; nothing on NAV 2; nothing when out of range or below the
 // horizon, or when NAV 1 is tuned away.

@@ -177,7 +177,10 @@ class Host {
 
   // What the weather call of table 0x1C answers, wherever it is asked: a record (pressure in
   // mbar, temperature and dew point in deg C, precipitation 0 none, 1 rain, 2 snow, with its
-  // intensity 0..5), or, by default and after ClearWeather, none.
+  // intensity 0..5), or, by default and after ClearWeather, none. With a record the static
+  // pressure (token 342) is its pressure at the aircraft's altitude (token 73) in the standard
+  // atmosphere, set here and followed by the kinematic aircraft; without one the token is left
+  // as it stands.
   struct WeatherReport {
     double pressureMbar = 1013.25;
     double temperature = 15.0;
