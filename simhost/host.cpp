@@ -91,6 +91,11 @@ void Host::Enter(Module* m) {
 
 void Host::Leave(Module* m) {
   std::lock_guard lock(mutex_);
+  // Calls end in the order they began, so the module is nearly always the latest entered.
+  if (!activeStack_.empty() && activeStack_.back() == m) {
+    activeStack_.pop_back();
+    return;
+  }
   auto it = std::find(activeStack_.rbegin(), activeStack_.rend(), m);
   if (it != activeStack_.rend()) activeStack_.erase(std::next(it).base());
 }

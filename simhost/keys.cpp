@@ -1,6 +1,8 @@
 #include "keys.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "key_effects.h"
 #include "panel_windows.h"
@@ -67,7 +69,11 @@ int KeyState::DropHandlersOf(const Module* owner) {
 // --------------------------------------------------------
 
 void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
-  std::vector<KeyState::Handler> handlers;
+  // The handlers of this round, as they stand before the first is called. A few modules register
+  // one each: the copy stays on the stack unless there are more.
+  std::array<KeyState::Handler, 8> few;
+  std::vector<KeyState::Handler> many;
+  std::span<const KeyState::Handler> handlers;
   {
     std::lock_guard lock(mutex_);
     keys_->Record(id, value);
@@ -77,15 +83,23 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
       keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) + " (" + from +
               ")");
     }
-    handlers = keys_->handlers();
+    const std::vector<KeyState::Handler>& all = keys_->handlers();
+    if (all.size() <= few.size()) {
+      std::copy(all.begin(), all.end(), few.begin());
+      handlers = std::span(few.data(), all.size());
+    } else {
+      many = all;
+      handlers = many;
+    }
   }
   for (const KeyState::Handler& k : handlers) {
-    // A handler removed by an earlier one in this round is not called.
+    // A handler removed by an earlier one in this round is not called. The module is entered
+    // under the same lock (as Enter does).
     {
       std::lock_guard lock(mutex_);
       if (!keys_->HasHandler(k.fn, k.userData)) continue;
+      activeStack_.push_back(k.owner);
     }
-    Enter(k.owner);
     k.fn(id, value, k.userData);
     Leave(k.owner);
   }

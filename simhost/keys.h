@@ -6,8 +6,11 @@
 // calls the handlers, outside its lock).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,8 +52,14 @@ class KeyState {
     uint64_t count = 0;
     uint32_t last = 0;
   };
-  std::map<uint32_t, Stat> stats_;
-  std::map<std::pair<uint32_t, uint32_t>, uint64_t> withValue_;
+  // Every key event a module sends is recorded: hashed, as a tick sends a few dozen.
+  struct IdValueHash {
+    std::size_t operator()(const std::pair<uint32_t, uint32_t>& k) const {
+      return std::hash<uint64_t>()((uint64_t{k.first} << 32) | k.second);
+    }
+  };
+  std::unordered_map<uint32_t, Stat> stats_;
+  std::unordered_map<std::pair<uint32_t, uint32_t>, uint64_t, IdValueHash> withValue_;
   std::vector<Handler> handlers_;
   std::map<uint32_t, uint64_t> askedAt_;  // the count at the last SentSinceLastAsked
   bool option_ = false;

@@ -35,9 +35,16 @@ struct Host::Services {
   static void VK_FSAPI LookupVar(sdk::MODULE_VAR* v) {
     if (v == nullptr) return;
     Host& h = H();
-    std::lock_guard lock(h.mutex_);
+    // The modules read a few hundred tokens a tick; most are read without the lock (see
+    // SimState::IsLockFreeToken).
+    double value = 0.0;
+    if (SimState::IsLockFreeToken(v->id)) {
+      value = h.state_->Token(v->id);
+    } else {
+      std::lock_guard lock(h.mutex_);
+      value = h.state_->Token(v->id);
+    }
     v->var_old = v->var_value;
-    const double value = h.state_->Token(v->id);
     if (IsEnumerationToken(v->id)) {
       int32_t n = 0;
       frame::CheckedTrunc(value, n);

@@ -13,15 +13,23 @@ namespace simhost {
 
 namespace {
 constexpr uint32_t kTickCounterToken = 1;
-constexpr uint32_t kSimTimeToken = 604;
 }  // namespace
 
 // ---- SimState -----------------------------------------------------------------------------------
 
 double SimState::Token(uint32_t id) const {
   if (id == kSimTimeToken) return SimSeconds();
-  auto it = tokens_.find(id);
-  return it != tokens_.end() ? it->second : 0.0;
+  if (id < kDirectTokens) return directTokens_[id].load(std::memory_order_relaxed);
+  auto it = otherTokens_.find(id);
+  return it != otherTokens_.end() ? it->second : 0.0;
+}
+
+void SimState::StoreToken(uint32_t id, double value) {
+  if (id < kDirectTokens) {
+    directTokens_[id].store(value, std::memory_order_relaxed);
+  } else {
+    otherTokens_[id] = value;
+  }
 }
 
 void SimState::SetToken(uint32_t id, double value) {
@@ -32,18 +40,18 @@ void SimState::SetToken(uint32_t id, double value) {
   }
   // Setting the clock starts its second afresh.
   if (id >= 3 && id <= 5) clockTicks_ = 0;
-  tokens_[id] = value;
+  StoreToken(id, value);
 }
 
 void SimState::AdvanceTick() {
   ++timeTicks_;
-  tokens_[kTickCounterToken] = Token(kTickCounterToken) + 1.0;
+  StoreToken(kTickCounterToken, Token(kTickCounterToken) + 1.0);
 }
 
 void SimState::StartClock(double hour, double minute, double second) {
-  tokens_[3] = hour;
-  tokens_[4] = minute;
-  tokens_[5] = second;
+  StoreToken(3, hour);
+  StoreToken(4, minute);
+  StoreToken(5, second);
   clockTicks_ = 0;
   clockRunning_ = true;
 }
@@ -61,9 +69,9 @@ void SimState::AdvanceClock() {
   };
   int64_t seconds = whole(3, 24) * 3600 + whole(4, 60) * 60 + whole(5, 60) + 1;
   seconds %= 86400;
-  tokens_[3] = static_cast<double>(seconds / 3600);
-  tokens_[4] = static_cast<double>(seconds / 60 % 60);
-  tokens_[5] = static_cast<double>(seconds % 60);
+  StoreToken(3, static_cast<double>(seconds / 3600));
+  StoreToken(4, static_cast<double>(seconds / 60 % 60));
+  StoreToken(5, static_cast<double>(seconds % 60));
 }
 
 double SimState::SimSeconds() const {

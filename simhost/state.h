@@ -5,8 +5,10 @@
 // State only: every member runs with the host's lock held and never calls a module.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +20,8 @@ namespace simhost {
 struct Module;
 
 inline constexpr double kTickSeconds = 1.0 / 18.0;
+inline constexpr uint32_t kSimTimeToken = 604;
+inline constexpr uint32_t kDirectTokens = 2048;
 
 class SimState {
  public:
@@ -30,6 +34,10 @@ class SimState {
 
   // ---- tokens and time -----------------------------------------------------------------------
   double Token(uint32_t id) const;
+  // Whether Token(id) may be called without the host's lock, beside writers on other threads: the
+  // ids the simulator defines are held in atomics (the modules' threads read them while the
+  // simulator's thread moves them on); simulation time and other ids are not.
+  static bool IsLockFreeToken(uint32_t id) { return id < kDirectTokens && id != kSimTimeToken; }
   // Token 604 sets simulation time: the clock restarts from that value.
   void SetToken(uint32_t id, double value);
   // One tick: token 1 + 1 and simulation time + 1/18 s.
@@ -93,7 +101,13 @@ class SimState {
 
   void IndexPublished();
 
-  std::map<uint32_t, double> tokens_;
+  void StoreToken(uint32_t id, double value);
+  // Token values by id: the ids the simulator defines (below kDirectTokens) in a table read
+  // without a search, as the modules read hundreds of them every tick; any other id a scenario
+  // sets in a map. A token never set reads 0.
+  std::unique_ptr<std::atomic<double>[]> directTokens_ =
+      std::make_unique<std::atomic<double>[]>(kDirectTokens);
+  std::map<uint32_t, double> otherTokens_;
   // Simulation time (token 604) as a base plus ticks since the base was set, so it does not
   // drift.
   double timeBase_ = 0.0;

@@ -74,8 +74,14 @@ const std::vector<const char*>& TrafficList::Units() {
   return kUnits;
 }
 
+// The modules ask for a few hundred variables a tick, nearly always spelt as the table spells
+// them: that spelling is looked for first. The table's names differ from one another however
+// case and blanks are written, so the first pass finds what the second would.
 int32_t TrafficList::VariableId(std::string_view name) {
   const auto& v = Variables();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (name == v[i].name) return static_cast<int32_t>(i);
+  }
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (SameName(v[i].name, name)) return static_cast<int32_t>(i);
   }
@@ -84,6 +90,9 @@ int32_t TrafficList::VariableId(std::string_view name) {
 
 int32_t TrafficList::UnitId(std::string_view name) {
   const auto& u = Units();
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    if (name == u[i]) return static_cast<int32_t>(i);
+  }
   for (std::size_t i = 0; i < u.size(); ++i) {
     if (SameName(u[i], name)) return static_cast<int32_t>(i);
   }

@@ -1,16 +1,35 @@
-// The simulator's variables as the stand-in keeps them: names published by name and named
-// variables are found by hash, whatever the case of the letters, and a withdrawal leaves the
-// other names where they are.
+// The simulator's variables as the stand-in keeps them: tokens by id, whether in the table of the
+// simulator's own ids or beyond it; names published by name and named variables are found by
+// hash, whatever the case of the letters, and a withdrawal leaves the other names where they are.
 #include "state.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
 
 using simhost::SimState;
+
+TEST(SimStateTokens, EveryIdKeepsItsOwnValueAndUnsetOnesReadZero) {
+  SimState state;
+  using simhost::kDirectTokens;
+  const std::vector<uint32_t> ids = {
+      0, 2, 364, kDirectTokens - 1, kDirectTokens, kDirectTokens + 1, 70000, UINT32_MAX};
+  for (const uint32_t id : ids) EXPECT_EQ(state.Token(id), 0.0) << id;
+  double value = 10.0;
+  for (const uint32_t id : ids) state.SetToken(id, value++);
+  value = 10.0;
+  for (const uint32_t id : ids) EXPECT_EQ(state.Token(id), value++) << id;
+  EXPECT_EQ(state.Token(1), 0.0);
+  state.AdvanceTick();
+  state.AdvanceTick();
+  EXPECT_EQ(state.Token(1), 2.0);
+  EXPECT_DOUBLE_EQ(state.Token(simhost::kSimTimeToken), 2.0 * simhost::kTickSeconds);
+  EXPECT_FALSE(SimState::IsLockFreeToken(simhost::kSimTimeToken));
+}
 
 TEST(SimStatePublished, NamesAreFoundWhateverTheirCase) {
   SimState state;
@@ -23,8 +42,8 @@ TEST(SimStatePublished, NamesAreFoundWhateverTheirCase) {
     EXPECT_EQ(p->address, &a) << asked;
   }
   // Names that differ only in a character the hash folds together are still told apart.
-  for (const char* other : {"HYDRO_SET_1_", "HYDRO_SET_1_PP", "HYDRO\x7fSET_1_P", "HYDRO_SET_1_p0",
-                            "", "RUD_1_POT"}) {
+  for (const char* other :
+       {"HYDRO_SET_1_", "HYDRO_SET_1_PP", "HYDRO\x7fSET_1_P", "HYDRO_SET_1_p0", "", "RUD_1_POT"}) {
     EXPECT_EQ(state.FindPublished(other), nullptr) << other;
   }
 }
