@@ -366,18 +366,16 @@ void ShapeChannel(int32_t c) {
 }
 
 void UpdateCommandStates() {
+  static_assert(kJoyNotAssigned < 0);
   for (int32_t n = 1; n < kJoyCommands; ++n) {
-    const int32_t device = JoyCmdDevice[n];
-    const int32_t button = JoyCmdButton[n];
-    // An assignment the input table cannot hold (a hand-edited file) counts as none.
-    if (device == kJoyNotAssigned || device < 0 || device >= kJoyMaxDevices || button < 0 ||
-        button >= kJoyRawButtons) {
-      JoyCmdAssigned[n] = 0;
-      JoyCmdState[n] = 0;
-      continue;
-    }
-    JoyCmdAssigned[n] = 1;
-    JoyCmdState[n] = JoyRawButtons[device][button];
+    // An assignment the input table cannot hold (a hand-edited file) counts as none, as does
+    // kJoyNotAssigned: as unsigned numbers every negative one lies beyond the table.
+    const auto device = static_cast<uint32_t>(JoyCmdDevice[n]);
+    const auto button = static_cast<uint32_t>(JoyCmdButton[n]);
+    const bool assigned = device < static_cast<uint32_t>(kJoyMaxDevices) &&
+                          button < static_cast<uint32_t>(kJoyRawButtons);
+    JoyCmdAssigned[n] = assigned ? 1 : 0;
+    JoyCmdState[n] = assigned ? JoyRawButtons[device][button] : 0;
   }
 }
 

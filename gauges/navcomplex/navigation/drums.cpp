@@ -7,11 +7,13 @@ namespace navcomplex {
 std::array<int32_t, 5> DrumValues(int64_t counter) {
   const int64_t c = counter < 0 ? 0 : counter;
   std::array<int32_t, 5> drums{};
+  // The lowest drum shows the last three digits; drum k (1..4) the digit of 10^(k+2), in
+  // hundredths of its turn.
   drums[0] = static_cast<int32_t>(c % 1000);
-  int64_t power = 1;
+  int64_t higher = c / 1000;
   for (std::size_t k = 1; k < drums.size(); ++k) {
-    power *= 10;
-    drums[k] = static_cast<int32_t>((c % (power * 1000) - c % (power * 100)) / power);
+    drums[k] = static_cast<int32_t>(higher % 10) * 100;
+    higher /= 10;
   }
   // Unrolled digits first; a drum rolls while every drum between it and the lowest stands at 900.
   const int32_t roll = drums[0] > 900 ? drums[0] - 900 : 0;
