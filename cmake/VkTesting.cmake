@@ -21,14 +21,38 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   endif()
 endif()
 
+# A tree for the programs a user starts and the benchmarks (the release preset) builds no test
+# program by default: every one is defined, and built on demand (`--target NAME`), but the default
+# target leaves them out, with whatever the test folders alone need (the test bed, the test
+# gauge). The sanitizer trees and the Windows trees build and run them.
+option(VK_TESTS "Build the test programs with the default target and register their tests" ON)
+if(NOT VK_TESTS)
+  function(vk_tests_on_demand dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+      get_filename_component(leaf ${sub} NAME)
+      if(leaf STREQUAL "tests" OR leaf STREQUAL "testing")
+        set_property(DIRECTORY ${sub} PROPERTY EXCLUDE_FROM_ALL ON)
+      else()
+        vk_tests_on_demand(${sub})
+      endif()
+    endforeach()
+  endfunction()
+  # Once every folder of the tree has been read.
+  cmake_language(DEFER CALL vk_tests_on_demand ${PROJECT_SOURCE_DIR})
+endif()
+
 # vk_add_test(NAME SOURCES... [LIBS ...]): one test program, run by ctest (under wine in the
 # Windows builds, through CMAKE_CROSSCOMPILING_EMULATOR).
 # A test program that does not run in this build (i686 where 32-bit programs do not execute; under
 # ThreadSanitizer, a program without threads of its own; the fuzz build, which runs only its fuzz
-# targets) is defined but built only on demand.
+# targets; a tree without VK_TESTS) is defined but built only on demand.
 function(vk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   set(runs ${VK_RUN_TESTS})
+  if(NOT VK_TESTS)
+    set(runs OFF)
+  endif()
   if(VK_TSAN AND NOT name IN_LIST VK_THREADED_TESTS)
     set(runs OFF)
   endif()
