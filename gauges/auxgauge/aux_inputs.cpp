@@ -1,6 +1,7 @@
 #include "aux_inputs.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "frame/host.h"
 #include "frame/probe.h"
@@ -24,6 +25,26 @@ double AuxSlotHeld[frame::xchg::kSlotCount] = {};
 VK_PROBE(AuxSlotHeld);
 
 namespace {
+
+// The slots a step reads, read together at its start: one test of their guards instead of one
+// for each read.
+namespace x = frame::xchg;
+constexpr int kStepSlots[] = {
+    x::XchgRadioAltimeter1Power, x::XchgSirenSwitch,      x::XchgLightingMode,
+    x::XchgFireSirenInhibit,     x::XchgEngine1FuelValve, x::XchgEngine2FuelValve,
+    x::XchgEngine3FuelValve,     x::XchgDcPower,          x::XchgBus6Powered,
+    x::XchgBus5Powered,          x::XchgBus2Powered,      x::XchgBus0Powered};
+// This step's readings of kStepSlots, in that order (-1.0: refused).
+double StepReadings[std::size(kStepSlots)] = {};
+
+// The reading of `slot` in this step: taken at the step's start for the step's slots, now for
+// any other.
+double StepReading(int slot) {
+  for (std::size_t i = 0; i < std::size(kStepSlots); ++i) {
+    if (kStepSlots[i] == slot) return StepReadings[i];
+  }
+  return AuxExchangerClient().ReadSlot(slot);
+}
 
 constexpr uint32_t kHeadingVar = 54;
 constexpr int32_t kHeadingUnits = 63;
@@ -53,6 +74,7 @@ void AuxTakeSnapshot() {
   s.reverser[0] = Token(641);
   s.reverser[1] = Token(679);
   s.headingDeg = frame::host::aircraft_varget(kHeadingVar, kHeadingUnits, 0);
+  AuxExchangerClient().ReadSlots(kStepSlots, std::size(kStepSlots), StepReadings);
 }
 
 int RunningEngines(const AuxSnapshot& snapshot) {
@@ -71,10 +93,10 @@ double HeldReading(double reading, double previous) {
 double HeldSlot(int slot) {
   if (slot < 0 || slot >= frame::xchg::kSlotCount) return 0.0;
   double& held = AuxSlotHeld[slot];
-  held = HeldReading(AuxExchangerClient().ReadSlot(slot), held);
+  held = HeldReading(StepReading(slot), held);
   return held;
 }
 
-double PlainSlot(int slot) { return AuxExchangerClient().ReadSlot(slot); }
+double PlainSlot(int slot) { return StepReading(slot); }
 
 }  // namespace auxgauge

@@ -1,9 +1,11 @@
 // What the module reads from the simulator and the data exchanger each tick.
 //
 // The snapshot (AuxSnapshot), taken at the start of every step with lookup_var and
-// aircraft_varget, and the power and switch slots of the exchanger. A refused read of a slot
-// (-1.0: busy, or no exchanger) of slots 29, 64, 103, 109 and 112 to 115 keeps that slot's last
-// good value (0.0 before the first one), so a busy or missing exchanger never powers a panel.
+// aircraft_varget, and the power and switch slots of the exchanger, read together at the start of
+// every step too (one test of their guards), so every use in a step sees the same reading of a
+// slot. A refused read (-1.0: busy, or no exchanger) of slots 29, 64, 103, 109 and 112 to 115
+// keeps that slot's last good value (0.0 before the first one), so a busy or missing exchanger
+// never powers a panel.
 // Slots 104 to 107 are read plainly: -1.0 there counts as set.
 //
 // Reads from other systems: tokens 4, 38, 60, 322, 333, 341, 342, 386, 625, 641, 644, 663, 679,
@@ -47,9 +49,9 @@ void AuxTakeSnapshot();
 int RunningEngines(const AuxSnapshot& snapshot);
 double FuelKg(const AuxSnapshot& snapshot);
 
-// A held slot read now: the slot's value, or its last good value on a refused read.
+// A held slot as this step read it: the slot's value, or its last good value on a refused read.
 double HeldSlot(int slot);
-// A plain read: -1.0 when refused.
+// A plain reading of this step: -1.0 when refused.
 double PlainSlot(int slot);
 // The held-read rule: a refused or non-finite reading keeps `previous`.
 double HeldReading(double reading, double previous);

@@ -159,8 +159,7 @@ const void* NavVarAddress(NavVar var) {
 }
 
 // A slot's value as read; false when the read was refused (the busy answer, or not a number).
-bool ReadSlot(int slot, double* value) {
-  const double v = Exchanger.ReadSlot(slot);
+bool Reading(double v, double* value) {
   if (v == frame::kExchangerBusy || !std::isfinite(v)) return false;
   *value = v;
   return true;
@@ -250,12 +249,17 @@ int32_t HydraulicsPressurisedFor(double p1, double p2, double p3, double brake) 
 void ExchangeSharedData() {
   // Reads. These slots never carry -1.0 themselves, so a refused read is told apart from a value
   // and leaves what the previous read gave.
+  // Read together: one test of their guards.
+  static constexpr int kInputSlots[] = {XchgSirenSwitch, XchgSpeakerSwitch, XchgArdSetting,
+                                        XchgAuxBreakerBits};
+  double in[std::size(kInputSlots)];
+  Exchanger.ReadSlots(kInputSlots, std::size(kInputSlots), in);
   double v = 0.0;
-  if (ReadSlot(XchgSirenSwitch, &v)) frame::CheckedTrunc(v, SirenSwitchRequest);
-  if (ReadSlot(XchgSpeakerSwitch, &v)) frame::CheckedTrunc(v, SpeakerSwitchRequest);
-  if (ReadSlot(XchgArdSetting, &v)) ArdSettingMmHg = v;
+  if (Reading(in[0], &v)) frame::CheckedTrunc(v, SirenSwitchRequest);
+  if (Reading(in[1], &v)) frame::CheckedTrunc(v, SpeakerSwitchRequest);
+  if (Reading(in[2], &v)) ArdSettingMmHg = v;
   int32_t breakers = 0;
-  if (ReadSlot(XchgAuxBreakerBits, &v) && frame::CheckedTrunc(v, breakers)) {
+  if (Reading(in[3], &v) && frame::CheckedTrunc(v, breakers)) {
     DoorHeatingBreaker = breakers & 1;
     GearVentBreaker = breakers & 2;
   }

@@ -97,15 +97,39 @@ bool DataExchanger::WriteSlot(int slot, double value) {
   return true;
 }
 
-double DataExchanger::ReadSlot(int slot) {
-  if (!active_ || !SlotInRange(slot)) return kExchangerBusy;
-  platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
-  if (guard == nullptr || !guard->TryReset()) return kExchangerBusy;
+double DataExchanger::LoadSlot(int slot) const {
   const uint64_t bits = SlotWord(*reinterpret_cast<uint64_t*>(view_ + 8 * slot)).load();
-  guard->Set();
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
+}
+
+double DataExchanger::ReadSlot(int slot) {
+  if (!active_ || !SlotInRange(slot)) return kExchangerBusy;
+  const platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
+  // Free at this instant: nobody is between taking the guard and giving it back, and the load
+  // after it takes the slot whole.
+  if (guard == nullptr || !guard->IsSignalled()) return kExchangerBusy;
+  return LoadSlot(slot);
+}
+
+void DataExchanger::ReadSlots(const int* slots, std::size_t count, double* values) {
+  if (count == 0) return;
+  if (active_ && count <= static_cast<std::size_t>(xchg::kSlotCount)) {
+    const platform::NamedEvent* guards[xchg::kSlotCount];
+    bool usable = true;
+    for (std::size_t i = 0; i < count && usable; ++i) {
+      usable = SlotInRange(slots[i]) && events_[static_cast<std::size_t>(slots[i])] != nullptr;
+      if (usable) guards[i] = events_[static_cast<std::size_t>(slots[i])].get();
+    }
+    if (usable && platform::NamedEvent::AllSignalled(guards, count)) {
+      for (std::size_t i = 0; i < count; ++i) values[i] = LoadSlot(slots[i]);
+      return;
+    }
+  }
+  // Some slot is busy or refused (or the call could not test them together): each is read on
+  // its own, the busy and refused ones answering -1.0.
+  for (std::size_t i = 0; i < count; ++i) values[i] = ReadSlot(slots[i]);
 }
 
 void* DataExchanger::MappingHandle() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "flight/absu_panel.h"
 #include "flight/absu_pitch.h"
@@ -259,20 +260,25 @@ void ExchangerOutput() {
 }
 
 void ExchangerInput() {
-  static constexpr int kBatterySlots[4] = {x::XchgBattery1On, x::XchgBattery2On, x::XchgBattery3On,
-                                           x::XchgBattery4On};
+  // The eleven slots are read together: one test of their guards instead of eleven.
+  static constexpr int kInputSlots[] = {
+      x::XchgBattery1On,  x::XchgBattery2On,  x::XchgBattery3On,  x::XchgBattery4On,
+      x::XchgBus0Powered, x::XchgBus2Powered, x::XchgBus5Powered, x::XchgBus6Powered,
+      x::XchgBus7Powered, x::XchgBus8Powered, x::XchgDcPower};
+  double in[std::size(kInputSlots)];
+  Exchanger.ReadSlots(kInputSlots, std::size(kInputSlots), in);
   XchgAnyBatteryOn = 0;
   for (int i = 0; i < 4; ++i) {
-    InBatteryOn[i] = PowerReading(Exchanger.ReadSlot(kBatterySlots[i]), InBatteryOn[i]);
+    InBatteryOn[i] = PowerReading(in[i], InBatteryOn[i]);
     if (InBatteryOn[i] != 0) XchgAnyBatteryOn = 1;
   }
-  InBus0Powered = PowerReading(Exchanger.ReadSlot(x::XchgBus0Powered), InBus0Powered);
-  InBus2Powered = PowerReading(Exchanger.ReadSlot(x::XchgBus2Powered), InBus2Powered);
-  InBus5Powered = PowerReading(Exchanger.ReadSlot(x::XchgBus5Powered), InBus5Powered);
-  InBus6Powered = PowerReading(Exchanger.ReadSlot(x::XchgBus6Powered), InBus6Powered);
-  InBus7Powered = PowerReading(Exchanger.ReadSlot(x::XchgBus7Powered), InBus7Powered);
-  InBus8Powered = PowerReading(Exchanger.ReadSlot(x::XchgBus8Powered), InBus8Powered);
-  InDcPower = PowerReading(Exchanger.ReadSlot(x::XchgDcPower), InDcPower);
+  InBus0Powered = PowerReading(in[4], InBus0Powered);
+  InBus2Powered = PowerReading(in[5], InBus2Powered);
+  InBus5Powered = PowerReading(in[6], InBus5Powered);
+  InBus6Powered = PowerReading(in[7], InBus6Powered);
+  InBus7Powered = PowerReading(in[8], InBus7Powered);
+  InBus8Powered = PowerReading(in[9], InBus8Powered);
+  InDcPower = PowerReading(in[10], InDcPower);
 }
 
 }  // namespace

@@ -293,6 +293,13 @@ NamedEvent::~NamedEvent() {
 
 bool NamedEvent::IsSignalled() const { return EventWord(impl_->word()).load() != 0; }
 
+bool NamedEvent::AllSignalled(const NamedEvent* const* events, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (events[i] == nullptr || !events[i]->IsSignalled()) return false;
+  }
+  return true;
+}
+
 bool NamedEvent::Set() {
   EventWord(impl_->word()).store(1);
   return true;

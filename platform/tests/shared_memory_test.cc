@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -169,6 +171,43 @@ TEST(NamedEventTest, EventStartsSignalledAgainAfterLastHolderCloses) {
   auto event = NamedEvent::OpenOrCreate(name);
   ASSERT_NE(event, nullptr);
   EXPECT_TRUE(event->IsSignalled());
+}
+
+// Testing events together answers whether every one is signalled, and takes none of them. More
+// than 64 events take more than one wait on Win32; a reset event in the last group still counts.
+TEST(NamedEventTest, AllSignalledTestsEventsTogetherWithoutTakingThem) {
+  constexpr std::size_t kCount = 70;
+  const std::string base = UniqueName("Together");
+  std::vector<std::unique_ptr<NamedEvent>> owned;
+  std::vector<const NamedEvent*> events;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    owned.push_back(NamedEvent::OpenOrCreate(base + "_" + std::to_string(i)));
+    ASSERT_NE(owned.back(), nullptr) << i;
+    events.push_back(owned.back().get());
+  }
+  EXPECT_TRUE(NamedEvent::AllSignalled(events.data(), 0));
+  EXPECT_TRUE(NamedEvent::AllSignalled(events.data(), kCount));
+  EXPECT_TRUE(NamedEvent::AllSignalled(events.data(), kCount));  // nothing was taken
+  for (std::size_t i = 0; i < kCount; ++i) ASSERT_TRUE(owned[i]->IsSignalled()) << i;
+
+  struct Case {
+    std::size_t reset;  // the one event held reset
+    std::size_t first, count;  // the events tested
+    bool all;
+  };
+  const Case cases[] = {
+      {0, 0, kCount, false},  {66, 0, kCount, false}, {69, 0, kCount, false},
+      {66, 0, 64, true},      {3, 4, 10, true},       {3, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(owned[c.reset]->TryReset());
+    EXPECT_EQ(NamedEvent::AllSignalled(events.data() + c.first, c.count), c.all)
+        << "reset " << c.reset << ", events " << c.first << " to " << c.first + c.count - 1;
+    EXPECT_FALSE(owned[c.reset]->IsSignalled());  // still held
+    owned[c.reset]->Set();
+  }
+  const NamedEvent* withNull[] = {events[0], nullptr, events[1]};
+  EXPECT_FALSE(NamedEvent::AllSignalled(withNull, 3));
 }
 
 // Each side takes the event with TryReset, holds it for a moment, and sets it again; an `owners`

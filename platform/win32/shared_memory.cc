@@ -105,6 +105,23 @@ bool NamedEvent::IsSignalled() const {
   return ::WaitForSingleObject(impl_->event, 0) == WAIT_OBJECT_0;
 }
 
+bool NamedEvent::AllSignalled(const NamedEvent* const* events, std::size_t count) {
+  // Waiting for all of them with no time-out tests them in one call and, on manual-reset events,
+  // changes none.
+  HANDLE handles[MAXIMUM_WAIT_OBJECTS];
+  std::size_t next = 0;
+  while (next < count) {
+    DWORD n = 0;
+    for (; next < count && n < MAXIMUM_WAIT_OBJECTS; ++next, ++n) {
+      if (events[next] == nullptr) return false;
+      handles[n] = events[next]->impl_->event;
+    }
+    const DWORD result = ::WaitForMultipleObjects(n, handles, TRUE, 0);
+    if (result >= WAIT_OBJECT_0 + n) return false;  // time-out or failure
+  }
+  return true;
+}
+
 bool NamedEvent::Set() { return ::SetEvent(impl_->event) != 0; }
 
 bool NamedEvent::Reset() { return ::ResetEvent(impl_->event) != 0; }

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/shared_memory.h"
 #include "test_session.h"
@@ -89,6 +91,11 @@ TEST_F(ExchangerTest, BusySlotRefusesWritesAndReadsMinusOneWhileKeepingItsValue)
     EXPECT_FALSE(x.WriteSlot(57, 9.0));
     EXPECT_EQ(x.ReadSlot(57), kExchangerBusy);
     EXPECT_EQ(x.ReadSlot(58), 4.0);  // only that slot is busy
+    const int slots[] = {58, 57};
+    double values[2] = {};
+    x.ReadSlots(slots, 2, values);
+    EXPECT_EQ(values[0], 4.0);
+    EXPECT_EQ(values[1], kExchangerBusy);
     EXPECT_TRUE(x.WriteSlot(58, 5.0));
     guard->Set();
   }
@@ -130,6 +137,57 @@ TEST_F(ExchangerTest, SlotsOutsideTheTableAreRefused) {
     EXPECT_TRUE(x.WriteSlot(slot, 1.0)) << slot;
     EXPECT_EQ(x.ReadSlot(slot), 1.0) << slot;
   }
+}
+
+// Reading slots together answers for each slot what reading it alone would: its value, or -1.0
+// where it is busy, outside the table or the exchanger is closed. A slot holding -1.0 reads so.
+TEST_F(ExchangerTest, ReadingSlotsTogetherAnswersAsReadingEachAlone) {
+  DataExchanger x;
+  x.Open();
+  for (int slot : {0, 1, 2, 3, 109}) ASSERT_TRUE(x.WriteSlot(slot, slot + 0.5));
+  ASSERT_TRUE(x.WriteSlot(57, -1.0));
+  const double busy = kExchangerBusy;
+  struct Case {
+    const char* what;
+    std::vector<int> slots;
+    int held;  // the slot another accessor holds, -1 for none
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {"all free", {0, 1, 2, 3, 109, 57}, -1, {0.5, 1.5, 2.5, 3.5, 109.5, -1.0}},
+      {"one busy", {0, 1, 2, 3, 109}, 2, {0.5, 1.5, busy, 3.5, 109.5}},
+      {"the only one busy", {109}, 109, {busy}},
+      {"outside the table", {-1, 1, xchg::kSlotCount}, -1, {busy, 1.5, busy}},
+      {"every slot", {}, -1, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> slots = c.slots;
+    std::vector<double> expected = c.expected;
+    if (slots.empty()) {  // all 116, each holding what was written (0 elsewhere)
+      for (int slot = 0; slot < xchg::kSlotCount; ++slot) {
+        slots.push_back(slot);
+        expected.push_back(x.ReadSlot(slot));
+      }
+    }
+    std::unique_ptr<platform::NamedEvent> guard;
+    if (c.held >= 0) guard = TakeGuard(c.held);
+    std::vector<double> values(slots.size(), 42.0);
+    x.ReadSlots(slots.data(), slots.size(), values.data());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      EXPECT_EQ(Bits(values[i]), Bits(expected[i])) << c.what << ": slot " << slots[i];
+    }
+    if (guard != nullptr) guard->Set();
+  }
+
+  double untouched = 42.0;
+  x.ReadSlots(nullptr, 0, &untouched);
+  EXPECT_EQ(untouched, 42.0);
+  x.Close();
+  const int slots[] = {0, 109};
+  double values[2] = {};
+  x.ReadSlots(slots, 2, values);
+  EXPECT_EQ(values[0], kExchangerBusy);
+  EXPECT_EQ(values[1], kExchangerBusy);
 }
 
 TEST_F(ExchangerTest, UnopenedOrClosedExchangerRefusesEverything) {
@@ -262,6 +320,83 @@ TEST_F(ExchangerTest, ThreadsWithObjectsOfTheirOwnNeverSeeHalfAValue) {
   EXPECT_EQ(Bits(reader.ReadSlot(71)), Bits(value(kValues)));
 }
 
+// Another holder of the block, on a thread of its own with handles of its own, takes a slot's
+// guard as any accessor does (an atomic test-and-reset) and, while it holds it, looks whether the
+// slot changes under it. A writer must never store into the slot then; readers never take the
+// guard, so they never keep the holder out; a read answers either -1.0 or a whole value.
+TEST_F(ExchangerTest, AHolderOfTheGuardOnAnotherThreadKeepsWritersOutAndReadersNeverKeepItOut) {
+  constexpr int kSlot = xchg::XchgHeadingGyro1;
+#ifdef _WIN32
+  constexpr int kRounds = 300;  // each guard call is a round trip to the system
+#else
+  constexpr int kRounds = 20000;
+#endif
+  DataExchanger writer, reader;
+  writer.Open();
+  reader.Open();
+  ASSERT_TRUE(writer.WriteSlot(kSlot, Whole(1)));
+  auto block = platform::SharedMemory::OpenOrCreate(ExchangerBlockName(), kExchangerBlockSize);
+  auto guard = platform::NamedEvent::OpenOrCreate(ExchangerEventName(kSlot));
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(guard, nullptr);
+  std::atomic_ref<uint64_t> word(static_cast<uint64_t*>(block->data())[kSlot]);
+
+  // The holder alone, against readers: it takes the guard every time it tries.
+  std::atomic<bool> done{false};
+  int refused = 0;
+  std::thread holding([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      if (!guard->TryReset()) {
+        ++refused;
+        continue;
+      }
+      std::this_thread::yield();
+      guard->Set();
+    }
+    done = true;
+  });
+  int bad = 0;
+  const int slots[] = {xchg::XchgDcPower, kSlot};
+  while (!done.load()) {
+    const double alone = reader.ReadSlot(kSlot);
+    double together[2];
+    reader.ReadSlots(slots, 2, together);
+    for (double v : {alone, together[1]}) {
+      if (Bits(v) != Bits(kExchangerBusy) && Bits(v) != Bits(Whole(1))) ++bad;
+    }
+    if (together[0] != 0.0) ++bad;
+  }
+  holding.join();
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(bad, 0);
+
+  // The holder against a writer: while held, the slot never changes.
+  done = false;
+  int changedUnderHolder = 0, held = 0;
+  holding = std::thread([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      if (!guard->TryReset()) continue;
+      ++held;
+      const uint64_t before = word.load();
+      std::this_thread::yield();
+      if (word.load() != before) ++changedUnderHolder;
+      guard->Set();
+      std::this_thread::yield();
+    }
+    done = true;
+  });
+  uint32_t n = 2;
+  while (!done.load()) {
+    if (writer.WriteSlot(kSlot, Whole(n))) ++n;
+  }
+  holding.join();
+  EXPECT_EQ(changedUnderHolder, 0);
+  EXPECT_GT(held, 0);
+  // Nobody holds the guard now: the next value is stored.
+  EXPECT_TRUE(writer.WriteSlot(kSlot, Whole(n)));
+  EXPECT_EQ(Bits(reader.ReadSlot(kSlot)), Bits(Whole(n)));
+}
+
 #ifndef _WIN32
 TEST_F(ExchangerTest, AnotherProcessSharesTheSlots) {
   DataExchanger mine;
@@ -275,6 +410,10 @@ TEST_F(ExchangerTest, AnotherProcessSharesTheSlots) {
     int status = 0;
     if (theirs.ReadSlot(xchg::XchgBattery1On) != 1.0) status |= 1;
     if (theirs.ReadSlot(xchg::XchgBattery2On) != kExchangerBusy) status |= 2;
+    const int slots[] = {xchg::XchgBattery1On, xchg::XchgBattery2On};
+    double values[2] = {};
+    theirs.ReadSlots(slots, 2, values);
+    if (values[0] != 1.0 || values[1] != kExchangerBusy) status |= 8;
     if (!theirs.WriteSlot(xchg::XchgDcPower, 1.0)) status |= 4;
     theirs.Close();
     _exit(status);

@@ -54,6 +54,11 @@ class NamedEvent {
   NamedEvent& operator=(const NamedEvent&) = delete;
 
   bool IsSignalled() const;  // a zero-timeout wait
+  // A zero-timeout test of `count` events together, changing none of them: true when every one
+  // is signalled (false for a null entry; true for none). On Win32 one wait on all of them, one
+  // system call for up to 64 events, so they were all signalled at one instant; the same event
+  // may not be given twice there (the wait then fails: false).
+  static bool AllSignalled(const NamedEvent* const* events, std::size_t count);
   bool Set();
   bool Reset();
   // In one atomic step against every other TryReset of the same event, in any process: when the

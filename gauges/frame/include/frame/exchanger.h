@@ -4,9 +4,15 @@
 // while the slot is free. Each module holds its own DataExchanger with its own handles; the first
 // opener creates the block zero-filled, and the block lives while any holder keeps it open.
 //
-// An access never waits: taking the guard is one atomic test-and-reset, and a slot whose guard is
-// already taken is busy: the write is dropped (false) and the read answers -1.0. The slot itself
-// is one 8-byte atomic load or store, so no reader sees half of a value, on i686 as well.
+// An access never waits, and a slot whose guard another accessor holds is busy: the write is
+// dropped (false) and the read answers -1.0. A write takes the guard (one atomic test-and-reset),
+// stores and gives it back, so every other accessor finds the slot busy meanwhile. A read only
+// tests the guard (one zero-timeout wait) and then copies the slot: the copy is one 8-byte atomic
+// load, which no store can split, so holding the guard across it would keep nobody from anything
+// and would cost two more system calls (two round trips to the server under wine). A holder that
+// takes the guard between that test and that load is one that tested the slot at the same moment,
+// which the protocol has always let through. The slot itself is one 8-byte atomic load or store,
+// so no reader sees half of a value, on i686 as well.
 #pragma once
 
 #include <cstddef>
@@ -67,10 +73,16 @@ class DataExchanger {
   bool WriteSlot(int slot, double value);
   // The slot's value; -1.0 when inactive, the slot is outside 0..115 or busy.
   double ReadSlot(int slot);
+  // values[i] := ReadSlot(slots[i]) for the `count` slots, each given once: their guards are
+  // tested together (one system call on Win32) and, all free, the slots copied; when any is busy
+  // or refused, each slot is read on its own.
+  void ReadSlots(const int* slots, std::size_t count, double* values);
   // The block's system handle, null when none.
   void* MappingHandle() const;
 
  private:
+  double LoadSlot(int slot) const;  // the slot's double, one atomic load; active, slot in range
+
   std::vector<std::unique_ptr<platform::NamedEvent>> events_;  // one per slot; null: refused
   std::unique_ptr<platform::SharedMemory> block_;
   unsigned char* view_ = nullptr;
