@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/host_hooks.h"
 #include "platform/host_timeline.h"
 #include "platform/shared_memory.h"
+#include "platform/sync.h"
 #include "simhost/host.h"
 
 // Exported from the host executable beside VkHostHooksGet.
@@ -31,23 +31,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One module thread in a wait: its deadline on the host's millisecond clock (when timed) and
-// whether a wake has released it.
+// One module thread in a wait: its deadline on the host's millisecond clock (when timed),
+// whether a wake has released it, and the condition on which it alone waits.
 struct Waiter {
   uint32_t deadline = 0;
   bool timed = false;
   bool woken = false;
+  platform::Condition wakeUp;
 };
 
 // The timeline: one lock over every module thread's wait. An event changing releases every
 // waiter, the clocks moving only the timed waiters whose deadline has come (a thread waiting for
 // an event alone has nothing to test then). A released waiter leaves its wait, tests its
 // condition again and counts as waiting once it waits again, so a settle never mistakes a woken
-// thread for a waiting one.
+// thread for a waiting one. Each waiter has a condition of its own, so a release wakes only the
+// threads it releases, and the settling host is woken only once every thread waits: every wake
+// is a switch between threads, which costs far more under wine than natively. The lock and
+// conditions are the platform's (sync.h): on Win32 the system's, which hand a wake from thread
+// to thread without a round trip to wine's server.
 struct Timeline {
-  std::mutex mutex;
-  std::condition_variable wakeUp;   // waiters
-  std::condition_variable settled;  // the settling host
+  platform::Mutex mutex;
+  platform::Condition settled;  // the settling host
   int running = 0;
   int waiting = 0;                // waiters not yet released
   std::vector<Waiter*> waiters;   // every wait in progress
@@ -60,7 +64,7 @@ Timeline& TheTimeline() {
 
 // The lock is taken and left across calls (lock, wait, unlock), so the owning thread keeps its
 // unique_lock in a thread-local slot.
-thread_local std::unique_lock<std::mutex> tLock;
+thread_local std::unique_lock<platform::Mutex> tLock;
 
 uint32_t NowMs() {
   const VkHostHooks* hooks = VkHostHooksGet();
@@ -73,36 +77,51 @@ void ThreadBegin() {
   ++t.running;
 }
 
+// With the lock held: wakes the settling host once every running thread waits.
+void NotifyIfSettledLocked(Timeline& t) {
+  if (t.waiting >= t.running) t.settled.NotifyAll();
+}
+
 void ThreadEnd() {
   Timeline& t = TheTimeline();
   std::lock_guard guard(t.mutex);
   --t.running;
-  t.settled.notify_all();
+  NotifyIfSettledLocked(t);
 }
 
 void Lock() { tLock = std::unique_lock(TheTimeline().mutex); }
 
 void Unlock() {
   if (tLock.owns_lock()) tLock.unlock();
-  tLock = std::unique_lock<std::mutex>();
+  tLock = std::unique_lock<platform::Mutex>();
 }
 
 bool Reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
 
+// Real milliseconds from now until `end`, rounded up; 0 once it has passed.
+uint32_t MillisecondsUntil(Clock::time_point end) {
+  const Clock::time_point now = Clock::now();
+  if (now >= end) return 0;
+  return static_cast<uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count());
+}
+
 void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
   Timeline& t = TheTimeline();
   if (!tLock.owns_lock()) return;
-  Waiter self{deadline, timed != 0, false};
+  Waiter self;
+  self.deadline = deadline;
+  self.timed = timed != 0;
   t.waiters.push_back(&self);
   ++t.waiting;
-  t.settled.notify_all();
+  NotifyIfSettledLocked(t);
   const Clock::time_point realEnd = Clock::now() + std::chrono::milliseconds(realMs);
   auto over = [&] { return self.woken || (self.timed && Reached(NowMs(), deadline)); };
   while (!over()) {
     if (realMs != 0) {
-      if (t.wakeUp.wait_until(tLock, realEnd) == std::cv_status::timeout) break;
+      const uint32_t left = MillisecondsUntil(realEnd);
+      if (left == 0 || !self.wakeUp.WaitFor(tLock, left)) break;
     } else {
-      t.wakeUp.wait(tLock);
+      self.wakeUp.Wait(tLock);
     }
   }
   if (!self.woken) --t.waiting;
@@ -118,9 +137,9 @@ bool ReleaseLocked(Due due) {
     if (w->woken || !due(*w)) continue;
     w->woken = true;
     --t.waiting;
+    w->wakeUp.NotifyAll();
     any = true;
   }
-  if (any) t.wakeUp.notify_all();
   return any;
 }
 
@@ -233,8 +252,13 @@ void WakeTimelineClock() {
 bool SettleTimeline(uint32_t realMs) {
   Timeline& t = TheTimeline();
   std::unique_lock lock(t.mutex);
-  return t.settled.wait_for(lock, std::chrono::milliseconds(realMs),
-                            [&] { return t.waiting >= t.running; });
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(realMs);
+  while (t.waiting < t.running) {
+    const uint32_t left = MillisecondsUntil(end);
+    if (left == 0) return false;
+    t.settled.WaitFor(lock, left);
+  }
+  return true;
 }
 
 void StepTimeline(uint32_t spanMs, uint32_t settleMs) {

@@ -5,12 +5,12 @@
 #include "platform/threads.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "platform/clock.h"
 #include "platform/host_timeline.h"
+#include "platform/sync.h"
 #include "system.h"
 
 namespace platform {
@@ -37,8 +37,8 @@ constexpr uint32_t kJoinRealGraceMs = 60000;
 
 // This copy's own lock and condition, for waits without a host timeline.
 struct LocalDomain {
-  std::mutex mutex;
-  std::condition_variable wakeUp;
+  Mutex mutex;
+  Condition wakeUp;
 };
 
 LocalDomain& Local() {
@@ -77,9 +77,9 @@ class DomainLock {
       if (limitMs == 0 || left < limitMs) limitMs = left;
     }
     if (limitMs == 0 && !timed && realMs == 0) {
-      Local().wakeUp.wait(local_);
+      Local().wakeUp.Wait(local_);
     } else {
-      Local().wakeUp.wait_for(local_, std::chrono::milliseconds(limitMs == 0 ? 1 : limitMs));
+      Local().wakeUp.WaitFor(local_, limitMs == 0 ? 1 : limitMs);
     }
   }
 
@@ -87,13 +87,13 @@ class DomainLock {
     if (timeline_ != nullptr) {
       timeline_->wake();
     } else {
-      Local().wakeUp.notify_all();
+      Local().wakeUp.NotifyAll();
     }
   }
 
  private:
   const VkHostTimeline* timeline_;
-  std::unique_lock<std::mutex> local_;
+  std::unique_lock<Mutex> local_;
 };
 
 // Whether the platform clock has reached `deadline` (wrapping at 2^32 ms).
