@@ -3,15 +3,25 @@
 // scripts/bench sets beside the native one; natively under callgrind (--instr-atstart=no) it
 // counts the instructions of the timed ticks only, the set-up left out.
 //
-//   cockpit_timing open|closed [ticks]   (default 200 ticks)
+//   cockpit_timing open|closed [ticks] [rounds]   (default 200 ticks, one round)
 //
-// Prints "WholeCockpit/PanelsOpen <microseconds per tick> us" (or PanelsClosed), after the
-// set-up has been checked; exits 1 when it fails.
+// After the set-up has been checked, runs the rounds one after another, each `ticks` ticks of the
+// same flight, and prints
+//   WholeCockpit/PanelsOpen <best> us per tick, best of <rounds> rounds of <ticks> ticks;
+//   median <median> us; CPU <cpu> us
+// (or PanelsClosed): the wall time per tick of the fastest round, which is the figure (on a
+// shared machine the slower rounds carry waits for a processor, not work of the cockpit), of the
+// median round, and the process's processor time per tick over every round (all its threads;
+// under wine without the time of wine's server, which answers its system calls). Exits 1 when
+// the set-up fails.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #if !defined(_WIN32) && __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -37,12 +47,43 @@
 #include "simhost/host.h"
 #include "whole_cockpit.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+namespace {
+
+// The processor time of the whole process so far (every thread), in microseconds.
+double ProcessCpuMicroseconds() {
+#if defined(_WIN32)
+  FILETIME creation, exit, kernel, user;
+  if (!::GetProcessTimes(::GetCurrentProcess(), &creation, &exit, &kernel, &user)) return 0.0;
+  auto hundredNs = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(hundredNs(kernel) + hundredNs(user)) / 10.0;
+#else
+  timespec now{};
+  if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0) return 0.0;
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const bool open = argc > 1 && std::strcmp(argv[1], "open") == 0;
   const bool closed = argc > 1 && std::strcmp(argv[1], "closed") == 0;
   const long ticks = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 200;
-  if ((!open && !closed) || ticks <= 0) {
-    std::fprintf(stderr, "usage: cockpit_timing open|closed [ticks]\n");
+  const long rounds = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 1;
+  if ((!open && !closed) || ticks <= 0 || ticks > 1000000 || rounds <= 0 || rounds > 1000) {
+    std::fprintf(stderr, "usage: cockpit_timing open|closed [ticks] [rounds]\n");
     return 2;
   }
   simhost::Host host;
@@ -51,12 +92,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  std::vector<double> perTick;  // microseconds per tick of each round
+  const double cpuStart = ProcessCpuMicroseconds();
   VK_CALLGRIND_START();
-  const auto start = std::chrono::steady_clock::now();
-  host.Tick(static_cast<int>(ticks));
-  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  for (long round = 0; round < rounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    host.Tick(static_cast<int>(ticks));
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
+    perTick.push_back(spent.count() / static_cast<double>(ticks));
+  }
   VK_CALLGRIND_STOP();
-  std::printf("WholeCockpit/%s %.1f us\n", open ? "PanelsOpen" : "PanelsClosed",
-              spent.count() / static_cast<double>(ticks));
+  const double cpu = (ProcessCpuMicroseconds() - cpuStart) / static_cast<double>(ticks * rounds);
+  std::sort(perTick.begin(), perTick.end());
+  std::printf("WholeCockpit/%s %.1f us per tick, best of %ld rounds of %ld ticks; median %.1f us; "
+              "CPU %.1f us\n",
+              open ? "PanelsOpen" : "PanelsClosed", perTick.front(), rounds, ticks,
+              perTick[perTick.size() / 2], cpu);
   return 0;
 }
