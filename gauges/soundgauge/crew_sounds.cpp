@@ -155,8 +155,8 @@ bool CCrewSounds::IdleUntilWanted(uint32_t* gridMs) {
   if (Stopped()) return false;
   // The first step strictly after now: a step at this very moment has already been passed by.
   const uint32_t now = platform::TickCountMs();
-  const uint32_t next = *gridMs + (now - *gridMs) / kWatcherSleepMs * kWatcherSleepMs +
-                        kWatcherSleepMs;
+  const uint32_t next =
+      *gridMs + (now - *gridMs) / kWatcherSleepMs * kWatcherSleepMs + kWatcherSleepMs;
   Pause(next - now);
   *gridMs = next;
   return !Stopped();
