@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cockpit_vars.h"
+#include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
 #include "frame/probe.h"
@@ -45,9 +46,7 @@ constexpr uint32_t kBmpSvsObogrSwitch = 0x206D;
 sdk::MODULE_VAR MachVar = {64, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR TemperatureVar = {341, nullptr, 0, 0.0, 0.0};
 
-void SetFinite(double& target, double value) {
-  if (std::isfinite(value)) target = value;
-}
+using frame::SetFinite;
 
 double TestButtonShown(sdk::ElementHeader*) { return SvsTestButton == 1 ? 0.0 : -1.0; }
 double PowerSwitchFrame(sdk::ElementHeader*) { return SORB_svs_azs_vkl; }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cockpit_vars.h"
+#include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
 #include "frame/probe.h"
@@ -83,9 +84,7 @@ const std::array<PublishedVar, 3> kPublished = {{
     {"PP_DISS_PAM", sdk::kVarTypeBool32, &PP_DISS_PAM},
 }};
 
-void SetFinite(double& target, double value) {
-  if (std::isfinite(value)) target = value;
-}
+using frame::SetFinite;
 
 // ---- gauges
 // ---------------------------------------------------------------------------------------

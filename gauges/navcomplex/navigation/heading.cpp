@@ -219,11 +219,7 @@ constexpr double kLongitudeUnits = 281474976710656.0;  // token 72: 2^48 units p
 
 double Degrees(double units, double perTurn) { return units / perTurn * 360.0; }
 
-// Keeps `target` when a computed value is not finite (a heading at the poles, a bad token), so
-// nothing not finite reaches the instruments or the saved flight.
-void SetFinite(double& target, double value) {
-  if (std::isfinite(value)) target = value;
-}
+using frame::SetFinite;
 
 // One gyro unit with its magnetic correction unit, over the unit's own globals.
 struct GyroUnit {

@@ -159,11 +159,7 @@ CoordinateSet Set2{SORB_nvu_v52_2_in_dig_s,
                    SORB_nvu_v140_zpu_2,
                    {NvuZpu2Counter, NvuZpu2Digit1, NvuZpu2Digit2, NvuZpu2Digit3, NvuZpu2Digit4}};
 
-// Keeps `target` when a computed value is not finite, so nothing not finite reaches the sets,
-// the outputs or the saved flight.
-void SetFinite(double& target, double value) {
-  if (std::isfinite(value)) target = value;
-}
+using frame::SetFinite;
 
 }  // namespace
 

@@ -114,9 +114,7 @@ sdk::MODULE_VAR LatitudeVar = {71, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR LongitudeVar = {72, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR AltitudeVar = {73, nullptr, 0, 0.0, 0.0};
 
-void SetFinite(double& target, double value) {
-  if (std::isfinite(value)) target = value;
-}
+using frame::SetFinite;
 
 void Search() {
   for (const auto& row : RsbnStation) {

@@ -38,4 +38,11 @@ inline double FiniteOr(double next, double previous) {
   return std::isfinite(next) ? next : previous;
 }
 
+// Sets `target` to a computed value only when it is finite; otherwise `target` keeps what it holds,
+// so a value that is no number (a heading at the poles, a bad token) never reaches an instrument,
+// an output or the saved flight.
+inline void SetFinite(double& target, double value) {
+  if (std::isfinite(value)) target = value;
+}
+
 }  // namespace frame
