@@ -304,8 +304,8 @@ frame::GaugeDef UsIDef(const char* name) {
           {
               Overlay(kBmpUsI),
               Overlay(kBmpUsIFace),
-              Needle(kBmpUsINeedle, 150, 150, 10, 10, frame::Shielded<SpeedNeedle<Airspeed>>),
-              Needle(kBmpUsIIndex, 150, 150, 10, 10, frame::Shielded<IndexNeedle<Index>>),
+              KnobNeedle(kBmpUsINeedle, 150, 150, frame::Shielded<SpeedNeedle<Airspeed>>, 10, 10),
+              KnobNeedle(kBmpUsIIndex, 150, 150, frame::Shielded<IndexNeedle<Index>>, 10, 10),
           },
       .hasMouseTable = false,
   };
@@ -330,7 +330,7 @@ sdk::GaugeHeader* Um1Gauge() {
           {
               Overlay(kBmpUm),
               Overlay(kBmpUmFace),
-              Needle(kBmpUmNeedle, 150, 150, 10, 10, frame::Shielded<MachNeedleValue>),
+              KnobNeedle(kBmpUmNeedle, 150, 150, frame::Shielded<MachNeedleValue>, 10, 10),
           },
       .hasMouseTable = false,
   });
@@ -349,13 +349,13 @@ sdk::GaugeHeader* AuaspGauge() {
               Overlay(kBmpAuaspFace),
               Sprite(kBmpAuaspSector, 40, 40, 110, 110, nullptr, nullptr,
                      frame::Shielded<SectorTurn>),
-              Needle(kBmpAuaspAlpha, 150, 110, 10, 10, frame::Shielded<AlphaNeedle>),
+              KnobNeedle(kBmpAuaspAlpha, 150, 110, frame::Shielded<AlphaNeedle>, 10, 10),
               Overlay(kBmpAuaspOverlay1),
               Overlay(kBmpAuaspOverlay2),
-              Needle(kBmpAuaspG, 150, 200, 10, 10, frame::Shielded<GNeedleValue>),
-              Needle(kBmpAuaspPointer, 150, 200, 10, 10, frame::Shielded<MinPointer>),
-              Needle(kBmpAuaspPointer, 150, 200, 10, 10, frame::Shielded<MaxPointer>),
-              Icon(kBmpAuaspLamp, 1, 190, 1, frame::Shielded<AuaspLamp>, kLit),
+              KnobNeedle(kBmpAuaspG, 150, 200, frame::Shielded<GNeedleValue>, 10, 10),
+              KnobNeedle(kBmpAuaspPointer, 150, 200, frame::Shielded<MinPointer>, 10, 10),
+              KnobNeedle(kBmpAuaspPointer, 150, 200, frame::Shielded<MaxPointer>, 10, 10),
+              Icon(kBmpAuaspLamp, 1, 190, frame::Shielded<AuaspLamp>, 1, kLit),
           },
       .mouse =
           {
@@ -381,7 +381,7 @@ sdk::GaugeHeader* EupGauge() {
               Overlay(kBmpEupFace),
               Sprite(kBmpEupBall, 40, 110, 0, 0, frame::Shielded<EupBallX>,
                      frame::Shielded<EupBallY>, nullptr),
-              Needle(kBmpEupNeedle, 150, 150, 10, 10, frame::Shielded<EupNeedleValue>),
+              KnobNeedle(kBmpEupNeedle, 150, 150, frame::Shielded<EupNeedleValue>, 10, 10),
           },
       .hasMouseTable = false,
   });
@@ -411,8 +411,8 @@ sdk::GaugeHeader* UpsGauge() {
       .elements =
           {
               Overlay(kBmpUps),
-              Needle(kBmpUpsNeedle, 110, 110, 10, 10, frame::Shielded<UpsNeedle1>),
-              Needle(kBmpUpsNeedle, 110, 110, 10, 10, frame::Shielded<UpsNeedle2>),
+              KnobNeedle(kBmpUpsNeedle, 110, 110, frame::Shielded<UpsNeedle1>, 10, 10),
+              KnobNeedle(kBmpUpsNeedle, 110, 110, frame::Shielded<UpsNeedle2>, 10, 10),
               Overlay(kBmpUpsCover),
           },
       .hasMouseTable = false,

@@ -672,7 +672,7 @@ double PressureTip(double) {
 }
 
 frame::ElementDef Digit(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback value) {
-  return Icon(bitmap, x, y, 48, value, kLit);
+  return Icon(bitmap, x, y, value, 48, kLit);
 }
 
 // Elements: background, face, alert lamp, preselect counter (5), altitude counter (5, the two
@@ -688,8 +688,8 @@ frame::GaugeDef VbeDef(const char* name, bool needle, sdk::GaugeCallback callbac
           .elements =
               {
                   Overlay(kBmpVbe),
-                  Icon(kBmpVbeFace, 0, 0, 4, frame::Shielded<FaceImage<V>>, kLit),
-                  Icon(kBmpVbeLamp, 30, 240, 4, frame::Shielded<LampImage<V>>, kLit),
+                  Icon(kBmpVbeFace, 0, 0, frame::Shielded<FaceImage<V>>, 4, kLit),
+                  Icon(kBmpVbeLamp, 30, 240, frame::Shielded<LampImage<V>>, 4, kLit),
                   Digit(kBmpVbeDigit, 110, 60, frame::Shielded<PreselectDigit<V, 4>>),
                   Digit(kBmpVbeDigit, 135, 60, frame::Shielded<PreselectDigit<V, 3>>),
                   Digit(kBmpVbeDigit, 160, 60, frame::Shielded<PreselectDigit<V, 2>>),
@@ -728,7 +728,8 @@ frame::GaugeDef VbeDef(const char* name, bool needle, sdk::GaugeCallback callbac
           .callback = callback,
       };
   if (needle) {
-    def.elements.push_back(Needle(kBmpVbeNeedle, 180, 180, 5, 120, frame::Shielded<VbeNeedle<V>>));
+    def.elements.push_back(
+        KnobNeedle(kBmpVbeNeedle, 180, 180, frame::Shielded<VbeNeedle<V>>, 5, 120));
   }
   return def;
 }
@@ -741,7 +742,7 @@ frame::GaugeDef AzsVbeDef(const char* name, int32_t width, int32_t height) {
       .elements =
           {
               Overlay(kBmpAzsVbe),
-              Icon(kBmpAzsVbeSwitch, 0, 0, 2, frame::Shielded<FlagImage<Breaker>>),
+              Icon(kBmpAzsVbeSwitch, 0, 0, frame::Shielded<FlagImage<Breaker>>, 2),
           },
       .mouse =
           {
@@ -755,7 +756,7 @@ frame::GaugeDef AzsVbeDef(const char* name, int32_t width, int32_t height) {
 
 // The mechanical altimeters' needles carry the simulator's failure code 7 in their records.
 frame::ElementDef AltimeterNeedle(sdk::ElementCallback angle) {
-  frame::ElementDef d = Needle(kBmpAltNeedle, 150, 150, 5, 100, angle);
+  frame::ElementDef d = KnobNeedle(kBmpAltNeedle, 150, 150, angle, 5, 100);
   d.failure = true;
   return d;
 }
@@ -890,7 +891,7 @@ sdk::GaugeHeader* UvidFGauge() {
               Drum(160, 80, frame::Shielded<DrumValue<UvidAltitudeDrums, 0>>),
               Overlay(kBmpUvidCover),
               AltimeterNeedle(frame::Shielded<UvidNeedle>),
-              Icon(kBmpUvidFlag, 60, 120, 1, frame::Shielded<UvidFlag>),
+              Icon(kBmpUvidFlag, 60, 120, frame::Shielded<UvidFlag>, 1),
           },
       .mouse =
           frame::InGaugePixels({

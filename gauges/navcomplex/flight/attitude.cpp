@@ -200,20 +200,20 @@ frame::GaugeDef PkpDef(const char* name) {
               Sprite(kBmpPkpSphere, 39, 28, 158, 137, nullptr, frame::Shielded<SphereY<I>>,
                      frame::Shielded<SphereTurn<I>>),
               Overlay(kBmpPkpRing, 0, 0, kPanelLit),
-              Needle(kBmpPkpBankPointer, 159, 123, 0, 6, frame::Shielded<BankPointer<I>>),
+              KnobNeedle(kBmpPkpBankPointer, 159, 123, frame::Shielded<BankPointer<I>>, 0, 6),
               Overlay(kBmpPkpAircraft, 79, 128, kPanelLit),
               Slider(kBmpPkpPitchBar, 117, 138, nullptr, frame::Shielded<PitchBar>),
               Slider(kBmpPkpRollBar, 158, 31, frame::Shielded<RollBar>, nullptr),
-              Icon(kBmpPkpGlideFlag, 236, 80, 1, frame::Shielded<GlideFlag>),
-              Icon(kBmpPkpCourseFlag, 82, 54, 1, frame::Shielded<CourseFlag>),
-              Icon(kBmpPkpAttitudeFlag, 217, 210, 1, frame::Shielded<AttitudeFlag<I>>),
+              Icon(kBmpPkpGlideFlag, 236, 80, frame::Shielded<GlideFlag>, 1),
+              Icon(kBmpPkpCourseFlag, 82, 54, frame::Shielded<CourseFlag>, 1),
+              Icon(kBmpPkpAttitudeFlag, 217, 210, frame::Shielded<AttitudeFlag<I>>, 1),
               Slider(kBmpPkpVerticalIndex, 270, 129, nullptr, frame::Shielded<GlideIndex>),
               Slider(kBmpPkpVerticalIndex, 29, 128, nullptr, frame::Shielded<SpeedIndex>),
               Slider(kBmpPkpHorizontalIndex, 153, 273, frame::Shielded<CourseIndex>, nullptr),
               Sprite(kBmpPkpBall, 100, 240, 159, 137, frame::Shielded<BallX>, nullptr,
                      frame::Shielded<BallTurn<I>>),
               Overlay(kBmpPkpGlass),
-              Needle(kBmpPkpKnob, 263, 291, 2, 14, frame::Shielded<Knob<I>>),
+              KnobNeedle(kBmpPkpKnob, 263, 291, frame::Shielded<Knob<I>>, 2, 14),
           },
       .mouse =
           {
@@ -253,8 +253,8 @@ frame::GaugeDef GuardedDef(const char* name, const char* tooltip) {
       .elements =
           {
               Overlay(kBmpAzs),
-              Icon(kBmpAzsSwitch, 0, 0, 2, frame::Shielded<FlagImage<Switch>>),
-              Icon(kBmpAzsCover, 0, 0, 2, frame::Shielded<CoverImage<Cover>>),
+              Icon(kBmpAzsSwitch, 0, 0, frame::Shielded<FlagImage<Switch>>, 2),
+              Icon(kBmpAzsCover, 0, 0, frame::Shielded<CoverImage<Cover>>, 2),
           },
       .mouse =
           {
@@ -324,8 +324,8 @@ sdk::GaugeHeader* AzsBkkTestGauge() {
       .elements =
           {
               Overlay(kBmpAzs),
-              Icon(kBmpBkkTestSwitch, 0, 0, 3, frame::Shielded<TestSwitchImage>),
-              Icon(kBmpAzsCover, 0, 0, 2, frame::Shielded<CoverImage<SORB_azs_bkk_test_kry>>),
+              Icon(kBmpBkkTestSwitch, 0, 0, frame::Shielded<TestSwitchImage>, 3),
+              Icon(kBmpAzsCover, 0, 0, frame::Shielded<CoverImage<SORB_azs_bkk_test_kry>>, 2),
           },
       .mouse =
           {
@@ -349,7 +349,7 @@ sdk::GaugeHeader* BkkTestLampGauge() {
       .elements =
           {
               Overlay(kBmpBkkLamp),
-              Icon(kBmpBkkLampLit, 0, 0, 1, frame::Shielded<TestLamp>, kLit),
+              Icon(kBmpBkkLampLit, 0, 0, frame::Shielded<TestLamp>, 1, kLit),
           },
       .mouse = {},
   });

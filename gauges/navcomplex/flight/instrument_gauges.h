@@ -4,51 +4,26 @@
 
 #include <cstdint>
 
+#include "flight/panel_gauges.h"
 #include "frame/gauge_builder.h"
 #include "sdk/panels.h"
 
 namespace navcomplex::instruments {
 
-inline constexpr uint32_t kImage = sdk::kImageUseTransparency | sdk::kImageUseErase;
-inline constexpr uint32_t kLit = kImage | sdk::kImageUseBright;  // self-lit: lamps, digits
+// The image and mouse flags and the icon, needle and picture builders are the panels' own.
+using panels::Icon;
+using panels::kBothRepeat;
+using panels::kImage;
+using panels::kLeftRepeat;
+using panels::kLit;  // self-lit: lamps, digits
+using panels::KnobNeedle;
+using panels::Overlay;
+
 // Lit by the panel lighting.
 inline constexpr uint32_t kPanelLit = kImage | sdk::kImageUseLuminous;
-inline constexpr uint32_t kLeftRepeat = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat;
-inline constexpr uint32_t kBothRepeat =
-    sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
 // A push button: pressed, held, released and left.
 inline constexpr uint32_t kPushButton =
     sdk::kMouseLeftSingle | sdk::kMouseDownRepeat | sdk::kMouseLeftRelease | sdk::kMouseLeave;
-
-// An icon drawn by image number; -1 not drawn.
-inline frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, uint32_t pictures,
-                              sdk::ElementCallback callback, uint32_t flags = kImage) {
-  return {.kind = sdk::kElementIcon,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .flags = flags,
-          .callback = callback,
-          .pictures = pictures};
-}
-
-inline frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, int32_t pivotX,
-                                int32_t pivotY, sdk::ElementCallback callback,
-                                uint32_t flags = kImage) {
-  return {.kind = sdk::kElementNeedle,
-          .bitmap = bitmap,
-          .x = x,
-          .y = y,
-          .pivotX = pivotX,
-          .pivotY = pivotY,
-          .flags = flags | sdk::kImageNoRotation,
-          .callback = callback};
-}
-
-inline frame::ElementDef Overlay(uint32_t bitmap, int32_t x = 0, int32_t y = 0,
-                                 uint32_t flags = kImage) {
-  return {.kind = sdk::kElementStatic, .bitmap = bitmap, .x = x, .y = y, .flags = flags};
-}
 
 // A slider: `x` moves it horizontally, `y` vertically (either may be null).
 inline frame::ElementDef Slider(uint32_t bitmap, int32_t x, int32_t y, sdk::ElementCallback xOf,

@@ -48,8 +48,8 @@ inline frame::ElementDef Icon(uint32_t bitmap, int32_t x, int32_t y, sdk::Elemen
           .pictures = pictures};
 }
 
-// A needle turning about (pivotX, pivotY) of its image, the image itself not rotated (a knob's
-// pointer, a card's index); the callback gives the angle in degrees.
+// A needle turning about (pivotX, pivotY) of its image, the image itself not rotated (an
+// instrument's pointer, a knob's pointer, a card's index); the callback gives the angle in degrees.
 inline frame::ElementDef KnobNeedle(uint32_t bitmap, int32_t x, int32_t y,
                                     sdk::ElementCallback callback, int32_t pivotX = 10,
                                     int32_t pivotY = 10) {
@@ -74,9 +74,10 @@ inline frame::ElementDef MovingDrum(uint32_t bitmap, int32_t x, int32_t y,
           .callback = callback};
 }
 
-// A static picture: the gauge's background.
-inline frame::ElementDef Overlay(uint32_t bitmap) {
-  return {.kind = sdk::kElementStatic, .bitmap = bitmap, .flags = kImage};
+// A static picture: the gauge's background, or a plate at (x, y).
+inline frame::ElementDef Overlay(uint32_t bitmap, int32_t x = 0, int32_t y = 0,
+                                 uint32_t flags = kImage) {
+  return {.kind = sdk::kElementStatic, .bitmap = bitmap, .x = x, .y = y, .flags = flags};
 }
 
 }  // namespace navcomplex::panels

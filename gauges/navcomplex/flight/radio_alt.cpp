@@ -307,13 +307,13 @@ frame::GaugeDef RvDef(const char* name) {
       .elements =
           {
               Overlay(kBmpRvFace),
-              Icon(kBmpRvFlag, 114, 62, 1, frame::Shielded<FlagValue<A>>),
+              Icon(kBmpRvFlag, 114, 62, frame::Shielded<FlagValue<A>>, 1),
               Overlay(kBmpRvOverlay1),
-              Needle(kBmpRvIndex, 150, 150, 5, 100, frame::Shielded<IndexValue<A>>),
-              Needle(kBmpRvNeedle, 150, 150, 5, 100, frame::Shielded<HeightValue<A>>),
+              KnobNeedle(kBmpRvIndex, 150, 150, frame::Shielded<IndexValue<A>>, 5, 100),
+              KnobNeedle(kBmpRvNeedle, 150, 150, frame::Shielded<HeightValue<A>>, 5, 100),
               Overlay(kBmpRvOverlay2),
               Overlay(kBmpRvOverlay3),
-              Icon(kBmpRvLamp, 214, 214, 1, frame::Shielded<LampValue<A>>, kLit),
+              Icon(kBmpRvLamp, 214, 214, frame::Shielded<LampValue<A>>, 1, kLit),
           },
       .mouse =
           {
@@ -337,7 +337,7 @@ frame::GaugeDef AzsDef(const char* name, const char* tooltip) {
       .elements =
           {
               Overlay(kBmpAzsRv),
-              Icon(kBmpAzsRvSwitch, 0, 0, 2, frame::Shielded<FlagImage<Breaker>>),
+              Icon(kBmpAzsRvSwitch, 0, 0, frame::Shielded<FlagImage<Breaker>>, 2),
           },
       .mouse =
           {
