@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@
 #include "frame/state_key.h"
 #include "fuzz_support.h"
 #include "loader.h"
-#include "sdk/panels.h"
+#include "module_checks.h"
 #include "simhost/host.h"
 
 namespace {
@@ -99,31 +98,6 @@ constexpr int kLoadTick = 7;  // the owner loads the flight's state at its seven
 constexpr int kTicksAfterLoad = 36;
 constexpr unsigned kChildSeconds = 60;
 
-using TextExport = int32_t (*)(char* buffer, int32_t size);
-
-std::vector<std::string> ExportedLines(void* library, const char* name) {
-  std::vector<std::string> lines;
-  const auto fn = reinterpret_cast<TextExport>(simhost::LibrarySymbol(library, name));
-  if (fn == nullptr) return lines;
-  const int32_t size = fn(nullptr, 0);
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  fn(text.data(), static_cast<int32_t>(text.size()));
-  text.resize(static_cast<std::size_t>(size));
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
-
-// Elements in the stand-in's order: each element, then its children.
-void Flatten(sdk::ElementHeader* e, std::vector<sdk::ElementHeader*>& out) {
-  if (e == nullptr) return;
-  out.push_back(e);
-  if (e->child_list == nullptr) return;
-  for (sdk::ElementHeader** c = e->child_list; *c != nullptr; ++c) Flatten(*c, out);
-}
-
 // The broken properties of the module after the load and the ticks, one line each.
 std::vector<std::string> Violations(simhost::Host& host, const std::string& module) {
   std::vector<std::string> found;
@@ -134,16 +108,10 @@ std::vector<std::string> Violations(simhost::Host& host, const std::string& modu
       simhost::ExecutableFolder() + "/" + simhost::ModuleFileName(module), &error);
   if (library == nullptr) return {"cannot open " + module + ": " + error};
 
-  const std::vector<std::string> probes = ExportedLines(library, "VkProbeNames");
-  if (probes.empty()) found.push_back("no probes");
-  for (const std::string& name : probes) {
-    double value = 0.0;
-    if (!host.Probe(module, name, &value, &error)) {
-      found.push_back("probe " + name + ": " + error);
-    } else if (!std::isfinite(value)) {
-      found.push_back("probe " + name + " is not finite");
-    }
-  }
+  const auto add = [&found](const std::vector<std::string>& lines) {
+    found.insert(found.end(), lines.begin(), lines.end());
+  };
+  add(modulecheck::ProbesNotFinite(host, library, module));
 
   const std::string flight = host.PathBelowFolder(kFlight);
   host.SaveFlight(flight);
@@ -151,50 +119,8 @@ std::vector<std::string> Violations(simhost::Host& host, const std::string& modu
   if (!frame::ReadStateFile(flight + frame::kStateFileSuffix, saved)) {
     found.push_back("the saved state file does not open");
   }
-  for (const std::string& line : ExportedLines(library, "VkStateKeys")) {
-    std::string name;
-    frame::KeyRange range = frame::kSwitch;
-    if (!frame::ParseStateKeyLine(line, name, range)) {
-      found.push_back("catalogue line " + line);
-      continue;
-    }
-    const auto value = saved.find(name);
-    if (value != saved.end() && !range.Admits(value->second)) {
-      found.push_back("saved key " + name + " = " + std::to_string(value->second) +
-                      " outside its range");
-    }
-  }
-
-  const auto* linkage =
-      static_cast<const sdk::ModuleLinkageHead*>(simhost::LibrarySymbol(library, "Linkage"));
-  if (linkage == nullptr) found.push_back("no linkage");
-  for (sdk::GaugeHeader* const* g = linkage != nullptr ? sdk::LinkageGauges(linkage) : nullptr;
-       g != nullptr && *g != nullptr; ++g) {
-    const std::string gauge = (*g)->name;
-    if (!host.OpenGaugeByName(gauge, &error)) {
-      found.push_back("gauge " + gauge + ": " + error);
-      continue;
-    }
-    std::vector<sdk::ElementHeader*> elements;
-    if ((*g)->elements_list != nullptr) Flatten(*(*g)->elements_list, elements);
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (elements[i]->kind != sdk::kElementIcon) continue;
-      const auto* icon = reinterpret_cast<const sdk::IconElement*>(elements[i]);
-      simhost::ElementReading reading;
-      if (!host.ReadElement(gauge, static_cast<int>(i), &reading, &error)) {
-        found.push_back("element " + gauge + " " + std::to_string(i) + ": " + error);
-        continue;
-      }
-      if (reading.hidden) continue;
-      // -1 is the blank frame some marks ask for by design (no picture drawn).
-      const uint32_t frame = frame::TruncToWord(reading.value);
-      if (frame != 0xFFFFFFFFu && frame >= icon->picture_count) {
-        found.push_back(gauge + " element " + std::to_string(i) + " asks for frame " +
-                        std::to_string(frame) + " of " + std::to_string(icon->picture_count));
-      }
-    }
-    host.CloseGaugeByName(gauge, &error);
-  }
+  add(modulecheck::KeysOutOfRange(saved, modulecheck::DeclaredKeys(library, found)));
+  add(modulecheck::FramesOutsidePictures(host, library));
   simhost::CloseLibrary(library);
   return found;
 }

@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/convert.h"
 #include "frame/save_load.h"
 #include "frame/state_file.h"
 #include "frame/state_key.h"
 #include "loader.h"
-#include "sdk/panels.h"
+#include "module_checks.h"
 #include "testbed.h"
 
 namespace {
@@ -28,35 +27,6 @@ constexpr char kOwner[] = "navcomplex";  // holds the save/load service
 constexpr char kFlight[] = "leg.flt";
 constexpr int kLoadTick = 7;  // the owner loads the flight's state at its seventh tick
 constexpr int kTicksAfterLoad = 36;
-
-using TextExport = int32_t (*)(char* buffer, int32_t size);
-
-// The text an exported list function answers.
-std::string ExportedText(TextExport fn) {
-  if (fn == nullptr) return {};
-  const int32_t size = fn(nullptr, 0);
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  fn(text.data(), static_cast<int32_t>(text.size()));
-  text.resize(static_cast<std::size_t>(size));
-  return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
-
-// Elements in the stand-in's order: each element, then its children.
-void Flatten(sdk::ElementHeader* e, std::vector<sdk::ElementHeader*>& out) {
-  if (e == nullptr) return;
-  out.push_back(e);
-  if (e->child_list == nullptr) return;
-  for (sdk::ElementHeader** c = e->child_list; *c != nullptr; ++c) Flatten(*c, out);
-}
 
 class SavedStateProperty : public testbed::ModuleTest,
                            public ::testing::WithParamInterface<std::string> {
@@ -85,9 +55,7 @@ class SavedStateProperty : public testbed::ModuleTest,
     }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
-    void* Symbol(const char* name) const {
-      return handle_ != nullptr ? simhost::LibrarySymbol(handle_, name) : nullptr;
-    }
+    void* handle() const { return handle_; }
 
    private:
     void* handle_ = nullptr;
@@ -117,15 +85,10 @@ class SavedStateProperty : public testbed::ModuleTest,
 
   // A module's declared keys, from its catalogue (by default the module under test's).
   std::map<std::string, frame::KeyRange> Catalogue(const std::string& module = {}) {
-    std::map<std::string, frame::KeyRange> keys;
     const Library library(module.empty() ? module_ : module);
-    const auto fn = reinterpret_cast<TextExport>(library.Symbol("VkStateKeys"));
-    for (const std::string& line : Lines(ExportedText(fn))) {
-      std::string name;
-      frame::KeyRange range = frame::kSwitch;
-      EXPECT_TRUE(frame::ParseStateKeyLine(line, name, range)) << line;
-      keys.emplace(name, range);
-    }
+    std::vector<std::string> broken;
+    const auto keys = modulecheck::DeclaredKeys(library.handle(), broken);
+    for (const std::string& line : broken) ADD_FAILURE() << line;
     return keys;
   }
 
@@ -162,53 +125,21 @@ class SavedStateProperty : public testbed::ModuleTest,
     return keys;
   }
 
+  // The three properties of the module as it runs now; each broken one fails the test.
   void CheckProbesFinite(const std::string& context) {
     const Library library(module_);
-    const auto fn = reinterpret_cast<TextExport>(library.Symbol("VkProbeNames"));
-    const auto names = Lines(ExportedText(fn));
-    EXPECT_FALSE(names.empty());
-    for (const std::string& name : names) {
-      const double value = Probe(module_, name);
-      EXPECT_TRUE(std::isfinite(value)) << context << ": " << name << " = " << value;
-    }
+    Report(context, modulecheck::ProbesNotFinite(host(), library.handle(), module_));
   }
-
   void CheckKeysInRange(const std::map<std::string, frame::KeyRange>& keys,
                         const std::string& context) {
-    const frame::StateValues saved = SaveAndRead();
-    for (const auto& [name, range] : keys) {
-      const auto found = saved.find(name);
-      if (found == saved.end()) continue;  // a value that is not finite is not saved
-      EXPECT_TRUE(range.Admits(found->second))
-          << context << ": " << name << " = " << found->second << " outside " << range.low() << ".."
-          << range.high();
-    }
+    Report(context, modulecheck::KeysOutOfRange(SaveAndRead(), keys));
   }
-
   void CheckImageFrames(const std::string& context) {
     const Library library(module_);
-    const auto* linkage = static_cast<const sdk::ModuleLinkageHead*>(library.Symbol("Linkage"));
-    ASSERT_NE(linkage, nullptr);
-    for (sdk::GaugeHeader* const* g = sdk::LinkageGauges(linkage); *g != nullptr; ++g) {
-      const std::string gauge = (*g)->name;
-      std::string error;
-      ASSERT_TRUE(host().OpenGaugeByName(gauge, &error)) << error;
-      std::vector<sdk::ElementHeader*> elements;
-      if ((*g)->elements_list != nullptr) Flatten(*(*g)->elements_list, elements);
-      for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i]->kind != sdk::kElementIcon) continue;
-        const auto* icon = reinterpret_cast<const sdk::IconElement*>(elements[i]);
-        simhost::ElementReading reading;
-        ASSERT_TRUE(host().ReadElement(gauge, static_cast<int>(i), &reading, &error)) << error;
-        if (reading.hidden) continue;
-        // -1 is the blank frame some marks ask for by design (no picture drawn).
-        const uint32_t frame = frame::TruncToWord(reading.value);
-        if (frame == 0xFFFFFFFFu) continue;
-        EXPECT_LT(frame, icon->picture_count)
-            << context << ": " << gauge << " element " << i << " asks for frame " << frame;
-      }
-      ASSERT_TRUE(host().CloseGaugeByName(gauge, &error)) << error;
-    }
+    Report(context, modulecheck::FramesOutsidePictures(host(), library.handle()));
+  }
+  static void Report(const std::string& context, const std::vector<std::string>& broken) {
+    for (const std::string& line : broken) ADD_FAILURE() << context << ": " << line;
   }
 
   std::string module_;
