@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -26,6 +27,32 @@ inline std::vector<sdk::NonlinearityEntry> DialMarks(int32_t x, int32_t y, doubl
                      value});
   }
   return table;
+}
+
+// The given marks, in the order the needle passes them and not necessarily evenly apart, spread
+// evenly over 270 degrees centred on the top, 40 pixels from the pivot (x, y).
+inline std::vector<sdk::NonlinearityEntry> DialScale(int32_t x, int32_t y,
+                                                     const std::vector<double>& marks) {
+  constexpr double kRadius = 40.0;
+  constexpr double kStartDeg = -135.0;
+  constexpr double kArcDeg = 270.0;
+  std::vector<sdk::NonlinearityEntry> table;
+  const double steps = static_cast<double>(marks.size() - 1);
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const double rad =
+        (kStartDeg + kArcDeg * static_cast<double>(i) / steps) * std::numbers::pi / 180.0;
+    table.push_back({{x + static_cast<int32_t>(std::lround(kRadius * std::sin(rad))),
+                      y - static_cast<int32_t>(std::lround(kRadius * std::cos(rad)))},
+                     marks[i]});
+  }
+  return table;
+}
+
+// The values from `from` to `to` (within half a step) in steps of `step`, for DialScale.
+inline std::vector<double> MarkSteps(double from, double to, double step) {
+  std::vector<double> marks;
+  for (double v = from; v <= to + step / 2; v += step) marks.push_back(v);
+  return marks;
 }
 
 }  // namespace engsystems

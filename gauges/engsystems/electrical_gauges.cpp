@@ -12,6 +12,7 @@
 #include "frame/shield.h"
 #include "gauge_list.h"
 #include "lamps.h"
+#include "mouse_control.h"
 #include "shared_vars.h"
 #include "switch_stepping.h"
 
@@ -321,15 +322,6 @@ int32_t PowerSwitchMouse(sdk::PixPoint*, uint32_t) {
 
 constexpr uint32_t kLeft = sdk::kMouseLeftSingle;
 constexpr uint32_t kLeftOrRight = sdk::kMouseLeftSingle | sdk::kMouseRightSingle;
-
-// A control of one box: parent, tooltip, one child of the parent's size, end.
-void Control(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
-             int32_t h, uint32_t flags, sdk::MouseFunction f) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
-  m.push_back(frame::MouseParentEnd());
-}
 
 // A selector's two halves: the left steps down, the right up.
 void SelectorHalves(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y,

@@ -12,11 +12,13 @@
 #include "aircond/skv.h"
 #include "aircond/skv_save.h"
 #include "aircond/temp_regulator.h"
+#include "dial_marks.h"
 #include "electrical.h"
 #include "frame/gauge_builder.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "lamps.h"
+#include "mouse_control.h"
 #include "shared_vars.h"
 #include "sound_bank.h"
 #include "switch_stepping.h"
@@ -353,14 +355,6 @@ int32_t LampTestMouse(sdk::PixPoint*, uint32_t flags) {
 
 using Mouse = std::vector<frame::MouseDef>;
 
-void Whole(Mouse& m, const char* tooltip, int32_t x, int32_t y, int32_t w, int32_t h,
-           uint32_t flags, sdk::MouseFunction f) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
-  m.push_back(frame::MouseParentEnd());
-}
-
 template <int Line>
 void DuctValveBox(Mouse& m, const char* tooltip, int32_t x, int32_t y) {
   m.push_back(frame::MouseParent(x, y, 30, 60));
@@ -401,29 +395,31 @@ void SelectorBox(Mouse& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
 Mouse MouseTable() {
   Mouse m;
   m.push_back(frame::MouseParent());
-  Whole(m, "Engine 1 bleed air switch", 161, 930, 30, 60, kLeft, frame::Shielded<BleedMouse<0>>);
-  Whole(m, "Engine 2 bleed air switch", 197, 930, 30, 60, kLeft, frame::Shielded<BleedMouse<1>>);
-  Whole(m, "Engine 3 bleed air switch", 235, 930, 30, 60, kLeft, frame::Shielded<BleedMouse<2>>);
-  Whole(m, "double", 271, 906, 42, 96, kClick, frame::Shielded<SpareMouse>);
+  Control(m, "Engine 1 bleed air switch", 161, 930, 30, 60, kLeft, frame::Shielded<BleedMouse<0>>);
+  Control(m, "Engine 2 bleed air switch", 197, 930, 30, 60, kLeft, frame::Shielded<BleedMouse<1>>);
+  Control(m, "Engine 3 bleed air switch", 235, 930, 30, 60, kLeft, frame::Shielded<BleedMouse<2>>);
+  Control(m, "double", 271, 906, 42, 96, kClick, frame::Shielded<SpareMouse>);
   DuctValveBox<0>(m, "Left Duct Valve", 146, 864);
   DuctValveBox<1>(m, "Right Duct Valve", 187, 864);
-  Whole(m, "left PSVP main system switch", 97, 829, 42, 96, kClick, frame::Shielded<PsvpMouse<0>>);
-  Whole(m, "right PSVP main system switch", 220, 830, 42, 96, kClick,
-        frame::Shielded<PsvpMouse<1>>);
-  Whole(m, "Emergency depressurization valve (depressurization)", 319, 837, 42, 96, kClick,
-        frame::Shielded<ArdSbrosMouse>);
-  Whole(m, "Land air-conditioning", 73, 582, 42, 96, kClick, frame::Shielded<GroundAcMouse>);
+  Control(m, "left PSVP main system switch", 97, 829, 42, 96, kClick,
+          frame::Shielded<PsvpMouse<0>>);
+  Control(m, "right PSVP main system switch", 220, 830, 42, 96, kClick,
+          frame::Shielded<PsvpMouse<1>>);
+  Control(m, "Emergency depressurization valve (depressurization)", 319, 837, 42, 96, kClick,
+          frame::Shielded<ArdSbrosMouse>);
+  Control(m, "Land air-conditioning", 73, 582, 42, 96, kClick, frame::Shielded<GroundAcMouse>);
   SelectorBox<0>(m, "Air temperature selector, left main duct", 3, 491, 96, 83, 64, 83, 66, 30);
   SelectorBox<1>(m, "Air temperature selector, right main duct", 229, 493, 98, 81, 65, 83, 67, 31);
   SelectorBox<5>(m, "Air temperature indicator and temperature selector", 139, 625, 75, 75, 37, 75,
                  39, 37);
   RegimBox<0>(m, "Air temperature regulator, left main duct", 7, 590);
   RegimBox<1>(m, "Air temperature regulator, right main duct", 303, 591);
-  Whole(m, "Accelerated modes of warming up / cooling", 243, 582, 42, 96, kClick,
-        frame::Shielded<AcceleratedMouse>);
-  Whole(m, "Warning Lights Check", 32, 433, 21, 21, kButtonEvents, frame::Shielded<LampTestMouse>);
-  Whole(m, "The heating termination", 122, 381, 42, 96, kClick,
-        frame::Shielded<HeatingTerminationMouse>);
+  Control(m, "Accelerated modes of warming up / cooling", 243, 582, 42, 96, kClick,
+          frame::Shielded<AcceleratedMouse>);
+  Control(m, "Warning Lights Check", 32, 433, 21, 21, kButtonEvents,
+          frame::Shielded<LampTestMouse>);
+  Control(m, "The heating termination", 122, 381, 42, 96, kClick,
+          frame::Shielded<HeatingTerminationMouse>);
   RegimBox<2>(m, "Cockpit temperature control", 61, 410);
   // "\xB9" is the number sign in the Windows-1251 code page the simulator shows tooltips in.
   RegimBox<3>(m,
@@ -443,39 +439,16 @@ Mouse MouseTable() {
                  "Cabin section \xB9"
                  "2 temperature selector",
                  255, 320, 75, 75, 38, 75, 40, 35);
-  Whole(m,
-        "Air temperature selector (cabin sections \xB9"
-        "1, \xB9"
-        "2)",
-        164, 225, 30, 60, kLeft, frame::Shielded<ThermometerSelectMouse>);
+  Control(m,
+          "Air temperature selector (cabin sections \xB9"
+          "1, \xB9"
+          "2)",
+          164, 225, 30, 60, kLeft, frame::Shielded<ThermometerSelectMouse>);
   m.push_back(frame::MouseParentEnd());
   return m;
 }
 
 // ---- the elements -------------------------------------------------------------------------------
-
-// A dial's scale: the marks spread evenly over 270 degrees around the needle's pivot.
-std::vector<sdk::NonlinearityEntry> Scale(int32_t x, int32_t y, const std::vector<double>& marks) {
-  constexpr double kRadius = 40.0;
-  constexpr double kStartDeg = -135.0;
-  constexpr double kArcDeg = 270.0;
-  constexpr double kPi = 3.14159265358979323846;
-  std::vector<sdk::NonlinearityEntry> table;
-  const double steps = static_cast<double>(marks.size() - 1);
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    const double rad = (kStartDeg + kArcDeg * static_cast<double>(i) / steps) * kPi / 180.0;
-    table.push_back({{x + static_cast<int32_t>(std::lround(kRadius * std::sin(rad))),
-                      y - static_cast<int32_t>(std::lround(kRadius * std::cos(rad)))},
-                     marks[i]});
-  }
-  return table;
-}
-
-std::vector<double> Steps(double from, double to, double step) {
-  std::vector<double> marks;
-  for (double v = from; v <= to + step / 2; v += step) marks.push_back(v);
-  return marks;
-}
 
 std::vector<double> Join(std::vector<double> a, const std::vector<double>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -487,7 +460,7 @@ class ElementList : public frame::ElementList {
  public:
   void Needle(uint32_t bitmap, int32_t x, int32_t y, int parent, sdk::ElementCallback callback,
               const std::vector<double>& marks, double maxDegrees) {
-    frame::ElementList::Needle(bitmap, x, y, parent, callback, Scale(x, y, marks), maxDegrees);
+    frame::ElementList::Needle(bitmap, x, y, parent, callback, DialScale(x, y, marks), maxDegrees);
   }
 };
 
@@ -548,7 +521,7 @@ std::vector<frame::ElementDef> Elements() {
   AddLamp<8>(e, kBmpFailureLamp, 275, 881);
   e.Icon(kBmpSwitch3, 146, 864, 0, frame::Shielded<DuctValveSwitch<0>>, 6);
   e.Icon(kBmpSwitch3, 187, 864, 0, frame::Shielded<DuctValveSwitch<1>>, 6);
-  const std::vector<double> flowMarks = Join({0.0}, Steps(3.0, 15.0, 1.0));
+  const std::vector<double> flowMarks = Join({0.0}, MarkSteps(3.0, 15.0, 1.0));
   const int leftFlow = e.Icon(kBmpFlowFace, 24, 700, 0, frame::Shielded<GaugeLit>, 2);
   e.Needle(kBmpFlowNeedle, 91, 767, leftFlow, frame::Shielded<FlowNeedle<0>>, flowMarks, 18.0);
   const int rightFlow = e.Icon(kBmpFlowFace, 202, 700, 0, frame::Shielded<GaugeLit>, 2);
@@ -565,9 +538,9 @@ std::vector<frame::ElementDef> Elements() {
            {-30.0, -20.0, -10.0, -5.0, 0.0, 5.0, 10.0, 20.0}, 18.0);
   const int alt = e.Icon(kBmpAltFace, 35, 43, 0, frame::Shielded<GaugeLit>, 2);
   e.Needle(kBmpAltNeedle, 102, 110, alt, frame::Shielded<CabinAltitudeNeedle>,
-           Join({-300.0}, Steps(0.0, 5000.0, 500.0)), 18.0);
+           Join({-300.0}, MarkSteps(0.0, 5000.0, 500.0)), 18.0);
   e.Needle(kBmpDiffNeedle, 102, 110, alt, frame::Shielded<DifferentialNeedle>,
-           Join(Steps(-0.8, 0.0, 0.1), {0.06}), 18.0);
+           Join(MarkSteps(-0.8, 0.0, 0.1), {0.06}), 18.0);
   e.Icon(kBmpLeftSelector, 3, 491, 0, frame::Shielded<Knob6<0>>, 12);
   e.Icon(kBmpRightSelector, 229, 493, 0, frame::Shielded<Knob6<1>>, 12);
   e.Icon(kBmpRegimSwitch, 6, 591, 0, frame::Shielded<RegimSwitch<0>>, 8);
@@ -576,7 +549,7 @@ std::vector<frame::ElementDef> Elements() {
   e.Icon(kBmpIndicatorKnob, 139, 625, indicatorBase, frame::Shielded<Knob6<5>>, 12);
   const int indicator = e.Icon(kBmpIndicatorFace, 122, 491, 0, frame::Shielded<GaugeLit>, 2);
   e.Needle(kBmpIndicatorNeedle, 176, 561, indicator, frame::Shielded<TempIndicatorNeedle>,
-           Join(Steps(-70.0, 0.0, 10.0), Join({50.0}, Steps(100.0, 150.0, 10.0))), 12.0);
+           Join(MarkSteps(-70.0, 0.0, 10.0), Join({50.0}, MarkSteps(100.0, 150.0, 10.0))), 12.0);
   e.Icon(kBmpIndicatorGlass, 122, 491, indicator, frame::Shielded<PanelLit>, 2);
   AddLamp<9>(e, kBmpLamp, 170, 721);
   e.Icon(kBmpLampTest, 32, 433, 0, frame::Shielded<Switch2<&SkvLampTest>>, 4);
@@ -586,7 +559,7 @@ std::vector<frame::ElementDef> Elements() {
   e.Icon(kBmpZoneSelector, 52, 320, 0, frame::Shielded<Knob11<2>>, 22);
   e.Icon(kBmpZoneSelector, 168, 320, 0, frame::Shielded<Knob11<3>>, 22);
   e.Icon(kBmpZoneSelector, 255, 320, 0, frame::Shielded<Knob11<4>>, 22);
-  const std::vector<double> thermoMarks = Steps(-60.0, 60.0, 10.0);
+  const std::vector<double> thermoMarks = MarkSteps(-60.0, 60.0, 10.0);
   const int cockpit = e.Icon(kBmpThermoFace, 35, 198, 0, frame::Shielded<GaugeLit>, 2);
   e.Needle(kBmpThermoNeedle, 89, 252, cockpit, frame::Shielded<CockpitThermometerNeedle>,
            thermoMarks, 18.0);

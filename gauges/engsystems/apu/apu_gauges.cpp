@@ -12,6 +12,7 @@
 #include "frame/shield.h"
 #include "fuel/fuel_panel.h"
 #include "lamps.h"
+#include "mouse_control.h"
 #include "sound_bank.h"
 
 namespace engsystems {
@@ -117,14 +118,6 @@ int32_t LampTestMouse(sdk::PixPoint*, uint32_t flags) {
 
 constexpr uint32_t kLeft = sdk::kMouseLeftSingle;
 constexpr uint32_t kHeld = sdk::kMouseLeftSingle | sdk::kMouseDownRepeat | sdk::kMouseLeave;
-
-void Control(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
-             int32_t h, uint32_t flags, sdk::MouseFunction f) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
-  m.push_back(frame::MouseParentEnd());
-}
 
 std::vector<frame::MouseDef> MouseTable() {
   std::vector<frame::MouseDef> m;

@@ -21,6 +21,7 @@
 #include "fuel/fuel_panel.h"
 #include "lamps.h"
 #include "master_update.h"
+#include "mouse_control.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"
@@ -270,19 +271,10 @@ frame::ElementDef Text(int32_t x, int32_t y, sdk::ElementCallback callback) {
   return {.kind = sdk::kElementString, .x = x, .y = y, .callback = callback, .textSize = 24};
 }
 
-// One area with its own parent box and tooltip (none for a null tooltip).
-void Area(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
-          int32_t h, uint32_t flags, sdk::MouseFunction f) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  if (tooltip != nullptr) m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
-  m.push_back(frame::MouseParentEnd());
-}
-
 std::vector<frame::MouseDef> OneArea(const char* tooltip, int32_t x, int32_t y, int32_t w,
                                      int32_t h, uint32_t flags, sdk::MouseFunction f) {
   std::vector<frame::MouseDef> m;
-  Area(m, tooltip, x, y, w, h, flags, f);
+  Control(m, tooltip, x, y, w, h, flags, f);
   return m;
 }
 
@@ -311,7 +303,7 @@ std::vector<sdk::NonlinearityEntry> TachometerScale() {
 template <int Needle, int Engine>
 frame::GaugeDef TachometerDef(const char* name, bool windowArea) {
   std::vector<frame::MouseDef> mouse;
-  if (windowArea) Area(mouse, nullptr, 0, 0, 191, 196, kLeft, frame::Shielded<WindowPanelMouse>);
+  if (windowArea) Control(mouse, nullptr, 0, 0, 191, 196, kLeft, frame::Shielded<WindowPanelMouse>);
   return {.name = name,
           .sizeMm = 100,
           .elements = {{.kind = sdk::kElementNeedle,
@@ -456,10 +448,10 @@ sdk::GaugeHeader* DoorCargoLampTestGauge() {
 sdk::GaugeHeader* DoorsLampsGauge() {
   static frame::Gauge gauge([] {
     std::vector<frame::MouseDef> m;
-    Area(m, "Open/close forward door", 15, 10, 50, 26, kLeft,
-         frame::Shielded<DoorMouse<&FrontDoorOpen>>);
-    Area(m, "Open/close back door", 90, 10, 50, 26, kLeft,
-         frame::Shielded<DoorMouse<&AftDoorOpen>>);
+    Control(m, "Open/close forward door", 15, 10, 50, 26, kLeft,
+            frame::Shielded<DoorMouse<&FrontDoorOpen>>);
+    Control(m, "Open/close back door", 90, 10, 50, 26, kLeft,
+            frame::Shielded<DoorMouse<&AftDoorOpen>>);
     return LampBoard("doors_lamps",
                      {Icon(18, 1, 15, 10, frame::Shielded<DoorLamp<&FrontDoorOpen, 1>>, 2),
                       Icon(18, 2, 90, 10, frame::Shielded<DoorLamp<&AftDoorOpen, 2>>, 3)},
@@ -471,10 +463,10 @@ sdk::GaugeHeader* DoorsLampsGauge() {
 sdk::GaugeHeader* CargoLampsGauge() {
   static frame::Gauge gauge([] {
     std::vector<frame::MouseDef> m;
-    Area(m, "Open/close forward cargo compartment", 18, 11, 50, 26, kLeft,
-         frame::Shielded<DoorMouse<&FrontCargoDoorOpen>>);
-    Area(m, "Open/close back cargo compartment", 102, 10, 50, 26, kLeft,
-         frame::Shielded<DoorMouse<&AftCargoDoorOpen>>);
+    Control(m, "Open/close forward cargo compartment", 18, 11, 50, 26, kLeft,
+            frame::Shielded<DoorMouse<&FrontCargoDoorOpen>>);
+    Control(m, "Open/close back cargo compartment", 102, 10, 50, 26, kLeft,
+            frame::Shielded<DoorMouse<&AftCargoDoorOpen>>);
     return LampBoard("cargo_lamps",
                      {Icon(19, 1, 18, 11, frame::Shielded<DoorLamp<&FrontCargoDoorOpen, 3>>, 4),
                       Icon(19, 2, 102, 10, frame::Shielded<DoorLamp<&AftCargoDoorOpen, 4>>, 5),
@@ -532,10 +524,10 @@ sdk::GaugeHeader* PkabControlLampTestGauge() {
 sdk::GaugeHeader* TestGauge() {
   static frame::Gauge gauge([] {
     std::vector<frame::MouseDef> m;
-    Area(m, nullptr, 135, 55, 20, 20, kLeftRightHeld, frame::Shielded<TuneMouse<-1>>);
-    Area(m, nullptr, 274, 55, 20, 20, kLeftRightHeld, frame::Shielded<TuneMouse<1>>);
-    Area(m, kTuneResetTip, 195, 50, 35, 35, kLeftRightHeld, frame::Shielded<TuneResetMouse>);
-    Area(m, nullptr, 10, 320, 280, 40, kLeftRightHeld, frame::Shielded<FilterMouse>);
+    Control(m, nullptr, 135, 55, 20, 20, kLeftRightHeld, frame::Shielded<TuneMouse<-1>>);
+    Control(m, nullptr, 274, 55, 20, 20, kLeftRightHeld, frame::Shielded<TuneMouse<1>>);
+    Control(m, kTuneResetTip, 195, 50, 35, 35, kLeftRightHeld, frame::Shielded<TuneResetMouse>);
+    Control(m, nullptr, 10, 320, 280, 40, kLeftRightHeld, frame::Shielded<FilterMouse>);
     return frame::GaugeDef{
         .name = "Test",
         .sizeMm = 100,

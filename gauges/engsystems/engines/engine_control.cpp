@@ -14,6 +14,7 @@
 #include "fuel/fuel_system.h"
 #include "lamps.h"
 #include "master_update.h"
+#include "mouse_control.h"
 #include "shared_vars.h"
 #include "switch_stepping.h"
 
@@ -163,24 +164,16 @@ int32_t CheckMouse(sdk::PixPoint*, uint32_t flags) {
   return 1;
 }
 
-void Area(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
-          int32_t h, uint32_t flags, sdk::MouseFunction f) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
-  m.push_back(frame::MouseParentEnd());
-}
-
 std::vector<frame::MouseDef> MouseTable() {
   std::vector<frame::MouseDef> m;
   m.push_back(frame::MouseParent());
   const uint32_t left = sdk::kMouseLeftSingle;
-  Area(m, "Engine control system", 96, 236, 30, 60, left, frame::Shielded<SwitchMouse<1>>);
-  Area(m, "Engine control system", 248, 236, 30, 60, left, frame::Shielded<SwitchMouse<2>>);
-  Area(m, "Engine control system", 397, 236, 30, 60, left, frame::Shielded<SwitchMouse<3>>);
-  Area(m, "Warning Lights Check", 473, 228, 21, 21,
-       left | sdk::kMouseDownRepeat | sdk::kMouseLeftRelease | sdk::kMouseLeave,
-       frame::Shielded<CheckMouse>);
+  Control(m, "Engine control system", 96, 236, 30, 60, left, frame::Shielded<SwitchMouse<1>>);
+  Control(m, "Engine control system", 248, 236, 30, 60, left, frame::Shielded<SwitchMouse<2>>);
+  Control(m, "Engine control system", 397, 236, 30, 60, left, frame::Shielded<SwitchMouse<3>>);
+  Control(m, "Warning Lights Check", 473, 228, 21, 21,
+          left | sdk::kMouseDownRepeat | sdk::kMouseLeftRelease | sdk::kMouseLeave,
+          frame::Shielded<CheckMouse>);
   m.push_back(frame::MouseParentEnd());
   return m;
 }

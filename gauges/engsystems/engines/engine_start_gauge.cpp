@@ -12,6 +12,7 @@
 #include "frame/shield.h"
 #include "lamps.h"
 #include "master_update.h"
+#include "mouse_control.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"
@@ -164,44 +165,36 @@ int32_t CoverMouse(sdk::PixPoint*, uint32_t flags) {
 
 // ---- the tables ---------------------------------------------------------------------------------
 
-void Area(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
-          int32_t h, uint32_t flags, sdk::MouseFunction f) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  if (tooltip != nullptr) m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
-  m.push_back(frame::MouseParentEnd());
-}
-
 std::vector<frame::MouseDef> MouseTable() {
   std::vector<frame::MouseDef> m;
   m.push_back(frame::MouseParent());
-  Area(m, nullptr, 7, 125, 20, 19, kLeft, frame::Shielded<FlightTimerMouse>);
-  Area(m, nullptr, 143, 125, 20, 19, kLeft, frame::Shielded<StopwatchMouse>);
-  Area(m, "Engine Start Master Switch", 51, 417, 25, 60, kLeft | kRight,
-       frame::Shielded<ToggleMouse<kStartCtlMaster>>);
-  Area(m, "Engine Start/Crank", 138, 418, 25, 60, kLeft | kRight,
-       frame::Shielded<ToggleMouse<kStartCtlMode>>);
-  Area(m, "Engine Start Selector: 0", 100, 437, 16, 13, kLeft | kRight,
-       frame::Shielded<SelectorMouse<0>>);
-  Area(m, "Engine Start Selector: 1", 88, 450, 10, 14, kLeft | kRight,
-       frame::Shielded<SelectorMouse<1>>);
-  Area(m, "Engine Start Selector: 2", 102, 417, 11, 15, kLeft | kRight,
-       frame::Shielded<SelectorMouse<2>>);
-  Area(m, "Engine Start Selector: 3", 117, 450, 10, 14, kLeft | kRight,
-       frame::Shielded<SelectorMouse<3>>);
+  Control(m, nullptr, 7, 125, 20, 19, kLeft, frame::Shielded<FlightTimerMouse>);
+  Control(m, nullptr, 143, 125, 20, 19, kLeft, frame::Shielded<StopwatchMouse>);
+  Control(m, "Engine Start Master Switch", 51, 417, 25, 60, kLeft | kRight,
+          frame::Shielded<ToggleMouse<kStartCtlMaster>>);
+  Control(m, "Engine Start/Crank", 138, 418, 25, 60, kLeft | kRight,
+          frame::Shielded<ToggleMouse<kStartCtlMode>>);
+  Control(m, "Engine Start Selector: 0", 100, 437, 16, 13, kLeft | kRight,
+          frame::Shielded<SelectorMouse<0>>);
+  Control(m, "Engine Start Selector: 1", 88, 450, 10, 14, kLeft | kRight,
+          frame::Shielded<SelectorMouse<1>>);
+  Control(m, "Engine Start Selector: 2", 102, 417, 11, 15, kLeft | kRight,
+          frame::Shielded<SelectorMouse<2>>);
+  Control(m, "Engine Start Selector: 3", 117, 450, 10, 14, kLeft | kRight,
+          frame::Shielded<SelectorMouse<3>>);
   const uint32_t held = kLeft | kRight | kHeldFlag | kRelease;
-  Area(m, "Engine Start Button", 53, 484, 25, 25, held,
-       frame::Shielded<ButtonMouse<kStartCtlStartPress>>);
-  Area(m, "Engine Starter Emergency Stop", 141, 485, 25, 25, held,
-       frame::Shielded<ButtonMouse<kStartCtlStopPress>>);
-  Area(m, nullptr, 172, 396, 53, 140, kRight, frame::Shielded<CoverMouse>);
+  Control(m, "Engine Start Button", 53, 484, 25, 25, held,
+          frame::Shielded<ButtonMouse<kStartCtlStartPress>>);
+  Control(m, "Engine Starter Emergency Stop", 141, 485, 25, 25, held,
+          frame::Shielded<ButtonMouse<kStartCtlStopPress>>);
+  Control(m, nullptr, 172, 396, 53, 140, kRight, frame::Shielded<CoverMouse>);
   const uint32_t inFlight = kLeft | kHeldFlag | kRelease;
-  Area(m, "In flight Engine Start (Engine 1)", 53, 630, 21, 21, inFlight,
-       frame::Shielded<ButtonMouse<kStartCtlInFlight1Press>>);
-  Area(m, "In flight Engine Start (Engine 2)", 90, 631, 21, 21, inFlight,
-       frame::Shielded<ButtonMouse<kStartCtlInFlight1Press + 2>>);
-  Area(m, "In flight Engine Start (Engine 3)", 127, 631, 21, 21, inFlight,
-       frame::Shielded<ButtonMouse<kStartCtlInFlight1Press + 4>>);
+  Control(m, "In flight Engine Start (Engine 1)", 53, 630, 21, 21, inFlight,
+          frame::Shielded<ButtonMouse<kStartCtlInFlight1Press>>);
+  Control(m, "In flight Engine Start (Engine 2)", 90, 631, 21, 21, inFlight,
+          frame::Shielded<ButtonMouse<kStartCtlInFlight1Press + 2>>);
+  Control(m, "In flight Engine Start (Engine 3)", 127, 631, 21, 21, inFlight,
+          frame::Shielded<ButtonMouse<kStartCtlInFlight1Press + 4>>);
   m.push_back(frame::MouseParentEnd());
   return m;
 }

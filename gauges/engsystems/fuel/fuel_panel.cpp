@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aircond/nav_math.h"
+#include "dial_marks.h"
 #include "electrical.h"
 #include "engines/vibration.h"
 #include "frame/convert.h"
@@ -17,6 +18,7 @@
 #include "fuel/fuel_system.h"
 #include "hydraulics/hydraulics.h"
 #include "lamps.h"
+#include "mouse_control.h"
 #include "shared_vars.h"
 #include "sim_inputs.h"
 #include "sound_bank.h"
@@ -445,14 +447,6 @@ constexpr uint32_t kTestEvents =
 constexpr uint32_t kKnobEvents =
     sdk::kMouseLeftSingle | sdk::kMouseRightSingle | sdk::kMouseDownRepeat;
 
-void Control(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
-             int32_t h, uint32_t flags, sdk::MouseFunction f, int32_t cursor = sdk::kCursorHand) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, cursor, flags, f));
-  m.push_back(frame::MouseParentEnd());
-}
-
 std::vector<frame::MouseDef> MouseTable() {
   std::vector<frame::MouseDef> m;
   m.push_back(frame::MouseParent());
@@ -517,29 +511,6 @@ std::vector<frame::MouseDef> MouseTable() {
   return m;
 }
 
-// A dial's scale: the marks spread evenly over 270 degrees around the needle's pivot.
-std::vector<sdk::NonlinearityEntry> Scale(int32_t x, int32_t y, std::vector<double> marks) {
-  constexpr double kRadius = 40.0;
-  constexpr double kStartDeg = -135.0;
-  constexpr double kArcDeg = 270.0;
-  constexpr double kPi = 3.14159265358979323846;
-  std::vector<sdk::NonlinearityEntry> table;
-  const double steps = static_cast<double>(marks.size() - 1);
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    const double rad = (kStartDeg + kArcDeg * static_cast<double>(i) / steps) * kPi / 180.0;
-    table.push_back({{x + static_cast<int32_t>(std::lround(kRadius * std::sin(rad))),
-                      y - static_cast<int32_t>(std::lround(kRadius * std::cos(rad)))},
-                     marks[i]});
-  }
-  return table;
-}
-
-std::vector<double> Steps(double from, double to, double step) {
-  std::vector<double> marks;
-  for (double v = from; v <= to + step / 2; v += step) marks.push_back(v);
-  return marks;
-}
-
 using frame::ElementList;
 
 template <int Lamp>
@@ -568,7 +539,7 @@ void AddGuarded(ElementList& e, int parent, int32_t x, int32_t y) {
 template <int Needle>
 void AddQuantityNeedle(ElementList& e, int face, int32_t x, int32_t y, std::vector<double> marks) {
   e.Needle(kBmpQuantityNeedle, x, y, face, frame::Shielded<QuantityNeedle<Needle>>,
-           Scale(x, y, std::move(marks)), 6.0);
+           DialScale(x, y, marks), 6.0);
 }
 
 int AddDial(ElementList& e, int parent, int dial, int32_t x, int32_t y) {
@@ -607,34 +578,34 @@ std::vector<frame::ElementDef> Elements() {
 
   // The quantity indicators: face, needles, glass.
   const int dial1 = AddDial(e, o, 0, 22, 213);
-  AddQuantityNeedle<0>(e, dial1, 89, 280, Steps(0, 4500, 500));
-  AddQuantityNeedle<kFuelNeedleTotal>(e, dial1, 89, 280, Steps(0, 45000, 5000));
+  AddQuantityNeedle<0>(e, dial1, 89, 280, MarkSteps(0, 4500, 500));
+  AddQuantityNeedle<kFuelNeedleTotal>(e, dial1, 89, 280, MarkSteps(0, 45000, 5000));
   AddGlass(e, dial1, 0, 22, 213);
   const int dial2 = AddDial(e, o, 1, 22, 370);
-  AddQuantityNeedle<1>(e, dial2, 89, 437, Steps(0, 11000, 1000));
-  AddQuantityNeedle<2>(e, dial2, 89, 437, Steps(0, 11000, 1000));
+  AddQuantityNeedle<1>(e, dial2, 89, 437, MarkSteps(0, 11000, 1000));
+  AddQuantityNeedle<2>(e, dial2, 89, 437, MarkSteps(0, 11000, 1000));
   AddGlass(e, dial2, 1, 22, 370);
   const int dial3 = AddDial(e, o, 2, 178, 370);
-  AddQuantityNeedle<3>(e, dial3, 245, 437, Steps(0, 6000, 1000));
-  AddQuantityNeedle<4>(e, dial3, 245, 437, Steps(0, 6000, 1000));
+  AddQuantityNeedle<3>(e, dial3, 245, 437, MarkSteps(0, 6000, 1000));
+  AddQuantityNeedle<4>(e, dial3, 245, 437, MarkSteps(0, 6000, 1000));
   AddGlass(e, dial3, 2, 178, 370);
   const int dial4 = AddDial(e, o, 3, 22, 532);
-  AddQuantityNeedle<5>(e, dial4, 89, 599, Steps(0, 8000, 1000));
+  AddQuantityNeedle<5>(e, dial4, 89, 599, MarkSteps(0, 8000, 1000));
   AddGlass(e, dial4, 3, 22, 532);
 
   // The flowmeter counter.
   const int flow = e.Icon(kBmpFlowmeterFace, 180, 210, o, frame::Shielded<GaugeLit>, 2);
   e.Needle(kBmpFlowmeterNeedle, 247, 277, flow, frame::Shielded<FlowmeterNeedle>,
-           Scale(247, 277, Steps(0, 50000, 5000)), 6.0);
+           DialScale(247, 277, MarkSteps(0, 50000, 5000)), 6.0);
   e.Icon(kBmpFlowmeterGlass, 180, 210, flow, frame::Shielded<PanelLit>, 2);
 
   // The speed indicator: indicated and true airspeed.
   const int speed = e.Icon(kBmpSpeedFace, 21, 43, o, frame::Shielded<GaugeLit>, 2);
   e.Needle(kBmpSpeedNeedle, 88, 110, speed, frame::Shielded<IasNeedle>,
-           Scale(88, 110, {0, 50, 100, 200, 300, 400, 500, 600, 700}), 10.0);
+           DialScale(88, 110, {0, 50, 100, 200, 300, 400, 500, 600, 700}), 10.0);
   const int disc = e.Icon(kBmpSpeedDisc, 21, 43, speed, frame::Shielded<PanelLit>, 2);
   e.Needle(kBmpSpeedNeedle, 88, 110, disc, frame::Shielded<TasNeedle>,
-           Scale(88, 110, Steps(400, 1100, 100)), 10.0);
+           DialScale(88, 110, MarkSteps(400, 1100, 100)), 10.0);
 
   // The altimeter: its needles take angles.
   const int alt = e.Icon(kBmpAltimeterFace, 183, 41, o, frame::Shielded<GaugeLit>, 2);
@@ -646,7 +617,7 @@ std::vector<frame::ElementDef> Elements() {
   // The vertical speed indicator.
   const int vsi = e.Icon(kBmpVsiFace, 342, 41, o, frame::Shielded<GaugeLit>, 2);
   e.Needle(kBmpVsiNeedle, 409, 108, vsi, frame::Shielded<VsiNeedle>,
-           Scale(409, 108, {-30, -20, -10, -5, 0, 5, 10, 20, 30}), 18.0);
+           DialScale(409, 108, {-30, -20, -10, -5, 0, 5, 10, 20, 30}), 18.0);
   return e.Take();
 }
 

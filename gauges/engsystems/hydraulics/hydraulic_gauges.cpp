@@ -11,6 +11,7 @@
 #include "frame/shield.h"
 #include "hydraulics/hydraulics.h"
 #include "lamps.h"
+#include "mouse_control.h"
 #include "shared_vars.h"
 #include "sound_bank.h"
 
@@ -284,14 +285,6 @@ frame::ElementDef Needle(uint32_t bitmap, int32_t x, int32_t y, int parent,
           .callback = callback,
           .nonlinearity = {{{x - 30, y}, 0.0}, {{x - 20, y - 20}, low}, {{x + 20, y - 20}, high}},
           .maxDegreesPerTick = 30.0};
-}
-
-void Control(std::vector<frame::MouseDef>& m, const char* tooltip, int32_t x, int32_t y, int32_t w,
-             int32_t h, uint32_t flags, sdk::MouseFunction f) {
-  m.push_back(frame::MouseParent(x, y, w, h));
-  m.push_back(frame::MouseTooltip(tooltip));
-  m.push_back(frame::MouseChild(0, 0, w, h, sdk::kCursorHand, flags, f));
-  m.push_back(frame::MouseParentEnd());
 }
 
 std::vector<frame::ElementDef> PanelElements() {
