@@ -150,9 +150,10 @@ double Knob11(sdk::ElementHeader* element) {
 template <int Lamp>
 double LampImage(sdk::ElementHeader* element) {
   bool on = SkvLampTest != 0;
-  if (Lamp < 3) on = on || Otkaz[Lamp] != 0;
-  if (Lamp >= 3 && Lamp < 6) on = on || KranIsOpen[Lamp - 3] == 0;
-  if (Lamp == 9) on = on || SkvOverheat != 0;
+  // Compile-time branches: an instance indexes only the array its lamp belongs to.
+  if constexpr (Lamp < 3) on = on || Otkaz[Lamp] != 0;
+  if constexpr (Lamp >= 3 && Lamp < 6) on = on || KranIsOpen[Lamp - 3] == 0;
+  if constexpr (Lamp == 9) on = on || SkvOverheat != 0;
   const int32_t lit = on ? 1 : 0;
   return LampFrameLit(element, &lit);
 }
