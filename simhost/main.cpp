@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "crash_report.h"
 #include "simhost/host.h"
 #include "simhost/scenario.h"
 #include "simhost/scenario_language.h"
@@ -25,6 +26,7 @@ void Usage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  simhost::InstallCrashReport();
   std::vector<std::string> scripts;
   std::vector<std::string> moduleDirs;
   std::string wavFile;

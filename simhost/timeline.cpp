@@ -62,9 +62,11 @@ Timeline& TheTimeline() {
   return timeline;
 }
 
-// The lock is taken and left across calls (lock, wait, unlock), so the owning thread keeps its
-// unique_lock in a thread-local slot.
-thread_local std::unique_lock<platform::Mutex> tLock;
+// The lock is taken and left across calls (lock, wait, unlock), so each thread notes whether it
+// holds it. The note is a plain flag: a thread-local object with a destructor would be destroyed
+// at the thread's end, and with the Windows toolchain's emulated thread storage that can happen
+// after the storage itself was freed (the module threads end in another module's runtime).
+thread_local bool tHeld = false;
 
 uint32_t NowMs() {
   const VkHostHooks* hooks = VkHostHooksGet();
@@ -89,11 +91,15 @@ void ThreadEnd() {
   NotifyIfSettledLocked(t);
 }
 
-void Lock() { tLock = std::unique_lock(TheTimeline().mutex); }
+void Lock() {
+  TheTimeline().mutex.lock();
+  tHeld = true;
+}
 
 void Unlock() {
-  if (tLock.owns_lock()) tLock.unlock();
-  tLock = std::unique_lock<platform::Mutex>();
+  if (!tHeld) return;
+  tHeld = false;
+  TheTimeline().mutex.unlock();
 }
 
 bool Reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
@@ -107,7 +113,9 @@ uint32_t MillisecondsUntil(Clock::time_point end) {
 
 void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
   Timeline& t = TheTimeline();
-  if (!tLock.owns_lock()) return;
+  if (!tHeld) return;
+  // The lock the caller holds, for the condition's waits; still held when this returns.
+  std::unique_lock<platform::Mutex> held(t.mutex, std::adopt_lock);
   Waiter self;
   self.deadline = deadline;
   self.timed = timed != 0;
@@ -119,13 +127,14 @@ void Wait(uint32_t deadline, int32_t timed, uint32_t realMs) {
   while (!over()) {
     if (realMs != 0) {
       const uint32_t left = MillisecondsUntil(realEnd);
-      if (left == 0 || !self.wakeUp.WaitFor(tLock, left)) break;
+      if (left == 0 || !self.wakeUp.WaitFor(held, left)) break;
     } else {
-      self.wakeUp.Wait(tLock);
+      self.wakeUp.Wait(held);
     }
   }
   if (!self.woken) --t.waiting;
   t.waiters.erase(std::find(t.waiters.begin(), t.waiters.end(), &self));
+  held.release();
 }
 
 // Releases the waiters that `due` selects; true when it released any.
