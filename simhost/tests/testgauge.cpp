@@ -3,6 +3,10 @@
 // were sent.
 #include <cstdio>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
 #include "frame/probe.h"
@@ -16,6 +20,7 @@ int32_t gLastX = -1, gLastY = -1;
 uint32_t gPreUpdates = 0, gDraws = 0, gConnects = 0, gCloses = 0;
 uint32_t gInits = 0, gDeinits = 0;
 double gMode = 0.0;
+int32_t gFault = 0;  // non-zero: the next frame faults (Windows), for the crash report's test
 
 double VK_FSAPI LampCallback(sdk::ElementHeader*) { return gLamp; }
 
@@ -42,10 +47,30 @@ const char* VK_FSAPI ModeText(double) { return gMode != 0.0 ? "ON" : "OFF"; }
 
 sdk::GaugeHeader* Header();
 
+#if defined(_WIN32)
+DWORD WINAPI FaultingThread(void*) {
+  // A store through a null pointer the compiler cannot see: a real access violation.
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+  return 0;
+}
+#endif
+
 void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
   switch (service) {
     case sdk::kServicePreUpdate: {
       ++gPreUpdates;
+#if defined(_WIN32)
+      // On a thread of its own, which no handler of the module's guards: the fault reaches the
+      // process's last handler. The frame waits for it (the process ends first).
+      if (gFault != 0) {
+        HANDLE faulting = ::CreateThread(nullptr, 0, FaultingThread, nullptr, 0, nullptr);
+        if (faulting != nullptr) {
+          ::WaitForSingleObject(faulting, 30000);
+          ::CloseHandle(faulting);
+        }
+      }
+#endif
       // Element 0 -> first child (the lamp) -> its first child (the token icon).
       frame::SetHidden(frame::FirstChildChain(g, 2), gHideSecond != 0);
       // A handler published as "TestHandler" is looked up and called once a frame while it
@@ -153,6 +178,7 @@ VK_PROBE_NAMED("Closes", gCloses);
 VK_PROBE_NAMED("Inits", gInits);
 VK_PROBE_NAMED("Deinits", gDeinits);
 VK_PROBE_NAMED("Mode", gMode);
+VK_PROBE_NAMED("Fault", gFault);
 }  // namespace
 
 VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
