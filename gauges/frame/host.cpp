@@ -18,9 +18,12 @@ Fn Panel(std::size_t slot) {
 }  // namespace
 
 sdk::ServiceTable Table(uint32_t id) {
+  // The id is compared first (the closing 0, 0 pair matches only id 0 and then answers null, as
+  // the end of the list does), so the panels table, asked for most and standing first, is found
+  // after one comparison.
   for (const sdk::ImportEntry& e : ImportTable.entries) {
-    if (e.id == 0 && e.table == nullptr) break;
     if (e.id == id) return e.table;
+    if (e.id == 0 && e.table == nullptr) break;
   }
   return nullptr;
 }

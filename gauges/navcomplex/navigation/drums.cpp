@@ -4,16 +4,19 @@
 
 namespace navcomplex {
 
-std::array<int32_t, 5> DrumValues(int64_t counter) {
-  const int64_t c = counter < 0 ? 0 : counter;
+namespace {
+
+// The drums of a counter of unsigned type U; the same rule in any width.
+template <typename U>
+std::array<int32_t, 5> DrumsOf(U c) {
   std::array<int32_t, 5> drums{};
   // The lowest drum shows the last three digits; drum k (1..4) the digit of 10^(k+2), in
   // hundredths of its turn.
-  drums[0] = static_cast<int32_t>(c % 1000);
-  int64_t higher = c / 1000;
+  drums[0] = static_cast<int32_t>(c % 1000u);
+  U higher = c / 1000u;
   for (std::size_t k = 1; k < drums.size(); ++k) {
-    drums[k] = static_cast<int32_t>(higher % 10) * 100;
-    higher /= 10;
+    drums[k] = static_cast<int32_t>(higher % 10u) * 100;
+    higher /= 10u;
   }
   // Unrolled digits first; a drum rolls while every drum between it and the lowest stands at 900.
   const int32_t roll = drums[0] > 900 ? drums[0] - 900 : 0;
@@ -23,6 +26,15 @@ std::array<int32_t, 5> DrumValues(int64_t counter) {
     if (still[k] != 900) break;
   }
   return drums;
+}
+
+}  // namespace
+
+std::array<int32_t, 5> DrumValues(int64_t counter) {
+  const int64_t c = counter < 0 ? 0 : counter;
+  // Every counter of the panels fits 32 bits, where the divisions by constants are cheaper.
+  if (c <= static_cast<int64_t>(UINT32_MAX)) return DrumsOf(static_cast<uint32_t>(c));
+  return DrumsOf(static_cast<uint64_t>(c));
 }
 
 void SetDrumCounter(double value, int32_t& counter, std::array<int32_t, 5>& drums) {

@@ -14,13 +14,20 @@ namespace frame {
 template <typename Int>
 bool CheckedTrunc(double value, Int& out) {
   static_assert(std::is_integral_v<Int>);
-  if (!std::isfinite(value)) return false;
-  const double t = std::trunc(value);
-  // Both bounds are exact powers of two (or zero), so the comparisons are exact.
+  static_assert(std::numeric_limits<double>::digits == 53);
+  // trunc(value) lies in [lo, hiExclusive) exactly when value lies in (lo - 1, hiExclusive): the
+  // bounds are integers and truncation moves a value toward zero, never past an integer. Both
+  // bounds are exact powers of two (or zero); lo - 1 is exact for unsigned integers and signed
+  // ones of up to 53 bits, and below -2^63 no double lies within 1 of the bound, so there
+  // value >= lo says the same. A NaN fails both comparisons and an infinity one of them, so no
+  // value that is not finite passes, and the conversion itself truncates toward zero.
   constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
   constexpr double hiExclusive = static_cast<double>(std::numeric_limits<Int>::max() / 2 + 1) * 2.0;
-  if (t < lo || t >= hiExclusive) return false;
-  out = static_cast<Int>(t);
+  constexpr bool loLessOneExact =
+      !std::numeric_limits<Int>::is_signed || std::numeric_limits<Int>::digits <= 53;
+  const bool aboveLow = loLessOneExact ? value > lo - 1.0 : value >= lo;
+  if (!(aboveLow && value < hiExclusive)) return false;
+  out = static_cast<Int>(value);
   return true;
 }
 

@@ -25,6 +25,10 @@ TEST(Drums, DrumValuesRollWithTheLastTenthOfTheLowest) {
       {99950, {950, 950, 950, 50, 0}},  // every drum between stands at 900
       {98950, {950, 850, 900, 0, 0}},   // the second drum at 800 stops the roll above it
       {1234567, {567, 400, 300, 200, 100}},
+      {4294967295, {295, 700, 600, 900, 400}},      // the largest 32-bit counter
+      {4294967296, {296, 700, 600, 900, 400}},      // and the smallest beyond it
+      {12345678901, {901, 801, 700, 600, 500}},     // drums past the fifth are not shown
+      {99999999950, {950, 950, 950, 950, 950}},
       {-5, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
