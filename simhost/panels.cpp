@@ -24,51 +24,102 @@ void Flatten(sdk::ElementHeader* e, std::vector<std::pair<sdk::ElementHeader*, b
   for (sdk::ElementHeader** c = e->child_list; *c != nullptr; ++c) Flatten(*c, out, hidden);
 }
 
+// The element tree of an open gauge in drawing order, walked afresh: the same order and hidden
+// flags as Flatten, with what each element's place depends on.
+void WalkForFrame(OpenGauge& g, sdk::ElementHeader** slot, bool parentHidden) {
+  sdk::ElementHeader* e = *slot;
+  if (e == nullptr) return;
+  const uint32_t ownHidden = e->image_flags & sdk::kImageHidden;
+  const bool hidden = parentHidden || ownHidden != 0;
+  // An element without children keeps its list's end at a slot that always holds null.
+  static sdk::ElementHeader* const kNoChildren = nullptr;
+  const std::size_t at = g.frameElements.size();
+  g.frameElements.push_back({e, slot, e->child_list, &kNoChildren, ownHidden, hidden});
+  if (e->child_list == nullptr) return;
+  sdk::ElementHeader** c = e->child_list;
+  for (; *c != nullptr; ++c) WalkForFrame(g, c, hidden);
+  g.frameElements[at].childrenEnd = c;
+}
+
+// Whether a walk of the gauge's element tree would give the kept list again: the gauge's element
+// list, every slot's element, every child list with its end, and every hidden flag are as they
+// were. Each element's children are checked through their slots, which follow it in the list.
+bool FrameElementsStand(const OpenGauge& g) {
+  if (!g.frameWalked || g.header->elements_list != g.frameRoot) return false;
+  if (g.frameElements.empty()) return g.frameRoot == nullptr || *g.frameRoot == nullptr;
+  for (const OpenGauge::FrameElement& f : g.frameElements) {
+    const sdk::ElementHeader* e = f.element;
+    if (*f.slot != e || e->child_list != f.children ||
+        (e->image_flags & sdk::kImageHidden) != f.ownHidden || *f.childrenEnd != nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// An element's token record refreshed: the value it had becomes the old value.
+void RefreshToken(Host& host, sdk::MODULE_VAR& v) {
+  v.var_old = v.var_value;
+  v.var_value = host.Token(v.id);
+}
+
+// A string element's value, as EvaluateElement; its text too when asked for.
+double EvaluateString(Host& host, sdk::StringElement* x, std::string* text) {
+  for (auto& v : x->source_var) {
+    if (v.id != 0) RefreshToken(host, v);
+  }
+  double r = x->callback != nullptr ? x->callback(&x->header) : x->source_var[0].var_value;
+  if (text != nullptr && x->text != nullptr && x->text_size > 0) {
+    *text = std::string(x->text, strnlen(x->text, x->text_size));
+  }
+  return r;
+}
+
 // The value an element shows: its callback's answer, or its token's value. The element's token
-// record is refreshed first, so callbacks that show a token read it from the element.
-double EvaluateElement(Host& host, sdk::ElementHeader* e, std::string* text) {
-  auto refresh = [&](sdk::MODULE_VAR& v) {
-    if (v.id == 0) return;
-    v.var_old = v.var_value;
-    v.var_value = host.Token(v.id);
-  };
-  auto valueOf = [&](sdk::MODULE_VAR& v, sdk::ElementCallback cb) {
-    refresh(v);
-    return cb != nullptr ? cb(e) : v.var_value;
-  };
+// record is refreshed first, so callbacks that show a token read it from the element. Every frame
+// asks it of every element shown, so the common case (one token record and one callback) stays
+// short.
+inline double EvaluateElement(Host& host, sdk::ElementHeader* e, std::string* text) {
+  sdk::MODULE_VAR* var = nullptr;
+  sdk::ElementCallback callback = nullptr;
   switch (e->kind) {
     case sdk::kElementIcon: {
       auto* x = reinterpret_cast<sdk::IconElement*>(e);
-      return valueOf(x->source_var, x->callback);
+      var = &x->source_var;
+      callback = x->callback;
+      break;
     }
     case sdk::kElementNeedle: {
       auto* x = reinterpret_cast<sdk::NeedleElement*>(e);
-      return valueOf(x->source_var, x->callback);
+      var = &x->source_var;
+      callback = x->callback;
+      break;
     }
-    case sdk::kElementString: {
-      auto* x = reinterpret_cast<sdk::StringElement*>(e);
-      for (auto& v : x->source_var) refresh(v);
-      double r = x->callback != nullptr ? x->callback(e) : x->source_var[0].var_value;
-      if (text != nullptr && x->text != nullptr && x->text_size > 0) {
-        *text = std::string(x->text, strnlen(x->text, x->text_size));
-      }
-      return r;
-    }
+    case sdk::kElementString:
+      return EvaluateString(host, reinterpret_cast<sdk::StringElement*>(e), text);
     case sdk::kElementSlider: {
       auto* x = reinterpret_cast<sdk::SliderElement*>(e);
-      return valueOf(x->source_var_x, x->callback_x);
+      var = &x->source_var_x;
+      callback = x->callback_x;
+      break;
     }
     case sdk::kElementMoving: {
       auto* x = reinterpret_cast<sdk::MovingElement*>(e);
-      return valueOf(x->source_var_x, x->callback_x);
+      var = &x->source_var_x;
+      callback = x->callback_x;
+      break;
     }
     case sdk::kElementSprite: {
       auto* x = reinterpret_cast<sdk::SpriteElement*>(e);
-      return valueOf(x->source_var_x, x->callback_x);
+      var = &x->source_var_x;
+      callback = x->callback_x;
+      break;
     }
     default:
       return 0.0;
   }
+  if (var->id != 0) RefreshToken(host, *var);
+  return callback != nullptr ? callback(e) : var->var_value;
 }
 
 // The vertical offset and the turn of the elements that have them; the element's token records
@@ -392,12 +443,17 @@ void Host::Frame(OpenGauge& g) {
   if (g.header->gauge_callback != nullptr) {
     g.header->gauge_callback(g.header, sdk::kServicePreUpdate, 0);
   }
-  // The simulator draws every element that is not hidden, evaluating its value.
-  std::vector<std::pair<sdk::ElementHeader*, bool>>& elements = g.frameElements;
-  elements.clear();
-  if (g.header->elements_list != nullptr) Flatten(*g.header->elements_list, elements, false);
-  for (auto& [e, hidden] : elements) {
-    if (!hidden) EvaluateElement(*this, e, nullptr);
+  // The simulator draws every element that is not hidden, evaluating its value. Which elements
+  // those are is settled before the first is evaluated, so an element's callback that hides or
+  // shows another changes the next frame.
+  if (!FrameElementsStand(g)) {
+    g.frameElements.clear();
+    g.frameRoot = g.header->elements_list;
+    if (g.frameRoot != nullptr) WalkForFrame(g, g.frameRoot, false);
+    g.frameWalked = true;
+  }
+  for (const OpenGauge::FrameElement& f : g.frameElements) {
+    if (!f.hidden) EvaluateElement(*this, f.element, nullptr);
   }
   // Drawing elements are painted on the draw service.
   for (auto& bitmap : g.bitmaps) bitmap->BeginPicture();

@@ -1,6 +1,7 @@
 // Panels: the gauges the stand-in has open.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <string>
@@ -19,8 +20,21 @@ struct OpenGauge {
   sdk::GaugeHeader* header = nullptr;
   Module* owner = nullptr;
   std::vector<std::unique_ptr<ElementBitmap>> bitmaps;  // of its drawing elements
-  // The element tree flattened for a frame (element, hidden), kept so that frames reuse its room.
-  std::vector<std::pair<sdk::ElementHeader*, bool>> frameElements;
+  // The element tree in drawing order as the last frame found it. Each element keeps what its
+  // place in that order depends on: the slot of its parent's child list (or of the gauge's
+  // element list) that holds it, its own child list and the slot that ended it, and its own
+  // hidden flag. A frame walks the tree again only when one of these has changed.
+  struct FrameElement {
+    sdk::ElementHeader* element;
+    sdk::ElementHeader** slot;
+    sdk::ElementHeader** children;
+    sdk::ElementHeader* const* childrenEnd;  // the null after its last child
+    uint32_t ownHidden;                      // its image flags' hidden bit
+    bool hidden;                             // by its own flag or a parent's
+  };
+  std::vector<FrameElement> frameElements;
+  sdk::ElementHeader** frameRoot = nullptr;  // the gauge's element list when it was walked
+  bool frameWalked = false;
 };
 
 }  // namespace simhost

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "panels.h"
 #include "platform/drawing.h"
@@ -82,18 +83,26 @@ ElementBitmap::~ElementBitmap() {
 
 void ElementBitmap::TextDrawn(void* context, const char* text) {
   if (context == nullptr || text == nullptr) return;
-  static_cast<ElementBitmap*>(context)->drawing_.emplace_back(text);
+  auto* bitmap = static_cast<ElementBitmap*>(context);
+  if (bitmap->drawingCount_ < bitmap->drawing_.size()) {
+    bitmap->drawing_[bitmap->drawingCount_].assign(text);
+  } else {
+    bitmap->drawing_.emplace_back(text);
+  }
+  ++bitmap->drawingCount_;
 }
 
 void ElementBitmap::BeginPicture() {
-  drawing_.clear();
+  drawingCount_ = 0;
   element_->header.image_flags |= sdk::kImageRedraw;
 }
 
 void ElementBitmap::EndPicture() {
   if ((element_->header.image_flags & sdk::kImageRedraw) != 0) return;
-  last_ = std::move(drawing_);
-  drawing_.clear();
+  // The picture just painted becomes the last; the old last's strings are painted over next.
+  std::swap(drawing_, last_);
+  lastCount_ = drawingCount_;
+  drawingCount_ = 0;
 }
 
 bool ElementBitmap::Pixel(int32_t x, int32_t y, uint32_t* rgb) const {
@@ -106,7 +115,8 @@ bool ElementBitmap::Pixel(int32_t x, int32_t y, uint32_t* rgb) const {
 }
 
 int ElementBitmap::TextCount(const std::string& text) const {
-  return static_cast<int>(std::count(last_.begin(), last_.end(), text));
+  const auto end = last_.begin() + static_cast<std::ptrdiff_t>(lastCount_);
+  return static_cast<int>(std::count(last_.begin(), end, text));
 }
 
 bool ElementBitmap::WritePng(const std::string& nativePath, std::string* error) const {

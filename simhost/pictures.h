@@ -3,6 +3,7 @@
 // picture, and its PNG.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,8 +47,12 @@ class ElementBitmap {
   sdk::DrawingElement* element_;
   int32_t width_ = 0, height_ = 0;
   uint32_t* pixels_ = nullptr;
-  std::vector<std::string> drawing_;  // texts of the picture being painted
-  std::vector<std::string> last_;     // texts of the last picture
+  // The texts of the picture being painted and of the last picture: the first drawingCount_
+  // and lastCount_ strings. The strings beyond stay to keep their room for the next pictures.
+  std::vector<std::string> drawing_;
+  std::vector<std::string> last_;
+  std::size_t drawingCount_ = 0;
+  std::size_t lastCount_ = 0;
   struct System;
   std::unique_ptr<System> system_;
 };

@@ -1,6 +1,7 @@
 // A small gauge module for the stand-in's own tests: a lamp, a token-driven icon, a string, two
 // parent areas with tooltips (numeric and text inserts) and mouse areas that record what they
-// were sent.
+// were sent. The lamp and the string count their evaluations; the lamp can be hidden, the string
+// taken out of the element tree before a frame, and the lamp can hide the string.
 #include <cstdio>
 
 #if defined(_WIN32)
@@ -21,10 +22,20 @@ uint32_t gPreUpdates = 0, gDraws = 0, gConnects = 0, gCloses = 0;
 uint32_t gInits = 0, gDeinits = 0;
 double gMode = 0.0;
 int32_t gFault = 0;  // non-zero: the next frame faults (Windows), for the crash report's test
+uint32_t gLampCalls = 0, gTextCalls = 0;
+int32_t gHideLamp = 0, gDropText = 0, gLampHidesText = 0;
 
-double VK_FSAPI LampCallback(sdk::ElementHeader*) { return gLamp; }
+frame::Gauge& Panel();
+
+double VK_FSAPI LampCallback(sdk::ElementHeader*) {
+  ++gLampCalls;
+  // The string comes after the lamp in drawing order.
+  if (gLampHidesText != 0) frame::SetHidden(Panel().element(3), gLampHidesText > 0);
+  return gLamp;
+}
 
 double VK_FSAPI TextCallback(sdk::ElementHeader* e) {
+  ++gTextCalls;
   auto* s = reinterpret_cast<sdk::StringElement*>(e);
   std::snprintf(s->text, s->text_size, "%03d", static_cast<int>(s->source_var[0].var_value));
   return 0.0;
@@ -45,7 +56,7 @@ double VK_FSAPI Pressure(double) { return 1013.0; }
 double VK_FSAPI InchesHg(double) { return 29.92; }
 const char* VK_FSAPI ModeText(double) { return gMode != 0.0 ? "ON" : "OFF"; }
 
-sdk::GaugeHeader* Header();
+sdk::GaugeHeader* Header() { return Panel().header(); }
 
 #if defined(_WIN32)
 DWORD WINAPI FaultingThread(void*) {
@@ -73,6 +84,9 @@ void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
 #endif
       // Element 0 -> first child (the lamp) -> its first child (the token icon).
       frame::SetHidden(frame::FirstChildChain(g, 2), gHideSecond != 0);
+      frame::SetHidden(frame::FirstChildChain(g, 1), gHideLamp != 0);
+      // The root's child list is (lamp, string): the string leaves the tree and comes back.
+      frame::FirstChildChain(g, 0)->child_list[1] = gDropText != 0 ? nullptr : Panel().element(3);
       // A handler published as "TestHandler" is looked up and called once a frame while it
       // stands, with (frame count, -2, 3).
       sdk::MODULE_VAR handler{};
@@ -97,7 +111,7 @@ void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
   }
 }
 
-sdk::GaugeHeader* Header() {
+frame::Gauge& Panel() {
   static frame::Gauge gauge({
       .name = "TestPanel",
       .sizeMm = 100,
@@ -139,7 +153,7 @@ sdk::GaugeHeader* Header() {
           }),
       .callback = Callback,
   });
-  return gauge.header();
+  return gauge;
 }
 
 void VK_FSAPI Init() { ++gInits; }
@@ -179,6 +193,11 @@ VK_PROBE_NAMED("Inits", gInits);
 VK_PROBE_NAMED("Deinits", gDeinits);
 VK_PROBE_NAMED("Mode", gMode);
 VK_PROBE_NAMED("Fault", gFault);
+VK_PROBE_NAMED("LampCalls", gLampCalls);
+VK_PROBE_NAMED("TextCalls", gTextCalls);
+VK_PROBE_NAMED("HideLamp", gHideLamp);
+VK_PROBE_NAMED("DropText", gDropText);
+VK_PROBE_NAMED("LampHidesText", gLampHidesText);
 }  // namespace
 
 VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
