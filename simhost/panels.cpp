@@ -24,6 +24,40 @@ void Flatten(sdk::ElementHeader* e, std::vector<std::pair<sdk::ElementHeader*, b
   for (sdk::ElementHeader** c = e->child_list; *c != nullptr; ++c) Flatten(*c, out, hidden);
 }
 
+// The token record and the callback that give an element its value, by its kind; none for a
+// kind without a value and for a string element, which has three records (EvaluateString).
+struct ValueSource {
+  sdk::MODULE_VAR* var = nullptr;
+  sdk::ElementCallback* callback = nullptr;
+};
+
+ValueSource SourceOf(sdk::ElementHeader* e) {
+  switch (e->kind) {
+    case sdk::kElementIcon: {
+      auto* x = reinterpret_cast<sdk::IconElement*>(e);
+      return {&x->source_var, &x->callback};
+    }
+    case sdk::kElementNeedle: {
+      auto* x = reinterpret_cast<sdk::NeedleElement*>(e);
+      return {&x->source_var, &x->callback};
+    }
+    case sdk::kElementSlider: {
+      auto* x = reinterpret_cast<sdk::SliderElement*>(e);
+      return {&x->source_var_x, &x->callback_x};
+    }
+    case sdk::kElementMoving: {
+      auto* x = reinterpret_cast<sdk::MovingElement*>(e);
+      return {&x->source_var_x, &x->callback_x};
+    }
+    case sdk::kElementSprite: {
+      auto* x = reinterpret_cast<sdk::SpriteElement*>(e);
+      return {&x->source_var_x, &x->callback_x};
+    }
+    default:
+      return {};
+  }
+}
+
 // The element tree of an open gauge in drawing order, walked afresh: the same order and hidden
 // flags as Flatten, with what each element's place depends on.
 void WalkForFrame(OpenGauge& g, sdk::ElementHeader** slot, bool parentHidden) {
@@ -34,7 +68,12 @@ void WalkForFrame(OpenGauge& g, sdk::ElementHeader** slot, bool parentHidden) {
   // An element without children keeps its list's end at a slot that always holds null.
   static sdk::ElementHeader* const kNoChildren = nullptr;
   const std::size_t at = g.frameElements.size();
-  g.frameElements.push_back({e, slot, e->child_list, &kNoChildren, ownHidden, hidden});
+  g.frameElements.push_back({e, slot, e->child_list, &kNoChildren, ownHidden, e->kind});
+  if (!hidden) {
+    const ValueSource source = SourceOf(e);
+    const OpenGauge::ShownElement shown{e, source.var, source.callback};
+    if (shown.var != nullptr || e->kind == sdk::kElementString) g.frameShown.push_back(shown);
+  }
   if (e->child_list == nullptr) return;
   sdk::ElementHeader** c = e->child_list;
   for (; *c != nullptr; ++c) WalkForFrame(g, c, hidden);
@@ -42,15 +81,17 @@ void WalkForFrame(OpenGauge& g, sdk::ElementHeader** slot, bool parentHidden) {
 }
 
 // Whether a walk of the gauge's element tree would give the kept list again: the gauge's element
-// list, every slot's element, every child list with its end, and every hidden flag are as they
-// were. Each element's children are checked through their slots, which follow it in the list.
+// list, every slot's element, every child list with its end, every hidden flag and every kind
+// are as they were. Each element's children are checked through their slots, which follow it in
+// the list.
 bool FrameElementsStand(const OpenGauge& g) {
   if (!g.frameWalked || g.header->elements_list != g.frameRoot) return false;
   if (g.frameElements.empty()) return g.frameRoot == nullptr || *g.frameRoot == nullptr;
   for (const OpenGauge::FrameElement& f : g.frameElements) {
     const sdk::ElementHeader* e = f.element;
     if (*f.slot != e || e->child_list != f.children ||
-        (e->image_flags & sdk::kImageHidden) != f.ownHidden || *f.childrenEnd != nullptr) {
+        (e->image_flags & sdk::kImageHidden) != f.ownHidden || *f.childrenEnd != nullptr ||
+        e->kind != f.kind) {
       return false;
     }
   }
@@ -76,50 +117,17 @@ double EvaluateString(Host& host, sdk::StringElement* x, std::string* text) {
 }
 
 // The value an element shows: its callback's answer, or its token's value. The element's token
-// record is refreshed first, so callbacks that show a token read it from the element. Every frame
-// asks it of every element shown, so the common case (one token record and one callback) stays
-// short.
-inline double EvaluateElement(Host& host, sdk::ElementHeader* e, std::string* text) {
-  sdk::MODULE_VAR* var = nullptr;
-  sdk::ElementCallback callback = nullptr;
-  switch (e->kind) {
-    case sdk::kElementIcon: {
-      auto* x = reinterpret_cast<sdk::IconElement*>(e);
-      var = &x->source_var;
-      callback = x->callback;
-      break;
-    }
-    case sdk::kElementNeedle: {
-      auto* x = reinterpret_cast<sdk::NeedleElement*>(e);
-      var = &x->source_var;
-      callback = x->callback;
-      break;
-    }
-    case sdk::kElementString:
-      return EvaluateString(host, reinterpret_cast<sdk::StringElement*>(e), text);
-    case sdk::kElementSlider: {
-      auto* x = reinterpret_cast<sdk::SliderElement*>(e);
-      var = &x->source_var_x;
-      callback = x->callback_x;
-      break;
-    }
-    case sdk::kElementMoving: {
-      auto* x = reinterpret_cast<sdk::MovingElement*>(e);
-      var = &x->source_var_x;
-      callback = x->callback_x;
-      break;
-    }
-    case sdk::kElementSprite: {
-      auto* x = reinterpret_cast<sdk::SpriteElement*>(e);
-      var = &x->source_var_x;
-      callback = x->callback_x;
-      break;
-    }
-    default:
-      return 0.0;
+// record is refreshed first, so callbacks that show a token read it from the element. A frame
+// takes the same steps through the record and callback its kept list names for the element.
+double EvaluateElement(Host& host, sdk::ElementHeader* e, std::string* text) {
+  if (e->kind == sdk::kElementString) {
+    return EvaluateString(host, reinterpret_cast<sdk::StringElement*>(e), text);
   }
-  if (var->id != 0) RefreshToken(host, *var);
-  return callback != nullptr ? callback(e) : var->var_value;
+  const ValueSource source = SourceOf(e);
+  if (source.var == nullptr) return 0.0;
+  const sdk::ElementCallback callback = *source.callback;
+  if (source.var->id != 0) RefreshToken(host, *source.var);
+  return callback != nullptr ? callback(e) : source.var->var_value;
 }
 
 // The vertical offset and the turn of the elements that have them; the element's token records
@@ -448,12 +456,20 @@ void Host::Frame(OpenGauge& g) {
   // shows another changes the next frame.
   if (!FrameElementsStand(g)) {
     g.frameElements.clear();
+    g.frameShown.clear();
     g.frameRoot = g.header->elements_list;
     if (g.frameRoot != nullptr) WalkForFrame(g, g.frameRoot, false);
     g.frameWalked = true;
   }
-  for (const OpenGauge::FrameElement& f : g.frameElements) {
-    if (!f.hidden) EvaluateElement(*this, f.element, nullptr);
+  for (const OpenGauge::ShownElement& shown : g.frameShown) {
+    if (shown.var == nullptr) {
+      EvaluateString(*this, reinterpret_cast<sdk::StringElement*>(shown.element), nullptr);
+      continue;
+    }
+    // As EvaluateElement: the token record is refreshed, then the callback asked.
+    const sdk::ElementCallback callback = *shown.callback;
+    if (shown.var->id != 0) RefreshToken(*this, *shown.var);
+    if (callback != nullptr) callback(shown.element);
   }
   // Drawing elements are painted on the draw service.
   for (auto& bitmap : g.bitmaps) bitmap->BeginPicture();

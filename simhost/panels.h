@@ -21,18 +21,27 @@ struct OpenGauge {
   Module* owner = nullptr;
   std::vector<std::unique_ptr<ElementBitmap>> bitmaps;  // of its drawing elements
   // The element tree in drawing order as the last frame found it. Each element keeps what its
-  // place in that order depends on: the slot of its parent's child list (or of the gauge's
-  // element list) that holds it, its own child list and the slot that ended it, and its own
-  // hidden flag. A frame walks the tree again only when one of these has changed.
+  // place in that order and its evaluation depend on: the slot of its parent's child list (or of
+  // the gauge's element list) that holds it, its own child list and the slot that ended it, its
+  // own hidden flag and its kind. A frame walks the tree again only when one of these has changed.
   struct FrameElement {
     sdk::ElementHeader* element;
     sdk::ElementHeader** slot;
     sdk::ElementHeader** children;
     sdk::ElementHeader* const* childrenEnd;  // the null after its last child
     uint32_t ownHidden;                      // its image flags' hidden bit
-    bool hidden;                             // by its own flag or a parent's
+    uint32_t kind;
   };
   std::vector<FrameElement> frameElements;
+  // The elements a frame evaluates, in drawing order: those shown whose kind has a value. The
+  // token record and the callback are those its kind evaluates (a string element's are found
+  // when it is evaluated: var is null).
+  struct ShownElement {
+    sdk::ElementHeader* element;
+    sdk::MODULE_VAR* var;
+    sdk::ElementCallback* callback;
+  };
+  std::vector<ShownElement> frameShown;
   sdk::ElementHeader** frameRoot = nullptr;  // the gauge's element list when it was walked
   bool frameWalked = false;
 };
