@@ -4,16 +4,15 @@
 
 namespace navcomplex {
 
-namespace {
-
-// The drums of a counter of unsigned type U; the same rule in any width.
-template <typename U>
-std::array<int32_t, 5> DrumsOf(U c) {
+std::array<int32_t, 5> DrumValues(int64_t counter) {
   std::array<int32_t, 5> drums{};
+  // A counter at 0 (or below) shows every drum at 0; half of the two-sided counters stand there.
+  if (counter <= 0) return drums;
+  const auto c = static_cast<uint64_t>(counter);  // positive: unsigned divisions need no sign fix
   // The lowest drum shows the last three digits; drum k (1..4) the digit of 10^(k+2), in
   // hundredths of its turn.
   drums[0] = static_cast<int32_t>(c % 1000u);
-  U higher = c / 1000u;
+  uint64_t higher = c / 1000u;
   for (std::size_t k = 1; k < drums.size(); ++k) {
     drums[k] = static_cast<int32_t>(higher % 10u) * 100;
     higher /= 10u;
@@ -26,15 +25,6 @@ std::array<int32_t, 5> DrumsOf(U c) {
     if (still[k] != 900) break;
   }
   return drums;
-}
-
-}  // namespace
-
-std::array<int32_t, 5> DrumValues(int64_t counter) {
-  const int64_t c = counter < 0 ? 0 : counter;
-  // Every counter of the panels fits 32 bits, where the divisions by constants are cheaper.
-  if (c <= static_cast<int64_t>(UINT32_MAX)) return DrumsOf(static_cast<uint32_t>(c));
-  return DrumsOf(static_cast<uint64_t>(c));
 }
 
 void SetDrumCounter(double value, int32_t& counter, std::array<int32_t, 5>& drums) {
