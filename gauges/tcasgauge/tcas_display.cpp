@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -107,6 +108,8 @@ struct Scale {
   double x, y;
   int32_t X(double units) const { return Nearest(units * x); }
   int32_t Y(double units) const { return Nearest(units * y); }
+  // A unit is a pixel both ways (the picture as large as its units).
+  bool Unit() const { return x == 1.0 && y == 1.0; }
 };
 
 platform::Rgb ClassColour(int32_t cls) {
@@ -115,47 +118,83 @@ platform::Rgb ClassColour(int32_t cls) {
   return kColourOther;
 }
 
-// A polygon of at most kShapePoints corners around (cx, cy), built on the stack: a picture
+// Whether Nearest(v + d) is Nearest(v) + d for every whole d of a shape's reach: v's part beyond
+// the whole lies clear of a half (where the two ways of rounding a half part differ) by far more
+// than the rounding of the sum can move it.
+bool ShiftsWhole(double v) {
+  if (!(std::fabs(v) < 1e6)) return false;
+  const double part = v - static_cast<double>(static_cast<int64_t>(v));
+  return std::fabs(std::fabs(part) - 0.5) > 1e-6;
+}
+
+// An intruder's point in display units, and, where a unit is a pixel and the point's pixel moved by
+// whole units gives the pixels of the points around it, that pixel.
+struct Centre {
+  double x = 0.0, y = 0.0;
+  bool whole = false;
+  int32_t px = 0, py = 0;
+
+  Centre() = default;
+  Centre(const Scale& k, double cx, double cy)
+      : x(cx), y(cy), whole(k.Unit() && ShiftsWhole(cx) && ShiftsWhole(cy)),
+        px(whole ? Nearest(cx) : 0), py(whole ? Nearest(cy) : 0) {}
+
+  // The pixel of the point dx, dy units from the centre.
+  int32_t X(const Scale& k, int32_t dx) const { return whole ? px + dx : k.X(x + dx); }
+  int32_t Y(const Scale& k, int32_t dy) const { return whole ? py + dy : k.Y(y + dy); }
+
+  // Centres that give the same pixels for every point around them: the same pixel where it
+  // stands for them, otherwise the same point to the bit.
+  bool operator==(const Centre& o) const {
+    if (whole != o.whole) return false;
+    if (whole) return px == o.px && py == o.py;
+    return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(o.x) &&
+           std::bit_cast<uint64_t>(y) == std::bit_cast<uint64_t>(o.y);
+  }
+};
+
+// A polygon of at most kShapePoints corners around the centre, built on the stack: a picture
 // allocates nothing.
 constexpr std::size_t kShapePoints = 8;
 
-void ShapeAt(platform::DrawingSurface& s, const Scale& k, double cx, double cy,
+void ShapeAt(platform::DrawingSurface& s, const Scale& k, const Centre& c,
              std::initializer_list<std::pair<int, int>> points) {
-  std::array<platform::DrawPoint, kShapePoints> p;
+  platform::DrawPoint p[kShapePoints];
   std::size_t n = 0;
   for (const auto& [dx, dy] : points) {
-    if (n == p.size()) break;
-    p[n++] = {k.X(cx + dx), k.Y(cy + dy)};
+    if (n == kShapePoints) break;
+    p[n++] = {c.X(k, dx), c.Y(k, dy)};
   }
-  s.Polygon(p.data(), n);
+  s.Polygon(p, n);
 }
 
-void Symbol(platform::DrawingSurface& s, const Scale& k, double cx, double cy, int32_t cls) {
+void Symbol(platform::DrawingSurface& s, const Scale& k, const Centre& c, int32_t cls) {
   switch (cls) {
     case 3:
-      ShapeAt(s, k, cx, cy, {{-9, -9}, {9, -9}, {9, 9}, {-9, 9}});
+      ShapeAt(s, k, c, {{-9, -9}, {9, -9}, {9, 9}, {-9, 9}});
       break;
     case 2:
-      s.Ellipse(k.X(cx - 9), k.Y(cy - 9), k.X(cx + 9), k.Y(cy + 9));
+      s.Ellipse(c.X(k, -9), c.Y(k, -9), c.X(k, 9), c.Y(k, 9));
       break;
     case 1:
-      ShapeAt(s, k, cx, cy, {{0, 9}, {9, 0}, {0, -9}, {-9, 0}});
+      ShapeAt(s, k, c, {{0, 9}, {9, 0}, {0, -9}, {-9, 0}});
       break;
     default:
       // Other traffic: the diamond with its inside in the background's colour, so it shows hollow.
-      ShapeAt(s, k, cx, cy, {{0, 9}, {9, 0}, {0, -9}, {-9, 0}});
+      ShapeAt(s, k, c, {{0, 9}, {9, 0}, {0, -9}, {-9, 0}});
       s.SetPen(kColourBackground, 1);
       s.SetBrush(kColourBackground);
-      ShapeAt(s, k, cx, cy, {{0, 6}, {6, 0}, {0, -6}, {-6, 0}});
+      ShapeAt(s, k, c, {{0, 6}, {6, 0}, {0, -6}, {-6, 0}});
       break;
   }
 }
 
-void TrendArrow(platform::DrawingSurface& s, const Scale& k, double cx, double cy, double vsFpm) {
-  if (vsFpm > kTrendFpm) {
-    ShapeAt(s, k, cx, cy, {{18, 9}, {22, 9}, {22, 0}, {27, 0}, {20, -9}, {13, 0}, {18, 0}});
-  } else if (vsFpm < -kTrendFpm) {
-    ShapeAt(s, k, cx, cy, {{18, -9}, {18, 0}, {13, 0}, {20, 9}, {27, 0}, {22, 0}, {22, -9}});
+// `trend` 1 for a climb beyond the trend rate, -1 for such a descent, 0 otherwise.
+void TrendArrow(platform::DrawingSurface& s, const Scale& k, const Centre& c, int32_t trend) {
+  if (trend > 0) {
+    ShapeAt(s, k, c, {{18, 9}, {22, 9}, {22, 0}, {27, 0}, {20, -9}, {13, 0}, {18, 0}});
+  } else if (trend < 0) {
+    ShapeAt(s, k, c, {{18, -9}, {18, 0}, {13, 0}, {20, 9}, {27, 0}, {22, 0}, {22, -9}});
   }
 }
 
@@ -182,18 +221,18 @@ sdk::DrawingElement* FindIn(sdk::ElementHeader* e) {
   return nullptr;
 }
 
-template <int32_t* Flag>
-void PaintTraffic(platform::DrawingSurface& s, int32_t width, int32_t height) {
-  DrawTrafficPicture(s, width, height, *Flag);
-}
-
-// Each indicator's picture, kept between its frames.
 enum Indicator { kCaptain, kSecondPilot, kVirtualCockpit, kAdditional, kIndicators };
-std::array<platform::KeptPicture, kIndicators> gPictures;
+
+void PaintTraffic(Indicator which, sdk::GaugeHeader* gauge, int32_t trafficFlag);
+void ForgetTraffic(Indicator which);
 
 template <int32_t* Flag, Indicator Which>
 void DisplayCallback(sdk::GaugeHeader* gauge, int32_t service, uintptr_t) {
-  PictureService(gauge, service, gPictures[Which], PaintTraffic<Flag>);
+  if (service == sdk::kServiceDraw) {
+    PaintTraffic(Which, gauge, *Flag);
+  } else if (service == sdk::kServiceConnectToWindow || service == sdk::kServicePanelClose) {
+    ForgetTraffic(Which);
+  }
 }
 
 // The vertical-speed scale: 0 m/s at nine o'clock, climbs above it, descents below, +-30 m/s at
@@ -279,13 +318,24 @@ int64_t TagHundreds(double relAltFt) {
   if (!std::isfinite(relAltFt) || std::fabs(relAltFt) > 1e9) return 0;
   // Whole feet, taken after a millionth of a foot so that a value a conversion left a hair short
   // of its hundred (-299.9999999 for 300 ft below) counts as the hundred it is.
-  const int64_t feet = static_cast<int64_t>(std::trunc(std::round(relAltFt * 1e6) / 1e6));
+  // Below 2^53 in magnitude the whole numbers are exact doubles and int64_t conversion truncates:
+  // the rounding (halves away from zero) and the truncation are std::round's and std::trunc's.
+  const double micro = relAltFt * 1e6;
+  auto rounded = static_cast<int64_t>(micro);
+  const double part = micro - static_cast<double>(rounded);
+  rounded += (part >= 0.5 ? 1 : 0) - (part <= -0.5 ? 1 : 0);
+  const auto feet = static_cast<int64_t>(static_cast<double>(rounded) / 1e6);
   return feet / 100 + (feet % 100 > 50 ? 1 : 0);
 }
 
-std::string IntruderTag(double relAltFt, bool flightLevelMode, int32_t ownFl) {
-  if (!std::isfinite(relAltFt) || std::fabs(relAltFt) > 1e9) return {};
-  const int64_t hundreds = TagHundreds(relAltFt);
+namespace {
+
+// A relative altitude the tag shows: a number within a billion feet.
+bool TagShown(double relAltFt) { return std::isfinite(relAltFt) && std::fabs(relAltFt) <= 1e9; }
+
+// The tag of a relative altitude from whether it is shown and its TagHundreds.
+std::string TagText(bool shown, int64_t hundreds, bool flightLevelMode, int32_t ownFl) {
+  if (!shown) return {};
   char text[32];
   if (flightLevelMode && ownFl >= kLevelShown) {
     std::snprintf(text, sizeof text, "%s%03lld", "FL", static_cast<long long>(ownFl + hundreds));
@@ -295,6 +345,12 @@ std::string IntruderTag(double relAltFt, bool flightLevelMode, int32_t ownFl) {
     std::snprintf(text, sizeof text, "%s%02lld", "+", static_cast<long long>(hundreds));
   }
   return text;
+}
+
+}  // namespace
+
+std::string IntruderTag(double relAltFt, bool flightLevelMode, int32_t ownFl) {
+  return TagText(TagShown(relAltFt), TagHundreds(relAltFt), flightLevelMode, ownFl);
 }
 
 std::string OwnLevelLabel(bool flightLevelMode, int32_t ownFl) {
@@ -311,7 +367,7 @@ namespace {
 // hundreds, the mode and the own level, so the pictures format it only then.
 struct TagMemo {
   bool valid = false;
-  bool finite = false;
+  bool shown = false;
   int64_t hundreds = 0;
   bool flightLevelMode = false;
   int32_t ownFl = 0;
@@ -319,57 +375,140 @@ struct TagMemo {
 };
 std::array<TagMemo, kSlotCount> gTagMemo;
 
-const std::string& SlotTag(int slot, double relAltFt, bool flightLevelMode, int32_t ownFl) {
+const std::string& SlotTag(int slot, bool shown, int64_t hundreds, bool flightLevelMode,
+                           int32_t ownFl) {
   TagMemo& m = gTagMemo[static_cast<std::size_t>(slot)];
-  const bool finite = std::isfinite(relAltFt) && std::fabs(relAltFt) <= 1e9;
-  const int64_t hundreds = TagHundreds(relAltFt);
-  if (!m.valid || m.finite != finite || m.hundreds != hundreds ||
+  if (!m.valid || m.shown != shown || m.hundreds != hundreds ||
       m.flightLevelMode != flightLevelMode || m.ownFl != ownFl) {
     m.valid = true;
-    m.finite = finite;
+    m.shown = shown;
     m.hundreds = hundreds;
     m.flightLevelMode = flightLevelMode;
     m.ownFl = ownFl;
-    m.text = IntruderTag(relAltFt, flightLevelMode, ownFl);
+    m.text = TagText(shown, hundreds, flightLevelMode, ownFl);
   }
   return m.text;
+}
+
+// What the traffic picture shows of an intruder: everything its calls are made from.
+struct IntruderScene {
+  bool drawn = false;
+  int32_t cls = 0;
+  bool altitude = false;  // it reports its altitude: a tag and a trend arrow
+  bool tagShown = false;
+  int64_t hundreds = 0;
+  int32_t trend = 0;
+  Centre centre;
+
+  bool operator==(const IntruderScene&) const = default;
+};
+
+// What the whole picture is made from: two equal scenes draw the same calls.
+struct Scene {
+  int32_t width = 0, height = 0;
+  bool working = false;
+  bool flightLevelMode = false;
+  int32_t ownFl = 0;
+  std::array<IntruderScene, kSlotCount> intruders{};
+
+  bool operator==(const Scene&) const = default;
+};
+
+Scene TrafficScene(int32_t width, int32_t height, int32_t trafficFlag) {
+  Scene scene;
+  scene.width = width;
+  scene.height = height;
+  scene.working = TcasWorking != 0;
+  if (!scene.working) return scene;
+  scene.flightLevelMode = TcasFlMode != 0;
+  scene.ownFl = TcasOwnFl;
+  const Scale k{static_cast<double>(width) / kPictureUnits,
+                static_cast<double>(height) / kPictureUnits};
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (!SlotDrawn(i, trafficFlag)) continue;
+    IntruderScene& o = scene.intruders[static_cast<std::size_t>(i)];
+    o.drawn = true;
+    o.cls = TcasSlotClass[i];
+    o.altitude = TcasSlotType[i] != 2;
+    if (o.altitude) {
+      o.tagShown = TagShown(TcasSlotRelAlt[i]);
+      o.hundreds = TagHundreds(TcasSlotRelAlt[i]);
+      o.trend = TcasSlotVs[i] > kTrendFpm ? 1 : (TcasSlotVs[i] < -kTrendFpm ? -1 : 0);
+    }
+    o.centre = Centre(k, TcasSlotX[i] + kPictureCentre, TcasSlotY[i] + kPictureCentre);
+  }
+  return scene;
+}
+
+void DrawScene(platform::DrawingSurface& s, const Scene& scene) {
+  s.FillRect(0, 0, scene.width, scene.height, kColourBackground);
+  if (!scene.working) return;
+  const Scale k{static_cast<double>(scene.width) / kPictureUnits,
+                static_cast<double>(scene.height) / kPictureUnits};
+  s.SetFont({"Arial", scene.height / 13, scene.width / 23, 20});
+  // Tags lie transparent over the picture, so one never hides another intruder's symbol.
+  s.SetTextBackground(kColourTextBackground, true);
+  s.SetTextColour(kColourTa);
+  s.Text(k.X(kLabelX), k.Y(kLabelY), OwnLevelLabel(scene.flightLevelMode, scene.ownFl));
+  const int32_t penWidth = std::max(k.X(1), 1);
+  for (int i = 0; i < kSlotCount; ++i) {
+    const IntruderScene& o = scene.intruders[static_cast<std::size_t>(i)];
+    if (!o.drawn) continue;
+    const platform::Rgb colour = ClassColour(o.cls);
+    if (o.altitude) {
+      const std::string& tag =
+          SlotTag(i, o.tagShown, o.hundreds, scene.flightLevelMode, scene.ownFl);
+      s.SetTextColour(colour);
+      s.Text(o.centre.X(k, -kTagLeft), o.centre.Y(k, o.hundreds < 0 ? kTagBelow : -kTagAbove),
+             tag);
+    }
+    s.SetPen(colour, penWidth);
+    s.SetBrush(colour);
+    Symbol(s, k, o.centre, o.cls);
+    if (o.altitude) {
+      s.SetPen(colour, penWidth);
+      s.SetBrush(colour);
+      TrendArrow(s, k, o.centre, o.trend);
+    }
+  }
+}
+
+// Each indicator's picture, kept between its frames, with the scene it shows.
+struct KeptTraffic {
+  platform::KeptPicture picture;
+  bool known = false;
+  Scene scene;
+};
+std::array<KeptTraffic, kIndicators> gTraffic;
+
+// The indicator's picture on its drawing element: when its scene is the one its bitmap shows,
+// nothing is drawn (the host still hears of its texts).
+void PaintTraffic(Indicator which, sdk::GaugeHeader* gauge, int32_t trafficFlag) {
+  sdk::DrawingElement* element = FindDrawingElement(gauge);
+  if (element == nullptr) return;
+  KeptTraffic& kept = gTraffic[which];
+  const int32_t width = element->size.x, height = element->size.y;
+  const Scene scene = TrafficScene(width, height, trafficFlag);
+  if (!(kept.known && scene == kept.scene &&
+        kept.picture.ShowAgain(element->surface, width, height))) {
+    kept.picture.Paint(element->surface, width, height,
+                       [&](platform::DrawingSurface& s) { DrawScene(s, scene); });
+    kept.scene = scene;
+    kept.known = true;
+  }
+  element->header.image_flags &= ~sdk::kImageRedraw;
+}
+
+void ForgetTraffic(Indicator which) {
+  gTraffic[which].picture.Forget();
+  gTraffic[which].known = false;
 }
 
 }  // namespace
 
 void DrawTrafficPicture(platform::DrawingSurface& s, int32_t width, int32_t height,
                         int32_t trafficFlag) {
-  s.FillRect(0, 0, width, height, kColourBackground);
-  if (TcasWorking == 0) return;
-  const Scale k{static_cast<double>(width) / kPictureUnits,
-                static_cast<double>(height) / kPictureUnits};
-  s.SetFont({"Arial", height / 13, width / 23, 20});
-  // Tags lie transparent over the picture, so one never hides another intruder's symbol.
-  s.SetTextBackground(kColourTextBackground, true);
-  s.SetTextColour(kColourTa);
-  s.Text(k.X(kLabelX), k.Y(kLabelY), OwnLevelLabel(TcasFlMode != 0, TcasOwnFl));
-  const int32_t penWidth = std::max(k.X(1), 1);
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (!SlotDrawn(i, trafficFlag)) continue;
-    const double cx = TcasSlotX[i] + kPictureCentre;
-    const double cy = TcasSlotY[i] + kPictureCentre;
-    const platform::Rgb colour = ClassColour(TcasSlotClass[i]);
-    const bool reportsAltitude = TcasSlotType[i] != 2;
-    if (reportsAltitude) {
-      const std::string& tag = SlotTag(i, TcasSlotRelAlt[i], TcasFlMode != 0, TcasOwnFl);
-      const double y = TagHundreds(TcasSlotRelAlt[i]) < 0 ? cy + kTagBelow : cy - kTagAbove;
-      s.SetTextColour(colour);
-      s.Text(k.X(cx - kTagLeft), k.Y(y), tag);
-    }
-    s.SetPen(colour, penWidth);
-    s.SetBrush(colour);
-    Symbol(s, k, cx, cy, TcasSlotClass[i]);
-    if (reportsAltitude) {
-      s.SetPen(colour, penWidth);
-      s.SetBrush(colour);
-      TrendArrow(s, k, cx, cy, TcasSlotVs[i]);
-    }
-  }
+  DrawScene(s, TrafficScene(width, height, trafficFlag));
 }
 
 sdk::DrawingElement* FindDrawingElement(sdk::GaugeHeader* gauge) {

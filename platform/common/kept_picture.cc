@@ -61,15 +61,42 @@ struct CallList {
   const char* CText(const Call& c) const { return chars.data() + c.first; }
 };
 
-bool SameCall(const Call& x, const CallList& xs, const Call& y, const CallList& ys) {
-  if (std::memcmp(static_cast<const CallKey*>(&x), static_cast<const CallKey*>(&y),
-                  sizeof(CallKey)) != 0) {
-    return false;
+// Whether two blocks of whole 8-byte words are the same, compared a word at a time: the few bytes
+// of a call's key or points, without a library call.
+template <std::size_t Words>
+bool SameWords(const void* a, const void* b) {
+  uint64_t differ = 0;
+  for (std::size_t i = 0; i < Words; ++i) {
+    uint64_t u, v;
+    std::memcpy(&u, static_cast<const unsigned char*>(a) + 8 * i, 8);
+    std::memcpy(&v, static_cast<const unsigned char*>(b) + 8 * i, 8);
+    differ |= u ^ v;
   }
+  return differ == 0;
+}
+
+bool SameKey(const CallKey& x, const CallKey& y) {
+  static_assert(sizeof(CallKey) == 5 * 8 + 4);
+  uint32_t u, v;
+  std::memcpy(&u, reinterpret_cast<const unsigned char*>(&x) + 40, 4);
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&y) + 40, 4);
+  return u == v && SameWords<5>(&x, &y);
+}
+
+bool SamePoints(const DrawPoint* p, const DrawPoint* q, uint32_t count) {
+  static_assert(sizeof(DrawPoint) == 8);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!SameWords<1>(p + i, q + i)) return false;
+  }
+  return true;
+}
+
+bool SameCall(const Call& x, const CallList& xs, const Call& y, const CallList& ys) {
+  if (!SameKey(x, y)) return false;
+  // Equal keys: the same kind and count.
   if (x.kind == Kind::kText) return xs.Text(x) == ys.Text(y);
   if ((x.kind == Kind::kPolygon || x.kind == Kind::kPolyline) && x.count > 0) {
-    return std::memcmp(xs.points.data() + x.first, ys.points.data() + y.first,
-                       x.count * sizeof(DrawPoint)) == 0;
+    return SamePoints(xs.points.data() + x.first, ys.points.data() + y.first, x.count);
   }
   return true;
 }
@@ -305,6 +332,7 @@ struct KeptPicture::State {
   NotingSurface notes{fonts};
   // The surface the last picture was drawn on, while it holds that picture.
   bool kept = false;
+  bool grounded = false;  // the last picture painted its own ground
   void* host = nullptr;
   int32_t width = 0, height = 0;
   std::vector<PixelBox> dirty;
@@ -367,6 +395,19 @@ KeptPicture::KeptPicture() : state_(std::make_unique<State>()) {}
 KeptPicture::~KeptPicture() = default;
 
 void KeptPicture::Forget() { state_->kept = false; }
+
+bool KeptPicture::ShowAgain(void* hostSurface, int32_t width, int32_t height) {
+  State& st = *state_;
+  if (!st.kept || !st.grounded || hostSurface != st.host || width != st.width ||
+      height != st.height) {
+    return false;
+  }
+  const CallList& shown = st.Now();
+  for (const Call& c : shown.calls) {
+    if (c.kind == Kind::kText) backend::ReportText(hostSurface, shown.CText(c));
+  }
+  return true;
+}
 
 DrawingSurface& KeptPicture::BeginPicture() {
   State& st = *state_;
@@ -496,6 +537,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
   }
   st.kept = true;
+  st.grounded = grounded;
   st.host = hostSurface;
   st.width = width;
   st.height = height;

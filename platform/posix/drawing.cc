@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -103,14 +104,14 @@ class FontCache {
  public:
   using Key = std::tuple<std::string, int32_t, int32_t, int32_t>;
 
-  // The font for the spec, made with `cr` when it is new; null when Cairo cannot make it.
-  const MadeFont* Find(const FontSpec& font, cairo_t* cr) {
+  // The font for the spec, made when it is new; null when Cairo cannot make it.
+  const MadeFont* Find(const FontSpec& font) {
     std::lock_guard guard(mutex_);
     const Key key{font.face, font.height, font.width, font.weight};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return &it->second;
     MadeFont made;
-    if (!Make(font, cr, &made)) return nullptr;
+    if (!Make(font, &made)) return nullptr;
     return &fonts_.emplace(key, made).first->second;
   }
 
@@ -121,6 +122,17 @@ class FontCache {
   }
 
  private:
+  // Measured on an image surface of the bitmaps' format: its font options (hinted metrics) are
+  // those of every surface drawn on.
+  static bool Make(const FontSpec& font, MadeFont* made) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    const bool ok = Make(font, cr, made);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return ok;
+  }
+
   static bool Make(const FontSpec& font, cairo_t* cr, MadeFont* made) {
     const FaceRequest request = ParseFace(font.face, font.weight);
     const std::string family = ResolveFamily(request.family);
@@ -353,9 +365,9 @@ bool MakeShapeRuns(const ShapeKey& key, ShapeRuns* out) {
   return made;
 }
 
-// The shapes rasterised so far, and the pixel word Cairo writes for each colour; released with the
-// drawing caches. A picture's few shapes come back at every frame, so the store stays small; it is
-// emptied should a drawing of ever new shapes fill it.
+// The shapes rasterised so far; released with the drawing caches. A picture's few shapes come back
+// at every frame, so the store stays small; it is emptied should a drawing of ever new shapes fill
+// it.
 class ShapeCache {
  public:
   const ShapeRuns* Find(const ShapeKey& key) {
@@ -368,48 +380,15 @@ class ShapeCache {
     return &shapes_.emplace(key, std::move(runs)).first->second;
   }
 
-  // The word an unsmoothed fill of the colour leaves in a pixel of an RGB24 image: of a shape's
-  // path (`box` false) or of a rectangle on whole pixels (`box`), which Cairo fills by other means.
-  uint32_t Word(Rgb colour, bool box) {
-    std::lock_guard guard(mutex_);
-    const uint64_t key = RgbWord(colour) | (box ? 1ull << 32 : 0);
-    auto it = words_.find(key);
-    if (it != words_.end()) return it->second;
-    uint32_t pixels[4 * 4] = {};
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, 4, 4, 16);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    SetSource(cr, colour);
-    if (box) {
-      cairo_rectangle(cr, 1, 1, 1, 1);
-    } else {
-      cairo_move_to(cr, 0.5, 0.5);
-      cairo_line_to(cr, 3.5, 0.5);
-      cairo_line_to(cr, 0.5, 3.5);
-      cairo_close_path(cr);
-    }
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    const uint32_t word = pixels[1 * 4 + 1];
-    if (words_.size() >= kMaxShapes) words_.clear();
-    words_.emplace(key, word);
-    return word;
-  }
-
   void Clear() {
     std::lock_guard guard(mutex_);
     shapes_.clear();
-    words_.clear();
   }
 
  private:
   static constexpr std::size_t kMaxShapes = 512;
   std::mutex mutex_;
   std::unordered_map<ShapeKey, ShapeRuns, ShapeKeyHash> shapes_;
-  std::unordered_map<uint64_t, uint32_t> words_;
 };
 
 ShapeCache& Shapes() {
@@ -417,19 +396,86 @@ ShapeCache& Shapes() {
   return cache;
 }
 
+// The word an unsmoothed fill of the colour leaves in a pixel of an RGB24 image: of a shape's path
+// (`box` false) or of a rectangle on whole pixels (`box`), which Cairo fills by other means.
+uint32_t CairoWord(Rgb colour, bool box) {
+  uint32_t pixels[4 * 4] = {};
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, 4, 4, 16);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  SetSource(cr, colour);
+  if (box) {
+    cairo_rectangle(cr, 1, 1, 1, 1);
+  } else {
+    cairo_move_to(cr, 0.5, 0.5);
+    cairo_line_to(cr, 3.5, 0.5);
+    cairo_line_to(cr, 0.5, 3.5);
+    cairo_close_path(cr);
+  }
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return pixels[1 * 4 + 1];
+}
+
+// The words found so far. A slot of the table holds one colour's word with the colour (bits 32 ..
+// 55), whether it is a rectangle's (bit 56) and that the slot is filled (bit 57), read and written
+// whole without a lock; behind the table every word found is kept, so that two colours that share
+// a slot cost a look-up, not a drawing.
+class WordCache {
+ public:
+  uint32_t Word(Rgb colour, bool box) {
+    const uint32_t rgb = RgbWord(colour);
+    const uint64_t key = (uint64_t{rgb} | (box ? 1ull << 24 : 0) | 1ull << 25) << 32;
+    std::atomic<uint64_t>& slot =
+        slots_[((rgb << 1 | (box ? 1u : 0u)) * 0x9E3779B1u) >> (32 - kBits)];
+    const uint64_t held = slot.load(std::memory_order_relaxed);
+    if ((held & ~uint64_t{0xFFFFFFFFu}) == key) return static_cast<uint32_t>(held);
+    uint32_t word = 0;
+    {
+      std::lock_guard guard(mutex_);
+      auto it = words_.find(key);
+      if (it == words_.end()) it = words_.emplace(key, CairoWord(colour, box)).first;
+      word = it->second;
+    }
+    slot.store(key | word, std::memory_order_relaxed);
+    return word;
+  }
+
+  void Clear() {
+    std::lock_guard guard(mutex_);
+    words_.clear();
+    for (std::atomic<uint64_t>& slot : slots_) slot.store(0, std::memory_order_relaxed);
+  }
+
+ private:
+  static constexpr int kBits = 8;
+  std::array<std::atomic<uint64_t>, 1u << kBits> slots_{};
+  std::mutex mutex_;
+  std::unordered_map<uint64_t, uint32_t> words_;
+};
+
+WordCache& Words() {
+  static WordCache cache;
+  return cache;
+}
+
 // ---- texts as glyph masks -------------------------------------------------------------------------
 //
 // Cairo places a text's glyphs at whole pixels (its image surfaces round glyph positions) and
 // composites each glyph's coverage mask over the bitmap in the text's colour. With metrics hinted
-// to whole pixels, a text moved by whole pixels covers the same pixels moved, by the same masks.
-// So each text of a font is laid out once: its glyphs' masks and where they lie from the text's
-// corner; every later drawing composites those masks the way the compositor does (a fully covered
-// pixel takes the colour, a partly covered one the colour over the pixel by the coverage), without
-// converting and laying out the text again. A text whose glyphs fall between whole pixels is left
-// to Cairo.
+// to whole pixels, a glyph moved by whole pixels covers the same pixels moved, by the same mask, and
+// a text's glyphs follow one another by their advances (Cairo's text API places them so, without
+// kerning). So each glyph of a font is rendered once, alone, into its mask and advance; a text is
+// laid out once from its glyphs, and every drawing of it composites those masks the way the
+// compositor does (a fully covered pixel takes the colour, a partly covered one the colour over the
+// pixel by the coverage), without converting and laying out the text again. A text whose glyphs
+// fall between whole pixels is left to Cairo.
 
-// A glyph's covered pixels from the text cell's top left: runs of full coverage, and the partly
-// covered pixels one by one with their coverage.
+// A glyph's covered pixels from its origin's column and the text cell's top row: runs of full
+// coverage, and the partly covered pixels one by one with their coverage.
 struct GlyphSpan {
   int32_t dy, dx, length;
 };
@@ -438,149 +484,321 @@ struct GlyphPixel {
   uint32_t coverage;  // 1 .. 254
 };
 struct GlyphMask {
-  int32_t dx = 0, dy = 0;  // the mask's top left from the text cell's top left
+  int32_t dx = 0, dy = 0;  // the covered box's top left from the origin's column and the top row
   int32_t width = 0, height = 0;
   std::vector<GlyphSpan> full;
   std::vector<GlyphPixel> partial;
 };
 
-struct TextRun {
+// A glyph of a font as rendered alone: how far it moves the pen and its mask (none for a glyph
+// without ink). Unusable when its mask cannot be made whole.
+struct LaidGlyph {
   bool usable = false;
-  double advance = 0.0;  // how far the text moves the pen: its opaque background's width
-  std::vector<GlyphMask> glyphs;
-  // The partly covered pixels as they come out over a ground of one word in one colour (texts
-  // mostly lie on a plain ground): the last colour and ground asked for, and the words, glyph
-  // after glyph.
-  bool grounded = false;
-  uint32_t groundColour = 0, ground = 0;
-  std::vector<uint32_t> overGround;
+  bool inked = false;
+  double advance = 0.0;
+  GlyphMask mask;
 };
 
-// The glyphs' masks of the text in the font, each rendered alone by Cairo on a cleared A8 mask
-// with the glyph at the fraction of a pixel it has in a drawing. Unusable when the layout does not
-// fall on whole pixels or a mask cannot be made.
-void MakeTextRun(const MadeFont& font, const std::string& text, TextRun* run) {
-  run->usable = false;
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  cairo_set_font_face(cr, font.face);
-  cairo_set_font_matrix(cr, &font.matrix);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, text.c_str(), &te);
-  run->advance = te.x_advance;
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  const double baseline = font.ascent;
-  // A baseline exactly halfway between two rows would round by the text's own row.
-  bool usable = std::fabs(baseline - std::floor(baseline) - 0.5) > 1e-9 &&
-                cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0.0, baseline,
-                                                 text.c_str(), static_cast<int>(text.size()),
-                                                 &glyphs, &count, nullptr, nullptr,
-                                                 nullptr) == CAIRO_STATUS_SUCCESS;
-  for (int i = 0; usable && i < count; ++i) {
-    const cairo_glyph_t glyph = glyphs[i];
-    if (glyph.x != std::floor(glyph.x) || std::fabs(glyph.x) > 1e6) {
-      usable = false;
-      break;
-    }
-    cairo_text_extents_t ge;
-    cairo_glyph_extents(cr, &glyph, 1, &ge);
-    constexpr int32_t kPad = 4;
-    const auto left = static_cast<int32_t>(std::floor(glyph.x + ge.x_bearing)) - kPad;
-    const auto top = static_cast<int32_t>(std::floor(glyph.y + ge.y_bearing)) - kPad;
-    const auto width = static_cast<int32_t>(std::ceil(ge.width)) + 2 * kPad + 2;
-    const auto height = static_cast<int32_t>(std::ceil(ge.height)) + 2 * kPad + 2;
-    if (width > 1024 || height > 1024) {
-      usable = false;
-      break;
-    }
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-    cairo_t* mc = cairo_create(mask);
-    cairo_set_font_face(mc, font.face);
-    cairo_set_font_matrix(mc, &font.matrix);
-    cairo_set_source_rgba(mc, 0.0, 0.0, 0.0, 1.0);
-    const cairo_glyph_t moved = {glyph.index, glyph.x - left, glyph.y - top};
-    cairo_show_glyphs(mc, &moved, 1);
-    cairo_surface_flush(mask);
-    usable = cairo_status(mc) == CAIRO_STATUS_SUCCESS;
-    const unsigned char* data = cairo_image_surface_get_data(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
-    // The covered box; a glyph reaching the mask's edge may have lost pixels: no run then.
-    int32_t x0 = width, y0 = height, x1 = -1, y1 = -1;
-    for (int32_t y = 0; usable && y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) {
-        if (data[static_cast<std::ptrdiff_t>(y) * stride + x] == 0) continue;
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-      }
-    }
-    if (usable && x1 >= 0) {
-      if (x0 == 0 || y0 == 0 || x1 == width - 1 || y1 == height - 1) usable = false;
-      GlyphMask g;
-      g.dx = left + x0;
-      g.dy = top + y0;
-      g.width = x1 - x0 + 1;
-      g.height = y1 - y0 + 1;
-      for (int32_t y = y0; y <= y1; ++y) {
-        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int32_t x = x0; x <= x1;) {
-          if (row[x] == 255) {
-            const int32_t start = x;
-            while (x <= x1 && row[x] == 255) ++x;
-            g.full.push_back({top + y, left + start, x - start});
-            continue;
-          }
-          if (row[x] != 0) g.partial.push_back({top + y, left + x, row[x]});
-          ++x;
-        }
-      }
-      run->glyphs.push_back(std::move(g));
-    }
-    cairo_destroy(mc);
-    cairo_surface_destroy(mask);
+struct PlacedGlyph {
+  const GlyphMask* mask = nullptr;
+  int32_t x = 0;  // the glyph's origin from the cell's left
+};
+
+struct TextRun {
+  bool usable = false;
+  // Laid out with glyphs rendered for it: its first drawing is left to Cairo, so that a text
+  // drawn again (from the masks) can be checked against Cairo's own.
+  bool cairoFirst = false;
+  double advance = 0.0;  // how far the text moves the pen: its opaque background's width
+  std::vector<PlacedGlyph> glyphs;
+  backend::PixelBox ink;  // every pixel the glyphs cover, from the cell's top left
+};
+
+// A context with the font set on a scratch surface, made when a glyph is first rendered.
+class FontScratch {
+ public:
+  explicit FontScratch(const MadeFont& font) : font_(font) {}
+  ~FontScratch() {
+    if (cr_ == nullptr) return;
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
   }
-  cairo_glyph_free(glyphs);
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
-  run->usable = usable;
+  FontScratch(const FontScratch&) = delete;
+  FontScratch& operator=(const FontScratch&) = delete;
+
+  cairo_t* get() {
+    if (cr_ == nullptr) {
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+      cr_ = cairo_create(surface_);
+      cairo_set_font_face(cr_, font_.face);
+      cairo_set_font_matrix(cr_, &font_.matrix);
+    }
+    return cr_;
+  }
+
+ private:
+  const MadeFont& font_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
+// Renders the glyph alone on a cleared A8 mask, its origin on the baseline at the fraction of a
+// pixel the baseline has in a drawing (glyphs lie at whole pixels across).
+void MakeGlyph(const MadeFont& font, cairo_t* cr, unsigned long index, LaidGlyph* out) {
+  out->usable = false;
+  const double baseline = font.ascent;
+  const cairo_glyph_t glyph = {index, 0.0, baseline};
+  cairo_text_extents_t ge;
+  cairo_glyph_extents(cr, &glyph, 1, &ge);
+  // Texts run along the baseline: a glyph that moves the pen up or down is left to Cairo.
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || ge.y_advance != 0.0 ||
+      !(std::fabs(ge.x_advance) <= 1e6) ||
+      !(std::fabs(ge.x_bearing) <= 1e6) || !(std::fabs(ge.y_bearing) <= 1e6)) {
+    return;
+  }
+  out->advance = ge.x_advance;
+  constexpr int32_t kPad = 4;
+  const auto left = static_cast<int32_t>(std::floor(ge.x_bearing)) - kPad;
+  const auto top = static_cast<int32_t>(std::floor(baseline + ge.y_bearing)) - kPad;
+  const double inkWidth = std::ceil(ge.width), inkHeight = std::ceil(ge.height);
+  if (!(inkWidth <= 1024) || !(inkHeight <= 1024)) return;
+  const auto width = static_cast<int32_t>(inkWidth) + 2 * kPad + 2;
+  const auto height = static_cast<int32_t>(inkHeight) + 2 * kPad + 2;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* mc = cairo_create(mask);
+  cairo_set_font_face(mc, font.face);
+  cairo_set_font_matrix(mc, &font.matrix);
+  cairo_set_source_rgba(mc, 0.0, 0.0, 0.0, 1.0);
+  const cairo_glyph_t moved = {index, glyph.x - left, glyph.y - top};
+  cairo_show_glyphs(mc, &moved, 1);
+  cairo_surface_flush(mask);
+  bool usable = cairo_status(mc) == CAIRO_STATUS_SUCCESS;
+  const unsigned char* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  // The covered box; a glyph reaching the mask's edge may have lost pixels: no mask then.
+  int32_t x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int32_t y = 0; usable && y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      if (data[static_cast<std::ptrdiff_t>(y) * stride + x] == 0) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (usable && x1 >= 0) {
+    if (x0 == 0 || y0 == 0 || x1 == width - 1 || y1 == height - 1) usable = false;
+    GlyphMask& g = out->mask;
+    g.dx = left + x0;
+    g.dy = top + y0;
+    g.width = x1 - x0 + 1;
+    g.height = y1 - y0 + 1;
+    for (int32_t y = y0; y <= y1; ++y) {
+      const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+      for (int32_t x = x0; x <= x1;) {
+        if (row[x] == 255) {
+          const int32_t start = x;
+          while (x <= x1 && row[x] == 255) ++x;
+          g.full.push_back({top + y, left + start, x - start});
+          continue;
+        }
+        if (row[x] != 0) g.partial.push_back({top + y, left + x, row[x]});
+        ++x;
+      }
+    }
+    out->inked = true;
+  }
+  cairo_destroy(mc);
+  cairo_surface_destroy(mask);
+  out->usable = usable;
 }
 
-// The texts laid out so far, per font (the fonts stay made until the caches are released).
+// The glyphs rendered and texts laid out so far, per font (the fonts stay made until the caches
+// are released), and the words a partly covered pixel takes over a ground.
 class TextCache {
  public:
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  using Runs = std::unordered_map<std::string, TextRun, Hash, std::equal_to<>>;
 
-  // The text's run in the font; null when it is new (it is laid out now, and this drawing is
-  // Cairo's own) or cannot be drawn from masks. With the cache's lock held, as long as the run is
-  // used.
-  TextRun* Find(const MadeFont* font, std::string_view text) {
-    Runs& runs = fonts_[font];
-    auto it = runs.find(text);
-    if (it != runs.end()) return it->second.usable ? &it->second : nullptr;
-    if (runs.size() >= kMaxTexts) runs.clear();
-    TextRun run;
-    const std::string key(text);
-    MakeTextRun(*font, key, &run);
-    runs.emplace(key, std::move(run));
-    return nullptr;
+  // The text's run in the font, laid out when new; null when it cannot be drawn from masks, or
+  // when it is being drawn (`drawing`) for the first time after glyphs were rendered for it (that
+  // drawing is Cairo's own). With the cache's lock held, as long as the run is used.
+  const TextRun* Find(const MadeFont* font, std::string_view text, bool drawing) {
+    FontTexts& f = fonts_[font];
+    auto it = f.runs.find(text);
+    if (it == f.runs.end()) {
+      if (f.runs.size() >= kMaxTexts) f.runs.clear();
+      // The runs point at the glyphs: both are let go of together.
+      if (f.glyphs.size() + text.size() > kMaxGlyphs) {
+        f.runs.clear();
+        f.glyphs.clear();
+        f.ascii.fill(kUnknown);
+      }
+      TextRun run;
+      Layout(*font, f, text, &run);
+      it = f.runs.emplace(std::string(text), std::move(run)).first;
+    }
+    TextRun& run = it->second;
+    if (!run.usable) return nullptr;
+    if (drawing && run.cairoFirst) {
+      run.cairoFirst = false;
+      return nullptr;
+    }
+    return &run;
   }
+
+  // The words of the text colour `src` over the `ground` word by coverage (0 .. 255), made once
+  // for each of the last few pairs asked for. With the cache's lock held.
+  const uint32_t* Blend(uint32_t src, uint32_t ground) {
+    for (BlendTable& t : blends_) {
+      if (t.made && t.src == src && t.ground == ground) return t.words.data();
+    }
+    BlendTable& t = blends_[nextBlend_];
+    nextBlend_ = (nextBlend_ + 1) % blends_.size();
+    t.made = true;
+    t.src = src;
+    t.ground = ground;
+    for (uint32_t m = 0; m < 256; ++m) t.words[m] = OverPixel(src, ground, m);
+    return t.words.data();
+  }
+
   std::mutex& mutex() { return mutex_; }
 
   void Clear() {
     std::lock_guard guard(mutex_);
     fonts_.clear();
+    for (BlendTable& t : blends_) t.made = false;
+  }
+
+  // The compositor's "colour over pixel by coverage" on all four bytes of a pixel word at once,
+  // two bytes to a lane: each product rounded as x * y / 255, each sum held at 255.
+  static uint32_t OverPixel(uint32_t src, uint32_t dst, uint32_t m) {
+    auto mul = [](uint32_t x, uint32_t a) {
+      uint32_t t = (x & 0x00FF00FFu) * a + 0x00800080u;
+      return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    auto add = [](uint32_t x, uint32_t y) {
+      uint32_t t = x + y;
+      t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
+      return t & 0x00FF00FFu;
+    };
+    const uint32_t rb = add(mul(src, m), mul(dst, 255 - m));
+    const uint32_t ag = add(mul(src >> 8, m), mul(dst >> 8, 255 - m));
+    return rb | (ag << 8);
   }
 
  private:
   static constexpr std::size_t kMaxTexts = 1024;
+  static constexpr std::size_t kMaxGlyphs = 4096;
+  static constexpr int64_t kUnknown = -1;
+  using Runs = std::unordered_map<std::string, TextRun, Hash, std::equal_to<>>;
+
+  struct FontTexts {
+    FontTexts() { ascii.fill(kUnknown); }
+    // Each ASCII character's glyph, as Cairo maps it (one glyph a character), once asked for.
+    std::array<int64_t, 128> ascii;
+    // By glyph index; their masks stay where they are while the map grows.
+    std::unordered_map<unsigned long, LaidGlyph> glyphs;
+    Runs runs;
+  };
+
+  struct BlendTable {
+    bool made = false;
+    uint32_t src = 0, ground = 0;
+    std::array<uint32_t, 256> words{};
+  };
+
+  // The glyph of the index, rendered when new (`fresh` set then).
+  static const LaidGlyph& Glyph(const MadeFont& font, FontTexts& f, FontScratch& scratch,
+                                unsigned long index, bool* fresh) {
+    auto it = f.glyphs.find(index);
+    if (it != f.glyphs.end()) return it->second;
+    *fresh = true;
+    LaidGlyph g;
+    MakeGlyph(font, scratch.get(), index, &g);
+    return f.glyphs.emplace(index, std::move(g)).first->second;
+  }
+
+  // The text's glyphs one after another from the cell's left, as Cairo's text API places them:
+  // each at the pen, which moves on by the glyph's advance. ASCII texts are mapped a character at a
+  // time (each character is one glyph), others by Cairo whole.
+  static void Layout(const MadeFont& font, FontTexts& f, std::string_view text, TextRun* run) {
+    run->usable = false;
+    // A baseline exactly halfway between two rows would round by the text's own row.
+    if (!(std::fabs(font.ascent - std::floor(font.ascent) - 0.5) > 1e-9)) return;
+    FontScratch scratch(font);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::vector<cairo_glyph_t> laid;
+    if (ascii) {
+      double pen = 0.0;
+      for (char c : text) {
+        int64_t& index = f.ascii[static_cast<unsigned char>(c)];
+        if (index == kUnknown) {
+          cairo_glyph_t* glyphs = nullptr;
+          int count = 0;
+          const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+              cairo_get_scaled_font(scratch.get()), 0.0, 0.0, &c, 1, &glyphs, &count, nullptr,
+              nullptr, nullptr);
+          const bool one = status == CAIRO_STATUS_SUCCESS && count == 1;
+          if (one) index = static_cast<int64_t>(glyphs[0].index);
+          cairo_glyph_free(glyphs);
+          if (!one) return;
+        }
+        bool fresh = false;
+        const LaidGlyph& g =
+            Glyph(font, f, scratch, static_cast<unsigned long>(index), &fresh);
+        run->cairoFirst = run->cairoFirst || fresh;
+        if (!g.usable) return;
+        laid.push_back({static_cast<unsigned long>(index), pen, font.ascent});
+        pen += g.advance;
+      }
+      run->advance = pen;
+    } else {
+      cairo_glyph_t* glyphs = nullptr;
+      int count = 0;
+      if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(scratch.get()), 0.0, 0.0,
+                                           text.data(), static_cast<int>(text.size()), &glyphs,
+                                           &count, nullptr, nullptr,
+                                           nullptr) != CAIRO_STATUS_SUCCESS) {
+        cairo_glyph_free(glyphs);
+        return;
+      }
+      laid.assign(glyphs, glyphs + count);
+      cairo_glyph_free(glyphs);
+      run->advance = 0.0;
+    }
+    backend::PixelBox ink{0, 0, 0, 0};
+    bool inked = false;
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+      const cairo_glyph_t& at = laid[i];
+      if (at.x != std::floor(at.x) || std::fabs(at.x) > 1e6) return;
+      bool fresh = false;
+      const LaidGlyph& g = Glyph(font, f, scratch, at.index, &fresh);
+      run->cairoFirst = run->cairoFirst || fresh;
+      if (!g.usable) return;
+      if (!ascii && i + 1 == laid.size()) run->advance = at.x + g.advance - laid[0].x;
+      if (!g.inked) continue;
+      const auto x = static_cast<int32_t>(at.x);
+      run->glyphs.push_back({&g.mask, x});
+      const backend::PixelBox box{x + g.mask.dx, g.mask.dy, x + g.mask.dx + g.mask.width,
+                                  g.mask.dy + g.mask.height};
+      ink = inked ? backend::PixelBox{std::min(ink.left, box.left), std::min(ink.top, box.top),
+                                      std::max(ink.right, box.right),
+                                      std::max(ink.bottom, box.bottom)}
+                  : box;
+      inked = true;
+    }
+    run->ink = ink;
+    run->usable = true;
+  }
+
   std::mutex mutex_;
-  std::map<const MadeFont*, Runs> fonts_;
+  std::map<const MadeFont*, FontTexts> fonts_;
+  std::array<BlendTable, 8> blends_{};
+  std::size_t nextBlend_ = 0;
 };
 
 TextCache& Texts() {
@@ -588,37 +806,24 @@ TextCache& Texts() {
   return cache;
 }
 
-// The compositor's "colour over pixel by coverage" on all four bytes of a pixel word at once, two
-// bytes to a lane: each product rounded as x * y / 255, each sum held at 255.
-inline uint32_t OverPixel(uint32_t src, uint32_t dst, uint32_t m) {
-  auto mul = [](uint32_t x, uint32_t a) {
-    uint32_t t = (x & 0x00FF00FFu) * a + 0x00800080u;
-    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  };
-  auto add = [](uint32_t x, uint32_t y) {
-    uint32_t t = x + y;
-    t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
-    return t & 0x00FF00FFu;
-  };
-  const uint32_t rb = add(mul(src, m), mul(dst, 255 - m));
-  const uint32_t ag = add(mul(src >> 8, m), mul(dst >> 8, 255 - m));
-  return rb | (ag << 8);
+// Pixels as words of a bitmap's rows.
+inline uint32_t* RowOf(const PixelRows& rows, int64_t y) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows.pixels) +
+                                     y * rows.stride);
 }
 
+// A surface over the host's pixel rows. Shapes, rectangles and texts laid out before are written
+// into the rows directly; Cairo (its context made when first needed) draws the rest. Cairo's
+// drawing is flushed before pixels are written directly, and Cairo is told of those before it
+// draws again.
 class CairoSurface : public backend::BoundedSurface {
  public:
   CairoSurface(const PixelRows& rows, int32_t width, int32_t height, bool reportTexts)
       : rows_(rows), width_(width), height_(height), reportTexts_(reportTexts) {
     bounds_ = {0, 0, width, height};
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rows.pixels),
-                                                   CAIRO_FORMAT_RGB24, width, height, rows.stride);
-    cr_ = cairo_create(surface_);
-    // GDI draws without smoothing: a shape's pixels are its own colour, edges included.
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
   }
   ~CairoSurface() override {
+    if (cr_ == nullptr) return;
     cairo_surface_flush(surface_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
@@ -626,33 +831,42 @@ class CairoSurface : public backend::BoundedSurface {
   CairoSurface(const CairoSurface&) = delete;
   CairoSurface& operator=(const CairoSurface&) = delete;
 
-  bool ok() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
-
   void Bound(const backend::PixelBox& box) override {
     bounds_ = {std::clamp(box.left, 0, width_), std::clamp(box.top, 0, height_),
                std::clamp(box.right, 0, width_), std::clamp(box.bottom, 0, height_)};
-    cairo_reset_clip(cr_);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, bounds_.left, bounds_.top, std::max(bounds_.right - bounds_.left, 0),
-                    std::max(bounds_.bottom - bounds_.top, 0));
-    cairo_clip(cr_);
+    bounded_ = true;
+    clipStale_ = true;
   }
 
   void Unbound() override {
     bounds_ = {0, 0, width_, height_};
-    cairo_reset_clip(cr_);
+    bounded_ = false;
+    clipStale_ = true;
   }
 
-  // The cell, and the glyphs' ink a pixel wider on every side: Cairo's coverage of a glyph lies
-  // within its outline's extents, rounded out.
+  // The cell and every pixel of the glyphs' masks; for a text Cairo draws, the cell and the
+  // glyphs' ink a pixel wider on every side (Cairo's coverage of a glyph lies within its outline's
+  // extents, rounded out).
   backend::PixelBox TextBox(std::string_view text) override {
-    const std::string s(text);
+    const std::string_view drawn = text.substr(0, text.find('\0'));
     MeasureDefaultFont();
-    cairo_text_extents_t te;
-    cairo_text_extents(cr_, s.c_str(), &te);
-    const double baseline = ascent_;
     auto down = [](double v) { return static_cast<int32_t>(std::clamp(std::floor(v), -1e6, 1e6)); };
     auto up = [](double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1e6, 1e6)); };
+    if (font_ != nullptr) {
+      std::lock_guard lock(Texts().mutex());
+      if (const TextRun* run = Texts().Find(font_, drawn, false)) {
+        backend::PixelBox box{0, 0, up(run->advance), up(ascent_ + descent_)};
+        if (!run->ink.Empty()) {
+          box = {std::min(box.left, run->ink.left), std::min(box.top, run->ink.top),
+                 std::max(box.right, run->ink.right), std::max(box.bottom, run->ink.bottom)};
+        }
+        return box;
+      }
+    }
+    const std::string s(drawn);
+    cairo_text_extents_t te;
+    cairo_text_extents(Cr(), s.c_str(), &te);
+    const double baseline = ascent_;
     backend::PixelBox box{0, 0, up(te.x_advance), up(ascent_ + descent_)};
     if (te.width > 0.0 && te.height > 0.0) {
       box.left = std::min(box.left, down(te.x_bearing) - 1);
@@ -673,17 +887,12 @@ class CairoSurface : public backend::BoundedSurface {
     const int64_t y1 = std::min<int64_t>(int64_t{y} + height, bounds_.bottom);
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t word = Word(colour, true, &rectWord_);
-    cairo_surface_flush(surface_);
+    Direct();
     // The first row word by word, the others copied from it in wide moves.
-    auto rowAt = [this](int64_t row) {
-      return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
-                                         row * rows_.stride);
-    };
-    const uint32_t* first = rowAt(y0) + x0;
-    std::fill(rowAt(y0) + x0, rowAt(y0) + x1, word);
+    const uint32_t* first = RowOf(rows_, y0) + x0;
+    std::fill(RowOf(rows_, y0) + x0, RowOf(rows_, y0) + x1, word);
     const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(uint32_t);
-    for (int64_t row = y0 + 1; row < y1; ++row) std::memcpy(rowAt(row) + x0, first, bytes);
-    cairo_surface_mark_dirty(surface_);
+    for (int64_t row = y0 + 1; row < y1; ++row) std::memcpy(RowOf(rows_, row) + x0, first, bytes);
   }
 
   void SetPen(Rgb colour, int32_t width) override {
@@ -710,12 +919,13 @@ class CairoSurface : public backend::BoundedSurface {
     const double cy = (top + bottom - 1) / 2.0 + 0.5;
     const double rx = (right - left - 1) / 2.0;
     const double ry = (bottom - top - 1) / 2.0;
-    cairo_new_path(cr_);
-    cairo_save(cr_);
-    cairo_translate(cr_, cx, cy);
-    cairo_scale(cr_, std::max(rx, 0.5), std::max(ry, 0.5));
-    cairo_arc(cr_, 0.0, 0.0, 1.0, 0.0, 2.0 * std::numbers::pi);
-    cairo_restore(cr_);
+    cairo_t* cr = Cr();
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, std::max(rx, 0.5), std::max(ry, 0.5));
+    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * std::numbers::pi);
+    cairo_restore(cr);
     FillAndOutline();
   }
 
@@ -727,11 +937,10 @@ class CairoSurface : public backend::BoundedSurface {
   }
 
   void SetFont(const FontSpec& font) override {
-    const MadeFont* made = Fonts().Find(font, cr_);
+    const MadeFont* made = Fonts().Find(font);
     if (made == nullptr) return;
-    cairo_set_font_face(cr_, made->face);
-    cairo_set_font_matrix(cr_, &made->matrix);
     font_ = made;
+    fontApplied_ = false;
     ascent_ = made->ascent;
     descent_ = made->descent;
     fontSet_ = true;
@@ -744,114 +953,159 @@ class CairoSurface : public backend::BoundedSurface {
     transparent_ = transparent;
   }
 
+  // Cairo's text stops at a zero character: so does the text drawn here.
   void Text(int32_t x, int32_t y, std::string_view text) override {
-    const std::string s(text);
+    const std::string_view drawn = text.substr(0, text.find('\0'));
     MeasureDefaultFont();
-    std::unique_lock lock(Texts().mutex());
-    TextRun* run = font_ != nullptr ? Texts().Find(font_, s) : nullptr;
-    if (run == nullptr) lock.unlock();
-    if (run != nullptr) {
-      if (!transparent_) {
-        FillRect(x, y, static_cast<int32_t>(std::ceil(run->advance)),
-                 static_cast<int32_t>(std::ceil(ascent_ + descent_)), background_);
+    bool masked = false;
+    if (font_ != nullptr) {
+      std::lock_guard lock(Texts().mutex());
+      if (const TextRun* run = Texts().Find(font_, drawn, true)) {
+        if (!transparent_) {
+          FillRect(x, y, static_cast<int32_t>(std::ceil(run->advance)),
+                   static_cast<int32_t>(std::ceil(ascent_ + descent_)), background_);
+        }
+        DrawGlyphs(*run, x, y);
+        masked = true;
       }
-      DrawGlyphs(*run, x, y);
-    } else {
-      if (!transparent_) {
-        cairo_text_extents_t te;
-        cairo_text_extents(cr_, s.c_str(), &te);
-        SetSource(cr_, background_);
-        cairo_rectangle(cr_, x, y, std::ceil(te.x_advance), std::ceil(ascent_ + descent_));
-        cairo_fill(cr_);
-      }
-      cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
-      SetSource(cr_, textColour_);
-      cairo_move_to(cr_, x, y + ascent_);
-      cairo_show_text(cr_, s.c_str());
-      cairo_new_path(cr_);
-      cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     }
-    if (reportTexts_ && rows_.textDrawn != nullptr) rows_.textDrawn(rows_.context, s.c_str());
+    if (!masked || (reportTexts_ && rows_.textDrawn != nullptr)) {
+      const std::string s(drawn);
+      if (!masked) CairoText(x, y, s);
+      if (reportTexts_ && rows_.textDrawn != nullptr) rows_.textDrawn(rows_.context, s.c_str());
+    }
   }
 
  private:
+  // Cairo's context over the rows, made when first needed, with the bounds as its clip and the
+  // current font; pixels written directly before are made known to it.
+  cairo_t* Cr() {
+    if (cr_ == nullptr) {
+      surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rows_.pixels),
+                                                     CAIRO_FORMAT_RGB24, width_, height_,
+                                                     rows_.stride);
+      cr_ = cairo_create(surface_);
+      // GDI draws without smoothing: a shape's pixels are its own colour, edges included.
+      cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+      directDirty_ = false;
+      clipStale_ = bounded_;
+    }
+    if (directDirty_) {
+      cairo_surface_mark_dirty(surface_);
+      directDirty_ = false;
+    }
+    if (clipStale_) {
+      cairo_reset_clip(cr_);
+      if (bounded_) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, bounds_.left, bounds_.top, std::max(bounds_.right - bounds_.left, 0),
+                        std::max(bounds_.bottom - bounds_.top, 0));
+        cairo_clip(cr_);
+      }
+      clipStale_ = false;
+    }
+    if (font_ != nullptr && !fontApplied_) {
+      cairo_set_font_face(cr_, font_->face);
+      cairo_set_font_matrix(cr_, &font_->matrix);
+      fontApplied_ = true;
+    }
+    cairoDrew_ = true;
+    return cr_;
+  }
+
+  // Before pixels are written directly: Cairo's drawing so far reaches them first.
+  void Direct() {
+    if (cairoDrew_) {
+      cairo_surface_flush(surface_);
+      cairoDrew_ = false;
+    }
+    directDirty_ = cr_ != nullptr;
+  }
+
   void MeasureDefaultFont() {
     if (fontSet_) return;
     // No font chosen yet: Cairo's default face at its default size, measured once.
     cairo_font_extents_t fe;
-    cairo_font_extents(cr_, &fe);
+    cairo_font_extents(Cr(), &fe);
     ascent_ = fe.ascent;
     descent_ = fe.descent;
     fontSet_ = true;
   }
 
-  // The text's glyph masks composited in the text colour, each glyph over what lies beneath it.
-  void DrawGlyphs(TextRun& run, int32_t x, int32_t y) {
-    const uint32_t src = 0xFF000000u | RgbWord(textColour_);
-    cairo_surface_flush(surface_);
-    auto rowAt = [this](int64_t row) {
-      return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
-                                         row * rows_.stride);
-    };
-    auto inBounds = [this](int64_t row, int64_t col) {
-      return row >= bounds_.top && row < bounds_.bottom && col >= bounds_.left &&
-             col < bounds_.right;
-    };
-    // The ground under the first partly covered pixel stands for the text's: the words over it
-    // are made once for the colour and kept. A pixel beyond the bounds is no sample of the ground
-    // this drawing lies on.
-    for (const GlyphMask& g : run.glyphs) {
-      if (g.partial.empty()) continue;
-      const int64_t row = int64_t{y} + g.partial[0].dy, col = int64_t{x} + g.partial[0].dx;
-      if (!inBounds(row, col)) break;
-      const uint32_t ground = rowAt(row)[col];
-      if (!run.grounded || run.groundColour != src || run.ground != ground) {
-        run.grounded = true;
-        run.groundColour = src;
-        run.ground = ground;
-        run.overGround.clear();
-        for (const GlyphMask& h : run.glyphs) {
-          for (const GlyphPixel& q : h.partial) {
-            run.overGround.push_back(OverPixel(src, ground, q.coverage));
-          }
-        }
-      }
-      break;
+  void CairoText(int32_t x, int32_t y, const std::string& s) {
+    cairo_t* cr = Cr();
+    if (!transparent_) {
+      cairo_text_extents_t te;
+      cairo_text_extents(cr, s.c_str(), &te);
+      SetSource(cr, background_);
+      cairo_rectangle(cr, x, y, std::ceil(te.x_advance), std::ceil(ascent_ + descent_));
+      cairo_fill(cr);
     }
-    const bool grounded = run.grounded && run.groundColour == src;
-    std::size_t memo = 0;
-    for (const GlyphMask& g : run.glyphs) {
-      const int64_t gx = int64_t{x} + g.dx, gy = int64_t{y} + g.dy;
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    SetSource(cr, textColour_);
+    cairo_move_to(cr, x, y + ascent_);
+    cairo_show_text(cr, s.c_str());
+    cairo_new_path(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  }
+
+  bool InBounds(int64_t row, int64_t col) const {
+    return row >= bounds_.top && row < bounds_.bottom && col >= bounds_.left &&
+           col < bounds_.right;
+  }
+
+  // The text's glyph masks composited in the text colour, each glyph over what lies beneath it.
+  // The ground under the first partly covered pixel drawn stands for the text's: the words over it
+  // come from a table made once for the colour and ground.
+  void DrawGlyphs(const TextRun& run, int32_t x, int32_t y) {
+    const uint32_t src = 0xFF000000u | RgbWord(textColour_);
+    Direct();
+    const uint32_t* blend = nullptr;
+    uint32_t ground = 0;
+    auto over = [&](uint32_t& pixel, uint32_t coverage) {
+      if (blend == nullptr) {
+        ground = pixel;
+        blend = Texts().Blend(src, ground);
+      }
+      pixel = pixel == ground ? blend[coverage] : TextCache::OverPixel(src, pixel, coverage);
+    };
+    for (const PlacedGlyph& g : run.glyphs) {
+      const GlyphMask& m = *g.mask;
+      const int64_t ox = int64_t{x} + g.x;  // the glyph's origin column
+      const int64_t gx = ox + m.dx, gy = int64_t{y} + m.dy;
       // A glyph wholly beyond the bounds changes nothing; one wholly within them is drawn without
       // a test per pixel.
-      if (gx >= bounds_.right || gy >= bounds_.bottom || gx + g.width <= bounds_.left ||
-          gy + g.height <= bounds_.top) {
-        memo += g.partial.size();
+      if (gx >= bounds_.right || gy >= bounds_.bottom || gx + m.width <= bounds_.left ||
+          gy + m.height <= bounds_.top) {
         continue;
       }
-      const bool inside = gx >= bounds_.left && gy >= bounds_.top &&
-                          gx + g.width <= bounds_.right && gy + g.height <= bounds_.bottom;
-      for (const GlyphSpan& span : g.full) {
-        const int64_t row = int64_t{y} + span.dy;
-        int64_t c0 = int64_t{x} + span.dx, c1 = c0 + span.length;
-        if (!inside) {
-          if (row < bounds_.top || row >= bounds_.bottom) continue;
-          c0 = std::max<int64_t>(c0, bounds_.left);
-          c1 = std::min<int64_t>(c1, bounds_.right);
-          if (c0 >= c1) continue;
+      if (gx >= bounds_.left && gy >= bounds_.top && gx + m.width <= bounds_.right &&
+          gy + m.height <= bounds_.bottom) {
+        for (const GlyphSpan& span : m.full) {
+          uint32_t* line = RowOf(rows_, int64_t{y} + span.dy) + ox + span.dx;
+          std::fill(line, line + span.length, src);
         }
-        std::fill(rowAt(row) + c0, rowAt(row) + c1, src);
+        for (const GlyphPixel& p : m.partial) {
+          over(RowOf(rows_, int64_t{y} + p.dy)[ox + p.dx], p.coverage);
+        }
+        continue;
       }
-      for (const GlyphPixel& p : g.partial) {
-        const std::size_t i = memo++;
-        const int64_t row = int64_t{y} + p.dy, col = int64_t{x} + p.dx;
-        if (!inside && !inBounds(row, col)) continue;
-        uint32_t& pixel = rowAt(row)[col];
-        pixel = grounded && pixel == run.ground ? run.overGround[i]
-                                                : OverPixel(src, pixel, p.coverage);
+      for (const GlyphSpan& span : m.full) {
+        const int64_t row = int64_t{y} + span.dy;
+        if (row < bounds_.top || row >= bounds_.bottom) continue;
+        const int64_t c0 = std::max<int64_t>(ox + span.dx, bounds_.left);
+        const int64_t c1 = std::min<int64_t>(ox + span.dx + span.length, bounds_.right);
+        if (c0 >= c1) continue;
+        uint32_t* line = RowOf(rows_, row);
+        std::fill(line + c0, line + c1, src);
+      }
+      for (const GlyphPixel& p : m.partial) {
+        const int64_t row = int64_t{y} + p.dy, col = ox + p.dx;
+        if (InBounds(row, col)) over(RowOf(rows_, row)[col], p.coverage);
       }
     }
-    cairo_surface_mark_dirty(surface_);
   }
 
   // The shape from its runs, anchored at its first point (an ellipse: its box's top left, the
@@ -875,19 +1129,28 @@ class CairoSurface : public backend::BoundedSurface {
     // the clipped path and may cover other pixels than the whole shape's.
     if (runs == nullptr || !Inside(*runs, anchor)) return false;
     const uint32_t words[2] = {ShapeWord(brush_, &brushWord_), ShapeWord(pen_, &penWord_)};
-    // Cairo's drawing so far reaches the pixels before they are written here.
-    cairo_surface_flush(surface_);
-    for (const PixelRun& run : words[0] == words[1] ? runs->solid : runs->runs) {
+    Direct();
+    const std::vector<PixelRun>& list = words[0] == words[1] ? runs->solid : runs->runs;
+    if (int64_t{anchor.x} + runs->left >= bounds_.left &&
+        int64_t{anchor.y} + runs->top >= bounds_.top &&
+        int64_t{anchor.x} + runs->right <= bounds_.right &&
+        int64_t{anchor.y} + runs->bottom <= bounds_.bottom) {
+      // Wholly within the bounds.
+      for (const PixelRun& run : list) {
+        uint32_t* row = RowOf(rows_, int64_t{anchor.y} + run.dy) + anchor.x;
+        std::fill(row + run.x0, row + run.x1, words[run.pen]);
+      }
+      return true;
+    }
+    for (const PixelRun& run : list) {
       const int64_t y = int64_t{anchor.y} + run.dy;
       if (y < bounds_.top || y >= bounds_.bottom) continue;
       const int64_t x0 = std::max<int64_t>(int64_t{anchor.x} + run.x0, bounds_.left);
       const int64_t x1 = std::min<int64_t>(int64_t{anchor.x} + run.x1, bounds_.right);
       if (x0 >= x1) continue;
-      uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(rows_.pixels) +
-                                                  y * rows_.stride);
+      uint32_t* row = RowOf(rows_, y);
       std::fill(row + x0, row + x1, words[run.pen]);
     }
-    cairo_surface_mark_dirty(surface_);
     return true;
   }
 
@@ -899,7 +1162,7 @@ class CairoSurface : public backend::BoundedSurface {
   };
   static uint32_t Word(Rgb colour, bool box, KeptWord* kept) {
     if (!kept->valid || !(kept->colour == colour)) {
-      *kept = {colour, Shapes().Word(colour, box), true};
+      *kept = {colour, Words().Word(colour, box), true};
     }
     return kept->word;
   }
@@ -912,10 +1175,11 @@ class CairoSurface : public backend::BoundedSurface {
 
   // The points on pixel centres, as GDI places them.
   void Path(const DrawPoint* points, std::size_t count) {
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, points[0].x + 0.5, points[0].y + 0.5);
+    cairo_t* cr = Cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
     for (std::size_t i = 1; i < count; ++i) {
-      cairo_line_to(cr_, points[i].x + 0.5, points[i].y + 0.5);
+      cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
     }
   }
 
@@ -936,10 +1200,14 @@ class CairoSurface : public backend::BoundedSurface {
   int32_t width_ = 0, height_ = 0;
   bool reportTexts_ = true;
   backend::PixelBox bounds_;  // the pixels drawing may change
+  bool bounded_ = false;      // bounds_ narrower than the bitmap, by Bound
   KeptWord brushWord_, penWord_, rectWord_;
   const MadeFont* font_ = nullptr;  // the font set, whose texts are laid out once
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
+  // Cairo may have drawn since its drawing last reached the rows; pixels were written directly
+  // since Cairo last drew; Cairo's clip or font is not yet the surface's.
+  bool cairoDrew_ = false, directDirty_ = false, clipStale_ = false, fontApplied_ = false;
   Rgb pen_{};
   int32_t penWidth_ = 1;
   Rgb brush_{255, 255, 255};
@@ -958,6 +1226,7 @@ void ReleaseDrawingCaches() {
   Texts().Clear();
   Fonts().Clear();
   Shapes().Clear();
+  Words().Clear();
   cairo_debug_reset_static_data();
   FcFini();
 }
@@ -973,10 +1242,8 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
                                                    int32_t height, bool reportTexts) {
   if (hostSurface == nullptr || width <= 0 || height <= 0) return nullptr;
   const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
-  if (rows.pixels == nullptr || rows.stride < width * 4) return nullptr;
-  auto surface = std::make_unique<CairoSurface>(rows, width, height, reportTexts);
-  if (!surface->ok()) return nullptr;
-  return surface;
+  if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return nullptr;
+  return std::make_unique<CairoSurface>(rows, width, height, reportTexts);
 }
 
 void ReportText(void* hostSurface, const char* text) {

@@ -211,51 +211,59 @@ TEST(DrawingSurface, ShapesLeaveExactlyCairosPixelsWhereverTheyAre) {
 }
 #endif
 
-// A text's first drawing in a font is Cairo's own; later ones come from what the surface kept of
-// it. Each text here is new, drawn first on one bitmap and then at the same place on a twin that
-// holds the same picture: over a patterned ground, in several colours and fonts, at places across
-// the bitmap and over its edges, opaque and transparent, every pixel word must be the same.
-TEST(DrawingSurface, TextsDrawnAgainLeaveExactlyTheirFirstPixels) {
+// A text whose glyphs are new in its font is drawn by Cairo itself; later drawings come from the
+// glyphs the surface kept: of the same text again, or of a new text made of glyphs kept from
+// others. Each text here is drawn by Cairo on one bitmap, then on a twin holding the same ground
+// after only its characters were drawn one by one, then once more: over a patterned ground, in
+// several colours and fonts, at places across the bitmap and over its edges, opaque and
+// transparent, every pixel word must be the same on the three.
+TEST(DrawingSurface, TextsFromKeptGlyphsLeaveExactlyCairosPixels) {
   constexpr int32_t kW = 160, kH = 70;
-  TestBitmap first(kW, kH), again(kW, kH);
-  auto a = first.Open();
-  auto b = again.Open();
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
+  TestBitmap byCairo(kW, kH), composed(kW, kH), again(kW, kH), scratch(kW, kH);
   const Rgb ground[] = {kBlack, kGrey, {40, 80, 160}, kYellow};
-  for (auto* s : {a.get(), b.get()}) {
+  for (TestBitmap* b : {&byCairo, &composed, &again}) {
+    auto s = b->Open();
+    ASSERT_NE(s, nullptr);
     for (int32_t i = 0; i < 16; ++i) s->FillRect(i * 10, 0, 10, kH, ground[i % 4]);
   }
   const platform::FontSpec fonts[] = {
       {"Arial", 25, 14, 400}, {"Arial", 13, 7, 400}, {"Arial Bold", 18, 0, 700}, {"quartz", 16, 9, 400}};
   const std::vector<DrawPoint> places = {{3, 4}, {40, 20}, {-6, 30}, {130, 50}, {70, -5}, {100, 62}};
   const Rgb colours[] = {kRed, kYellow, kGrey, {0, 255, 0}};
-  int n = 0;
-  for (const platform::FontSpec& font : fonts) {
-    for (const DrawPoint& at : places) {
-      const std::string text = "+" + std::to_string(10 + n) + "FL" + std::to_string(n * 37 % 1000);
-      for (auto* s : {a.get(), b.get()}) {
-        s->SetFont(font);
-        s->SetTextColour(colours[n % 4]);
-        s->SetTextBackground(kBlack, n % 3 == 0 ? false : true);
-        s->Text(at.x, at.y, text);
-      }
-      ++n;
-    }
+  // Each font at three of the places, each place in two of the fonts.
+  for (int n = 0; n < 12; ++n) {
+    const platform::FontSpec& font = fonts[n % 4];
+    const DrawPoint at = places[n % 6];
+    const std::string text = "+" + std::to_string(10 + n) + "FL" + std::to_string(n * 37 % 1000);
+    auto draw = [&](TestBitmap& b, const std::string& t) {
+      auto s = b.Open();
+      ASSERT_NE(s, nullptr);
+      s->SetFont(font);
+      s->SetTextColour(colours[n / 2 % 4]);
+      s->SetTextBackground(kBlack, n % 3 != 0);
+      s->Text(at.x, at.y, t);
+    };
+    platform::ReleaseDrawingCaches();
+    draw(byCairo, text);
+    platform::ReleaseDrawingCaches();
+    for (char c : text) draw(scratch, std::string(1, c));
+    draw(composed, text);
+    draw(again, text);
   }
-  a.reset();
-  b.reset();
-  int differing = 0;
-  for (int32_t y = 0; y < kH; ++y) {
-    for (int32_t x = 0; x < kW; ++x) {
-      if (first.Word(x, y) != again.Word(x, y) && ++differing <= 5) {
-        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << again.Word(x, y)
-                      << " instead of " << first.Word(x, y);
+  for (const TestBitmap* b : {&composed, &again}) {
+    const char* which = b == &composed ? "composed" : "again";
+    int differing = 0;
+    for (int32_t y = 0; y < kH; ++y) {
+      for (int32_t x = 0; x < kW; ++x) {
+        if (b->Word(x, y) != byCairo.Word(x, y) && ++differing <= 5) {
+          ADD_FAILURE() << which << " pixel " << x << "," << y << ": " << std::hex << b->Word(x, y)
+                        << " instead of " << byCairo.Word(x, y);
+        }
       }
     }
+    EXPECT_EQ(differing, 0) << which;
+    EXPECT_EQ(b->texts(), byCairo.texts()) << which;
   }
-  EXPECT_EQ(differing, 0);
-  EXPECT_EQ(first.texts(), again.texts());
 }
 
 TEST(DrawingSurface, PolylineDrawsWithThePenWidth) {
@@ -471,6 +479,55 @@ TEST(KeptPicture, DrawsOnlyWhatChangedOnTheBitmapItKeeps) {
   other.SetPixel(kW - 1, kH - 1, kMark);
   picture.Paint(other.surface(), kW, kH, painter);
   EXPECT_EQ(other.Pixel(kW - 1, kH - 1), 0u);
+}
+
+// A painter that knows its picture is the last one has it shown again: nothing is drawn (marks a
+// host left stay) and the host hears of its texts. That holds only for the bitmap that holds the
+// last picture, at its size, over the picture's own ground, and not after Forget.
+TEST(KeptPicture, ShownAgainOnlyWhereTheBitmapHoldsTheLastPicture) {
+  constexpr int32_t kW = 90, kH = 60;
+  constexpr uint32_t kMark = 0x123456;
+  TestBitmap bitmap(kW, kH), other(kW, kH);
+  platform::KeptPicture picture;
+  bool grounded = true;
+  auto painter = [&](platform::DrawingSurface& s) {
+    s.FillRect(0, 0, grounded ? kW : kW - 1, kH, kBlack);
+    s.SetPen(kRed, 1);
+    s.SetBrush(kRed);
+    s.Ellipse(20, 10, 38, 28);
+    s.SetFont({"Arial", 14, 7, 400});
+    s.SetTextColour(kYellow);
+    s.SetTextBackground(kBlack, true);
+    s.Text(10, 40, "FL350");
+    s.Text(50, 40, "+07");
+  };
+  EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH)) << "nothing painted yet";
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  bitmap.TakeTexts();
+  bitmap.SetPixel(29, 19, kMark);
+  EXPECT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH));
+  EXPECT_EQ(bitmap.Pixel(29, 19), kMark);
+#if !defined(_WIN32)
+  EXPECT_EQ(bitmap.TakeTexts(), (std::vector<std::string>{"FL350", "+07"}));
+#endif
+  EXPECT_FALSE(picture.ShowAgain(other.surface(), kW, kH));
+  EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW - 1, kH));
+  EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH - 1));
+  EXPECT_TRUE(other.texts().empty());
+
+  picture.Forget();
+  EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH));
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  EXPECT_EQ(bitmap.Pixel(29, 19), platform::RgbWord(kRed));
+  EXPECT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH));
+
+  picture.Paint(nullptr, kW, kH, painter);
+  EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH));
+  EXPECT_FALSE(picture.ShowAgain(nullptr, kW, kH));
+
+  grounded = false;
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH)) << "drawn whole every frame";
 }
 
 // A picture that does not fill the whole bitmap first leaves what lay beneath to show through; it

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iomanip>
 #include <limits>
 #include <string>
 #include <vector>
@@ -47,6 +49,26 @@ TEST(TcasTags, HundredsRoundUpAboveFiftyFeet) {
   }
   EXPECT_EQ(IntruderTag(std::numeric_limits<double>::quiet_NaN(), false, 0), "");
   EXPECT_EQ(TagHundreds(-30), 0);  // shown above, as +00
+}
+
+// The hundreds are those of the whole feet std::trunc(std::round(ft * 1e6) / 1e6) gives, across
+// the range, at halves of a millionth of a foot and around each rounding step.
+TEST(TcasTags, HundredsAsTheLibraryRoundsTheFeet) {
+  auto reference = [](double ft) {
+    const auto feet = static_cast<int64_t>(std::trunc(std::round(ft * 1e6) / 1e6));
+    return feet / 100 + (feet % 100 > 50 ? 1 : 0);
+  };
+  std::vector<double> values = {0.0, -0.0, 1e9, -1e9, 999999999.9999995, -0.5e-6, 0.5e-6,
+                                2.5e-6, -2.5e-6, 150.0000005, -150.0000005};
+  for (double base : {0.0, 50.0, 51.0, 100.0, 149.0, 1250.0, 123456.0, 87654321.0}) {
+    for (double sign : {1.0, -1.0}) {
+      for (double d : {-1.0, -0.5, -1e-6, -0.5e-6, -0.4999e-6, 0.0, 0.4999e-6, 0.5e-6, 1e-6, 0.5}) {
+        values.push_back(sign * (base + d));
+      }
+    }
+  }
+  for (int i = 0; i < 2000; ++i) values.push_back((i * 7919 % 20011 - 10005) * 0.123456789);
+  for (double v : values) EXPECT_EQ(TagHundreds(v), reference(v)) << std::setprecision(17) << v;
 }
 
 TEST(TcasTags, OwnLevelLabel) {
@@ -226,6 +248,46 @@ TEST_F(TcasPicture, UnitsScaleWithTheSurface) {
   EXPECT_TRUE(Has(calls, "polygon 312,212 348,212 348,248 312,248"));
 }
 
+// The symbols' and arrows' corners, the ellipse's box and the tag's place are the nearest pixels
+// (halves away from zero) of their points in units, wherever the intruder lies: at halves and near
+// them, and across the powers of two the sums pass.
+TEST_F(TcasPicture, CornersAreTheNearestPixelsOfTheirPoints) {
+  const double parts[] = {0.0, 0.25, 0.4999999999, 0.4999999, 0.5, 0.5000001, 0.5000000001,
+                          0.75, 0.9999999999};
+  const double wholes[] = {-100.0, -37.0, -2.0, -1.0, 0.0, 1.0, 63.0 - 165.0, 91.0, 100.0};
+  auto pixel = [](double v) { return std::to_string(std::lround(v)); };
+  for (double whole : wholes) {
+    for (double part : parts) {
+      for (int32_t cls : {0, 2, 3}) {
+        const double x = whole + part, y = -whole - part * 0.5;
+        Intruder(cls, x, y, 1240, 1000);
+        TcasSlotRadius[0] = 0.0;
+        const auto calls = Picture();
+        const double cx = x + 165, cy = y + 165;
+        auto corner = [&](int dx, int dy) { return pixel(cx + dx) + "," + pixel(cy + dy); };
+        EXPECT_TRUE(Has(calls, "text " + pixel(cx - 21) + " " + pixel(cy - 36) + " +12")) << x;
+        EXPECT_TRUE(Has(calls, "polygon " + corner(18, 9) + " " + corner(22, 9) + " " +
+                                   corner(22, 0) + " " + corner(27, 0) + " " + corner(20, -9) +
+                                   " " + corner(13, 0) + " " + corner(18, 0)))
+            << x;
+        if (cls == 2) {
+          EXPECT_TRUE(Has(calls, "ellipse " + pixel(cx - 9) + " " + pixel(cy - 9) + " " +
+                                     pixel(cx + 9) + " " + pixel(cy + 9)))
+              << x;
+        } else if (cls == 3) {
+          EXPECT_TRUE(Has(calls, "polygon " + corner(-9, -9) + " " + corner(9, -9) + " " +
+                                     corner(9, 9) + " " + corner(-9, 9)))
+              << x;
+        } else {
+          EXPECT_TRUE(Has(calls, "polygon " + corner(0, 6) + " " + corner(6, 0) + " " +
+                                     corner(0, -6) + " " + corner(-6, 0)))
+              << x;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TcasPicture, PanelInEachMode) {
   struct Case {
     int32_t mode;
@@ -346,6 +408,88 @@ TEST_F(TcasPicture, KeptFramesEqualPicturesDrawnWhole) {
     d.gauge->gauge_callback(d.gauge, sdk::kServicePanelClose, 0);
     element->surface = nullptr;
   }
+}
+
+// Each indicator draws nothing when its picture would not change; a change of any one thing the
+// picture shows, however small, reaches the bitmap. From a frame with intruders of every class,
+// one thing changes at a time through the captain's gauge callback, and the bitmap must equal
+// the picture drawn whole, and the host hear of the same texts.
+TEST_F(TcasPicture, EachChangeAloneReachesTheKeptPicture) {
+  using platform::test::TestBitmap;
+  auto scene = [] {
+    TcasWorking = 1;
+    TcasMode = 7;
+    TcasFlMode = 0;
+    TcasOwnFl = 250;
+    TcasTrafficFlag1 = 1;
+    for (int i = 0; i < 6; ++i) {
+      std::snprintf(TcasSlotTag[i], kTagSize, "RA-8500%d", i);
+      TcasSlotShown[i] = 1;
+      TcasSlotAge[i] = 10;
+      TcasSlotClass[i] = i % 4;
+      TcasSlotType[i] = 1;
+      TcasSlotX[i] = -90.3 + 35.0 * i;
+      TcasSlotY[i] = (i % 2 == 0 ? -1.0 : 1.0) * (25.2 + 9.0 * i);
+      TcasSlotRadius[i] = std::hypot(TcasSlotX[i], TcasSlotY[i]);
+      TcasSlotRelAlt[i] = (i % 2 == 0 ? 1.0 : -1.0) * 420.0 * (i + 1);
+      TcasSlotVs[i] = (i % 3 - 1) * 900.0;
+    }
+  };
+  struct Change {
+    const char* what;
+    void (*apply)();
+  } changes[] = {
+      {"nothing", [] {}},
+      {"a hair's move", [] { TcasSlotX[1] += 0.01; }},
+      {"a pixel right", [] { TcasSlotX[1] += 1.0; }},
+      {"a pixel down", [] { TcasSlotY[2] += 1.0; }},
+      {"onto a half", [] { TcasSlotX[3] = std::floor(TcasSlotX[3]) + 0.5; }},
+      {"class", [] { TcasSlotClass[2] = 3; }},
+      {"no altitude", [] { TcasSlotType[0] = 2; }},
+      {"hundreds", [] { TcasSlotRelAlt[0] += 100.0; }},
+      {"feet within the hundred", [] { TcasSlotRelAlt[0] += 5.0; }},
+      {"above to below", [] { TcasSlotRelAlt[4] = -40.0; }},
+      {"altitude unknown", [] { TcasSlotRelAlt[5] = std::numeric_limits<double>::quiet_NaN(); }},
+      {"climb", [] { TcasSlotVs[0] = 900.0; }},
+      {"level", [] { TcasSlotVs[2] = 0.0; }},
+      {"descent", [] { TcasSlotVs[1] = -501.0; }},
+      {"hidden", [] { TcasSlotShown[3] = 0; }},
+      {"young", [] { TcasSlotAge[3] = 6; }},
+      {"beyond the edge", [] { TcasSlotRadius[1] = 200.0; }},
+      {"freed", [] { std::snprintf(TcasSlotTag[2], kTagSize, "%s", kFreeTag); }},
+      {"flight levels", [] { TcasFlMode = 1; }},
+      {"own level", [] { TcasOwnFl = 260; }},
+      {"own level, flight levels", [] { TcasFlMode = 1; TcasOwnFl = 170; }},
+      {"TA only", [] { TcasMode = 6; }},
+      {"test", [] { TcasMode = kSelectorTest; }},
+      {"standby", [] { TcasMode = 2; }},
+      {"traffic flag", [] { TcasTrafficFlag1 = 0; }},
+      {"not working", [] { TcasWorking = 0; }},
+  };
+  sdk::GaugeHeader* gauge = Iva81aGauge();
+  sdk::DrawingElement* element = FindDrawingElement(gauge);
+  ASSERT_NE(element, nullptr);
+  TestBitmap kept(kPictureUnits, kPictureUnits), whole(kPictureUnits, kPictureUnits);
+  element->surface = kept.surface();
+  gauge->gauge_callback(gauge, sdk::kServiceConnectToWindow, 0);
+  for (const Change& c : changes) {
+    for (int step = 0; step < 2; ++step) {  // the frame before the change, then the change
+      scene();
+      if (step == 1) c.apply();
+      gauge->gauge_callback(gauge, sdk::kServiceDraw, 0);
+      {
+        auto s = whole.Open();
+        ASSERT_NE(s, nullptr);
+        DrawTrafficPicture(*s, kPictureUnits, kPictureUnits, TcasTrafficFlag1);
+      }
+      std::string where;
+      EXPECT_EQ(kept.Differences(whole, &where), 0) << c.what << " step " << step << ":" << where;
+      EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << c.what << " step " << step;
+    }
+  }
+  gauge->gauge_callback(gauge, sdk::kServicePanelClose, 0);
+  element->surface = nullptr;
+  TcasTrafficFlag1 = 1;
 }
 
 }  // namespace

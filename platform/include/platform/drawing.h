@@ -105,6 +105,11 @@ class KeptPicture {
     painter(BeginPicture());
     EndPicture(hostSurface, width, height);
   }
+  // For a painter that knows it would draw the calls it drew last: when the host's bitmap holds
+  // that picture (the last one painted, on this surface at this size, over its own ground, and not
+  // forgotten since), nothing is drawn, the host hears of the picture's texts, and true is
+  // returned; otherwise nothing is done and false returned (the picture is to be painted).
+  bool ShowAgain(void* hostSurface, int32_t width, int32_t height);
   // The next picture is drawn whole: the host's bitmap may not hold the last one any more (its
   // gauge was opened or closed).
   void Forget();
