@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <string_view>
 #include <vector>
@@ -203,8 +204,11 @@ bool SlotDrawn(int i, int32_t trafficFlag) {
       TcasWorking == 0) {
     return false;
   }
-  const bool tagged =
-      TcasSlotTag[i][0] != '\0' && std::string_view(TcasSlotTag[i]) != std::string_view(kFreeTag);
+  // The free tag with its terminator fits the tag's room: comparing them as bytes compares the
+  // strings.
+  static_assert(sizeof kFreeTag <= kTagSize);
+  const bool tagged = TcasSlotTag[i][0] != '\0' &&
+                      std::memcmp(TcasSlotTag[i], kFreeTag, sizeof kFreeTag) != 0;
   return (trafficFlag != 0 && TrafficMode() && tagged) || TestMode();
 }
 

@@ -504,6 +504,14 @@ struct PlacedGlyph {
   int32_t x = 0;  // the glyph's origin from the cell's left
 };
 
+// A text composited over a ground of one word in one colour: the words of its ink box, row after
+// row (ground where no glyph reaches).
+struct TextStamp {
+  bool made = false;
+  uint32_t src = 0, ground = 0;
+  std::vector<uint32_t> words;
+};
+
 struct TextRun {
   bool usable = false;
   // Laid out with glyphs rendered for it: its first drawing is left to Cairo, so that a text
@@ -512,6 +520,10 @@ struct TextRun {
   double advance = 0.0;  // how far the text moves the pen: its opaque background's width
   std::vector<PlacedGlyph> glyphs;
   backend::PixelBox ink;  // every pixel the glyphs cover, from the cell's top left
+  // The last grounds the text was drawn over (texts mostly lie on a plain ground, in a colour or
+  // two), kept with the cache's lock held.
+  std::array<TextStamp, 2> stamps;
+  std::size_t nextStamp = 0;
 };
 
 // A context with the font set on a scratch surface, made when a glyph is first rendered.
@@ -625,7 +637,7 @@ class TextCache {
   // The text's run in the font, laid out when new; null when it cannot be drawn from masks, or
   // when it is being drawn (`drawing`) for the first time after glyphs were rendered for it (that
   // drawing is Cairo's own). With the cache's lock held, as long as the run is used.
-  const TextRun* Find(const MadeFont* font, std::string_view text, bool drawing) {
+  TextRun* Find(const MadeFont* font, std::string_view text, bool drawing) {
     FontTexts& f = fonts_[font];
     auto it = f.runs.find(text);
     if (it == f.runs.end()) {
@@ -661,6 +673,35 @@ class TextCache {
     t.src = src;
     t.ground = ground;
     for (uint32_t m = 0; m < 256; ++m) t.words[m] = OverPixel(src, ground, m);
+    return t.words.data();
+  }
+
+  // The run's words over the ground in the colour `src`: each glyph over what lies beneath it,
+  // as DrawGlyphs composites them, made once for the last few grounds. With the cache's lock held.
+  const uint32_t* Stamp(TextRun& run, uint32_t src, uint32_t ground) {
+    for (const TextStamp& t : run.stamps) {
+      if (t.made && t.src == src && t.ground == ground) return t.words.data();
+    }
+    TextStamp& t = run.stamps[run.nextStamp];
+    run.nextStamp = (run.nextStamp + 1) % run.stamps.size();
+    const int32_t w = run.ink.right - run.ink.left, h = run.ink.bottom - run.ink.top;
+    t.made = true;
+    t.src = src;
+    t.ground = ground;
+    t.words.assign(static_cast<std::size_t>(w) * h, ground);
+    const uint32_t* blend = Blend(src, ground);
+    for (const PlacedGlyph& g : run.glyphs) {
+      const int32_t ox = g.x - run.ink.left;  // the glyph's origin in the stamp
+      for (const GlyphSpan& span : g.mask->full) {
+        uint32_t* line = &t.words[static_cast<std::size_t>(span.dy - run.ink.top) * w];
+        std::fill(line + ox + span.dx, line + ox + span.dx + span.length, src);
+      }
+      for (const GlyphPixel& p : g.mask->partial) {
+        uint32_t& pixel =
+            t.words[static_cast<std::size_t>(p.dy - run.ink.top) * w + ox + p.dx];
+        pixel = pixel == ground ? blend[p.coverage] : OverPixel(src, pixel, p.coverage);
+      }
+    }
     return t.words.data();
   }
 
@@ -812,6 +853,14 @@ inline uint32_t* RowOf(const PixelRows& rows, int64_t y) {
                                      y * rows.stride);
 }
 
+// The words from `from` up to `to` set to `word`, two at a time: the short runs shapes and glyphs
+// are made of.
+inline void FillWords(uint32_t* from, uint32_t* to, uint32_t word) {
+  const uint64_t two = uint64_t{word} << 32 | word;
+  for (; to - from >= 2; from += 2) std::memcpy(from, &two, sizeof two);
+  if (from < to) *from = word;
+}
+
 // A surface over the host's pixel rows. Shapes, rectangles and texts laid out before are written
 // into the rows directly; Cairo (its context made when first needed) draws the rest. Cairo's
 // drawing is flushed before pixels are written directly, and Cairo is told of those before it
@@ -890,7 +939,7 @@ class CairoSurface : public backend::BoundedSurface {
     Direct();
     // The first row word by word, the others copied from it in wide moves.
     const uint32_t* first = RowOf(rows_, y0) + x0;
-    std::fill(RowOf(rows_, y0) + x0, RowOf(rows_, y0) + x1, word);
+    FillWords(RowOf(rows_, y0) + x0, RowOf(rows_, y0) + x1, word);
     const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(uint32_t);
     for (int64_t row = y0 + 1; row < y1; ++row) std::memcpy(RowOf(rows_, row) + x0, first, bytes);
   }
@@ -960,7 +1009,7 @@ class CairoSurface : public backend::BoundedSurface {
     bool masked = false;
     if (font_ != nullptr) {
       std::lock_guard lock(Texts().mutex());
-      if (const TextRun* run = Texts().Find(font_, drawn, true)) {
+      if (TextRun* run = Texts().Find(font_, drawn, true)) {
         if (!transparent_) {
           FillRect(x, y, static_cast<int32_t>(std::ceil(run->advance)),
                    static_cast<int32_t>(std::ceil(ascent_ + descent_)), background_);
@@ -1057,11 +1106,36 @@ class CairoSurface : public backend::BoundedSurface {
   }
 
   // The text's glyph masks composited in the text colour, each glyph over what lies beneath it.
-  // The ground under the first partly covered pixel drawn stands for the text's: the words over it
-  // come from a table made once for the colour and ground.
-  void DrawGlyphs(const TextRun& run, int32_t x, int32_t y) {
+  // Over a plain ground (every pixel of its ink box within the bounds one word) the text's words
+  // over that ground, made once, are copied row by row. Otherwise glyph after glyph, pixel by
+  // pixel: the ground under the first partly covered pixel drawn stands for the text's, the words
+  // over it coming from a table made once for the colour and ground.
+  void DrawGlyphs(TextRun& run, int32_t x, int32_t y) {
+    if (run.ink.Empty()) return;
     const uint32_t src = 0xFF000000u | RgbWord(textColour_);
+    // Every pixel a glyph covers lies in the ink box: one beyond the bounds changes nothing.
+    const int64_t sx = int64_t{x} + run.ink.left, sy = int64_t{y} + run.ink.top;
+    const int64_t sw = run.ink.right - run.ink.left, sh = run.ink.bottom - run.ink.top;
+    const int64_t r0 = std::max<int64_t>(sy, bounds_.top);
+    const int64_t r1 = std::min<int64_t>(sy + sh, bounds_.bottom);
+    const int64_t c0 = std::max<int64_t>(sx, bounds_.left);
+    const int64_t c1 = std::min<int64_t>(sx + sw, bounds_.right);
+    if (r0 >= r1 || c0 >= c1) return;
     Direct();
+    const uint32_t plain = RowOf(rows_, r0)[c0];
+    uint32_t differ = 0;
+    for (int64_t row = r0; row < r1 && differ == 0; ++row) {
+      const uint32_t* line = RowOf(rows_, row);
+      for (int64_t col = c0; col < c1; ++col) differ |= line[col] ^ plain;
+    }
+    if (differ == 0) {
+      const uint32_t* stamp = Texts().Stamp(run, src, plain);
+      const std::size_t bytes = static_cast<std::size_t>(c1 - c0) * sizeof(uint32_t);
+      for (int64_t row = r0; row < r1; ++row) {
+        std::memcpy(RowOf(rows_, row) + c0, stamp + (row - sy) * sw + (c0 - sx), bytes);
+      }
+      return;
+    }
     const uint32_t* blend = nullptr;
     uint32_t ground = 0;
     auto over = [&](uint32_t& pixel, uint32_t coverage) {
@@ -1085,7 +1159,7 @@ class CairoSurface : public backend::BoundedSurface {
           gy + m.height <= bounds_.bottom) {
         for (const GlyphSpan& span : m.full) {
           uint32_t* line = RowOf(rows_, int64_t{y} + span.dy) + ox + span.dx;
-          std::fill(line, line + span.length, src);
+          FillWords(line, line + span.length, src);
         }
         for (const GlyphPixel& p : m.partial) {
           over(RowOf(rows_, int64_t{y} + p.dy)[ox + p.dx], p.coverage);
@@ -1095,11 +1169,11 @@ class CairoSurface : public backend::BoundedSurface {
       for (const GlyphSpan& span : m.full) {
         const int64_t row = int64_t{y} + span.dy;
         if (row < bounds_.top || row >= bounds_.bottom) continue;
-        const int64_t c0 = std::max<int64_t>(ox + span.dx, bounds_.left);
-        const int64_t c1 = std::min<int64_t>(ox + span.dx + span.length, bounds_.right);
-        if (c0 >= c1) continue;
+        const int64_t from = std::max<int64_t>(ox + span.dx, bounds_.left);
+        const int64_t to = std::min<int64_t>(ox + span.dx + span.length, bounds_.right);
+        if (from >= to) continue;
         uint32_t* line = RowOf(rows_, row);
-        std::fill(line + c0, line + c1, src);
+        FillWords(line + from, line + to, src);
       }
       for (const GlyphPixel& p : m.partial) {
         const int64_t row = int64_t{y} + p.dy, col = ox + p.dx;
@@ -1138,7 +1212,7 @@ class CairoSurface : public backend::BoundedSurface {
       // Wholly within the bounds.
       for (const PixelRun& run : list) {
         uint32_t* row = RowOf(rows_, int64_t{anchor.y} + run.dy) + anchor.x;
-        std::fill(row + run.x0, row + run.x1, words[run.pen]);
+        FillWords(row + run.x0, row + run.x1, words[run.pen]);
       }
       return true;
     }
@@ -1149,7 +1223,7 @@ class CairoSurface : public backend::BoundedSurface {
       const int64_t x1 = std::min<int64_t>(int64_t{anchor.x} + run.x1, bounds_.right);
       if (x0 >= x1) continue;
       uint32_t* row = RowOf(rows_, y);
-      std::fill(row + x0, row + x1, words[run.pen]);
+      FillWords(row + x0, row + x1, words[run.pen]);
     }
     return true;
   }

@@ -220,20 +220,23 @@ TEST(DrawingSurface, ShapesLeaveExactlyCairosPixelsWhereverTheyAre) {
 TEST(DrawingSurface, TextsFromKeptGlyphsLeaveExactlyCairosPixels) {
   constexpr int32_t kW = 160, kH = 70;
   TestBitmap byCairo(kW, kH), composed(kW, kH), again(kW, kH), scratch(kW, kH);
+  // Stripes on the left, a plain ground on the right.
   const Rgb ground[] = {kBlack, kGrey, {40, 80, 160}, kYellow};
   for (TestBitmap* b : {&byCairo, &composed, &again}) {
     auto s = b->Open();
     ASSERT_NE(s, nullptr);
-    for (int32_t i = 0; i < 16; ++i) s->FillRect(i * 10, 0, 10, kH, ground[i % 4]);
+    for (int32_t i = 0; i < 8; ++i) s->FillRect(i * 10, 0, 10, kH, ground[i % 4]);
+    s->FillRect(80, 0, kW - 80, kH, {40, 80, 160});
   }
   const platform::FontSpec fonts[] = {
       {"Arial", 25, 14, 400}, {"Arial", 13, 7, 400}, {"Arial Bold", 18, 0, 700}, {"quartz", 16, 9, 400}};
-  const std::vector<DrawPoint> places = {{3, 4}, {40, 20}, {-6, 30}, {130, 50}, {70, -5}, {100, 62}};
+  const std::vector<DrawPoint> places = {{3, 4},  {40, 20}, {-6, 30}, {130, 50},
+                                         {70, -5}, {100, 62}, {84, 8}, {95, 33}};
   const Rgb colours[] = {kRed, kYellow, kGrey, {0, 255, 0}};
-  // Each font at three of the places, each place in two of the fonts.
+  // Each font at three of the places, each place in one or two of the fonts.
   for (int n = 0; n < 12; ++n) {
     const platform::FontSpec& font = fonts[n % 4];
-    const DrawPoint at = places[n % 6];
+    const DrawPoint at = places[n % 8];
     const std::string text = "+" + std::to_string(10 + n) + "FL" + std::to_string(n * 37 % 1000);
     auto draw = [&](TestBitmap& b, const std::string& t) {
       auto s = b.Open();
@@ -264,6 +267,37 @@ TEST(DrawingSurface, TextsFromKeptGlyphsLeaveExactlyCairosPixels) {
     EXPECT_EQ(differing, 0) << which;
     EXPECT_EQ(b->texts(), byCairo.texts()) << which;
   }
+}
+
+// A text drawn again and again over plain grounds, each time in one of two colours over one of
+// two grounds, coming back to pairs drawn before and leaving them for others: every drawing leaves
+// Cairo's own pixels (each drawn by Cairo on a twin, with the drawing caches let go of before).
+TEST(DrawingSurface, TextOverPlainGroundsInChangingColoursLeavesCairosPixels) {
+  constexpr int32_t kW = 200, kH = 100;
+  TestBitmap byCairo(kW, kH), kept(kW, kH), scratch(kW, kH);
+  const platform::FontSpec font{"Arial", 25, 14, 20};
+  const Rgb grounds[] = {kBlack, {40, 80, 160}};
+  const Rgb colours[] = {kRed, kYellow};
+  const int pairs[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}, {0, 0}};
+  auto draw = [&](TestBitmap& b, int n) {
+    auto s = b.Open();
+    ASSERT_NE(s, nullptr);
+    const int32_t x = 50 * (n % 4), y = 50 * (n / 4);
+    s->FillRect(x, y, 50, 50, grounds[pairs[n][1]]);
+    s->SetFont(font);
+    s->SetTextColour(colours[pairs[n][0]]);
+    s->SetTextBackground(kBlack, true);
+    s->Text(x + 4, y + 10, "-07");
+  };
+  for (int n = 0; n < 8; ++n) {
+    platform::ReleaseDrawingCaches();
+    draw(byCairo, n);
+  }
+  platform::ReleaseDrawingCaches();
+  draw(scratch, 0);  // the text laid out: from here on drawn from its glyphs
+  for (int n = 0; n < 8; ++n) draw(kept, n);
+  std::string where;
+  EXPECT_EQ(kept.Differences(byCairo, &where), 0) << where;
 }
 
 TEST(DrawingSurface, PolylineDrawsWithThePenWidth) {
