@@ -3,6 +3,7 @@
 #include "simhost/host.h"
 
 #include <algorithm>
+#include <array>
 
 #include "aircraft.h"
 #include "clock_hooks.h"
@@ -91,6 +92,10 @@ void Host::Enter(Module* m) {
 
 void Host::Leave(Module* m) {
   std::lock_guard lock(mutex_);
+  LeaveLocked(m);
+}
+
+void Host::LeaveLocked(Module* m) {
   // Calls end in the order they began, so the module is nearly always the latest entered.
   if (!activeStack_.empty() && activeStack_.back() == m) {
     activeStack_.pop_back();
@@ -108,6 +113,7 @@ void Host::AddCallback(uint32_t kind, sdk::HostCallback fn) {
   std::lock_guard lock(mutex_);
   Module* owner = CallingModule();
   callbacks_.push_back({kind, fn, owner});
+  ++callbacksVersion_;
   Log(std::string(owner ? owner->name : "?") + ": registered callback kind " +
       std::to_string(kind));
 }
@@ -116,7 +122,10 @@ void Host::RemoveCallback(uint32_t kind, sdk::HostCallback fn) {
   std::lock_guard lock(mutex_);
   auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
                          [&](const Callback& c) { return c.kind == kind && c.fn == fn; });
-  if (it != callbacks_.end()) callbacks_.erase(it);
+  if (it != callbacks_.end()) {
+    callbacks_.erase(it);
+    ++callbacksVersion_;
+  }
 }
 
 std::vector<uint32_t> Host::DropCallbacksOf(const Module* module) {
@@ -125,6 +134,7 @@ std::vector<uint32_t> Host::DropCallbacksOf(const Module* module) {
     if (it->owner == module) {
       kinds.push_back(it->kind);
       it = callbacks_.erase(it);
+      ++callbacksVersion_;
     } else {
       ++it;
     }
@@ -133,26 +143,52 @@ std::vector<uint32_t> Host::DropCallbacksOf(const Module* module) {
 }
 
 void Host::CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b) {
-  std::vector<Callback> list;
+  // The callbacks of this kind as they stand before the first is called; a few a kind, so the
+  // copy stays on the stack unless there are more.
+  std::array<Callback, 16> few;
+  std::vector<Callback> many;
+  std::size_t count = 0;
+  uint64_t version = 0;
   {
     std::lock_guard lock(mutex_);
+    version = callbacksVersion_;
     for (const Callback& c : callbacks_) {
-      if (c.kind == kind) list.push_back(c);
+      if (c.kind != kind) continue;
+      if (count < few.size()) {
+        few[count] = c;
+      } else {
+        if (many.empty()) many.assign(few.begin(), few.end());
+        many.push_back(c);
+      }
+      ++count;
     }
   }
-  for (const Callback& c : list) {
-    // A callback removed by an earlier one in this round is not called.
+  const Callback* list = many.empty() ? few.data() : many.data();
+  // Leaving one module and entering the next take the lock once.
+  Module* inside = nullptr;
+  bool entered = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Callback& c = list[i];
     {
       std::lock_guard lock(mutex_);
-      const bool still = std::any_of(callbacks_.begin(), callbacks_.end(), [&](const Callback& x) {
-        return x.kind == c.kind && x.fn == c.fn && x.owner == c.owner;
-      });
-      if (!still) continue;
+      if (entered) LeaveLocked(inside);
+      entered = false;
+      // A callback removed by an earlier one in this round is not called (nothing was removed
+      // while the list of callbacks is as it was copied).
+      if (callbacksVersion_ != version) {
+        const bool still =
+            std::any_of(callbacks_.begin(), callbacks_.end(), [&](const Callback& x) {
+              return x.kind == c.kind && x.fn == c.fn && x.owner == c.owner;
+            });
+        if (!still) continue;
+      }
+      activeStack_.push_back(c.owner);
+      inside = c.owner;
+      entered = true;
     }
-    Enter(c.owner);
     c.fn(a, b, 0, 0);
-    Leave(c.owner);
   }
+  if (entered) Leave(inside);
 }
 
 // ---- time -------------------------------------------------------------------------------------

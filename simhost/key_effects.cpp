@@ -1,6 +1,8 @@
 #include "key_effects.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "frame/convert.h"
 #include "keys.h"
@@ -65,9 +67,19 @@ constexpr KeyEffect kKeyEffects[] = {
 std::span<const KeyEffect> KeyEffects() { return kKeyEffects; }
 
 void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& keys) {
-  const auto* e = std::find_if(std::begin(kKeyEffects), std::end(kKeyEffects),
-                               [&](const KeyEffect& x) { return x.key == key; });
-  if (e == std::end(kKeyEffects)) return;
+  // Every key event a module sends comes here: the table is searched in key order.
+  static const auto byKey = [] {
+    std::array<const KeyEffect*, std::size(kKeyEffects)> sorted;
+    for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = &kKeyEffects[i];
+    // Stable: of two effects of one key, the first in the table is the one applied.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const KeyEffect* a, const KeyEffect* b) { return a->key < b->key; });
+    return sorted;
+  }();
+  const auto found = std::lower_bound(byKey.begin(), byKey.end(), key,
+                                      [](const KeyEffect* x, uint32_t k) { return x->key < k; });
+  if (found == byKey.end() || (*found)->key != key) return;
+  const KeyEffect* e = *found;
   switch (e->kind) {
     case KeyEffectKind::kToggleOption:
       keys.SetOption(!keys.option());

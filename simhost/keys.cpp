@@ -5,6 +5,7 @@
 #include <span>
 
 #include "key_effects.h"
+#include "module.h"
 #include "panel_windows.h"
 #include "simhost/host.h"
 #include "state.h"
@@ -14,27 +15,65 @@ namespace simhost {
 
 // ---- KeyState -----------------------------------------------------------------------------------
 
+const KeyState::Stat* KeyState::Find(uint32_t id) const {
+  for (std::size_t i = SlotOf(id, stats_.size());; i = (i + 1) & (stats_.size() - 1)) {
+    const Stat& s = stats_[i];
+    if (!s.used) return nullptr;
+    if (s.id == id) return &s;
+  }
+}
+
+KeyState::Stat& KeyState::FindOrAdd(uint32_t id) {
+  for (std::size_t i = SlotOf(id, stats_.size());; i = (i + 1) & (stats_.size() - 1)) {
+    Stat& s = stats_[i];
+    if (s.used && s.id == id) return s;
+    if (s.used) continue;
+    if ((statCount_ + 1) * 2 > stats_.size()) {
+      std::vector<Stat> old(stats_.size() * 2);
+      old.swap(stats_);
+      for (const Stat& o : old) {
+        if (!o.used) continue;
+        std::size_t j = SlotOf(o.id, stats_.size());
+        while (stats_[j].used) j = (j + 1) & (stats_.size() - 1);
+        stats_[j] = o;
+      }
+      return FindOrAdd(id);
+    }
+    ++statCount_;
+    s.used = true;
+    s.id = id;
+    return s;
+  }
+}
+
 void KeyState::Record(uint32_t id, uint32_t value) {
-  Stat& s = stats_[id];
+  Stat& s = FindOrAdd(id);
+  if (s.lastRun != 0 && s.last != value) {
+    withValue_[{id, s.last}] += s.lastRun;
+    s.lastRun = 0;
+  }
   ++s.count;
+  ++s.lastRun;
   s.last = value;
-  ++withValue_[{id, value}];
 }
 
 uint64_t KeyState::Count(uint32_t id) const {
-  auto it = stats_.find(id);
-  return it != stats_.end() ? it->second.count : 0;
+  const Stat* s = Find(id);
+  return s != nullptr ? s->count : 0;
 }
 
 uint64_t KeyState::CountWith(uint32_t id, uint32_t value) const {
   auto it = withValue_.find({id, value});
-  return it != withValue_.end() ? it->second : 0;
+  uint64_t n = it != withValue_.end() ? it->second : 0;
+  const Stat* s = Find(id);
+  if (s != nullptr && s->last == value) n += s->lastRun;
+  return n;
 }
 
 bool KeyState::Last(uint32_t id, uint32_t* value) const {
-  auto it = stats_.find(id);
-  if (it == stats_.end()) return false;
-  *value = it->second.last;
+  const Stat* s = Find(id);
+  if (s == nullptr) return false;
+  *value = s->last;
   return true;
 }
 
@@ -46,12 +85,18 @@ bool KeyState::SentSinceLastAsked(uint32_t id) {
   return sent;
 }
 
-void KeyState::AddHandler(const Handler& handler) { handlers_.push_back(handler); }
+void KeyState::AddHandler(const Handler& handler) {
+  handlers_.push_back(handler);
+  ++handlersVersion_;
+}
 
 void KeyState::RemoveHandler(sdk::KeyEventHandler fn, void* userData) {
   auto it = std::find_if(handlers_.begin(), handlers_.end(),
                          [&](const Handler& k) { return k.fn == fn && k.userData == userData; });
-  if (it != handlers_.end()) handlers_.erase(it);
+  if (it != handlers_.end()) {
+    handlers_.erase(it);
+    ++handlersVersion_;
+  }
 }
 
 bool KeyState::HasHandler(sdk::KeyEventHandler fn, void* userData) const {
@@ -62,6 +107,7 @@ bool KeyState::HasHandler(sdk::KeyEventHandler fn, void* userData) const {
 int KeyState::DropHandlersOf(const Module* owner) {
   const auto before = handlers_.size();
   std::erase_if(handlers_, [&](const Handler& k) { return k.owner == owner; });
+  if (handlers_.size() != before) ++handlersVersion_;
   return static_cast<int>(before - handlers_.size());
 }
 
@@ -74,16 +120,22 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
   std::array<KeyState::Handler, 8> few;
   std::vector<KeyState::Handler> many;
   std::span<const KeyState::Handler> handlers;
+  uint64_t version = 0;
   {
     std::lock_guard lock(mutex_);
     keys_->Record(id, value);
     ApplyKeyEffect(id, value, *state_, *keys_);
     windows_->ApplyKey(id, value);
     if (keyLog_) {
+      if (from == nullptr) {
+        const Module* m = CallingModule();
+        from = m != nullptr ? m->name.c_str() : "module";
+      }
       keyLog_("key " + Hex(id) + " " + std::to_string(static_cast<int32_t>(value)) + " (" + from +
               ")");
     }
     const std::vector<KeyState::Handler>& all = keys_->handlers();
+    version = keys_->handlersVersion();
     if (all.size() <= few.size()) {
       std::copy(all.begin(), all.end(), few.begin());
       handlers = std::span(few.data(), all.size());
@@ -92,17 +144,24 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
       handlers = many;
     }
   }
+  // Leaving one module and entering the next take the lock once.
+  Module* inside = nullptr;
+  bool entered = false;
   for (const KeyState::Handler& k : handlers) {
-    // A handler removed by an earlier one in this round is not called. The module is entered
-    // under the same lock (as Enter does).
     {
       std::lock_guard lock(mutex_);
-      if (!keys_->HasHandler(k.fn, k.userData)) continue;
+      if (entered) LeaveLocked(inside);
+      entered = false;
+      // A handler removed by an earlier one in this round is not called (none was while the
+      // handlers are as they were copied).
+      if (keys_->handlersVersion() != version && !keys_->HasHandler(k.fn, k.userData)) continue;
       activeStack_.push_back(k.owner);
+      inside = k.owner;
+      entered = true;
     }
     k.fn(id, value, k.userData);
-    Leave(k.owner);
   }
+  if (entered) Leave(inside);
 }
 
 void Host::SendKey(uint32_t id, uint32_t value) { Deliver(id, value, "simulator"); }

@@ -44,23 +44,40 @@ class KeyState {
   void RemoveHandler(sdk::KeyEventHandler fn, void* userData);
   bool HasHandler(sdk::KeyEventHandler fn, void* userData) const;
   const std::vector<Handler>& handlers() const { return handlers_; }
+  // Moves on whenever a handler is added or removed.
+  uint64_t handlersVersion() const { return handlersVersion_; }
   // Drops the module's handlers; how many there were.
   int DropHandlersOf(const Module* owner);
 
  private:
+  // What is kept of one key event. The count of its latest value's run of sends is kept here and
+  // moved into the counts by value only when another value comes, so the usual event, sent
+  // again with the value it had, is counted in this table alone.
   struct Stat {
-    uint64_t count = 0;
+    uint32_t id = 0;
+    bool used = false;
     uint32_t last = 0;
+    uint64_t count = 0;
+    uint64_t lastRun = 0;  // sends with `last` since the value last changed
   };
-  // Every key event a module sends is recorded: hashed, as a tick sends a few dozen.
+  const Stat* Find(uint32_t id) const;
+  Stat& FindOrAdd(uint32_t id);
+  static std::size_t SlotOf(uint32_t id, std::size_t capacity) {
+    return static_cast<std::size_t>((id * 0x9E3779B1u) >> 8) & (capacity - 1);
+  }
+  // The ids seen so far, open addressing in a table of a power of two that is never more than
+  // half full.
+  std::vector<Stat> stats_ = std::vector<Stat>(64);
+  std::size_t statCount_ = 0;
+  // Sends by id and value, for every value but the runs still in stats_.
   struct IdValueHash {
     std::size_t operator()(const std::pair<uint32_t, uint32_t>& k) const {
       return std::hash<uint64_t>()((uint64_t{k.first} << 32) | k.second);
     }
   };
-  std::unordered_map<uint32_t, Stat> stats_;
   std::unordered_map<std::pair<uint32_t, uint32_t>, uint64_t, IdValueHash> withValue_;
   std::vector<Handler> handlers_;
+  uint64_t handlersVersion_ = 0;
   std::map<uint32_t, uint64_t> askedAt_;  // the count at the last SentSinceLastAsked
   bool option_ = false;
 };

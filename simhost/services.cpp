@@ -39,7 +39,7 @@ struct Host::Services {
     // SimState::IsLockFreeToken).
     double value = 0.0;
     if (SimState::IsLockFreeToken(v->id)) {
-      value = h.state_->Token(v->id);
+      value = h.state_->LockFreeToken(v->id);
     } else {
       std::lock_guard lock(h.mutex_);
       value = h.state_->Token(v->id);
@@ -56,13 +56,8 @@ struct Host::Services {
   }
 
   static int32_t VK_FSAPI TriggerKeyEvent(uint32_t id, uint32_t value) {
-    Host& h = H();
-    std::string from = "module";
-    {
-      std::lock_guard lock(h.mutex_);
-      if (const Module* m = h.CallingModule()) from = m->name;
-    }
-    h.Deliver(id, value, from.c_str());
+    // Sent by the module being called (named in the key log).
+    H().Deliver(id, value, nullptr);
     return 0;
   }
 
@@ -84,7 +79,7 @@ struct Host::Services {
     if (v == nullptr || name == nullptr) return;
     Host& h = H();
     std::lock_guard lock(h.mutex_);
-    const SimState::Published* p = h.state_->FindPublished(name);
+    const SimState::Published* p = h.state_->FindPublishedFor(name);
     v->var_ptr = p != nullptr ? p->address : nullptr;
     v->var_type = p != nullptr ? p->type : 0;
     double value = 0.0;

@@ -13,6 +13,12 @@ namespace simhost {
 
 namespace {
 constexpr uint32_t kTickCounterToken = 1;
+
+// A unit name's letters in lower case (the names are ASCII).
+int FoldAscii(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
 }  // namespace
 
 // ---- SimState -----------------------------------------------------------------------------------
@@ -169,6 +175,7 @@ void SimState::IndexPublished() {
 }
 
 bool SimState::Publish(std::string_view name, void* address, uint32_t type, Module* owner) {
+  ++publishedVersion_;
   auto it = publishedIndex_.find(name);
   if (it != publishedIndex_.end()) {
     // Republished: the entry keeps its place and takes the name as now written.
@@ -186,6 +193,7 @@ bool SimState::Withdraw(std::string_view name, Published* withdrawn) {
   const std::size_t i = it->second;
   if (withdrawn != nullptr) *withdrawn = published_[i];
   published_.erase(published_.begin() + static_cast<std::ptrdiff_t>(i));
+  ++publishedVersion_;
   IndexPublished();
   return true;
 }
@@ -193,6 +201,19 @@ bool SimState::Withdraw(std::string_view name, Published* withdrawn) {
 const SimState::Published* SimState::FindPublished(std::string_view name) const {
   auto it = publishedIndex_.find(name);
   return it != publishedIndex_.end() ? &published_[it->second] : nullptr;
+}
+
+const SimState::Published* SimState::FindPublishedFor(const char* name) {
+  const auto key = reinterpret_cast<uintptr_t>(name);
+  FoundName& f = foundNames_[(key ^ (key >> 7)) % foundNames_.size()];
+  if (f.address == name && f.version == publishedVersion_ && std::strcmp(name, f.text.c_str()) == 0) {
+    return f.found;
+  }
+  f.address = name;
+  f.text = name;
+  f.version = publishedVersion_;
+  f.found = FindPublished(f.text);
+  return f.found;
 }
 
 bool SimState::PublishedValue(std::string_view name, double* value) const {
@@ -269,18 +290,31 @@ std::vector<std::string> SimState::WithdrawAllOf(const Module* owner) {
       ++it;
     }
   }
-  if (!names.empty()) IndexPublished();
+  if (!names.empty()) {
+    ++publishedVersion_;
+    IndexPublished();
+  }
   return names;
 }
 
+bool SimState::NoCaseLess::operator()(std::string_view a, std::string_view b) const {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int x = FoldAscii(a[i]);
+    const int y = FoldAscii(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 int32_t SimState::UnitsCode(std::string_view units) {
+  auto it = units_.find(units);
+  if (it != units_.end()) return it->second;
   std::string key(units);
   std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  auto it = units_.find(key);
-  if (it != units_.end()) return it->second;
+                 [](char c) { return static_cast<char>(FoldAscii(c)); });
   const int32_t code = static_cast<int32_t>(units_.size()) + 1;
-  units_[key] = code;
+  units_.emplace(std::move(key), code);
   return code;
 }
 

@@ -5,6 +5,7 @@
 // State only: every member runs with the host's lock held and never calls a module.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -34,6 +35,10 @@ class SimState {
 
   // ---- tokens and time -----------------------------------------------------------------------
   double Token(uint32_t id) const;
+  // Token(id) for an id that IsLockFreeToken, read inline.
+  double LockFreeToken(uint32_t id) const {
+    return directTokens_[id].load(std::memory_order_relaxed);
+  }
   // Whether Token(id) may be called without the host's lock, beside writers on other threads: the
   // ids the simulator defines are held in atomics (the modules' threads read them while the
   // simulator's thread moves them on); simulation time and other ids are not.
@@ -72,6 +77,10 @@ class SimState {
   // Withdraws it; false when nothing of that name is published. *withdrawn gets what it was.
   bool Withdraw(std::string_view name, Published* withdrawn);
   const Published* FindPublished(std::string_view name) const;
+  // FindPublished for a module's C string. Modules ask for the same names from the same
+  // addresses every tick: what a name at an address found is kept, and answers again while
+  // nothing was published or withdrawn since and the text there still reads the same.
+  const Published* FindPublishedFor(const char* name);
   // Read or written with the published type; false when not published or not writable.
   bool PublishedValue(std::string_view name, double* value) const;
   static bool ReadPublished(const Published& published, double* value);
@@ -98,6 +107,17 @@ class SimState {
     bool operator()(std::string_view a, std::string_view b) const;
   };
   using NameIndex = std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual>;
+  // Unit names in any case, ordered as their lower-case spelling.
+  struct NoCaseLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  struct FoundName {
+    const char* address = nullptr;
+    std::string text;
+    uint64_t version = 0;
+    const Published* found = nullptr;
+  };
 
   void IndexPublished();
 
@@ -121,7 +141,9 @@ class SimState {
   // In publication order (withdrawals are reported in it), with the index of each name.
   std::vector<Published> published_;
   NameIndex publishedIndex_;
-  std::map<std::string, int32_t> units_;
+  uint64_t publishedVersion_ = 1;  // moves on whenever a name is published or withdrawn
+  std::array<FoundName, 128> foundNames_;  // by the name's address
+  std::map<std::string, int32_t, NoCaseLess> units_;
 };
 
 }  // namespace simhost

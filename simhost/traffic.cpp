@@ -162,11 +162,14 @@ bool TrafficList::Fail(uint32_t id, std::string_view variable, std::string* erro
 }
 
 void TrafficList::Advance(double seconds) {
-  const int32_t latId = VariableId("PLANE LATITUDE");
-  const int32_t lonId = VariableId("PLANE LONGITUDE");
-  const int32_t headingId = VariableId("PLANE HEADING DEGREES TRUE");
-  const int32_t speedId = VariableId("GROUND VELOCITY");
-  const int32_t climbId = VariableId("VELOCITY WORLD Y");
+  // The variables' table is fixed: their ids are found once.
+  static const int32_t latId = VariableId("PLANE LATITUDE");
+  static const int32_t lonId = VariableId("PLANE LONGITUDE");
+  static const int32_t headingId = VariableId("PLANE HEADING DEGREES TRUE");
+  static const int32_t speedId = VariableId("GROUND VELOCITY");
+  static const int32_t climbId = VariableId("VELOCITY WORLD Y");
+  static const int32_t indicatedId = VariableId("INDICATED ALTITUDE");
+  static const int32_t altitudeId = VariableId("PLANE ALTITUDE");
   const double k = std::numbers::pi / 180.0;
   for (auto& [id, object] : objects_) {
     // clang 14 cannot capture a structured binding; the values are captured by name instead.
@@ -181,8 +184,8 @@ void TrafficList::Advance(double seconds) {
     }
     const double climb = number(climbId) * seconds;
     if (climb != 0.0) {
-      number(VariableId("INDICATED ALTITUDE")) += climb;
-      number(VariableId("PLANE ALTITUDE")) += climb;
+      number(indicatedId) += climb;
+      number(altitudeId) += climb;
     }
   }
 }

@@ -3,9 +3,13 @@
 // hash, whatever the case of the letters, and a withdrawal leaves the other names where they are.
 #include "state.h"
 
+#include "keys.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,80 @@ TEST(SimStateNamed, IdsFollowCreationAndNamesMatchWhateverTheirCase) {
   double value = 0.0;
   ASSERT_TRUE(state.NamedValue("CUSTOM_PITCH", &value));
   EXPECT_EQ(value, 2.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A module's name buffer is looked up again by address: what the address found holds only while
+// the text there and the published names stay as they were.
+TEST(SimStatePublished, ANameAskedAgainFromTheSameBufferFollowsItsTextAndWithdrawals) {
+  SimState state;
+  int a = 1, b = 2;
+  state.Publish("ENG_1_N2", &a, 33, nullptr);
+  char buffer[16] = "eng_1_n2";
+  ASSERT_NE(state.FindPublishedFor(buffer), nullptr);
+  EXPECT_EQ(state.FindPublishedFor(buffer)->address, &a);
+  buffer[4] = '2';  // "eng_2_n2", not published yet
+  EXPECT_EQ(state.FindPublishedFor(buffer), nullptr);
+  state.Publish("ENG_2_N2", &b, 33, nullptr);
+  ASSERT_NE(state.FindPublishedFor(buffer), nullptr);
+  EXPECT_EQ(state.FindPublishedFor(buffer)->address, &b);
+  state.Publish("ENG_2_N2", &a, 33, nullptr);  // republished elsewhere
+  EXPECT_EQ(state.FindPublishedFor(buffer)->address, &a);
+  ASSERT_TRUE(state.Withdraw("eng_2_N2", nullptr));
+  EXPECT_EQ(state.FindPublishedFor(buffer), nullptr);
+}
+
+TEST(SimStateUnits, CodesFollowFirstSightWhateverTheCase) {
+  SimState state;
+  const int32_t feet = state.UnitsCode("feet");
+  const int32_t knots = state.UnitsCode("KNOTS");
+  EXPECT_EQ(feet, 1);
+  EXPECT_EQ(knots, 2);
+  EXPECT_EQ(state.UnitsCode("FEET"), feet);
+  EXPECT_EQ(state.UnitsCode("Knots"), knots);
+  EXPECT_EQ(state.UnitsCode("feet per second"), 3);
+  EXPECT_EQ(state.UnitsCode("fee"), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Every count a scenario asks for, against a plain tally: runs of one value, values coming back,
+// and more ids than the table first holds.
+TEST(KeyStateCounts, CountsByIdAndValueAndLastValueMatchATally) {
+  simhost::KeyState keys;
+  std::map<uint32_t, uint64_t> count;
+  std::map<std::pair<uint32_t, uint32_t>, uint64_t> countWith;
+  std::map<uint32_t, uint32_t> last;
+  auto send = [&](uint32_t id, uint32_t value) {
+    keys.Record(id, value);
+    ++count[id];
+    ++countWith[{id, value}];
+    last[id] = value;
+  };
+  const std::vector<uint32_t> values = {5, 5, 5, 7, 5, 0, 0, 7, 7, 7};
+  for (uint32_t id = 0x10000; id < 0x10000 + 200; id += 3) {
+    for (std::size_t i = 0; i < values.size(); ++i) send(id, values[(i + id) % values.size()]);
+  }
+  for (const uint32_t v : values) send(0x1009E, v);
+  for (const auto& [id, n] : count) {
+    EXPECT_EQ(keys.Count(id), n) << id;
+    uint32_t value = 0;
+    ASSERT_TRUE(keys.Last(id, &value));
+    EXPECT_EQ(value, last[id]) << id;
+    for (const uint32_t v : {0u, 5u, 7u, 9u}) {
+      const auto it = countWith.find({id, v});
+      EXPECT_EQ(keys.CountWith(id, v), it != countWith.end() ? it->second : 0) << id << " " << v;
+    }
+  }
+  uint32_t value = 0;
+  EXPECT_FALSE(keys.Last(0x10001, &value));
+  EXPECT_EQ(keys.Count(0x10001), 0u);
+  EXPECT_EQ(keys.CountWith(0x10001, 0), 0u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "sdk/panels.h"
+#include "simhost/host_lock.h"
 
 namespace platform {
 class ScriptedControllers;
@@ -364,6 +365,7 @@ class Host {
   // helper that reads the host's state, runs with the lock held.
   void Enter(Module* m);
   void Leave(Module* m);
+  void LeaveLocked(Module* m);  // Leave with the lock held
   Module* CallingModule() const;
   void AddCallback(uint32_t kind, sdk::HostCallback fn);
   void RemoveCallback(uint32_t kind, sdk::HostCallback fn);
@@ -376,7 +378,8 @@ class Host {
   // Module loading (modules.cpp).
   Module* FindModule(const std::string& name) const;
   void DropLeftovers(Module* module);
-  // Key events (keys.cpp): applied, logged, then broadcast to every handler.
+  // Key events (keys.cpp): applied, logged, then broadcast to every handler. `from` names the
+  // sender in the key log; null for the module being called.
   void Deliver(uint32_t id, uint32_t value, const char* from);
   // Panels (panels.cpp).
   sdk::GaugeHeader* FindGauge(const std::string& name, Module** owner) const;
@@ -389,7 +392,7 @@ class Host {
   bool CallProbe(const std::string& module, const std::string& name, double* value, int32_t write,
                  std::string* error);
 
-  mutable std::recursive_mutex mutex_;
+  mutable HostLock mutex_;
   std::function<void(const std::string&)> log_;
   std::function<void(const std::string&)> keyLog_;
 
@@ -403,6 +406,7 @@ class Host {
   uint64_t totalTicks_ = 0;  // ticks moved since the start
   uint64_t waitedMs_ = 0;    // milliseconds waited since the start, beside the ticks
   std::vector<Callback> callbacks_;
+  uint64_t callbacksVersion_ = 0;  // moves on whenever a callback is added or removed
   std::vector<std::unique_ptr<OpenGauge>> open_;
 
   // The services' own parts, one a file.
