@@ -175,13 +175,14 @@ void SimState::IndexPublished() {
 }
 
 bool SimState::Publish(std::string_view name, void* address, uint32_t type, Module* owner) {
-  ++publishedVersion_;
   auto it = publishedIndex_.find(name);
   if (it != publishedIndex_.end()) {
     // Republished: the entry keeps its place and takes the name as now written.
     published_[it->second] = {std::string(name), address, type, owner};
     return false;
   }
+  // A new name: what was found absent may be found now (and the entries may have moved).
+  ++publishedVersion_;
   published_.push_back({std::string(name), address, type, owner});
   publishedIndex_.emplace(std::string(name), published_.size() - 1);
   return true;
@@ -204,8 +205,10 @@ const SimState::Published* SimState::FindPublished(std::string_view name) const 
 }
 
 const SimState::Published* SimState::FindPublishedFor(const char* name) {
-  const auto key = reinterpret_cast<uintptr_t>(name);
-  FoundName& f = foundNames_[(key ^ (key >> 7)) % foundNames_.size()];
+  const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
+  // The top 8 bits of a multiplicative hash pick one of the 256 entries.
+  static_assert(std::tuple_size_v<decltype(foundNames_)> == 256);
+  FoundName& f = foundNames_[(key * 0x9E3779B97F4A7C15ull) >> 56];
   if (f.address == name && f.version == publishedVersion_ && std::strcmp(name, f.text.c_str()) == 0) {
     return f.found;
   }
@@ -295,16 +298,6 @@ std::vector<std::string> SimState::WithdrawAllOf(const Module* owner) {
     IndexPublished();
   }
   return names;
-}
-
-bool SimState::NoCaseLess::operator()(std::string_view a, std::string_view b) const {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int x = FoldAscii(a[i]);
-    const int y = FoldAscii(b[i]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
 }
 
 int32_t SimState::UnitsCode(std::string_view units) {

@@ -107,11 +107,6 @@ class SimState {
     bool operator()(std::string_view a, std::string_view b) const;
   };
   using NameIndex = std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual>;
-  // Unit names in any case, ordered as their lower-case spelling.
-  struct NoCaseLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
   struct FoundName {
     const char* address = nullptr;
     std::string text;
@@ -142,8 +137,9 @@ class SimState {
   std::vector<Published> published_;
   NameIndex publishedIndex_;
   uint64_t publishedVersion_ = 1;  // moves on whenever a name is published or withdrawn
-  std::array<FoundName, 128> foundNames_;  // by the name's address
-  std::map<std::string, int32_t, NoCaseLess> units_;
+  std::array<FoundName, 256> foundNames_;  // by the name's address
+  // Unit names (in lower case) and their codes.
+  std::unordered_map<std::string, int32_t, NoCaseHash, NoCaseEqual> units_;
 };
 
 }  // namespace simhost
