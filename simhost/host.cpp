@@ -28,12 +28,9 @@
 namespace simhost {
 
 namespace {
-Host* gCurrent = nullptr;
 // How long a tick or a wait lets module threads run to their next wait, in real milliseconds.
 constexpr uint32_t kTickSettleMs = 10000;
 }  // namespace
-
-Host* Host::Current() { return gCurrent; }
 
 Host::Host()
     : state_(std::make_unique<SimState>()),
@@ -51,7 +48,7 @@ Host::Host()
   KeepHooksExported();
   KeepTimelineExported();
   KeepControllersExported();
-  gCurrent = this;
+  current_ = this;
   SetHookTimeline(0);
   SetHookWaited(0);
   StartExchangerSession();
@@ -64,7 +61,7 @@ Host::~Host() {
   for (auto it = names.rbegin(); it != names.rend(); ++it) UnloadModule(*it, nullptr);
   busySlots_.reset();
   RemoveTemporaryFolder();
-  if (gCurrent == this) gCurrent = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
 
 // ---- logs -------------------------------------------------------------------------------------

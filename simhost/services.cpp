@@ -32,18 +32,20 @@ struct Host::Services {
   static void VK_FSAPI ElementListInstall(sdk::ElementHeader*, void*) {}
   static void VK_FSAPI ElementListGenerate(sdk::ElementHeader*, uint32_t) {}
 
+  // The tokens not held in atomics, read under the lock (out of line, so the usual read stays
+  // short).
+  [[gnu::noinline]] static double LockedToken(Host& h, uint32_t id) {
+    std::lock_guard lock(h.mutex_);
+    return h.state_->Token(id);
+  }
+
   static void VK_FSAPI LookupVar(sdk::MODULE_VAR* v) {
     if (v == nullptr) return;
     Host& h = H();
     // The modules read a few hundred tokens a tick; most are read without the lock (see
     // SimState::IsLockFreeToken).
-    double value = 0.0;
-    if (SimState::IsLockFreeToken(v->id)) {
-      value = h.state_->LockFreeToken(v->id);
-    } else {
-      std::lock_guard lock(h.mutex_);
-      value = h.state_->Token(v->id);
-    }
+    const double value = SimState::IsLockFreeToken(v->id) ? h.state_->LockFreeToken(v->id)
+                                                          : LockedToken(h, v->id);
     v->var_old = v->var_value;
     if (IsEnumerationToken(v->id)) {
       int32_t n = 0;

@@ -88,7 +88,7 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  static Host* Current();
+  static Host* Current() { return current_; }
 
   // Lifecycle messages (modules loaded, variables published, ...); default: none.
   void SetLog(std::function<void(const std::string&)> log);
@@ -392,6 +392,8 @@ class Host {
   bool CallProbe(const std::string& module, const std::string& name, double* value, int32_t write,
                  std::string* error);
 
+  // The current host (Current), read by every service a module calls.
+  static inline Host* current_ = nullptr;
   mutable HostLock mutex_;
   std::function<void(const std::string&)> log_;
   std::function<void(const std::string&)> keyLog_;
