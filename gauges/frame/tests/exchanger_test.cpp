@@ -365,17 +365,26 @@ TEST_F(ExchangerTest, AHolderOfTheGuardOnAnotherThreadKeepsWritersOutAndReadersN
       if (Bits(v) != Bits(kExchangerBusy) && Bits(v) != Bits(Whole(1))) ++bad;
     }
     if (together[0] != 0.0) ++bad;
+    // Each side gives way after a pass, so on one processor the two alternate instead of each
+    // running out a whole time slice.
+    std::this_thread::yield();
   }
   holding.join();
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(bad, 0);
 
-  // The holder against a writer: while held, the slot never changes.
+  // The holder against a writer: while held, the slot never changes. The holder goes on until it
+  // has held the guard a number of times, however often the writer's loop keeps it out first (on
+  // a loaded machine the writer may run alone for a whole time slice).
   done = false;
   int changedUnderHolder = 0, held = 0;
+  const int heldRounds = kRounds / 100;
   holding = std::thread([&] {
-    for (int i = 0; i < kRounds; ++i) {
-      if (!guard->TryReset()) continue;
+    while (held < heldRounds) {
+      if (!guard->TryReset()) {
+        std::this_thread::yield();
+        continue;
+      }
       ++held;
       const uint64_t before = word.load();
       std::this_thread::yield();
@@ -388,10 +397,11 @@ TEST_F(ExchangerTest, AHolderOfTheGuardOnAnotherThreadKeepsWritersOutAndReadersN
   uint32_t n = 2;
   while (!done.load()) {
     if (writer.WriteSlot(kSlot, Whole(n))) ++n;
+    std::this_thread::yield();
   }
   holding.join();
   EXPECT_EQ(changedUnderHolder, 0);
-  EXPECT_GT(held, 0);
+  EXPECT_EQ(held, heldRounds);
   // Nobody holds the guard now: the next value is stored.
   EXPECT_TRUE(writer.WriteSlot(kSlot, Whole(n)));
   EXPECT_EQ(Bits(reader.ReadSlot(kSlot)), Bits(Whole(n)));
