@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -248,6 +250,64 @@ TEST(JoystickCommandsElsewhere, DeadReckoningCommand) {
   EXPECT_EQ(SORB_nvu_v51_key_scisl, 0);
   JoyCmdAssigned[53] = 0;
   JoyCmdSwitch[53] = 0;
+}
+
+// ---- command states ---------------------------------------------------------------------------
+
+// Each update gives every command the state its assignment names in the input table, 0 (and not
+// assigned) for an assignment the table cannot hold, whatever changed since the previous update:
+// one assignment or several, to places inside and just outside the table, the input alone, or
+// nothing. Checked against the rule itself over a long run of random changes.
+TEST(JoystickCommandStates, FollowTheAssignmentsAndTheInputsOnEveryUpdate) {
+  JoystickInit();
+  JoyCfgReadRequest = 0;
+  const int32_t devices[] = {kJoyNotAssigned, -2, 0, 1, 7, kJoyMaxDevices - 1, kJoyMaxDevices,
+                             1000};
+  const int32_t buttons[] = {-1, 0, 1, 11, 127, 199, kJoyHatCodeBase, kJoyRawButtons - 1,
+                             kJoyRawButtons, 100000};
+  std::mt19937 random(730);
+  auto pick = [&](const auto& values) {
+    return values[std::uniform_int_distribution<std::size_t>(0, std::size(values) - 1)(random)];
+  };
+  auto command = [&] { return std::uniform_int_distribution<int32_t>(1, kJoyCommands - 1)(random); };
+  for (int update = 0; update < 600; ++update) {
+    switch (update % 6) {
+      case 0:  // one assignment changed
+        JoyCmdDevice[command()] = pick(devices);
+        break;
+      case 1:
+        JoyCmdButton[command()] = pick(buttons);
+        break;
+      case 2:  // several at once
+        for (int i = 0; i < 20; ++i) {
+          const int32_t n = command();
+          JoyCmdDevice[n] = pick(devices);
+          JoyCmdButton[n] = pick(buttons);
+        }
+        break;
+      default:  // the assignments as they were
+        break;
+    }
+    for (int i = 0; i < 40; ++i) {
+      const int32_t d = std::uniform_int_distribution<int32_t>(0, kJoyMaxDevices - 1)(random);
+      const int32_t b = std::uniform_int_distribution<int32_t>(0, kJoyRawButtons - 1)(random);
+      JoyRawButtons[d][b] = std::uniform_int_distribution<int32_t>(-1, 2)(random);
+    }
+    if (update % 50 == 0) JoyRawButtons[kJoyMaxDevices - 1][kJoyRawButtons - 1] ^= 1;
+    JoystickUpdate();
+    for (int32_t n = 1; n < kJoyCommands; ++n) {
+      const int32_t d = JoyCmdDevice[n];
+      const int32_t b = JoyCmdButton[n];
+      const bool assigned = d >= 0 && d < kJoyMaxDevices && b >= 0 && b < kJoyRawButtons;
+      ASSERT_EQ(JoyCmdAssigned[n], assigned ? 1 : 0) << "update " << update << ", command " << n;
+      ASSERT_EQ(JoyCmdState[n], assigned ? JoyRawButtons[d][b] : 0)
+          << "update " << update << ", command " << n;
+    }
+  }
+  JoystickInit();
+  JoyCfgReadRequest = 0;
+  for (auto& device : JoyRawButtons) std::fill(std::begin(device), std::end(device), 0);
+  JoystickUpdate();
 }
 
 // ---- the panel's button codes --------------------------------------------------------------
