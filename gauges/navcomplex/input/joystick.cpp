@@ -335,7 +335,7 @@ void PollDevices() {
     const int32_t axes = std::min(JoyAxisCount(d), kJoyMaxAxes);
     for (int32_t a = 0; a < axes; ++a) JoyRawAxes[d][a] = JoyReadAxis(d, a);
     const int32_t buttons = std::min(JoyButtonCount(d), kJoyMaxButtons);
-    for (int32_t b = 0; b < buttons; ++b) JoyRawButtons[d][b] = JoyReadButton(d, b);
+    JoyReadButtons(d, buttons, JoyRawButtons[d]);
     const int32_t hats = std::min(JoyPovCount(d), kJoyMaxHats);
     for (int32_t h = 0; h < hats; ++h) {
       const int32_t p = JoyReadPov(d, h);

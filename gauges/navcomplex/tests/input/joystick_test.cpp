@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "flight/altimeters.h"
 #include "input/button_commands.h"
@@ -96,6 +97,40 @@ TEST_F(JoystickDevices, ThirdSliderAndButtonsBeyondTheStateReadZero) {
   EXPECT_EQ(JoyButtonCount(0), 140);
   EXPECT_EQ(JoyReadButton(0, 127), 1);
   EXPECT_EQ(JoyReadButton(0, 130), 0);
+}
+
+// Reading a device's buttons together gives what reading each alone gives: devices with fewer,
+// exactly 128 and more buttons than the state holds, counts below, at and past the recorded
+// buttons, and device numbers that name no device.
+TEST_F(JoystickDevices, ButtonsReadTogetherAnswerAsEachReadAlone) {
+  const int32_t buttonCounts[] = {0, 12, 128, 140};
+  for (int32_t buttons : buttonCounts) Pads().Add("Pad", kPad, {ScriptedAxis::kX}, buttons, 0);
+  for (int i = 0; i < 4; ++i) {
+    auto& state = Pads().Device(i)->state;
+    for (std::size_t b = 0; b < sizeof state.buttons; ++b) {
+      state.buttons[b] = static_cast<uint8_t>((b * 7 + static_cast<std::size_t>(i)) % 3 == 0
+                                                  ? 0x80
+                                                  : (b % 5 == 0 ? 0x7F : 0));
+    }
+  }
+  JoyInit();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(JoyPoll(i), 0);
+    ASSERT_EQ(JoyPoll(i), 1);
+  }
+  const int32_t devices[] = {-1, 0, 1, 2, 3, 4, kJoyMaxDevices};
+  const int32_t counts[] = {0, 1, 11, 12, 13, 127, 128, 129, 140, kJoyMaxButtons};
+  for (int32_t device : devices) {
+    for (int32_t count : counts) {
+      std::vector<int32_t> together(kJoyMaxButtons + 1, -7);
+      JoyReadButtons(device, count, together.data());
+      for (int32_t b = 0; b < count; ++b) {
+        ASSERT_EQ(together[static_cast<std::size_t>(b)], JoyReadButton(device, b))
+            << "device " << device << ", count " << count << ", button " << b;
+      }
+      EXPECT_EQ(together[static_cast<std::size_t>(count)], -7) << "written past the count";
+    }
+  }
 }
 
 TEST_F(JoystickDevices, PollsDeliverFromTheSecondAndKeepTheLastStateWhenUnplugged) {
