@@ -108,9 +108,8 @@ TEST_F(JoystickDevices, ButtonsReadTogetherAnswerAsEachReadAlone) {
   for (int i = 0; i < 4; ++i) {
     auto& state = Pads().Device(i)->state;
     for (std::size_t b = 0; b < sizeof state.buttons; ++b) {
-      state.buttons[b] = static_cast<uint8_t>((b * 7 + static_cast<std::size_t>(i)) % 3 == 0
-                                                  ? 0x80
-                                                  : (b % 5 == 0 ? 0x7F : 0));
+      state.buttons[b] = static_cast<uint8_t>(
+          (b * 7 + static_cast<std::size_t>(i)) % 3 == 0 ? 0x80 : (b % 5 == 0 ? 0x7F : 0));
     }
   }
   JoyInit();
@@ -296,15 +295,17 @@ TEST(JoystickCommandsElsewhere, DeadReckoningCommand) {
 TEST(JoystickCommandStates, FollowTheAssignmentsAndTheInputsOnEveryUpdate) {
   JoystickInit();
   JoyCfgReadRequest = 0;
-  const int32_t devices[] = {kJoyNotAssigned, -2, 0, 1, 7, kJoyMaxDevices - 1, kJoyMaxDevices,
-                             1000};
-  const int32_t buttons[] = {-1, 0, 1, 11, 127, 199, kJoyHatCodeBase, kJoyRawButtons - 1,
-                             kJoyRawButtons, 100000};
+  const int32_t devices[] = {kJoyNotAssigned, -2,  0, 1, 7, kJoyMaxDevices - 1,
+                             kJoyMaxDevices,  1000};
+  const int32_t buttons[] = {
+      -1, 0, 1, 11, 127, 199, kJoyHatCodeBase, kJoyRawButtons - 1, kJoyRawButtons, 100000};
   std::mt19937 random(730);
   auto pick = [&](const auto& values) {
     return values[std::uniform_int_distribution<std::size_t>(0, std::size(values) - 1)(random)];
   };
-  auto command = [&] { return std::uniform_int_distribution<int32_t>(1, kJoyCommands - 1)(random); };
+  auto command = [&] {
+    return std::uniform_int_distribution<int32_t>(1, kJoyCommands - 1)(random);
+  };
   for (int update = 0; update < 600; ++update) {
     switch (update % 6) {
       case 0:  // one assignment changed
