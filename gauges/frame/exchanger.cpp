@@ -80,21 +80,33 @@ void DataExchanger::Close() {
   }
 }
 
+namespace {
+
+// Takes the guard, stores and gives the guard back; false when the slot is busy. Kept out of
+// WriteSlot so that its common case, a value the slot already holds, runs without saving
+// registers for the guard calls.
+[[gnu::noinline]] bool StoreGuarded(platform::NamedEvent* guard, uint64_t* slotWord,
+                                    uint64_t bits) {
+  if (!guard->TryReset()) return false;
+  SlotWord(*slotWord).store(bits);
+  guard->Set();
+  return true;
+}
+
+}  // namespace
+
 bool DataExchanger::WriteSlot(int slot, double value) {
   if (!active_ || !SlotInRange(slot)) return false;
   platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
   if (guard == nullptr) return false;
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  SlotWord word(*reinterpret_cast<uint64_t*>(view_ + 8 * slot));
+  uint64_t* slotWord = reinterpret_cast<uint64_t*>(view_ + 8 * slot);
   // The block already holds exactly this value: a reader would see nothing new, so the slot is
   // left alone and its guard not taken (each guard call is a system call, a round trip to the
   // server under wine). A holder that stores another value meanwhile comes after this write.
-  if (word.load() == bits) return true;
-  if (!guard->TryReset()) return false;
-  word.store(bits);
-  guard->Set();
-  return true;
+  if (SlotWord(*slotWord).load() == bits) return true;
+  return StoreGuarded(guard, slotWord, bits);
 }
 
 double DataExchanger::LoadSlot(int slot) const {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "flight/absu_panel.h"
 #include "flight/absu_pitch.h"
@@ -90,7 +91,7 @@ struct NamedVar {
 };
 
 // The named variables in the order they are created and written.
-const std::array<NamedVar, 75> kNamedVars = {{
+constexpr std::array<NamedVar, 75> kNamedVars = {{
     {"NVU_V52_Z", Write::kEveryTick, [] { return NVU_V52_Z; }},
     {"NVU_V52_S", Write::kEveryTick, [] { return NVU_V52_S; }},
     {"BUSTERCOVER", Write::kEveryTick, [] { return Num(ABSU_BUST_KRY); }},
@@ -175,16 +176,30 @@ const std::array<NamedVar, 75> kNamedVars = {{
     {"CUSTOM_EUP", Write::kNotHereShared, nullptr},
 }};
 
-void WriteNamedVariables() {
-  for (std::size_t i = 0; i < kNamedVars.size(); ++i) {
-    const NamedVar& v = kNamedVars[i];
-    if (v.write == Write::kEveryTick) {
-      frame::host::set_named_variable_value(CockpitVarIds[i], v.value());
-    } else if (v.write == Write::kOnChange && SideWindowRequest != KlappfensterLastWritten) {
-      frame::host::set_named_variable_value(CockpitVarIds[i], v.value());
+// Variable I of the table, as WriteNamedVariables writes it. The table is a constant, so each
+// entry's kind is settled and its value function called directly (and inlined) instead of the
+// kind tested and the function called through its pointer on every tick.
+template <std::size_t I>
+void WriteNamedVariable() {
+  constexpr NamedVar v = kNamedVars[I];
+  if constexpr (v.write == Write::kEveryTick) {
+    frame::host::set_named_variable_value(CockpitVarIds[I], v.value());
+  } else if constexpr (v.write == Write::kOnChange) {
+    if (SideWindowRequest != KlappfensterLastWritten) {
+      frame::host::set_named_variable_value(CockpitVarIds[I], v.value());
       KlappfensterLastWritten = SideWindowRequest;
     }
   }
+}
+
+template <std::size_t... I>
+void WriteNamedVariablesInOrder(std::index_sequence<I...>) {
+  (WriteNamedVariable<I>(), ...);
+}
+
+// In table order, one host call per variable written.
+void WriteNamedVariables() {
+  WriteNamedVariablesInOrder(std::make_index_sequence<kNamedVars.size()>{});
 }
 
 struct SlotValue {
@@ -195,7 +210,7 @@ struct SlotValue {
 namespace x = frame::xchg;
 
 // The module's slots, written in this order each tick.
-const std::array<SlotValue, 33> kSlotValues = {{
+constexpr std::array<SlotValue, 33> kSlotValues = {{
     {x::XchgMarsRecorderPower, [] { return Flag(SORB_fice_mars); }},
     {x::XchgMsrpRecording, [] { return SORB_msrp_key_1 != 0 && SORB_msrp_key_2 != 0 ? 1.0 : 0.0; }},
     {x::XchgRadioAltimeter1Power, [] { return Flag(SORB_rv_5m_num1_azs_rv); }},
@@ -233,9 +248,16 @@ const std::array<SlotValue, 33> kSlotValues = {{
     {x::XchgAbsuLampCondition, [] { return Flag(AbsuGroundConfigLamp); }},
 }};
 
+// The slots of the table in its order, each value function called directly (the table is a
+// constant, as for the named variables).
+template <std::size_t... I>
+void WriteTableSlots(std::index_sequence<I...>) {
+  (Exchanger.WriteSlot(kSlotValues[I].slot, kSlotValues[I].value()), ...);
+}
+
 // A busy slot drops the write for this tick; nothing is retried.
 void ExchangerOutput() {
-  for (const SlotValue& s : kSlotValues) Exchanger.WriteSlot(s.slot, s.value());
+  WriteTableSlots(std::make_index_sequence<kSlotValues.size()>{});
 
   Exchanger.WriteSlot(x::XchgHeadingsAgree,
                       HeadingsAgree(TksGa1Heading, TksGa2Heading, TksMk1Heading, TksMk2Heading));

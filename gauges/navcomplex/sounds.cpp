@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "flight/absu_modes.h"
 #include "flight/absu_panel.h"
@@ -222,6 +223,45 @@ const ClickMember kGuardCovers[] = {
 const std::span<const ClickMember> kClickGroups[kClickGroupCount] = {
     kLatchingSwitches, kPushButtons, kRotarySelectors, kGuardCovers};
 
+// Each group's members parted by width, once at load: the per-tick sum then adds plain loads
+// instead of dispatching on each member's kind. The 32-bit sum wraps, so the order of the
+// terms does not change it.
+struct ClickGroupParts {
+  std::vector<const int32_t*> words;
+  std::vector<const int8_t*> bytes;
+};
+
+std::array<ClickGroupParts, kClickGroupCount> PartClickGroups() {
+  std::array<ClickGroupParts, kClickGroupCount> parts;
+  for (int g = 0; g < kClickGroupCount; ++g) {
+    for (const ClickMember& m : kClickGroups[g]) {
+      if (const auto* word = std::get_if<const int32_t*>(&m)) {
+        parts[g].words.push_back(*word);
+      } else {
+        parts[g].bytes.push_back(std::get<const int8_t*>(m));
+      }
+    }
+  }
+  return parts;
+}
+
+const std::array<ClickGroupParts, kClickGroupCount> kClickGroupParts = PartClickGroups();
+
+int32_t ClickGroupPartsSum(const ClickGroupParts& parts) {
+  uint32_t sum = 0;
+  // Four words a step: the latching switches alone are 78 members.
+  const std::size_t words = parts.words.size();
+  const int32_t* const* w = parts.words.data();
+  std::size_t i = 0;
+  for (; i + 4 <= words; i += 4) {
+    sum += static_cast<uint32_t>(*w[i]) + static_cast<uint32_t>(*w[i + 1]) +
+           static_cast<uint32_t>(*w[i + 2]) + static_cast<uint32_t>(*w[i + 3]);
+  }
+  for (; i < words; ++i) sum += static_cast<uint32_t>(*w[i]);
+  for (const int8_t* p : parts.bytes) sum += static_cast<uint32_t>(static_cast<int32_t>(*p));
+  return static_cast<int32_t>(sum);
+}
+
 frame::CSound* Loaded(int n) {
   return n >= 0 && n < kCockpitSoundCount ? CockpitSound[n] : nullptr;
 }
@@ -338,6 +378,11 @@ int32_t ClickGroupSumOf(std::span<const ClickMember> members) {
   return static_cast<int32_t>(sum);
 }
 
+int32_t ClickGroupSumNow(int g) {
+  if (g < 0 || g >= kClickGroupCount) return 0;
+  return ClickGroupPartsSum(kClickGroupParts[g]);
+}
+
 // ---- the sounds --------------------------------------------------------------------------------
 
 void SoundInit() {
@@ -431,7 +476,7 @@ void SoundUpdate() {
   // ticks so the start-up restore of the panel makes none.
   if (ClickHoldTicks > 0) --ClickHoldTicks;
   for (int g = 0; g < kClickGroupCount; ++g) {
-    ClickGroupSum[g] = ClickGroupSumOf(kClickGroups[g]);
+    ClickGroupSum[g] = ClickGroupSumNow(g);
     if (ClickGroupSum[g] != ClickGroupPrevious[g]) ClickGroupPending[g] = 1;
   }
   if (ClickHoldTicks > 1) {

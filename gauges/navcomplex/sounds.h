@@ -97,5 +97,8 @@ using ClickMember = std::variant<const int32_t*, const int8_t*>;
 std::span<const ClickMember> ClickGroupMembers(int g);
 // The signed 32-bit sum of the members' positions (wrapping as the 32-bit sum does).
 int32_t ClickGroupSumOf(std::span<const ClickMember> members);
+// ClickGroupSumOf(ClickGroupMembers(g)) as SoundUpdate takes it each tick, from the members
+// parted by width at load; 0 for g outside 0..3.
+int32_t ClickGroupSumNow(int g);
 
 }  // namespace navcomplex

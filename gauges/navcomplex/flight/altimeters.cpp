@@ -256,11 +256,23 @@ AlertLampState AlertLamp(double select, double d, int32_t altitudeKnobTicks, int
 template <std::size_t N>
 std::array<int32_t, N> DrumValues(int64_t value) {
   std::array<int32_t, N> d{};
-  int64_t place = 1000;
-  d[0] = static_cast<int32_t>(value % 1000);
-  for (std::size_t i = 1; i < N; ++i) {
-    d[i] = static_cast<int32_t>((value % (place * 10) - value % place) / (place / 100));
-    place *= 10;
+  if (value >= 0) {
+    // At or above 0, (value % 10p - value % p) / (p / 100) below is the digit of p times 100:
+    // taken here by successive unsigned divisions, which need no sign fix.
+    auto v = static_cast<uint64_t>(value);
+    d[0] = static_cast<int32_t>(v % 1000u);
+    v /= 1000u;
+    for (std::size_t i = 1; i < N; ++i) {
+      d[i] = static_cast<int32_t>(v % 10u) * 100;
+      v /= 10u;
+    }
+  } else {
+    int64_t place = 1000;
+    d[0] = static_cast<int32_t>(value % 1000);
+    for (std::size_t i = 1; i < N; ++i) {
+      d[i] = static_cast<int32_t>((value % (place * 10) - value % place) / (place / 100));
+      place *= 10;
+    }
   }
   // A higher drum rolls with the lowest while every drum between them stands at 9.
   if (d[0] > 900) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "frame/convert.h"
 #include "frame/host.h"
@@ -334,7 +335,7 @@ void PollDevices() {
     const int32_t axes = std::min(JoyAxisCount(d), kJoyMaxAxes);
     for (int32_t a = 0; a < axes; ++a) JoyRawAxes[d][a] = JoyReadAxis(d, a);
     const int32_t buttons = std::min(JoyButtonCount(d), kJoyMaxButtons);
-    for (int32_t b = 0; b < buttons; ++b) JoyRawButtons[d][b] = JoyReadButton(d, b);
+    JoyReadButtons(d, buttons, JoyRawButtons[d]);
     const int32_t hats = std::min(JoyPovCount(d), kJoyMaxHats);
     for (int32_t h = 0; h < hats; ++h) {
       const int32_t p = JoyReadPov(d, h);
@@ -365,8 +366,36 @@ void ShapeChannel(int32_t c) {
   JoyAxisValue[c] = std::clamp(JoyAxisFiltered[c], -kJoyOutputLimit, kJoyOutputLimit);
 }
 
+// The assignments as UpdateCommandStates last took them whole, and the commands among them
+// that are assigned, each with its place in the input table. Only the panel, the file reader,
+// initialisation and the probes change the assignments, and each of those leaves them different
+// from this copy, so while they equal it the unassigned commands hold the 0 and 0 that the last
+// whole pass wrote (nothing else writes them) and only the assigned ones need their input read.
+struct CommandMap {
+  bool valid = false;
+  int32_t device[kJoyCommands] = {};
+  int32_t button[kJoyCommands] = {};
+  int32_t assignedCount = 0;
+  int16_t command[kJoyCommands] = {};
+  int16_t input[kJoyCommands] = {};  // device x kJoyRawButtons + button
+};
+CommandMap JoyCommandMap;
+static_assert(kJoyMaxDevices * kJoyRawButtons <= INT16_MAX);
+
 void UpdateCommandStates() {
   static_assert(kJoyNotAssigned < 0);
+  if (JoyCommandMap.valid &&
+      std::memcmp(JoyCommandMap.device, JoyCmdDevice, sizeof JoyCmdDevice) == 0 &&
+      std::memcmp(JoyCommandMap.button, JoyCmdButton, sizeof JoyCmdButton) == 0) {
+    const int32_t* inputs = &JoyRawButtons[0][0];
+    for (int32_t i = 0; i < JoyCommandMap.assignedCount; ++i) {
+      const int32_t n = JoyCommandMap.command[i];
+      JoyCmdAssigned[n] = 1;
+      JoyCmdState[n] = inputs[JoyCommandMap.input[i]];
+    }
+    return;
+  }
+  JoyCommandMap.assignedCount = 0;
   for (int32_t n = 1; n < kJoyCommands; ++n) {
     // An assignment the input table cannot hold (a hand-edited file) counts as none, as does
     // kJoyNotAssigned: as unsigned numbers every negative one lies beyond the table.
@@ -376,7 +405,15 @@ void UpdateCommandStates() {
                           button < static_cast<uint32_t>(kJoyRawButtons);
     JoyCmdAssigned[n] = assigned ? 1 : 0;
     JoyCmdState[n] = assigned ? JoyRawButtons[device][button] : 0;
+    if (assigned) {
+      const int32_t i = JoyCommandMap.assignedCount++;
+      JoyCommandMap.command[i] = static_cast<int16_t>(n);
+      JoyCommandMap.input[i] = static_cast<int16_t>(device * kJoyRawButtons + button);
+    }
   }
+  std::memcpy(JoyCommandMap.device, JoyCmdDevice, sizeof JoyCmdDevice);
+  std::memcpy(JoyCommandMap.button, JoyCmdButton, sizeof JoyCmdButton);
+  JoyCommandMap.valid = true;
 }
 
 void UpdateSpoiler() {
@@ -482,6 +519,7 @@ void JoystickInit() {
     JoyAxisFilter[c] = 0.0;
     JoyAxisCurve[c] = 1.0;
   }
+  JoyCommandMap.valid = false;
   ButtonCommandsInit();
   JoyPanelChannel = 1;
   JoyCfgReadRequest = 1;

@@ -218,6 +218,19 @@ int32_t JoyReadButton(int32_t device, int32_t button) {
   return (d.state.buttons[button] & 0x80) != 0 ? 1 : 0;
 }
 
+void JoyReadButtons(int32_t device, int32_t count, int32_t* values) {
+  if (count <= 0) return;
+  int32_t readable = 0;
+  if (ValidDevice(device)) {
+    const JoyDevice& d = JoyDeviceTable[device];
+    // The buttons recorded and held in the state's 128; the rest read 0.
+    readable = std::clamp(std::min(d.buttonsRecorded, static_cast<int32_t>(sizeof d.state.buttons)),
+                          0, count);
+    for (int32_t b = 0; b < readable; ++b) values[b] = (d.state.buttons[b] & 0x80) != 0 ? 1 : 0;
+  }
+  std::fill(values + readable, values + count, 0);
+}
+
 int32_t JoyReadPov(int32_t device, int32_t hat) {
   if (!ValidDevice(device)) return -2;
   const JoyDevice& d = JoyDeviceTable[device];

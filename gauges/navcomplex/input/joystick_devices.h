@@ -79,6 +79,8 @@ int32_t JoyPoll(int32_t device);
 // hat's value in hundredths of a degree, -1 centred (-2 for a bad number).
 int32_t JoyReadAxis(int32_t device, int32_t axis);
 int32_t JoyReadButton(int32_t device, int32_t button);
+// values[b] := JoyReadButton(device, b) for b in 0..count-1, the device checked once.
+void JoyReadButtons(int32_t device, int32_t count, int32_t* values);
 int32_t JoyReadPov(int32_t device, int32_t hat);
 const char* JoyDeviceName(int32_t device);
 // "NAME {XXXXXXXX_XXXX_XXXX_XXXXXXXXXXXXXXXX}" into a buffer zero-filled over its size, cut to

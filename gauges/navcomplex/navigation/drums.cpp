@@ -4,9 +4,8 @@
 
 namespace navcomplex {
 
-std::array<int32_t, 5> DrumValues(int64_t counter) {
+std::array<int32_t, 5> DrumValuesOfPositive(int64_t counter) {
   std::array<int32_t, 5> drums{};
-  // A counter at 0 (or below) shows every drum at 0; half of the two-sided counters stand there.
   if (counter <= 0) return drums;
   const auto c = static_cast<uint64_t>(counter);  // positive: unsigned divisions need no sign fix
   // The lowest drum shows the last three digits; drum k (1..4) the digit of 10^(k+2), in

@@ -11,7 +11,13 @@ namespace navcomplex {
 // drum rolls with the last tenth of the lowest one: it shows its value + (lowest - 900) while the
 // lowest lies in 901..999 and every drum between them stands at 900. 12345 shows 345, 200, 100, 0
 // and 1950 shows 950, 150, 0, 0. Drums past the fifth are not computed.
-std::array<int32_t, 5> DrumValues(int64_t counter);
+std::array<int32_t, 5> DrumValuesOfPositive(int64_t counter);  // counter > 0
+inline std::array<int32_t, 5> DrumValues(int64_t counter) {
+  // A counter at 0 (or below) shows every drum at 0; half of the two-sided counters stand there,
+  // so that case is settled where the drums are asked for.
+  if (counter <= 0) return {};
+  return DrumValuesOfPositive(counter);
+}
 
 // The drums of a counter that takes a double through the checked conversion: a value beyond the
 // integer range leaves `counter` and `drums` as they were.

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace navcomplex {
 namespace {
@@ -139,6 +143,46 @@ TEST(CockpitSoundClicks, TheSumTakesBytesWithTheirSignAndWraps) {
   const ClickMember wrapping[] = {&big, &one};
   EXPECT_EQ(ClickGroupSumOf(wrapping), -2147483647 - 1);
   EXPECT_EQ(ClickGroupSumOf({}), 0);
+}
+
+// The tick's sum, taken from the members parted by width, equals the sum over the group as
+// listed, whatever the members hold: each member set in turn to values of every sign and size
+// (bytes to their extremes, words past the point where the sum wraps), the others as they are.
+TEST(CockpitSoundClicks, TheTicksSumEqualsTheListedSum) {
+  const int32_t wordValues[] = {0, 1, -1, 2, 7, -300, 2147483647, -2147483647 - 1};
+  const int8_t byteValues[] = {0, 1, -1, 2, 127, -128};
+  std::vector<std::function<void()>> restore;  // the module's switches as they were, at the end
+  for (int g = 0; g < kClickGroupCount; ++g) {
+    EXPECT_EQ(ClickGroupSumNow(g), ClickGroupSumOf(ClickGroupMembers(g))) << "group " << g;
+    std::size_t k = 0;
+    for (const ClickMember& m : ClickGroupMembers(g)) {
+      ++k;
+      std::visit(
+          [&](auto* p) {
+            using T = std::remove_const_t<std::remove_pointer_t<decltype(p)>>;
+            T* member = const_cast<T*>(p);
+            const T saved = *member;
+            auto check = [&](T value) {
+              *member = value;
+              EXPECT_EQ(ClickGroupSumNow(g), ClickGroupSumOf(ClickGroupMembers(g)))
+                  << "group " << g << ", member " << k << " = " << static_cast<int>(value);
+            };
+            if constexpr (sizeof(T) == 1) {
+              for (int8_t v : byteValues) check(v);
+            } else {
+              for (int32_t v : wordValues) check(v);
+            }
+            // Left at a value of its own, so the members that follow are checked beside a mix.
+            *member = static_cast<T>(k % 3 == 0 ? -static_cast<int>(k) : static_cast<int>(k));
+            restore.push_back([member, saved] { *member = saved; });
+          },
+          m);
+    }
+    EXPECT_EQ(ClickGroupSumNow(g), ClickGroupSumOf(ClickGroupMembers(g))) << "group " << g;
+  }
+  EXPECT_EQ(ClickGroupSumNow(-1), 0);
+  EXPECT_EQ(ClickGroupSumNow(kClickGroupCount), 0);
+  for (const auto& r : restore) r();
 }
 
 }  // namespace

@@ -279,6 +279,62 @@ TEST(MechanicalAltimeter, DrumsRollTogetherAcrossNine) {
   EXPECT_EQ(DrumValues<3>(76050), (D3{50, 600, 700}));
 }
 
+// The drums as the place-value rule defines them, for any value, either sign: digit i of the
+// rule is (value % 10p - value % p) / (p / 100) with p = 10^(i+2), then the roll.
+template <std::size_t N>
+std::array<int32_t, N> DrumsByThePlaceRule(int64_t value) {
+  std::array<int32_t, N> d{};
+  int64_t place = 1000;
+  d[0] = static_cast<int32_t>(value % 1000);
+  for (std::size_t i = 1; i < N; ++i) {
+    d[i] = static_cast<int32_t>((value % (place * 10) - value % place) / (place / 100));
+    place *= 10;
+  }
+  if (d[0] > 900) {
+    const int32_t roll = d[0] - 900;
+    for (std::size_t i = 1; i < N; ++i) {
+      if (i != 1 && d[i - 1] != 900 + roll) break;
+      d[i] += roll;
+    }
+  }
+  return d;
+}
+
+// Every value gives the drums of the rule: around each roll and place boundary, far past the
+// drums, at the 64-bit limits and below 0 (altitudes below -100000 m in tenths, settings below
+// 0), and over a sweep.
+TEST(MechanicalAltimeter, DrumsFollowThePlaceRuleForEveryValue) {
+  std::vector<int64_t> values = {0,
+                                 1,
+                                 899,
+                                 900,
+                                 901,
+                                 999,
+                                 1000,
+                                 1901,
+                                 9901,
+                                 99901,
+                                 999901,
+                                 9999999,
+                                 10000000,
+                                 123456789012,
+                                 INT64_MAX,
+                                 INT64_MAX - 98,
+                                 -1,
+                                 -901,
+                                 -950,
+                                 -1950,
+                                 -999901,
+                                 -123456789,
+                                 INT64_MIN,
+                                 INT64_MIN + 1};
+  for (int64_t v = -30011; v <= 1100000; v += 13) values.push_back(v);
+  for (int64_t v : values) {
+    EXPECT_EQ(DrumValues<3>(v), DrumsByThePlaceRule<3>(v)) << v;
+    EXPECT_EQ(DrumValues<4>(v), DrumsByThePlaceRule<4>(v)) << v;
+  }
+}
+
 TEST(AltimeterKnob, StepBecomesFiveAfterNinetyHeldTicksAndOneAfterTenIdle) {
   int32_t ticks1 = 0, ticks2 = 0, repeat = 0;
   int8_t step = 1;

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "flight/altimeters.h"
 #include "input/button_commands.h"
@@ -94,6 +97,39 @@ TEST_F(JoystickDevices, ThirdSliderAndButtonsBeyondTheStateReadZero) {
   EXPECT_EQ(JoyButtonCount(0), 140);
   EXPECT_EQ(JoyReadButton(0, 127), 1);
   EXPECT_EQ(JoyReadButton(0, 130), 0);
+}
+
+// Reading a device's buttons together gives what reading each alone gives: devices with fewer,
+// exactly 128 and more buttons than the state holds, counts below, at and past the recorded
+// buttons, and device numbers that name no device.
+TEST_F(JoystickDevices, ButtonsReadTogetherAnswerAsEachReadAlone) {
+  const int32_t buttonCounts[] = {0, 12, 128, 140};
+  for (int32_t buttons : buttonCounts) Pads().Add("Pad", kPad, {ScriptedAxis::kX}, buttons, 0);
+  for (int i = 0; i < 4; ++i) {
+    auto& state = Pads().Device(i)->state;
+    for (std::size_t b = 0; b < sizeof state.buttons; ++b) {
+      state.buttons[b] = static_cast<uint8_t>(
+          (b * 7 + static_cast<std::size_t>(i)) % 3 == 0 ? 0x80 : (b % 5 == 0 ? 0x7F : 0));
+    }
+  }
+  JoyInit();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(JoyPoll(i), 0);
+    ASSERT_EQ(JoyPoll(i), 1);
+  }
+  const int32_t devices[] = {-1, 0, 1, 2, 3, 4, kJoyMaxDevices};
+  const int32_t counts[] = {0, 1, 11, 12, 13, 127, 128, 129, 140, kJoyMaxButtons};
+  for (int32_t device : devices) {
+    for (int32_t count : counts) {
+      std::vector<int32_t> together(kJoyMaxButtons + 1, -7);
+      JoyReadButtons(device, count, together.data());
+      for (int32_t b = 0; b < count; ++b) {
+        ASSERT_EQ(together[static_cast<std::size_t>(b)], JoyReadButton(device, b))
+            << "device " << device << ", count " << count << ", button " << b;
+      }
+      EXPECT_EQ(together[static_cast<std::size_t>(count)], -7) << "written past the count";
+    }
+  }
 }
 
 TEST_F(JoystickDevices, PollsDeliverFromTheSecondAndKeepTheLastStateWhenUnplugged) {
@@ -248,6 +284,66 @@ TEST(JoystickCommandsElsewhere, DeadReckoningCommand) {
   EXPECT_EQ(SORB_nvu_v51_key_scisl, 0);
   JoyCmdAssigned[53] = 0;
   JoyCmdSwitch[53] = 0;
+}
+
+// ---- command states ---------------------------------------------------------------------------
+
+// Each update gives every command the state its assignment names in the input table, 0 (and not
+// assigned) for an assignment the table cannot hold, whatever changed since the previous update:
+// one assignment or several, to places inside and just outside the table, the input alone, or
+// nothing. Checked against the rule itself over a long run of random changes.
+TEST(JoystickCommandStates, FollowTheAssignmentsAndTheInputsOnEveryUpdate) {
+  JoystickInit();
+  JoyCfgReadRequest = 0;
+  const int32_t devices[] = {kJoyNotAssigned, -2,  0, 1, 7, kJoyMaxDevices - 1,
+                             kJoyMaxDevices,  1000};
+  const int32_t buttons[] = {
+      -1, 0, 1, 11, 127, 199, kJoyHatCodeBase, kJoyRawButtons - 1, kJoyRawButtons, 100000};
+  std::mt19937 random(730);
+  auto pick = [&](const auto& values) {
+    return values[std::uniform_int_distribution<std::size_t>(0, std::size(values) - 1)(random)];
+  };
+  auto command = [&] {
+    return std::uniform_int_distribution<int32_t>(1, kJoyCommands - 1)(random);
+  };
+  for (int update = 0; update < 600; ++update) {
+    switch (update % 6) {
+      case 0:  // one assignment changed
+        JoyCmdDevice[command()] = pick(devices);
+        break;
+      case 1:
+        JoyCmdButton[command()] = pick(buttons);
+        break;
+      case 2:  // several at once
+        for (int i = 0; i < 20; ++i) {
+          const int32_t n = command();
+          JoyCmdDevice[n] = pick(devices);
+          JoyCmdButton[n] = pick(buttons);
+        }
+        break;
+      default:  // the assignments as they were
+        break;
+    }
+    for (int i = 0; i < 40; ++i) {
+      const int32_t d = std::uniform_int_distribution<int32_t>(0, kJoyMaxDevices - 1)(random);
+      const int32_t b = std::uniform_int_distribution<int32_t>(0, kJoyRawButtons - 1)(random);
+      JoyRawButtons[d][b] = std::uniform_int_distribution<int32_t>(-1, 2)(random);
+    }
+    if (update % 50 == 0) JoyRawButtons[kJoyMaxDevices - 1][kJoyRawButtons - 1] ^= 1;
+    JoystickUpdate();
+    for (int32_t n = 1; n < kJoyCommands; ++n) {
+      const int32_t d = JoyCmdDevice[n];
+      const int32_t b = JoyCmdButton[n];
+      const bool assigned = d >= 0 && d < kJoyMaxDevices && b >= 0 && b < kJoyRawButtons;
+      ASSERT_EQ(JoyCmdAssigned[n], assigned ? 1 : 0) << "update " << update << ", command " << n;
+      ASSERT_EQ(JoyCmdState[n], assigned ? JoyRawButtons[d][b] : 0)
+          << "update " << update << ", command " << n;
+    }
+  }
+  JoystickInit();
+  JoyCfgReadRequest = 0;
+  for (auto& device : JoyRawButtons) std::fill(std::begin(device), std::end(device), 0);
+  JoystickUpdate();
 }
 
 // ---- the panel's button codes --------------------------------------------------------------
