@@ -1,6 +1,9 @@
 #include "aux_inputs.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "frame/host.h"
@@ -37,11 +40,24 @@ constexpr int kStepSlots[] = {
 // This step's readings of kStepSlots, in that order (-1.0: refused).
 double StepReadings[std::size(kStepSlots)] = {};
 
+// Where each slot's reading stands in StepReadings (its first place in kStepSlots), -1 for a slot
+// the step does not read together; laid out when the module is built.
+constexpr auto kStepPlace = [] {
+  std::array<int8_t, frame::xchg::kSlotCount> place{};
+  place.fill(-1);
+  for (std::size_t i = std::size(kStepSlots); i-- > 0;) {
+    place[static_cast<std::size_t>(kStepSlots[i])] = static_cast<int8_t>(i);
+  }
+  return place;
+}();
+static_assert(std::size(kStepSlots) <= 127);
+
 // The reading of `slot` in this step: taken at the step's start for the step's slots, now for
 // any other.
 double StepReading(int slot) {
-  for (std::size_t i = 0; i < std::size(kStepSlots); ++i) {
-    if (kStepSlots[i] == slot) return StepReadings[i];
+  if (slot >= 0 && slot < frame::xchg::kSlotCount) {
+    const int place = kStepPlace[static_cast<std::size_t>(slot)];
+    if (place >= 0) return StepReadings[place];
   }
   return AuxExchangerClient().ReadSlot(slot);
 }

@@ -40,7 +40,14 @@ class UniqueRandomSet {
   uint32_t count() const { return count_; }
 
  private:
+  // The seed takes one of three values, so each fill is one of three sets: each is drawn once and
+  // kept (count_ entries per seed, in seed order), and later fills copy it.
+  static constexpr uint32_t kSeeds = 3;
+  void Draw(uint32_t seed, uint32_t* out) const;
+
   std::unique_ptr<uint32_t[]> entries_;
+  std::unique_ptr<uint32_t[]> drawn_;  // kSeeds sets of count_ entries; null when not to be had
+  bool drawnFor_[kSeeds] = {};
   uint32_t count_;
   uint32_t minimum_;
   uint32_t maximum_;

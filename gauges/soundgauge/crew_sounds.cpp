@@ -175,7 +175,8 @@ void CCrewSounds::Watcher() {
     if (RearmRequest) CrewRearm();
     for (int i = 0; i < count_; ++i) {
       if (RearmRequest) CrewRearm();
-      if (Stopped()) return;
+      // EvaluateReply tests the stop first and then answers false, which returns below: the stop
+      // stays set once set while the watcher runs, so one test before the reply is enough.
       if (EvaluateReply(i, false)) {
         PlayItem(i);
         if (Stopped()) return;
@@ -201,7 +202,8 @@ bool CCrewSounds::EvaluateReply(int item, bool forced) {
     }
     bool result = false;
     for (int c = 0; c < r.conditionCount; ++c) {
-      if (!forced && Stopped()) return false;
+      // The first condition follows the stop test above with nothing between.
+      if (!forced && c > 0 && Stopped()) return false;
       const CheckCondition& condition = r.conditions[c];
       const int left = ReadVariable(condition.source, condition.index, forced);
       if (left == -1) return false;

@@ -243,6 +243,7 @@ sdk::MODULE_VAR gVelocityAVar = {554, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR gVelocityBVar = {555, nullptr, 0, 0.0, 0.0};
 
 double gPowerToken = 0.0;  // token 753 as read this tick
+OwnPosition gOwn{};        // this tick's own position, its latitude's sine and cosine with it
 
 void TriggerVoice(int32_t voice) {
   if (voice < 0 || voice >= kVoices) return;
@@ -255,7 +256,11 @@ void SetTag(int slot, const char* text) {
   std::memcpy(TcasSlotTag[slot], text, strnlen(text, kTagSize - 1));
 }
 
-bool IsFree(int slot) { return std::strcmp(TcasSlotTag[slot], kFreeTag) == 0; }
+bool SlotMatches(int slot, const TagKey& key) { return TagMatches(TcasSlotTag[slot], key); }
+
+const TagKey kFreeKey = TagKeyOf(kFreeTag);
+
+bool IsFree(int slot) { return SlotMatches(slot, kFreeKey); }
 
 bool HasTag(int slot) { return TcasSlotTag[slot][0] != '\0' && !IsFree(slot); }
 
@@ -282,6 +287,7 @@ void ReadOwnState() {
   TcasTrueAltFt = gAltitudeVar.var_value * kFeetPerMetre;
   TcasOwnLat = LatitudeFromToken(gLatitudeVar.var_value);
   TcasOwnLon = LongitudeFromToken(gLongitudeVar.var_value);
+  gOwn = OwnPositionAt(TcasOwnLat, TcasOwnLon);
   int32_t units = 0;
   frame::CheckedTrunc(gUnitsVar.var_value, units);
   const double factor = units == 2 ? kFeetPerMetre : 1.0;
@@ -450,9 +456,9 @@ void ShowTestTargets() {
 
 // ---- tracking ----------------------------------------------------------------------------------
 
-int FindSlot(const char* tag) {
+int FindSlot(const TagKey& key) {
   for (int i = 0; i < kSlotCount; ++i) {
-    if (std::strcmp(TcasSlotTag[i], tag) == 0) return i;
+    if (SlotMatches(i, key)) return i;
   }
   return -1;
 }
@@ -467,7 +473,7 @@ int TakeSlot(const char* tag, const TrafficRecord& r, double altitude) {
     TcasSlotClass[i] = 0;
     TcasSlotLat[i] = r.latitude;
     TcasSlotLon[i] = r.longitude;
-    TcasSlotDistance[i] = TcasDistance(TcasOwnLat, TcasOwnLon, r.latitude, r.longitude);
+    TcasSlotDistance[i] = TcasDistance(gOwn, r.latitude, r.longitude);
     TcasSlotFixTime[i] = TcasSimTime;
     TcasSlotFixAltitude[i] = altitude;
     TcasSlotGroundSpeed[i] = 0.0;
@@ -483,6 +489,15 @@ void TagOf(const char* field, char (&tag)[kTagSize]) {
   std::memcpy(tag, field, strnlen(field, kTagSize - 1));
 }
 
+// What a record's texts give (its tag and the tag's key, and whether it reports no altitude),
+// worked out once for each list: between refreshes the records stand unchanged. The texts hold
+// while the list's generation, its place and length, the session kind and the rule's settings do.
+struct RecordTexts {
+  char tag[kTagSize];
+  TagKey key;
+  bool noAltitude;
+};
+
 // Bearing, relative altitude, taus and display place of a tracked slot.
 void TrackCommon(int i, const TrafficRecord& r, double trueBearing, double intruderGsKt) {
   TcasSlotClosure[i] =
@@ -496,26 +511,24 @@ bool PositionChanged(int i, const TrafficRecord& r) {
   return r.latitude != TcasSlotLat[i] || r.longitude != TcasSlotLon[i];
 }
 
-void TrackAi(const TrafficRecord& r) {
+void TrackAi(const TrafficRecord& r, const RecordTexts& texts) {
   const double altitude = r.indicatedAltitude * kFeetPerMetre + TcasAltCorrection;
   const double gsInt = r.groundVelocity / 1.852;
   if (!InWindow(altitude - TcasPressureAltFt) || !(gsInt > 45.0)) return;
-  char tag[kTagSize];
-  TagOf(r.atcId, tag);
-  int i = FindSlot(tag);
-  if (i < 0) i = TakeSlot(tag, r, altitude);
+  int i = FindSlot(texts.key);
+  if (i < 0) i = TakeSlot(texts.tag, r, altitude);
   if (i < 0) return;
   TcasSlotShown[i] = 1;
-  TcasSlotType[i] = ReportsNoAltitude(r.atcId, trafic_no_alt, trafic_no_alt_k) ? 2 : 1;
+  TcasSlotType[i] = texts.noAltitude ? 2 : 1;
   TcasSlotAge[i] = std::min(TcasSlotAge[i] + 1, kMaxAge);
   if (TcasSlotAge[i] < kTrackedAge) return;
   TcasSlotAltitude[i] = altitude;
   if (PositionChanged(i, r)) {
-    TcasSlotDistance[i] = TcasDistance(TcasOwnLat, TcasOwnLon, r.latitude, r.longitude);
+    TcasSlotDistance[i] = TcasDistance(gOwn, r.latitude, r.longitude);
     TcasSlotLat[i] = r.latitude;
     TcasSlotLon[i] = r.longitude;
   }
-  const double trueBearing = TcasBearing(TcasOwnLat, TcasOwnLon, r.latitude, r.longitude);
+  const double trueBearing = TcasBearing(gOwn, r.latitude, r.longitude);
   TcasSlotBearing[i] = Wrap180(trueBearing - TcasOwnHeading);
   TcasSlotRelAlt[i] = altitude - TcasPressureAltFt;
   // An aircraft without altitude shows level with the own one while it is low, and not at all
@@ -528,7 +541,7 @@ void TrackAi(const TrafficRecord& r) {
   TrackCommon(i, r, trueBearing, gsInt);
 }
 
-void TrackMultiplayer(const TrafficRecord& r) {
+void TrackMultiplayer(const TrafficRecord& r, const RecordTexts& texts) {
   const double reported = online_alt_ver == 1   ? r.unfilled
                           : online_alt_ver == 2 ? r.indicatedAltitude
                                                 : r.planeAltitude;
@@ -536,10 +549,8 @@ void TrackMultiplayer(const TrafficRecord& r) {
   const double relAlt = altitude - TcasPressureAltFt;
   if (!(relAlt > -9999.0 && relAlt < 9999.0)) return;
   if (!(relAlt + TcasRadioAltFt > 100.0 || TcasRadioAltFt > 9000.0)) return;
-  char tag[kTagSize];
-  TagOf(r.name, tag);
-  int i = FindSlot(tag);
-  if (i < 0) i = TakeSlot(tag, r, altitude);
+  int i = FindSlot(texts.key);
+  if (i < 0) i = TakeSlot(texts.tag, r, altitude);
   if (i < 0) return;
   TcasSlotType[i] = 1;
   TcasSlotAge[i] = std::min(TcasSlotAge[i] + 1, kMaxAge);
@@ -554,28 +565,58 @@ void TrackMultiplayer(const TrafficRecord& r) {
       TcasSlotGroundSpeed[i] += (moved / seconds * 3600.0 - TcasSlotGroundSpeed[i]) * 0.2;
       TcasSlotVs[i] += ((altitude - TcasSlotFixAltitude[i]) * 60.0 / seconds - TcasSlotVs[i]) * 0.5;
     }
-    TcasSlotDistance[i] = TcasDistance(TcasOwnLat, TcasOwnLon, r.latitude, r.longitude);
+    TcasSlotDistance[i] = TcasDistance(gOwn, r.latitude, r.longitude);
     TcasSlotLat[i] = r.latitude;
     TcasSlotLon[i] = r.longitude;
     TcasSlotFixTime[i] = TcasSimTime;
     TcasSlotFixAltitude[i] = altitude;
   }
-  const double trueBearing = TcasBearing(TcasOwnLat, TcasOwnLon, r.latitude, r.longitude);
+  const double trueBearing = TcasBearing(gOwn, r.latitude, r.longitude);
   TcasSlotBearing[i] = Wrap180(trueBearing - TcasOwnHeading);
   TcasSlotRelAlt[i] = relAlt;
   TcasSlotShown[i] = InWindow(relAlt) && TcasSlotGroundSpeed[i] > 35.0 ? 1 : 0;
   TrackCommon(i, r, trueBearing, TcasSlotGroundSpeed[i]);
 }
 
+// The texts of the records of the list last tracked, and what they were read for.
+RecordTexts gTexts[kListCapacity];
+struct TextsFor {
+  uint32_t generation;
+  const TrafficRecord* records;
+  int32_t count;
+  bool multiplayer;
+  int32_t noAlt, noAltK;
+  bool operator==(const TextsFor&) const = default;
+};
+TextsFor gTextsFor{};
+bool gTextsValid = false;
+
+void ReadTexts(const TrafficRecord* records, int32_t count, bool multiplayer) {
+  for (int32_t k = 0; k < count; ++k) {
+    const TrafficRecord& r = records[k];
+    RecordTexts& t = gTexts[k];
+    TagOf(multiplayer ? r.name : r.atcId, t.tag);
+    t.key = TagKeyOf(t.tag);
+    t.noAltitude = !multiplayer && ReportsNoAltitude(r.atcId, trafic_no_alt, trafic_no_alt_k);
+  }
+}
+
 void Track() {
   const TrafficRecord* records = nullptr;
-  const int32_t count = TrafficList(kRadiusMeters, kListCapacity, &records);
+  const int32_t count = std::min(TrafficList(kRadiusMeters, kListCapacity, &records), kListCapacity);
   const bool multiplayer = TrafficIsMultiplayer() != 0;
+  const TextsFor now{TrafficGeneration(), records, count, multiplayer, trafic_no_alt,
+                     trafic_no_alt_k};
+  if (!gTextsValid || !(now == gTextsFor)) {
+    ReadTexts(records, count, multiplayer);
+    gTextsFor = now;
+    gTextsValid = true;
+  }
   for (int32_t k = 0; k < count; ++k) {
     if (multiplayer) {
-      TrackMultiplayer(records[k]);
+      TrackMultiplayer(records[k], gTexts[k]);
     } else {
-      TrackAi(records[k]);
+      TrackAi(records[k], gTexts[k]);
     }
   }
 }

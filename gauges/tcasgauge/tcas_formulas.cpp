@@ -1,8 +1,11 @@
 #include "tcas_formulas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -102,7 +105,8 @@ double LatitudeFromToken(double value) { return value / 4.0007e7 * 360.0; }
 double LongitudeFromToken(double value) { return value * 360.0 / 281474976710656.0; }  // 2^48
 
 double Wrap360(double degrees) {
-  double d = std::fmod(degrees, 360.0);
+  // Within one turn either way fmod gives the angle itself: the library call is left for the rest.
+  double d = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
   if (d < 0.0) d += 360.0;
   return d >= 360.0 ? 0.0 : d;
 }
@@ -135,6 +139,46 @@ double TcasDistance(double ownLat, double ownLon, double targetLat, double targe
   // Rounding can carry the cosine of a tiny angle past 1, where arccos has no value.
   const double c =
       std::sin(latO) * std::sin(latT) + std::cos(latO) * std::cos(latT) * std::cos(dLon);
+  return std::acos(std::clamp(c, -1.0, 1.0)) / kRadiansPerDegree * 60.0;
+}
+
+static_assert(std::endian::native == std::endian::little, "the masks count bytes from the low end");
+
+TagKey TagKeyOf(const char* tag) {
+  const std::size_t end = strnlen(tag, 11);  // the terminator's place
+  char bytes[12] = {};
+  std::memcpy(bytes, tag, end);
+  TagKey key{};
+  std::memcpy(&key.lo, bytes, sizeof key.lo);
+  std::memcpy(&key.hi, bytes + 8, sizeof key.hi);
+  key.loMask = end >= 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (end + 1))) - 1;
+  key.hiMask = end < 8 ? 0u : end >= 11 ? ~uint32_t{0} : (uint32_t{1} << (8 * (end - 7))) - 1;
+  key.lo &= key.loMask;
+  key.hi &= key.hiMask;
+  return key;
+}
+
+OwnPosition OwnPositionAt(double lat, double lon) {
+  const double latO = lat * kRadiansPerDegree;
+  return {lat, lon, std::sin(latO), std::cos(latO)};
+}
+
+double TcasBearing(const OwnPosition& own, double targetLat, double targetLon) {
+  double dLon = Wrap180(targetLon - own.lon);
+  if (dLon == 0.0) dLon = 0.0001;
+  const double latT = targetLat * kRadiansPerDegree;
+  const double dLonR = dLon * kRadiansPerDegree;
+  double t = (std::tan(latT) * own.cosLat - own.sinLat * std::cos(dLonR)) / std::sin(dLonR);
+  t = std::clamp(t, -1000000.0, 1000000.0);
+  double course = t == 0.0 ? std::copysign(90.0, t) : std::atan(1.0 / t) / kRadiansPerDegree;
+  if (std::signbit(dLon) != std::signbit(t)) course += 180.0;
+  return Wrap360(course);
+}
+
+double TcasDistance(const OwnPosition& own, double targetLat, double targetLon) {
+  const double latT = targetLat * kRadiansPerDegree;
+  const double dLon = (targetLon - own.lon) * kRadiansPerDegree;
+  const double c = own.sinLat * std::sin(latT) + own.cosLat * std::cos(latT) * std::cos(dLon);
   return std::acos(std::clamp(c, -1.0, 1.0)) / kRadiansPerDegree * 60.0;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace tcasgauge {
 
@@ -29,6 +30,34 @@ double Wrap180(double degrees);
 double TcasBearing(double ownLat, double ownLon, double targetLat, double targetLon);
 // Great-circle distance in nautical miles (one minute of arc each).
 double TcasDistance(double ownLat, double ownLon, double targetLat, double targetLon);
+
+// The own position (degrees) with the sine and cosine of its latitude, worked out once a tick for
+// every target; the two below give the same values as the ones above from the same position.
+struct OwnPosition {
+  double lat, lon;
+  double sinLat, cosLat;
+};
+OwnPosition OwnPositionAt(double lat, double lon);
+double TcasBearing(const OwnPosition& own, double targetLat, double targetLon);
+double TcasDistance(const OwnPosition& own, double targetLat, double targetLon);
+
+// A slot's tag (11 characters at most, zero-terminated within 12 bytes) as the two words of its
+// 12 bytes, each under a mask that ends at the terminator: a 12-byte text compares equal to the
+// tag, as strcmp tells, exactly when its bytes agree with the tag's up to and including that
+// terminator, which the masked words test at once.
+struct TagKey {
+  uint64_t lo, loMask;
+  uint32_t hi, hiMask;
+};
+// `tag` is read up to its terminator or 11 characters, whichever comes first.
+TagKey TagKeyOf(const char* tag);
+inline bool TagMatches(const char (&text)[12], const TagKey& key) {
+  uint64_t lo;
+  uint32_t hi;
+  std::memcpy(&lo, text, sizeof lo);
+  std::memcpy(&hi, text + 8, sizeof hi);
+  return ((lo & key.loMask) == key.lo) & ((hi & key.hiMask) == key.hi);
+}
 
 // Closing speed in kt: the own ground speed along the line of sight (relative bearing from the own
 // heading) less the intruder's along the same line (its heading against the true bearing).

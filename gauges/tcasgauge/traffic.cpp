@@ -69,6 +69,7 @@ int32_t gUnitIds[kUnitCount];
 std::vector<uint32_t> gIds;
 std::vector<TrafficRecord> gRecords;
 bool gRefreshed = false;  // a list has been read since the interface was opened
+uint32_t gGeneration = 0;  // TrafficGeneration's count, under gLock
 std::atomic<int32_t> gOpened{0};
 std::mutex gLock;
 const TrafficRecord kEmptyRecord{};
@@ -177,6 +178,7 @@ int32_t TrafficOpenInterface(sdk::ITrafficInfo* traffic) {
   gIds.assign(kTrafficInitialCapacity, 0);
   gRecords.assign(kTrafficInitialCapacity, TrafficRecord{});
   gRefreshed = false;
+  ++gGeneration;
   TrafficCount = 0;
   TrafficInterface = traffic;
   return 0;
@@ -218,6 +220,7 @@ int32_t TrafficList(double radiusMeters, int32_t capacity, const TrafficRecord**
   TrafficRefreshMs = now;
   gRefreshed = true;
   ++TrafficRefreshes;
+  ++gGeneration;
   if (kept > 0) *records = gRecords.data();
   return TrafficCount;
 }
@@ -235,6 +238,12 @@ void TrafficClose() {
   std::vector<TrafficRecord>().swap(gRecords);
   TrafficCount = 0;
   gRefreshed = false;
+  ++gGeneration;
+}
+
+uint32_t TrafficGeneration() {
+  std::lock_guard lock(gLock);
+  return gGeneration;
 }
 
 }  // namespace tcasgauge

@@ -79,6 +79,9 @@ int32_t TrafficOpenInterface(sdk::ITrafficInfo* traffic);
 int32_t TrafficList(double radiusMeters, int32_t capacity, const TrafficRecord** records);
 // 1 during a multiplayer session; 0 without an interface.
 int32_t TrafficIsMultiplayer();
+// Counts every change of the records TrafficList hands out (refreshes and closes): while it stands
+// still, the same call answers the same records with the same contents.
+uint32_t TrafficGeneration();
 // Forgets the interface and frees both buffers.
 void TrafficClose();
 

@@ -1,6 +1,8 @@
 #include "engines/engine_instruments.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 #include "electrical.h"
@@ -60,11 +62,26 @@ bool AutothrottleOn() {
 }
 
 // Board positions 1, 7 and 9 and lamps 36..38 light only in the check.
-bool CheckOnlyLamp(int lamp) {
+constexpr bool CheckOnlyLamp(int lamp) {
   if (lamp >= 36) return lamp <= 38;
   const int k = lamp % 12;
   return k == 1 || k == 7 || k == 9;
 }
+
+// The check-only lamps in order, found once when the module is built rather than every tick.
+constexpr int kCheckOnlyCount = [] {
+  int n = 0;
+  for (int lamp = 0; lamp < kEngineLampCount; ++lamp) n += CheckOnlyLamp(lamp) ? 1 : 0;
+  return n;
+}();
+constexpr auto kCheckOnlyLamps = [] {
+  std::array<int, kCheckOnlyCount> lamps{};
+  int n = 0;
+  for (int lamp = 0; lamp < kEngineLampCount; ++lamp) {
+    if (CheckOnlyLamp(lamp)) lamps[static_cast<std::size_t>(n++)] = lamp;
+  }
+  return lamps;
+}();
 
 bool BoardCondition(int engine, int k) {
   const double n2 = *kN2[engine - 1];
@@ -118,9 +135,7 @@ void EngineLampsUpdate() {
   EngineLamp[39] = dc && Tank1Kg <= kTank1LowKg ? 1 : 0;
   EngineLamp[40] = dc && NoTransferPressure() ? 1 : 0;
   // The check-only lamps go dark whenever the check does not light them, a dead panel's too.
-  for (int lamp = 0; lamp < kEngineLampCount; ++lamp) {
-    if (CheckOnlyLamp(lamp)) EngineLamp[lamp] = 0;
-  }
+  for (const int lamp : kCheckOnlyLamps) EngineLamp[lamp] = 0;
 }
 
 double RawInput(int row, int engine) {

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "tcas_config.h"
 
@@ -78,6 +84,83 @@ TEST(TcasGeometry, TheSamePointIsNoDistanceNotANumberlessOne) {
     const double d = TcasDistance(lat, 37.7, lat, 37.7);
     EXPECT_TRUE(std::isfinite(d)) << lat;
     EXPECT_NEAR(d, 0.0, 1e-4) << lat;
+  }
+}
+
+// The own position's trigonometry worked out once gives, bit for bit, what the per-call forms give:
+// all round, across the date line, along meridians and the equator, at the poles, at one point.
+TEST(TcasGeometry, OwnPositionFormsEqualThePerCallOnes) {
+  const double own[][2] = {{55.0, 37.0},  {0.0, 0.0},   {-33.9, 151.2}, {64.1, -21.9},
+                           {0.0, 179.9},  {89.99, 0.0}, {-90.0, 10.0},  {55.123456789, 37.7},
+                           {-0.0, -180.0}};
+  for (const auto& o : own) {
+    const OwnPosition pos = OwnPositionAt(o[0], o[1]);
+    for (int deg = 0; deg < 360; deg += 5) {
+      for (const double nm : {0.0, 0.01, 3.0, 20.0, 400.0}) {
+        const double lat = o[0] + nm / 60.0 * std::cos(deg * kRad);
+        const double lon = o[1] + nm / 60.0 * std::sin(deg * kRad);
+        SCOPED_TRACE(testing::Message() << o[0] << "," << o[1] << " " << deg << " " << nm);
+        const double bearing = TcasBearing(pos, lat, lon);
+        const double distance = TcasDistance(pos, lat, lon);
+        const double wantBearing = TcasBearing(o[0], o[1], lat, lon);
+        const double wantDistance = TcasDistance(o[0], o[1], lat, lon);
+        EXPECT_EQ(std::bit_cast<uint64_t>(bearing), std::bit_cast<uint64_t>(wantBearing));
+        EXPECT_EQ(std::bit_cast<uint64_t>(distance), std::bit_cast<uint64_t>(wantDistance));
+      }
+    }
+  }
+}
+
+// A slot's text matches a tag's key exactly when strcmp finds them equal: tags of every length
+// from empty to 11 characters, texts that differ at each place, texts equal up to the terminator
+// with other bytes after it, and texts whose terminator comes late or early.
+TEST(TcasTags, KeyMatchesAsStrcmpTellsEquality) {
+  const char* tags[] = {"", "A", "RA-8500", "RA-85001", "RA-850012", "RA-8500123", "QQQQQQQQQQQ",
+                        "----------", "RA-85002", "ra-85001"};
+  std::vector<std::array<char, 12>> texts;
+  for (const char* t : tags) {
+    std::array<char, 12> text{};
+    std::memcpy(text.data(), t, std::strlen(t));
+    texts.push_back(text);
+    // The same text with bytes other than zero after its terminator.
+    for (std::size_t k = std::strlen(t) + 1; k < 12; ++k) text[k] = 'x';
+    texts.push_back(text);
+    // Each character in turn changed, and the terminator replaced by a character.
+    for (std::size_t k = 0; k <= std::strlen(t) && k < 11; ++k) {
+      std::array<char, 12> changed{};
+      std::memcpy(changed.data(), t, std::strlen(t));
+      changed[k] = static_cast<char>(changed[k] + 1);
+      texts.push_back(changed);
+    }
+  }
+  for (const char* t : tags) {
+    const TagKey key = TagKeyOf(t);
+    for (const auto& text : texts) {
+      char slot[12];
+      std::memcpy(slot, text.data(), 12);
+      SCOPED_TRACE(testing::Message() << '"' << t << "\" against \"" << std::string(slot, 11) << '"');
+      EXPECT_EQ(TagMatches(slot, key), std::strcmp(slot, t) == 0);
+    }
+  }
+  // A longer text counts by its first 11 characters, as the slot's tag is made from them.
+  const TagKey longKey = TagKeyOf("RA-850012345678");
+  char slot[12] = "RA-85001234";
+  EXPECT_TRUE(TagMatches(slot, longKey));
+}
+
+// Inside one turn the wrap keeps the angle as the library's remainder would; beyond it, as before.
+TEST(TcasGeometry, WrapWithinAndBeyondOneTurn) {
+  const double cases[] = {0.0,    -0.0,   1e-300, -1e-300, 359.99999999999994, 360.0, -360.0,
+                          -359.99999999999994,    180.0,   -180.0, 180.00000000000003, 725.5,
+                          -725.5, 1e18,   -1e18,  std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (const double a : cases) {
+    SCOPED_TRACE(a);
+    double want = std::fmod(a, 360.0);
+    if (want < 0.0) want += 360.0;
+    if (want >= 360.0) want = 0.0;
+    const double got = Wrap360(a);
+    EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want));
   }
 }
 

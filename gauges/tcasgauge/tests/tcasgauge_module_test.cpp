@@ -434,6 +434,43 @@ TEST_F(TcasModule, AnAircraftWithoutAltitudeShowsLevelWhenLowAndFarWhenHigh) {
   }
 }
 
+// What a record's texts give is read once for each list: a change of the no-altitude settings
+// between refreshes counts on the next tick, and an aircraft that takes another's place in a
+// refreshed list is tracked under its own tag and by its own id.
+TEST_F(TcasModule, RecordTextsFollowEachListAndTheNoAltitudeSettings) {
+  OwnAircraft(13000.0);
+  SwitchOn();
+  AddAircraft(1, "N246", 5.0, -1000.0);
+  UntilRefreshed();
+  Tick(5);
+  ASSERT_EQ(ProbeText(kModule, "TcasSlotTag[0]"), "N246");
+  EXPECT_EQ(P("TcasSlotType[0]"), 2);
+  // 246 is no multiple of 5; then the rule is off; then on again with the file's divisor.
+  SetP("trafic_no_alt_k", 5);
+  Tick();
+  EXPECT_EQ(P("TcasSlotType[0]"), 1);
+  SetP("trafic_no_alt_k", 123);
+  SetP("trafic_no_alt", 0);
+  Tick();
+  EXPECT_EQ(P("TcasSlotType[0]"), 1);
+  SetP("trafic_no_alt", 1);
+  Tick();
+  EXPECT_EQ(P("TcasSlotType[0]"), 2);
+  // Another aircraft in the list's first place: 245 reports its altitude.
+  std::string error;
+  ASSERT_TRUE(host().RemoveTraffic(1, &error));
+  AddAircraft(2, "N245", 5.0, -1000.0);
+  UntilRefreshed();
+  Tick(5);
+  int slot = -1;
+  for (int i = 0; i < 20 && slot < 0; ++i) {
+    if (ProbeText(kModule, Indexed("TcasSlotTag", i)) == "N245") slot = i;
+  }
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(P(Indexed("TcasSlotType", slot)), 1);
+  EXPECT_NEAR(P(Indexed("TcasSlotRelAlt", slot)), -1000.0, 0.5);
+}
+
 TEST_F(TcasConfig, ADivisorOfZeroPicksNoAircraft) {
   WriteFile(kConfig, "[sys]\r\ntrafic_no_alt_k=0\r\n");
   ASSERT_TRUE(Load(kModule));
