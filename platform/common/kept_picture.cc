@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing_backend.h"
@@ -229,12 +230,9 @@ class NotingSurface : public DrawingSurface {
   bool transparent_ = false;
 };
 
-// A text's box from its cell's top left, in a font.
-struct TextBoxEntry {
-  int32_t font = -1;
-  std::string text;
-  PixelBox box;
-};
+// The texts' boxes from their cells' top left, each found once in its font: by the font's index
+// (four bytes) and the text, as one string.
+using TextBoxes = std::unordered_map<std::string, PixelBox>;
 
 // The calls made again on the host's surface, each pen, brush, font and colour set only when it
 // differs from the one the surface holds.
@@ -328,7 +326,8 @@ struct KeptPicture::State {
   std::array<CallList, 2> lists;
   int current = 0;  // the list of the picture being painted; the other holds the last one
   std::vector<FontSpec> fonts;
-  std::vector<TextBoxEntry> textBoxes;
+  TextBoxes textBoxes;
+  std::string textKey;  // a text's key in textBoxes, made in room kept between frames
   NotingSurface notes{fonts};
   // The surface the last picture was drawn on, while it holds that picture.
   bool kept = false;
@@ -369,19 +368,15 @@ struct KeptPicture::State {
       }
       case Kind::kText: {
         const std::string_view text = list.Text(c);
+        textKey.assign(reinterpret_cast<const char*>(&c.font), sizeof c.font);
+        textKey.append(text);
         PixelBox rel;
-        bool found = false;
-        for (const TextBoxEntry& e : textBoxes) {
-          if (e.font == c.font && e.text == text) {
-            rel = e.box;
-            found = true;
-            break;
-          }
-        }
-        if (!found) {
+        if (auto it = textBoxes.find(textKey); it != textBoxes.end()) {
+          rel = it->second;
+        } else {
           rel = replay.TextBox(c.font, text);
           if (textBoxes.size() >= kMaxTextBoxes) textBoxes.clear();
-          textBoxes.push_back({c.font, std::string(text), rel});
+          textBoxes.emplace(textKey, rel);
         }
         return Held(int64_t{c.a} + rel.left, int64_t{c.b} + rel.top, int64_t{c.a} + rel.right,
                     int64_t{c.b} + rel.bottom, width, height);
