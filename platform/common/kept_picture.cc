@@ -334,7 +334,8 @@ struct KeptPicture::State {
   bool grounded = false;  // the last picture painted its own ground
   void* host = nullptr;
   int32_t width = 0, height = 0;
-  std::vector<PixelBox> dirty;
+  std::vector<PixelBox> dirty;  // after a painting: the boxes it drew, unless it drew whole
+  bool drewWhole = true;
   std::vector<uint8_t> changed;  // of the calls of this frame: 1 when it matches none of the last
 
   CallList& Now() { return lists[static_cast<std::size_t>(current)]; }
@@ -400,6 +401,50 @@ bool KeptPicture::ShowAgain(void* hostSurface, int32_t width, int32_t height) {
   const CallList& shown = st.Now();
   for (const Call& c : shown.calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, shown.CText(c));
+  }
+  return true;
+}
+
+bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t width,
+                         int32_t height) {
+  State& st = *state_;
+  const State& from = *shown.state_;
+  if (&shown == this || !st.kept || !st.grounded || hostSurface != st.host ||
+      width != st.width || height != st.height) {
+    return false;
+  }
+  if (!from.kept || !from.grounded || from.drewWhole || from.host == nullptr ||
+      from.host == hostSurface || from.width != width || from.height != height) {
+    return false;
+  }
+  // The calls name their fonts by their place in the picture's list.
+  if (st.fonts.size() != from.fonts.size()) return false;
+  for (std::size_t i = 0; i < st.fonts.size(); ++i) {
+    const FontSpec& a = st.fonts[i];
+    const FontSpec& b = from.fonts[i];
+    if (a.height != b.height || a.width != b.width || a.weight != b.weight || a.face != b.face) {
+      return false;
+    }
+  }
+  const CallList& mine = st.Now();
+  const CallList& before = from.lists[static_cast<std::size_t>(1 - from.current)];
+  if (mine.calls.size() != before.calls.size()) return false;
+  for (std::size_t k = 0; k < mine.calls.size(); ++k) {
+    if (!SameCall(mine.calls[k], mine, before.calls[k], before)) return false;
+  }
+  for (const PixelBox& b : from.dirty) {
+    if (!backend::CopyPixels(from.host, hostSurface, width, height, b)) {
+      st.kept = false;
+      return false;
+    }
+  }
+  st.current = 1 - st.current;
+  CallList& now = st.Now();
+  now = from.lists[static_cast<std::size_t>(from.current)];
+  st.dirty = from.dirty;
+  st.drewWhole = false;
+  for (const Call& c : now.calls) {
+    if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
   }
   return true;
 }
@@ -531,6 +576,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
   for (const Call& c : calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
   }
+  st.drewWhole = whole;
   st.kept = true;
   st.grounded = grounded;
   st.host = hostSurface;

@@ -1428,6 +1428,24 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
   return std::make_unique<CairoSurface>(rows, width, height, reportTexts);
 }
 
+bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box) {
+  if (fromHost == nullptr || toHost == nullptr || width <= 0 || height <= 0) return false;
+  const PixelRows& from = *static_cast<const PixelRows*>(fromHost);
+  const PixelRows& to = *static_cast<const PixelRows*>(toHost);
+  if (from.pixels == nullptr || to.pixels == nullptr || from.stride < int64_t{width} * 4 ||
+      to.stride < int64_t{width} * 4) {
+    return false;
+  }
+  const int32_t left = std::clamp(box.left, 0, width), right = std::clamp(box.right, 0, width);
+  const int32_t top = std::clamp(box.top, 0, height), bottom = std::clamp(box.bottom, 0, height);
+  if (left >= right || top >= bottom) return true;
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(uint32_t);
+  for (int64_t row = top; row < bottom; ++row) {
+    std::memmove(RowOf(to, row) + left, RowOf(from, row) + left, bytes);
+  }
+  return true;
+}
+
 void ReportText(void* hostSurface, const char* text) {
   if (hostSurface == nullptr || text == nullptr) return;
   const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);

@@ -645,6 +645,56 @@ TEST(KeptPicture, ShownAgainOnlyWhereTheBitmapHoldsTheLastPicture) {
 
 // A picture that does not fill the whole bitmap first leaves what lay beneath to show through; it
 // is drawn whole, every frame, as its painter would draw it.
+// A second picture following the first one frame after frame takes the boxes the first drew from
+// its bitmap whenever its own bitmap held what the first one's did: its pixels and texts are those
+// of the frame drawn whole. It paints instead after it missed a frame, while the first is drawn
+// whole (the first frame, after Forget), and at another size; and it paints the frames it is given
+// another painting of.
+TEST(KeptPicture, ShownAsAnotherPictureOnlyWhereItsBitmapHeldWhatThatOneHad) {
+  constexpr int32_t kW = 150, kH = 110;
+  TestBitmap first(kW, kH), second(kW, kH), whole(kW, kH), smaller(kW - 1, kH);
+  platform::KeptPicture leader, follower, small;
+  int copies = 0;
+  for (int frame = 0; frame < 48; ++frame) {
+    if (frame == 20) leader.Forget();
+    leader.Paint(first.surface(), kW, kH,
+                 [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, frame); });
+    first.TakeTexts();
+    {
+      auto s = whole.Open();
+      ASSERT_NE(s, nullptr);
+      MovingScene(*s, kW, kH, frame);
+    }
+    const bool missed = frame % 9 == 5;   // the follower skipped the frame before
+    const bool skipped = frame % 9 == 4;  // ... this one
+    if (skipped) {
+      whole.TakeTexts();
+      continue;
+    }
+    const bool copied = follower.ShowAs(leader, second.surface(), kW, kH);
+    if (frame == 0 || frame == 20 || missed) {
+      EXPECT_FALSE(copied) << "frame " << frame;
+    }
+    if (!copied) {
+      follower.Paint(second.surface(), kW, kH,
+                     [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, frame); });
+    }
+    copies += copied ? 1 : 0;
+    std::string where;
+    EXPECT_EQ(second.Differences(whole, &where), 0) << "frame " << frame << ":" << where;
+    EXPECT_EQ(second.TakeTexts(), whole.TakeTexts()) << "frame " << frame;
+    // A picture at another size never takes the leader's pixels.
+    EXPECT_FALSE(small.ShowAs(leader, smaller.surface(), kW - 1, kH)) << "frame " << frame;
+    small.Paint(smaller.surface(), kW - 1, kH,
+                [&](platform::DrawingSurface& s) { MovingScene(s, kW - 1, kH, frame); });
+  }
+  EXPECT_GT(copies, 0);
+  // Nor does a picture take its own, or one whose bitmap lost what it showed.
+  EXPECT_FALSE(follower.ShowAs(follower, second.surface(), kW, kH));
+  follower.Forget();
+  EXPECT_FALSE(follower.ShowAs(leader, second.surface(), kW, kH));
+}
+
 TEST(KeptPicture, PictureWithoutItsOwnGroundIsDrawnWholeEveryFrame) {
   constexpr int32_t kW = 60, kH = 40;
   TestBitmap kept(kW, kH), whole(kW, kH);
