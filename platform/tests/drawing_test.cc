@@ -651,7 +651,8 @@ TEST(KeptPicture, ShownAgainOnlyWhereTheBitmapHoldsTheLastPicture) {
 // whole (the first frame, after Forget), and at another size; and it paints the frames it is given
 // another painting of.
 TEST(KeptPicture, ShownAsAnotherPictureOnlyWhereItsBitmapHeldWhatThatOneHad) {
-  constexpr int32_t kW = 150, kH = 110;
+  // Large enough that what a frame changes stays below half the picture with GDI's text boxes too.
+  constexpr int32_t kW = 330, kH = 330;
   TestBitmap first(kW, kH), second(kW, kH), whole(kW, kH), smaller(kW - 1, kH);
   platform::KeptPicture leader, follower, small;
   int copies = 0;
