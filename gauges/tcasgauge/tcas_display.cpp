@@ -484,9 +484,14 @@ struct KeptTraffic {
   Scene scene;
 };
 std::array<KeptTraffic, kIndicators> gTraffic;
+// The indicator painted or shown just before, whose bitmap the host surely still holds; none once
+// an indicator was opened or closed.
+int gLastPainted = -1;
 
 // The indicator's picture on its drawing element: when its scene is the one its bitmap shows,
-// nothing is drawn (the host still hears of its texts).
+// nothing is drawn (the host still hears of its texts). When the indicator painted just before
+// went from this one's scene to the new one (the indicators show the same traffic), what it drew
+// is copied from its bitmap instead of drawn again.
 void PaintTraffic(Indicator which, sdk::GaugeHeader* gauge, int32_t trafficFlag) {
   sdk::DrawingElement* element = FindDrawingElement(gauge);
   if (element == nullptr) return;
@@ -495,17 +500,25 @@ void PaintTraffic(Indicator which, sdk::GaugeHeader* gauge, int32_t trafficFlag)
   const Scene scene = TrafficScene(width, height, trafficFlag);
   if (!(kept.known && scene == kept.scene &&
         kept.picture.ShowAgain(element->surface, width, height))) {
-    kept.picture.Paint(element->surface, width, height,
-                       [&](platform::DrawingSurface& s) { DrawScene(s, scene); });
+    const KeptTraffic* peer = gLastPainted >= 0 && gLastPainted != which
+                                  ? &gTraffic[static_cast<std::size_t>(gLastPainted)]
+                                  : nullptr;
+    if (!(kept.known && peer != nullptr && peer->known && peer->scene == scene &&
+          kept.picture.ShowAs(peer->picture, element->surface, width, height))) {
+      kept.picture.Paint(element->surface, width, height,
+                         [&](platform::DrawingSurface& s) { DrawScene(s, scene); });
+    }
     kept.scene = scene;
     kept.known = true;
   }
+  gLastPainted = which;
   element->header.image_flags &= ~sdk::kImageRedraw;
 }
 
 void ForgetTraffic(Indicator which) {
   gTraffic[which].picture.Forget();
   gTraffic[which].known = false;
+  gLastPainted = -1;
 }
 
 }  // namespace

@@ -40,4 +40,8 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
 // Tells the host (where it hears of texts) of a text its bitmap shows.
 void ReportText(void* hostSurface, const char* text);
 
+// Copies the box's pixels (held within both bitmaps, each `width` x `height`) from one host
+// bitmap to another, as they are; false when either gives nothing to copy with.
+bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box);
+
 }  // namespace platform::backend

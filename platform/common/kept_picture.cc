@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing_backend.h"
@@ -229,12 +230,9 @@ class NotingSurface : public DrawingSurface {
   bool transparent_ = false;
 };
 
-// A text's box from its cell's top left, in a font.
-struct TextBoxEntry {
-  int32_t font = -1;
-  std::string text;
-  PixelBox box;
-};
+// The texts' boxes from their cells' top left, each found once in its font: by the font's index
+// (four bytes) and the text, as one string.
+using TextBoxes = std::unordered_map<std::string, PixelBox>;
 
 // The calls made again on the host's surface, each pen, brush, font and colour set only when it
 // differs from the one the surface holds.
@@ -328,14 +326,16 @@ struct KeptPicture::State {
   std::array<CallList, 2> lists;
   int current = 0;  // the list of the picture being painted; the other holds the last one
   std::vector<FontSpec> fonts;
-  std::vector<TextBoxEntry> textBoxes;
+  TextBoxes textBoxes;
+  std::string textKey;  // a text's key in textBoxes, made in room kept between frames
   NotingSurface notes{fonts};
   // The surface the last picture was drawn on, while it holds that picture.
   bool kept = false;
   bool grounded = false;  // the last picture painted its own ground
   void* host = nullptr;
   int32_t width = 0, height = 0;
-  std::vector<PixelBox> dirty;
+  std::vector<PixelBox> dirty;  // after a painting: the boxes it drew, unless it drew whole
+  bool drewWhole = true;
   std::vector<uint8_t> changed;  // of the calls of this frame: 1 when it matches none of the last
 
   CallList& Now() { return lists[static_cast<std::size_t>(current)]; }
@@ -369,19 +369,15 @@ struct KeptPicture::State {
       }
       case Kind::kText: {
         const std::string_view text = list.Text(c);
+        textKey.assign(reinterpret_cast<const char*>(&c.font), sizeof c.font);
+        textKey.append(text);
         PixelBox rel;
-        bool found = false;
-        for (const TextBoxEntry& e : textBoxes) {
-          if (e.font == c.font && e.text == text) {
-            rel = e.box;
-            found = true;
-            break;
-          }
-        }
-        if (!found) {
+        if (auto it = textBoxes.find(textKey); it != textBoxes.end()) {
+          rel = it->second;
+        } else {
           rel = replay.TextBox(c.font, text);
           if (textBoxes.size() >= kMaxTextBoxes) textBoxes.clear();
-          textBoxes.push_back({c.font, std::string(text), rel});
+          textBoxes.emplace(textKey, rel);
         }
         return Held(int64_t{c.a} + rel.left, int64_t{c.b} + rel.top, int64_t{c.a} + rel.right,
                     int64_t{c.b} + rel.bottom, width, height);
@@ -405,6 +401,50 @@ bool KeptPicture::ShowAgain(void* hostSurface, int32_t width, int32_t height) {
   const CallList& shown = st.Now();
   for (const Call& c : shown.calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, shown.CText(c));
+  }
+  return true;
+}
+
+bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t width,
+                         int32_t height) {
+  State& st = *state_;
+  const State& from = *shown.state_;
+  if (&shown == this || !st.kept || !st.grounded || hostSurface != st.host ||
+      width != st.width || height != st.height) {
+    return false;
+  }
+  if (!from.kept || !from.grounded || from.drewWhole || from.host == nullptr ||
+      from.host == hostSurface || from.width != width || from.height != height) {
+    return false;
+  }
+  // The calls name their fonts by their place in the picture's list.
+  if (st.fonts.size() != from.fonts.size()) return false;
+  for (std::size_t i = 0; i < st.fonts.size(); ++i) {
+    const FontSpec& a = st.fonts[i];
+    const FontSpec& b = from.fonts[i];
+    if (a.height != b.height || a.width != b.width || a.weight != b.weight || a.face != b.face) {
+      return false;
+    }
+  }
+  const CallList& mine = st.Now();
+  const CallList& before = from.lists[static_cast<std::size_t>(1 - from.current)];
+  if (mine.calls.size() != before.calls.size()) return false;
+  for (std::size_t k = 0; k < mine.calls.size(); ++k) {
+    if (!SameCall(mine.calls[k], mine, before.calls[k], before)) return false;
+  }
+  for (const PixelBox& b : from.dirty) {
+    if (!backend::CopyPixels(from.host, hostSurface, width, height, b)) {
+      st.kept = false;
+      return false;
+    }
+  }
+  st.current = 1 - st.current;
+  CallList& now = st.Now();
+  now = from.lists[static_cast<std::size_t>(from.current)];
+  st.dirty = from.dirty;
+  st.drewWhole = false;
+  for (const Call& c : now.calls) {
+    if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
   }
   return true;
 }
@@ -536,6 +576,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
   for (const Call& c : calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
   }
+  st.drewWhole = whole;
   st.kept = true;
   st.grounded = grounded;
   st.host = hostSurface;

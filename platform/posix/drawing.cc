@@ -488,6 +488,9 @@ struct GlyphMask {
   int32_t width = 0, height = 0;
   std::vector<GlyphSpan> full;
   std::vector<GlyphPixel> partial;
+  // Row after row from the covered box's top: where each row's spans and pixels begin (one more
+  // entry than rows, the last the lists' ends).
+  std::vector<uint32_t> fullRow, partialRow;
 };
 
 // A glyph of a font as rendered alone: how far it moves the pen and its mask (none for a glyph
@@ -606,6 +609,8 @@ void MakeGlyph(const MadeFont& font, cairo_t* cr, unsigned long index, LaidGlyph
     g.width = x1 - x0 + 1;
     g.height = y1 - y0 + 1;
     for (int32_t y = y0; y <= y1; ++y) {
+      g.fullRow.push_back(static_cast<uint32_t>(g.full.size()));
+      g.partialRow.push_back(static_cast<uint32_t>(g.partial.size()));
       const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
       for (int32_t x = x0; x <= x1;) {
         if (row[x] == 255) {
@@ -618,6 +623,8 @@ void MakeGlyph(const MadeFont& font, cairo_t* cr, unsigned long index, LaidGlyph
         ++x;
       }
     }
+    g.fullRow.push_back(static_cast<uint32_t>(g.full.size()));
+    g.partialRow.push_back(static_cast<uint32_t>(g.partial.size()));
     out->inked = true;
   }
   cairo_destroy(mc);
@@ -853,11 +860,16 @@ inline uint32_t* RowOf(const PixelRows& rows, int64_t y) {
                                      y * rows.stride);
 }
 
-// The words from `from` up to `to` set to `word`, two at a time: the short runs shapes and glyphs
+// The words from `from` up to `to` set to `word`, four at a time: the short runs shapes and glyphs
 // are made of.
 inline void FillWords(uint32_t* from, uint32_t* to, uint32_t word) {
   const uint64_t two = uint64_t{word} << 32 | word;
-  for (; to - from >= 2; from += 2) std::memcpy(from, &two, sizeof two);
+  const uint64_t four[2] = {two, two};
+  for (; to - from >= 4; from += 4) std::memcpy(from, four, sizeof four);
+  if (to - from >= 2) {
+    std::memcpy(from, &two, sizeof two);
+    from += 2;
+  }
   if (from < to) *from = word;
 }
 
@@ -885,12 +897,14 @@ class CairoSurface : public backend::BoundedSurface {
                std::clamp(box.right, 0, width_), std::clamp(box.bottom, 0, height_)};
     bounded_ = true;
     clipStale_ = true;
+    plain_.known = false;
   }
 
   void Unbound() override {
     bounds_ = {0, 0, width_, height_};
     bounded_ = false;
     clipStale_ = true;
+    plain_.known = false;
   }
 
   // The cell and every pixel of the glyphs' masks; for a text Cairo draws, the cell and the
@@ -937,6 +951,11 @@ class CairoSurface : public backend::BoundedSurface {
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t word = Word(colour, true, &rectWord_);
     Direct();
+    if (x0 == bounds_.left && y0 == bounds_.top && x1 == bounds_.right && y1 == bounds_.bottom) {
+      plain_.Ground(word);
+    } else {
+      plain_.Inked(x0, y0, x1, y1);
+    }
     // The first row word by word, the others copied from it in wide moves.
     const uint32_t* first = RowOf(rows_, y0) + x0;
     FillWords(RowOf(rows_, y0) + x0, RowOf(rows_, y0) + x1, word);
@@ -1061,6 +1080,8 @@ class CairoSurface : public backend::BoundedSurface {
       fontApplied_ = true;
     }
     cairoDrew_ = true;
+    // Cairo may draw anywhere within the bounds.
+    plain_.known = false;
     return cr_;
   }
 
@@ -1100,44 +1121,76 @@ class CairoSurface : public backend::BoundedSurface {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   }
 
-  bool InBounds(int64_t row, int64_t col) const {
-    return row >= bounds_.top && row < bounds_.bottom && col >= bounds_.left &&
-           col < bounds_.right;
-  }
-
   // The text's glyph masks composited in the text colour, each glyph over what lies beneath it.
   // Over a plain ground (every pixel of its ink box within the bounds one word) the text's words
-  // over that ground, made once, are copied row by row. Otherwise glyph after glyph, pixel by
-  // pixel: the ground under the first partly covered pixel drawn stands for the text's, the words
-  // over it coming from a table made once for the colour and ground.
+  // over that ground, made once, are copied row by row. Where the surface knows the ground plain
+  // but for boxes drawn on since it was filled, the words are copied outside the box that holds
+  // those boxes' part of the text, and glyphs composited within it. Otherwise glyph after glyph,
+  // pixel by pixel, the words over the ground coming from a table made once for the colour and
+  // ground.
   void DrawGlyphs(TextRun& run, int32_t x, int32_t y) {
     if (run.ink.Empty()) return;
     const uint32_t src = 0xFF000000u | RgbWord(textColour_);
     // Every pixel a glyph covers lies in the ink box: one beyond the bounds changes nothing.
     const int64_t sx = int64_t{x} + run.ink.left, sy = int64_t{y} + run.ink.top;
-    const int64_t sw = run.ink.right - run.ink.left, sh = run.ink.bottom - run.ink.top;
-    const int64_t r0 = std::max<int64_t>(sy, bounds_.top);
-    const int64_t r1 = std::min<int64_t>(sy + sh, bounds_.bottom);
-    const int64_t c0 = std::max<int64_t>(sx, bounds_.left);
-    const int64_t c1 = std::min<int64_t>(sx + sw, bounds_.right);
-    if (r0 >= r1 || c0 >= c1) return;
+    const int64_t sw = run.ink.right - run.ink.left;
+    const Box ink{std::max<int64_t>(sx, bounds_.left), std::max<int64_t>(sy, bounds_.top),
+                  std::min<int64_t>(sx + sw, bounds_.right),
+                  std::min<int64_t>(int64_t{y} + run.ink.bottom, bounds_.bottom)};
+    if (ink.top >= ink.bottom || ink.left >= ink.right) return;
     Direct();
-    const uint32_t plain = RowOf(rows_, r0)[c0];
-    uint32_t differ = 0;
-    for (int64_t row = r0; row < r1 && differ == 0; ++row) {
-      const uint32_t* line = RowOf(rows_, row);
-      for (int64_t col = c0; col < c1; ++col) differ |= line[col] ^ plain;
-    }
-    if (differ == 0) {
-      const uint32_t* stamp = Texts().Stamp(run, src, plain);
-      const std::size_t bytes = static_cast<std::size_t>(c1 - c0) * sizeof(uint32_t);
-      for (int64_t row = r0; row < r1; ++row) {
-        std::memcpy(RowOf(rows_, row) + c0, stamp + (row - sy) * sw + (c0 - sx), bytes);
+    // The part of the ink box that boxes drawn on since the fill reach (none when it is clear).
+    Box drawn = ink;
+    const bool known = plain_.Known(ink, &drawn);
+    plain_.Inked(ink.left, ink.top, ink.right, ink.bottom);
+    const uint32_t plain = known ? plain_.word : RowOf(rows_, ink.top)[ink.left];
+    if (!known) {
+      uint32_t differ = 0;
+      for (int64_t row = ink.top; row < ink.bottom && differ == 0; ++row) {
+        const uint32_t* line = RowOf(rows_, row);
+        for (int64_t col = ink.left; col < ink.right; ++col) differ |= line[col] ^ plain;
       }
-      return;
+      if (differ == 0) drawn = {};
     }
+    if (known || drawn.Empty()) {
+      // Outside `drawn` the ground is `plain`: the stamp's words, row by row.
+      const uint32_t* stamp = Texts().Stamp(run, src, plain);
+      auto copy = [&](int64_t row, int64_t from, int64_t to) {
+        if (from >= to) return;
+        std::memcpy(RowOf(rows_, row) + from, stamp + (row - sy) * sw + (from - sx),
+                    static_cast<std::size_t>(to - from) * sizeof(uint32_t));
+      };
+      for (int64_t row = ink.top; row < ink.bottom; ++row) {
+        if (row < drawn.top || row >= drawn.bottom) {
+          copy(row, ink.left, ink.right);
+        } else {
+          copy(row, ink.left, drawn.left);
+          copy(row, drawn.right, ink.right);
+        }
+      }
+      if (drawn.Empty()) return;
+    }
+    CompositeGlyphs(run, x, y, src, drawn, known);
+  }
+
+  // A box of pixels in wide integers: left .. right - 1, top .. bottom - 1.
+  struct Box {
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return left >= right || top >= bottom; }
+  };
+
+  // The glyphs composited glyph after glyph, pixel by pixel, changing only pixels within the box
+  // (within the bounds); over a ground known to be the fill's word (`plainGround`), the table of
+  // words over it serves its pixels, otherwise that of the ground under the first partly covered
+  // pixel.
+  void CompositeGlyphs(const TextRun& run, int32_t x, int32_t y, uint32_t src, const Box& box,
+                       bool plainGround) {
     const uint32_t* blend = nullptr;
     uint32_t ground = 0;
+    if (plainGround) {
+      ground = plain_.word;
+      blend = Texts().Blend(src, ground);
+    }
     auto over = [&](uint32_t& pixel, uint32_t coverage) {
       if (blend == nullptr) {
         ground = pixel;
@@ -1149,14 +1202,14 @@ class CairoSurface : public backend::BoundedSurface {
       const GlyphMask& m = *g.mask;
       const int64_t ox = int64_t{x} + g.x;  // the glyph's origin column
       const int64_t gx = ox + m.dx, gy = int64_t{y} + m.dy;
-      // A glyph wholly beyond the bounds changes nothing; one wholly within them is drawn without
-      // a test per pixel.
-      if (gx >= bounds_.right || gy >= bounds_.bottom || gx + m.width <= bounds_.left ||
-          gy + m.height <= bounds_.top) {
+      // A glyph wholly beyond the box changes nothing; one wholly within it is drawn without a
+      // test per pixel.
+      if (gx >= box.right || gy >= box.bottom || gx + m.width <= box.left ||
+          gy + m.height <= box.top) {
         continue;
       }
-      if (gx >= bounds_.left && gy >= bounds_.top && gx + m.width <= bounds_.right &&
-          gy + m.height <= bounds_.bottom) {
+      if (gx >= box.left && gy >= box.top && gx + m.width <= box.right &&
+          gy + m.height <= box.bottom) {
         for (const GlyphSpan& span : m.full) {
           uint32_t* line = RowOf(rows_, int64_t{y} + span.dy) + ox + span.dx;
           FillWords(line, line + span.length, src);
@@ -1166,18 +1219,22 @@ class CairoSurface : public backend::BoundedSurface {
         }
         continue;
       }
-      for (const GlyphSpan& span : m.full) {
+      // Only the rows within the box.
+      const auto first = static_cast<std::size_t>(std::max<int64_t>(box.top - gy, 0));
+      const auto last = static_cast<std::size_t>(std::min<int64_t>(box.bottom - gy, m.height));
+      for (uint32_t i = m.fullRow[first]; i < m.fullRow[last]; ++i) {
+        const GlyphSpan& span = m.full[i];
         const int64_t row = int64_t{y} + span.dy;
-        if (row < bounds_.top || row >= bounds_.bottom) continue;
-        const int64_t from = std::max<int64_t>(ox + span.dx, bounds_.left);
-        const int64_t to = std::min<int64_t>(ox + span.dx + span.length, bounds_.right);
+        const int64_t from = std::max<int64_t>(ox + span.dx, box.left);
+        const int64_t to = std::min<int64_t>(ox + span.dx + span.length, box.right);
         if (from >= to) continue;
         uint32_t* line = RowOf(rows_, row);
         FillWords(line + from, line + to, src);
       }
-      for (const GlyphPixel& p : m.partial) {
-        const int64_t row = int64_t{y} + p.dy, col = ox + p.dx;
-        if (InBounds(row, col)) over(RowOf(rows_, row)[col], p.coverage);
+      for (uint32_t i = m.partialRow[first]; i < m.partialRow[last]; ++i) {
+        const GlyphPixel& p = m.partial[i];
+        const int64_t col = ox + p.dx;
+        if (col >= box.left && col < box.right) over(RowOf(rows_, int64_t{y} + p.dy)[col], p.coverage);
       }
     }
   }
@@ -1204,6 +1261,8 @@ class CairoSurface : public backend::BoundedSurface {
     if (runs == nullptr || !Inside(*runs, anchor)) return false;
     const uint32_t words[2] = {ShapeWord(brush_, &brushWord_), ShapeWord(pen_, &penWord_)};
     Direct();
+    plain_.Inked(int64_t{anchor.x} + runs->left, int64_t{anchor.y} + runs->top,
+                 int64_t{anchor.x} + runs->right, int64_t{anchor.y} + runs->bottom);
     const std::vector<PixelRun>& list = words[0] == words[1] ? runs->solid : runs->runs;
     if (int64_t{anchor.x} + runs->left >= bounds_.left &&
         int64_t{anchor.y} + runs->top >= bounds_.top &&
@@ -1216,9 +1275,11 @@ class CairoSurface : public backend::BoundedSurface {
       }
       return true;
     }
+    // The runs lie row after row, from the top.
     for (const PixelRun& run : list) {
       const int64_t y = int64_t{anchor.y} + run.dy;
-      if (y < bounds_.top || y >= bounds_.bottom) continue;
+      if (y >= bounds_.bottom) break;
+      if (y < bounds_.top) continue;
       const int64_t x0 = std::max<int64_t>(int64_t{anchor.x} + run.x0, bounds_.left);
       const int64_t x1 = std::min<int64_t>(int64_t{anchor.x} + run.x1, bounds_.right);
       if (x0 >= x1) continue;
@@ -1270,9 +1331,56 @@ class CairoSurface : public backend::BoundedSurface {
     cairo_stroke(cr_);
   }
 
+  // What the pixels within the bounds hold since a rectangle last filled them all with one word:
+  // that word, but for the boxes drawn on since (a few kept; beyond them the fill is not known).
+  struct PlainGround {
+    static constexpr std::size_t kBoxes = 48;
+    bool known = false;
+    uint32_t word = 0;
+    std::size_t count = 0;
+    std::array<backend::PixelBox, kBoxes> inked;
+
+    void Ground(uint32_t w) {
+      known = true;
+      word = w;
+      count = 0;
+    }
+    void Inked(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+      if (!known) return;
+      if (count == kBoxes) {
+        known = false;
+        return;
+      }
+      auto hold = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
+      };
+      inked[count++] = {hold(left), hold(top), hold(right), hold(bottom)};
+    }
+    // Whether the ground is known: then `drawn` becomes the part of the box (within the bounds)
+    // that the boxes drawn on since the fill reach, empty when every pixel of it still holds the
+    // fill's word.
+    bool Known(const Box& box, Box* drawn) const {
+      if (!known) return false;
+      Box hull{box.right, box.bottom, box.left, box.top};
+      for (std::size_t i = 0; i < count; ++i) {
+        const backend::PixelBox& b = inked[i];
+        if (!(box.left < b.right && b.left < box.right && box.top < b.bottom &&
+              b.top < box.bottom)) {
+          continue;
+        }
+        hull = {std::min<int64_t>(hull.left, b.left), std::min<int64_t>(hull.top, b.top),
+                std::max<int64_t>(hull.right, b.right), std::max<int64_t>(hull.bottom, b.bottom)};
+      }
+      *drawn = {std::max(hull.left, box.left), std::max(hull.top, box.top),
+                std::min(hull.right, box.right), std::min(hull.bottom, box.bottom)};
+      return true;
+    }
+  };
+
   PixelRows rows_;
   int32_t width_ = 0, height_ = 0;
   bool reportTexts_ = true;
+  PlainGround plain_;
   backend::PixelBox bounds_;  // the pixels drawing may change
   bool bounded_ = false;      // bounds_ narrower than the bitmap, by Bound
   KeptWord brushWord_, penWord_, rectWord_;
@@ -1318,6 +1426,24 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
   const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
   if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return nullptr;
   return std::make_unique<CairoSurface>(rows, width, height, reportTexts);
+}
+
+bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box) {
+  if (fromHost == nullptr || toHost == nullptr || width <= 0 || height <= 0) return false;
+  const PixelRows& from = *static_cast<const PixelRows*>(fromHost);
+  const PixelRows& to = *static_cast<const PixelRows*>(toHost);
+  if (from.pixels == nullptr || to.pixels == nullptr || from.stride < int64_t{width} * 4 ||
+      to.stride < int64_t{width} * 4) {
+    return false;
+  }
+  const int32_t left = std::clamp(box.left, 0, width), right = std::clamp(box.right, 0, width);
+  const int32_t top = std::clamp(box.top, 0, height), bottom = std::clamp(box.bottom, 0, height);
+  if (left >= right || top >= bottom) return true;
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(uint32_t);
+  for (int64_t row = top; row < bottom; ++row) {
+    std::memmove(RowOf(to, row) + left, RowOf(from, row) + left, bytes);
+  }
+  return true;
 }
 
 void ReportText(void* hostSurface, const char* text) {

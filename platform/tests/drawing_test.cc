@@ -300,6 +300,85 @@ TEST(DrawingSurface, TextOverPlainGroundsInChangingColoursLeavesCairosPixels) {
   EXPECT_EQ(kept.Differences(byCairo, &where), 0) << where;
 }
 
+// Texts drawn after the ground was filled, over shapes, rectangles and other texts that reach
+// some of their pixels, or none, or all: the surface composites the glyphs only where something
+// was drawn since the fill and copies its words over the ground elsewhere. Each case is drawn on
+// one bitmap with the text new to the caches (Cairo draws it) and on a twin with the text's glyphs
+// kept from before; every pixel word must be the same.
+TEST(DrawingSurface, TextsOverAFilledGroundDrawnOnInPlacesLeaveCairosPixels) {
+  constexpr int32_t kW = 120, kH = 64;
+  struct Obstacle {
+    enum { kSquare, kDiamond, kRect, kText } kind;
+    int32_t x, y;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Obstacle> obstacles;
+    bool opaque = false;
+    int32_t tx = 20, ty = 15;
+  };
+  const std::vector<Case> cases = {
+      {"nothing drawn", {}},
+      {"square over the first glyph", {{Obstacle::kSquare, 24, 30}}},
+      {"diamond over the middle", {{Obstacle::kDiamond, 36, 26}}},
+      {"rectangle through the lower rows", {{Obstacle::kRect, 0, 32}}},
+      {"shape beside the text only", {{Obstacle::kSquare, 90, 30}}},
+      {"two shapes at both ends", {{Obstacle::kSquare, 18, 20}, {Obstacle::kDiamond, 58, 34}}},
+      {"rectangle over the whole text", {{Obstacle::kRect, 10, 10}}},
+      {"text over an earlier text", {{Obstacle::kText, 30, 22}}},
+      {"opaque text beside a shape", {{Obstacle::kDiamond, 40, 20}}, true},
+      {"shape over the bitmap's edge (drawn by Cairo)", {{Obstacle::kSquare, 4, 30}}, false, 2, 15},
+      {"text over the bitmap's edge", {{Obstacle::kDiamond, 110, 30}}, false, 96, 40},
+  };
+  const platform::FontSpec font{"Arial", 25, 14, 20};
+  const std::string text = "+17";
+  auto draw = [&](TestBitmap& b, const Case& c) {
+    auto s = b.Open();
+    ASSERT_NE(s, nullptr);
+    s->FillRect(0, 0, kW, kH, kBlack);
+    s->SetFont(font);
+    for (const Obstacle& o : c.obstacles) {
+      s->SetPen(kGrey, 1);
+      s->SetBrush(kRed);
+      switch (o.kind) {
+        case Obstacle::kSquare: {
+          const DrawPoint p[] = {{o.x - 9, o.y - 9}, {o.x + 9, o.y - 9}, {o.x + 9, o.y + 9},
+                                 {o.x - 9, o.y + 9}};
+          s->Polygon(p, 4);
+          break;
+        }
+        case Obstacle::kDiamond: {
+          const DrawPoint p[] = {{o.x, o.y + 9}, {o.x + 9, o.y}, {o.x, o.y - 9}, {o.x - 9, o.y}};
+          s->Polygon(p, 4);
+          break;
+        }
+        case Obstacle::kRect:
+          s->FillRect(o.x, o.y, 50, 6 + (o.y == 10 ? 30 : 0), kGrey);
+          break;
+        case Obstacle::kText:
+          s->SetTextColour(kGrey);
+          s->SetTextBackground(kBlack, true);
+          s->Text(o.x, o.y, "-08");
+          break;
+      }
+    }
+    s->SetTextColour(kYellow);
+    s->SetTextBackground({8, 8, 8}, !c.opaque);
+    s->Text(c.tx, c.ty, text);
+  };
+  for (const Case& c : cases) {
+    TestBitmap byCairo(kW, kH), kept(kW, kH), scratch(kW, kH);
+    platform::ReleaseDrawingCaches();
+    draw(byCairo, c);
+    platform::ReleaseDrawingCaches();
+    draw(scratch, c);  // the texts laid out: from here on drawn from their glyphs
+    draw(kept, c);
+    std::string where;
+    EXPECT_EQ(kept.Differences(byCairo, &where), 0) << c.name << ":" << where;
+    EXPECT_EQ(kept.texts(), byCairo.texts()) << c.name;
+  }
+}
+
 TEST(DrawingSurface, PolylineDrawsWithThePenWidth) {
   TestBitmap bitmap(60, 40);
   {
@@ -566,6 +645,57 @@ TEST(KeptPicture, ShownAgainOnlyWhereTheBitmapHoldsTheLastPicture) {
 
 // A picture that does not fill the whole bitmap first leaves what lay beneath to show through; it
 // is drawn whole, every frame, as its painter would draw it.
+// A second picture following the first one frame after frame takes the boxes the first drew from
+// its bitmap whenever its own bitmap held what the first one's did: its pixels and texts are those
+// of the frame drawn whole. It paints instead after it missed a frame, while the first is drawn
+// whole (the first frame, after Forget), and at another size; and it paints the frames it is given
+// another painting of.
+TEST(KeptPicture, ShownAsAnotherPictureOnlyWhereItsBitmapHeldWhatThatOneHad) {
+  // Large enough that what a frame changes stays below half the picture with GDI's text boxes too.
+  constexpr int32_t kW = 330, kH = 330;
+  TestBitmap first(kW, kH), second(kW, kH), whole(kW, kH), smaller(kW - 1, kH);
+  platform::KeptPicture leader, follower, small;
+  int copies = 0;
+  for (int frame = 0; frame < 48; ++frame) {
+    if (frame == 20) leader.Forget();
+    leader.Paint(first.surface(), kW, kH,
+                 [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, frame); });
+    first.TakeTexts();
+    {
+      auto s = whole.Open();
+      ASSERT_NE(s, nullptr);
+      MovingScene(*s, kW, kH, frame);
+    }
+    const bool missed = frame % 9 == 5;   // the follower skipped the frame before
+    const bool skipped = frame % 9 == 4;  // ... this one
+    if (skipped) {
+      whole.TakeTexts();
+      continue;
+    }
+    const bool copied = follower.ShowAs(leader, second.surface(), kW, kH);
+    if (frame == 0 || frame == 20 || missed) {
+      EXPECT_FALSE(copied) << "frame " << frame;
+    }
+    if (!copied) {
+      follower.Paint(second.surface(), kW, kH,
+                     [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, frame); });
+    }
+    copies += copied ? 1 : 0;
+    std::string where;
+    EXPECT_EQ(second.Differences(whole, &where), 0) << "frame " << frame << ":" << where;
+    EXPECT_EQ(second.TakeTexts(), whole.TakeTexts()) << "frame " << frame;
+    // A picture at another size never takes the leader's pixels.
+    EXPECT_FALSE(small.ShowAs(leader, smaller.surface(), kW - 1, kH)) << "frame " << frame;
+    small.Paint(smaller.surface(), kW - 1, kH,
+                [&](platform::DrawingSurface& s) { MovingScene(s, kW - 1, kH, frame); });
+  }
+  EXPECT_GT(copies, 0);
+  // Nor does a picture take its own, or one whose bitmap lost what it showed.
+  EXPECT_FALSE(follower.ShowAs(follower, second.surface(), kW, kH));
+  follower.Forget();
+  EXPECT_FALSE(follower.ShowAs(leader, second.surface(), kW, kH));
+}
+
 TEST(KeptPicture, PictureWithoutItsOwnGroundIsDrawnWholeEveryFrame) {
   constexpr int32_t kW = 60, kH = 40;
   TestBitmap kept(kW, kH), whole(kW, kH);

@@ -222,6 +222,15 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
 
 void ReportText(void*, const char*) {}
 
+bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box) {
+  if (fromHost == nullptr || toHost == nullptr || width <= 0 || height <= 0) return false;
+  const int32_t left = std::clamp(box.left, 0, width), right = std::clamp(box.right, 0, width);
+  const int32_t top = std::clamp(box.top, 0, height), bottom = std::clamp(box.bottom, 0, height);
+  if (left >= right || top >= bottom) return true;
+  return BitBlt(static_cast<HDC>(toHost), left, top, right - left, bottom - top,
+                static_cast<HDC>(fromHost), left, top, SRCCOPY) != 0;
+}
+
 }  // namespace backend
 
 }  // namespace platform

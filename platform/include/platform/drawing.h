@@ -110,6 +110,14 @@ class KeptPicture {
   // forgotten since), nothing is drawn, the host hears of the picture's texts, and true is
   // returned; otherwise nothing is done and false returned (the picture is to be painted).
   bool ShowAgain(void* hostSurface, int32_t width, int32_t height);
+  // For a painter that knows it would draw the calls `shown` drew last (on another bitmap of the
+  // host): when this picture's bitmap holds the picture `shown` had before its last painting (the
+  // calls are compared; both pictures kept at this size over their own grounds, in the same fonts)
+  // and that painting drew only boxes of its bitmap, those boxes' pixels are copied from its bitmap,
+  // which the host must still hold, and the host hears of the picture's texts: true is returned.
+  // Otherwise false (the picture is to be painted), the bitmap unchanged unless a copy failed, when
+  // the next picture is drawn whole.
+  bool ShowAs(const KeptPicture& shown, void* hostSurface, int32_t width, int32_t height);
   // The next picture is drawn whole: the host's bitmap may not hold the last one any more (its
   // gauge was opened or closed).
   void Forget();
