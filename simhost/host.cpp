@@ -82,22 +82,7 @@ void Host::Log(const std::string& message) const {
 
 // ---- the modules being called ---------------------------------------------------------------
 
-void Host::Enter(Module* m) {
-  std::lock_guard lock(mutex_);
-  activeStack_.push_back(m);
-}
-
-void Host::Leave(Module* m) {
-  std::lock_guard lock(mutex_);
-  LeaveLocked(m);
-}
-
-void Host::LeaveLocked(Module* m) {
-  // Calls end in the order they began, so the module is nearly always the latest entered.
-  if (!activeStack_.empty() && activeStack_.back() == m) {
-    activeStack_.pop_back();
-    return;
-  }
+void Host::LeaveOutOfOrder(Module* m) {
   auto it = std::find(activeStack_.rbegin(), activeStack_.rend(), m);
   if (it != activeStack_.rend()) activeStack_.erase(std::next(it).base());
 }
@@ -168,8 +153,6 @@ void Host::CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b) {
     const Callback& c = list[i];
     {
       std::lock_guard lock(mutex_);
-      if (entered) LeaveLocked(inside);
-      entered = false;
       // A callback removed by an earlier one in this round is not called (nothing was removed
       // while the list of callbacks is as it was copied).
       if (callbacksVersion_ != version) {
@@ -177,9 +160,19 @@ void Host::CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b) {
             std::any_of(callbacks_.begin(), callbacks_.end(), [&](const Callback& x) {
               return x.kind == c.kind && x.fn == c.fn && x.owner == c.owner;
             });
-        if (!still) continue;
+        if (!still) {
+          if (entered) LeaveLocked(inside);
+          entered = false;
+          continue;
+        }
       }
-      activeStack_.push_back(c.owner);
+      // The module left makes room for the next one entered.
+      if (entered && !activeStack_.empty() && activeStack_.back() == inside) {
+        activeStack_.back() = c.owner;
+      } else {
+        if (entered) LeaveLocked(inside);
+        activeStack_.push_back(c.owner);
+      }
       inside = c.owner;
       entered = true;
     }

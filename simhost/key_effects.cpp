@@ -62,24 +62,30 @@ constexpr KeyEffect kKeyEffects[] = {
     {0x100DF, KeyEffectKind::kStepAircraftVar, 95, -1.0},
 };
 
+// Every key in the table lies in one window of ids: a table over the window gives each key's
+// first effect in kKeyEffects (of two effects of one key, the first is the one applied).
+constexpr uint32_t kFirstEffectKey = 0x10000;
+constexpr std::size_t kEffectWindow = 0x400;
+constexpr auto kEffectByKey = [] {
+  std::array<uint8_t, kEffectWindow> byKey{};  // index in kKeyEffects + 1; 0 for none
+  for (std::size_t i = std::size(kKeyEffects); i-- > 0;) {
+    const uint32_t key = kKeyEffects[i].key;
+    if (key < kFirstEffectKey || key - kFirstEffectKey >= kEffectWindow) throw "key outside";
+    byKey[key - kFirstEffectKey] = static_cast<uint8_t>(i + 1);
+  }
+  return byKey;
+}();
+static_assert(std::size(kKeyEffects) < 255);
+
 }  // namespace
 
 std::span<const KeyEffect> KeyEffects() { return kKeyEffects; }
 
 void ApplyKeyEffect(uint32_t key, uint32_t value, SimState& state, KeyState& keys) {
-  // Every key event a module sends comes here: the table is searched in key order.
-  static const auto byKey = [] {
-    std::array<const KeyEffect*, std::size(kKeyEffects)> sorted;
-    for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = &kKeyEffects[i];
-    // Stable: of two effects of one key, the first in the table is the one applied.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const KeyEffect* a, const KeyEffect* b) { return a->key < b->key; });
-    return sorted;
-  }();
-  const auto found = std::lower_bound(byKey.begin(), byKey.end(), key,
-                                      [](const KeyEffect* x, uint32_t k) { return x->key < k; });
-  if (found == byKey.end() || (*found)->key != key) return;
-  const KeyEffect* e = *found;
+  // Every key event a module sends comes here.
+  const uint32_t at = key - kFirstEffectKey;
+  if (at >= kEffectWindow || kEffectByKey[at] == 0) return;
+  const KeyEffect* e = &kKeyEffects[kEffectByKey[at] - 1];
   switch (e->kind) {
     case KeyEffectKind::kToggleOption:
       keys.SetOption(!keys.option());

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
 #include <span>
 
 #include "key_effects.h"
@@ -117,7 +120,12 @@ int KeyState::DropHandlersOf(const Module* owner) {
 void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
   // The handlers of this round, as they stand before the first is called. A few modules register
   // one each: the copy stays on the stack unless there are more.
-  std::array<KeyState::Handler, 8> few;
+  // Raw room: handlers are plain records, copied in below without being cleared first.
+  constexpr std::size_t kFew = 8;
+  alignas(KeyState::Handler) std::byte room[sizeof(KeyState::Handler) * kFew];
+  KeyState::Handler* const few = reinterpret_cast<KeyState::Handler*>(room);
+  static_assert(std::is_trivially_copyable_v<KeyState::Handler> &&
+                std::is_trivially_destructible_v<KeyState::Handler>);
   std::vector<KeyState::Handler> many;
   std::span<const KeyState::Handler> handlers;
   uint64_t version = 0;
@@ -136,9 +144,9 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
     }
     const std::vector<KeyState::Handler>& all = keys_->handlers();
     version = keys_->handlersVersion();
-    if (all.size() <= few.size()) {
-      std::copy(all.begin(), all.end(), few.begin());
-      handlers = std::span(few.data(), all.size());
+    if (all.size() <= kFew) {
+      std::uninitialized_copy(all.begin(), all.end(), few);
+      handlers = std::span<const KeyState::Handler>(few, all.size());
     } else {
       many = all;
       handlers = many;
@@ -150,12 +158,20 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
   for (const KeyState::Handler& k : handlers) {
     {
       std::lock_guard lock(mutex_);
-      if (entered) LeaveLocked(inside);
-      entered = false;
       // A handler removed by an earlier one in this round is not called (none was while the
       // handlers are as they were copied).
-      if (keys_->handlersVersion() != version && !keys_->HasHandler(k.fn, k.userData)) continue;
-      activeStack_.push_back(k.owner);
+      if (keys_->handlersVersion() != version && !keys_->HasHandler(k.fn, k.userData)) {
+        if (entered) LeaveLocked(inside);
+        entered = false;
+        continue;
+      }
+      // The module left makes room for the next one entered.
+      if (entered && !activeStack_.empty() && activeStack_.back() == inside) {
+        activeStack_.back() = k.owner;
+      } else {
+        if (entered) LeaveLocked(inside);
+        activeStack_.push_back(k.owner);
+      }
       inside = k.owner;
       entered = true;
     }

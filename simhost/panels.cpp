@@ -65,10 +65,7 @@ void WalkForFrame(OpenGauge& g, sdk::ElementHeader** slot, bool parentHidden) {
   if (e == nullptr) return;
   const uint32_t ownHidden = e->image_flags & sdk::kImageHidden;
   const bool hidden = parentHidden || ownHidden != 0;
-  // An element without children keeps its list's end at a slot that always holds null.
-  static sdk::ElementHeader* const kNoChildren = nullptr;
-  const std::size_t at = g.frameElements.size();
-  g.frameElements.push_back({e, slot, e->child_list, &kNoChildren, ownHidden, e->kind});
+  g.frameElements.push_back({slot, e, e->child_list, ownHidden, e->kind});
   if (!hidden) {
     const ValueSource source = SourceOf(e);
     const OpenGauge::ShownElement shown{e, source.var, source.callback};
@@ -77,7 +74,7 @@ void WalkForFrame(OpenGauge& g, sdk::ElementHeader** slot, bool parentHidden) {
   if (e->child_list == nullptr) return;
   sdk::ElementHeader** c = e->child_list;
   for (; *c != nullptr; ++c) WalkForFrame(g, c, hidden);
-  g.frameElements[at].childrenEnd = c;
+  g.frameEnds.push_back(c);
 }
 
 // Whether a walk of the gauge's element tree would give the kept list again: the gauge's element
@@ -90,10 +87,12 @@ bool FrameElementsStand(const OpenGauge& g) {
   for (const OpenGauge::FrameElement& f : g.frameElements) {
     const sdk::ElementHeader* e = f.element;
     if (*f.slot != e || e->child_list != f.children ||
-        (e->image_flags & sdk::kImageHidden) != f.ownHidden || *f.childrenEnd != nullptr ||
-        e->kind != f.kind) {
+        (e->image_flags & sdk::kImageHidden) != f.ownHidden || e->kind != f.kind) {
       return false;
     }
+  }
+  for (sdk::ElementHeader* const* end : g.frameEnds) {
+    if (*end != nullptr) return false;
   }
   return true;
 }
@@ -456,6 +455,7 @@ void Host::Frame(OpenGauge& g) {
   // shows another changes the next frame.
   if (!FrameElementsStand(g)) {
     g.frameElements.clear();
+    g.frameEnds.clear();
     g.frameShown.clear();
     g.frameRoot = g.header->elements_list;
     if (g.frameRoot != nullptr) WalkForFrame(g, g.frameRoot, false);

@@ -22,17 +22,18 @@ struct OpenGauge {
   std::vector<std::unique_ptr<ElementBitmap>> bitmaps;  // of its drawing elements
   // The element tree in drawing order as the last frame found it. Each element keeps what its
   // place in that order and its evaluation depend on: the slot of its parent's child list (or of
-  // the gauge's element list) that holds it, its own child list and the slot that ended it, its
-  // own hidden flag and its kind. A frame walks the tree again only when one of these has changed.
+  // the gauge's element list) that holds it, its own child list, its own hidden flag and its
+  // kind; each child list the slot that ended it (frameEnds). A frame walks the tree again only
+  // when one of these has changed.
   struct FrameElement {
-    sdk::ElementHeader* element;
     sdk::ElementHeader** slot;
+    sdk::ElementHeader* element;
     sdk::ElementHeader** children;
-    sdk::ElementHeader* const* childrenEnd;  // the null after its last child
-    uint32_t ownHidden;                      // its image flags' hidden bit
+    uint32_t ownHidden;  // its image flags' hidden bit
     uint32_t kind;
   };
   std::vector<FrameElement> frameElements;
+  std::vector<sdk::ElementHeader* const*> frameEnds;  // the null after each list's last child
   // The elements a frame evaluates, in drawing order: those shown whose kind has a value. The
   // token record and the callback are those its kind evaluates (a string element's are found
   // when it is evaluated: var is null).

@@ -82,10 +82,15 @@ struct Host::Services {
     Host& h = H();
     std::lock_guard lock(h.mutex_);
     const SimState::Published* p = h.state_->FindPublishedFor(name);
-    v->var_ptr = p != nullptr ? p->address : nullptr;
-    v->var_type = p != nullptr ? p->type : 0;
     double value = 0.0;
-    if (p != nullptr) SimState::ReadPublished(*p, &value);
+    if (p != nullptr) {
+      v->var_ptr = p->address;
+      v->var_type = p->type;
+      if (p->address != nullptr) value = SimState::ReadPublishedValue(*p);
+    } else {
+      v->var_ptr = nullptr;
+      v->var_type = 0;
+    }
     v->var_old = v->var_value;
     v->var_value = value;
   }
@@ -140,7 +145,7 @@ struct Host::Services {
     if (units == nullptr) return -1;
     Host& h = H();
     std::lock_guard lock(h.mutex_);
-    return h.state_->UnitsCode(units);
+    return h.state_->UnitsCodeFor(units);
   }
 
   static double VK_FSAPI AircraftVarget(uint32_t simvar, int32_t units, uint32_t index) {

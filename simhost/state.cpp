@@ -146,16 +146,6 @@ int SimState::RegisterNamed(std::string_view name) {
   return static_cast<int>(named_.size() - 1);
 }
 
-double SimState::NamedById(int id) const {
-  if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return 0.0;
-  return named_[static_cast<std::size_t>(id)].value;
-}
-
-void SimState::SetNamedById(int id, double value) {
-  if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return;
-  named_[static_cast<std::size_t>(id)].value = value;
-}
-
 bool SimState::NamedValue(std::string_view name, double* value) const {
   const int id = FindNamed(name);
   if (id < 0) return false;
@@ -204,15 +194,38 @@ const SimState::Published* SimState::FindPublished(std::string_view name) const 
   return it != publishedIndex_.end() ? &published_[it->second] : nullptr;
 }
 
-const SimState::Published* SimState::FindPublishedFor(const char* name) {
+SimState::FoundName& SimState::FoundEntryFor(const char* name) {
   const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
-  // The top 8 bits of a multiplicative hash pick one of the 256 entries.
-  static_assert(std::tuple_size_v<decltype(foundNames_)> == 256);
-  FoundName& f = foundNames_[(key * 0x9E3779B97F4A7C15ull) >> 56];
-  if (f.address == name && f.version == publishedVersion_ && std::strcmp(name, f.text.c_str()) == 0) {
-    return f.found;
+  const std::size_t mask = foundNames_.size() - 1;
+  // The top bits of a multiplicative hash pick the first entry to look at.
+  std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+  for (;; i = (i + 1) & mask) {
+    FoundName& f = foundNames_[i];
+    if (f.address == name) return f;
+    if (f.address == nullptr) break;
   }
-  f.address = name;
+  if ((foundCount_ + 1) * 2 > foundNames_.size()) {
+    // Full enough: a larger table with the same entries, or past the limit an empty one.
+    std::vector<FoundName> old;
+    old.swap(foundNames_);
+    const std::size_t size = old.size() * 2 <= kMaxFoundNames ? old.size() * 2 : old.size();
+    foundNames_.resize(size);
+    foundCount_ = 0;
+    if (size != old.size()) {
+      for (FoundName& o : old) {
+        if (o.address != nullptr) FoundEntryFor(o.address) = std::move(o);
+      }
+    }
+    return FoundEntryFor(name);
+  }
+  ++foundCount_;
+  foundNames_[i].address = name;
+  return foundNames_[i];
+}
+
+const SimState::Published* SimState::FindPublishedFor(const char* name) {
+  FoundName& f = FoundEntryFor(name);
+  if (f.version == publishedVersion_ && std::strcmp(name, f.text.c_str()) == 0) return f.found;
   f.text = name;
   f.version = publishedVersion_;
   f.found = FindPublished(f.text);
@@ -225,35 +238,8 @@ bool SimState::PublishedValue(std::string_view name, double* value) const {
 }
 
 bool SimState::ReadPublished(const Published& published, double* value) {
-  const Published* p = &published;
-  if (p->address == nullptr) return false;
-  switch (p->type) {
-    case sdk::kVarTypeUint32: {
-      uint32_t v;
-      std::memcpy(&v, p->address, sizeof v);
-      *value = v;
-      break;
-    }
-    case sdk::kVarTypeFloat64:
-    case sdk::kVarTypeFloat64Hydro: {
-      double v;
-      std::memcpy(&v, p->address, sizeof v);
-      *value = v;
-      break;
-    }
-    case sdk::kVarTypePointer: {
-      uintptr_t v;
-      std::memcpy(&v, p->address, sizeof v);
-      *value = static_cast<double>(v);
-      break;
-    }
-    default: {
-      int32_t v;
-      std::memcpy(&v, p->address, sizeof v);
-      *value = v;
-      break;
-    }
-  }
+  if (published.address == nullptr) return false;
+  *value = ReadPublishedValue(published);
   return true;
 }
 
@@ -309,6 +295,16 @@ int32_t SimState::UnitsCode(std::string_view units) {
   const int32_t code = static_cast<int32_t>(units_.size()) + 1;
   units_.emplace(std::move(key), code);
   return code;
+}
+
+int32_t SimState::UnitsCodeFor(const char* units) {
+  const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(units));
+  FoundUnits& f = foundUnits_[(key * 0x9E3779B97F4A7C15ull) >> 60];
+  if (f.address == units && std::strcmp(units, f.text.c_str()) == 0) return f.code;
+  f.address = units;
+  f.text = units;
+  f.code = UnitsCode(f.text);
+  return f.code;
 }
 
 // ---- Host: the simulator's variables ------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "sdk/panels.h"
 
 namespace simhost {
 
@@ -66,8 +69,15 @@ class SimState {
   // ---- named variables: ids are indexes in creation order --------------------------------------
   int FindNamed(std::string_view name) const;  // -1 when none
   int RegisterNamed(std::string_view name);    // the existing id, or a new variable at 0
-  double NamedById(int id) const;              // 0 for an unknown id
-  void SetNamedById(int id, double value);     // ignored for an unknown id
+  // 0 for an unknown id.
+  double NamedById(int id) const {
+    return static_cast<std::size_t>(id) < named_.size() ? named_[static_cast<std::size_t>(id)].value
+                                                        : 0.0;
+  }
+  // Ignored for an unknown id.
+  void SetNamedById(int id, double value) {
+    if (static_cast<std::size_t>(id) < named_.size()) named_[static_cast<std::size_t>(id)].value = value;
+  }
   bool NamedValue(std::string_view name, double* value) const;
   void SetNamedValue(std::string_view name, double value);  // creates it when missing
 
@@ -84,12 +94,41 @@ class SimState {
   // Read or written with the published type; false when not published or not writable.
   bool PublishedValue(std::string_view name, double* value) const;
   static bool ReadPublished(const Published& published, double* value);
+  // ReadPublished of a published entry with an address, as the modules' lookups read them.
+  static double ReadPublishedValue(const Published& published) {
+    switch (published.type) {
+      case sdk::kVarTypeUint32: {
+        uint32_t v;
+        std::memcpy(&v, published.address, sizeof v);
+        return v;
+      }
+      case sdk::kVarTypeFloat64:
+      case sdk::kVarTypeFloat64Hydro: {
+        double v;
+        std::memcpy(&v, published.address, sizeof v);
+        return v;
+      }
+      case sdk::kVarTypePointer: {
+        uintptr_t v;
+        std::memcpy(&v, published.address, sizeof v);
+        return static_cast<double>(v);
+      }
+      default: {
+        int32_t v;
+        std::memcpy(&v, published.address, sizeof v);
+        return v;
+      }
+    }
+  }
   bool SetPublishedValue(std::string_view name, double value);
   // Withdraws everything the module published; the names withdrawn.
   std::vector<std::string> WithdrawAllOf(const Module* owner);
 
   // The code of a unit name (case does not matter); a new name gets the next code.
   int32_t UnitsCode(std::string_view units);
+  // UnitsCode for a module's C string: a name's code never changes, so what the text at an
+  // address had is kept and answers again while the text there reads the same.
+  int32_t UnitsCodeFor(const char* units);
 
  private:
   struct Named {
@@ -108,11 +147,13 @@ class SimState {
   };
   using NameIndex = std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual>;
   struct FoundName {
-    const char* address = nullptr;
+    const char* address = nullptr;  // null: a free entry
     std::string text;
     uint64_t version = 0;
     const Published* found = nullptr;
   };
+  // The entry kept for a name's address, found by open addressing (a new one when none is).
+  FoundName& FoundEntryFor(const char* name);
 
   void IndexPublished();
 
@@ -137,7 +178,18 @@ class SimState {
   std::vector<Published> published_;
   NameIndex publishedIndex_;
   uint64_t publishedVersion_ = 1;  // moves on whenever a name is published or withdrawn
-  std::array<FoundName, 256> foundNames_;  // by the name's address
+  // What names at the modules' addresses found, by the address: open addressing in a table of a
+  // power of two that is never more than half full. The modules ask from a few fixed addresses;
+  // a table that would grow past kMaxFoundNames entries starts again empty.
+  static constexpr std::size_t kMaxFoundNames = 4096;
+  std::vector<FoundName> foundNames_ = std::vector<FoundName>(256);
+  std::size_t foundCount_ = 0;
+  struct FoundUnits {
+    const char* address = nullptr;
+    std::string text;
+    int32_t code = 0;
+  };
+  std::array<FoundUnits, 16> foundUnits_;  // by the name's address
   // Unit names (in lower case) and their codes.
   std::unordered_map<std::string, int32_t, NoCaseHash, NoCaseEqual> units_;
 };

@@ -3,6 +3,7 @@
 // hash, whatever the case of the letters, and a withdrawal leaves the other names where they are.
 #include "state.h"
 
+#include "key_effects.h"
 #include "keys.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,58 @@ TEST(SimStatePublished, ANameAskedAgainFromTheSameBufferFollowsItsTextAndWithdra
   EXPECT_EQ(state.FindPublishedFor(buffer), nullptr);
 }
 
+// Names asked from many buffers at once, more than the kept table first holds and more than it
+// ever keeps: every answer equals the search by name, before and after publications and a
+// withdrawal, and a buffer's text changing is seen at once.
+TEST(SimStatePublished, ManyBuffersAnswerAsTheSearchByName) {
+  SimState state;
+  std::vector<int> storage(64);
+  for (std::size_t i = 0; i < storage.size(); i += 2) {
+    state.Publish("VAR_" + std::to_string(i), &storage[i], 33, nullptr);
+  }
+  for (const std::size_t buffers : {std::size_t{40}, std::size_t{600}, std::size_t{5000}}) {
+    std::vector<std::string> names(buffers);
+    for (std::size_t i = 0; i < buffers; ++i) names[i] = "var_" + std::to_string(i % 64);
+    auto agree = [&] {
+      for (int round = 0; round < 2; ++round) {
+        for (const std::string& n : names) {
+          ASSERT_EQ(state.FindPublishedFor(n.c_str()), state.FindPublished(n)) << n;
+        }
+      }
+    };
+    agree();
+    state.Publish("VAR_1", &storage[1], 33, nullptr);
+    agree();
+    ASSERT_TRUE(state.Withdraw("var_1", nullptr));
+    ASSERT_TRUE(state.Withdraw("var_2", nullptr));
+    agree();
+    names[3][4] = '2';  // "var_2", withdrawn
+    agree();
+    state.Publish("VAR_2", &storage[2], 33, nullptr);
+    agree();
+  }
+}
+
+// The code asked by a module's buffer follows the buffer's text, as UnitsCode by the text does.
+TEST(SimStateUnits, ABufferAskedAgainFollowsItsText) {
+  SimState state;
+  const std::vector<std::string> words = {"feet", "KNOTS", "Feet", "degrees", "knots", "radians",
+                                          "mach", "percent", "bool", "DEGREES", "meters",
+                                          "hours", "psi", "rpm", "volts", "amperes", "celsius",
+                                          "gallons", "pounds", "number"};
+  std::vector<std::string> buffers(words.size() * 3);
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+      // Each round a buffer holds another word, of another length.
+      buffers[i] = words[(i + static_cast<std::size_t>(round) * 7) % words.size()];
+      buffers[i].reserve(16);
+      const int32_t viaBuffer = state.UnitsCodeFor(buffers[i].c_str());
+      EXPECT_EQ(viaBuffer, state.UnitsCode(buffers[i])) << buffers[i];
+      EXPECT_EQ(state.UnitsCodeFor(buffers[i].c_str()), viaBuffer) << buffers[i];
+    }
+  }
+}
+
 TEST(SimStateUnits, CodesFollowFirstSightWhateverTheCase) {
   SimState state;
   const int32_t feet = state.UnitsCode("feet");
@@ -161,6 +214,68 @@ TEST(KeyStateCounts, CountsByIdAndValueAndLastValueMatchATally) {
   EXPECT_FALSE(keys.Last(0x10001, &value));
   EXPECT_EQ(keys.Count(0x10001), 0u);
   EXPECT_EQ(keys.CountWith(0x10001, 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every id of the key-effect window and beyond it: a key in the table has the first effect the
+// table lists for it (each kind checked on a fresh state), any other changes nothing.
+TEST(KeyEffectsTable, EachKeyHasItsFirstEffectAndOthersNone) {
+  const auto effects = simhost::KeyEffects();
+  std::map<uint32_t, simhost::KeyEffect> first;
+  for (const simhost::KeyEffect& e : effects) first.emplace(e.key, e);
+  std::vector<uint32_t> keys = {0u, 1u, 0xFFFFu, 0x10400u, 0x20000u, 0xFFFFFFFFu};
+  for (uint32_t k = 0x10000; k < 0x10400; ++k) keys.push_back(k);
+  constexpr uint32_t kValue = 0x12345670;
+  for (const uint32_t key : keys) {
+    SimState state;
+    simhost::KeyState keyState;
+    simhost::ApplyKeyEffect(key, kValue, state, keyState);
+    auto it = first.find(key);
+    if (it == first.end()) {
+      EXPECT_FALSE(keyState.option()) << std::hex << key;
+      for (uint32_t id = 0; id < 700; ++id) EXPECT_EQ(state.Token(id), 0.0) << std::hex << key;
+      EXPECT_EQ(state.AircraftVar(95, 0), 0.0) << std::hex << key;
+      continue;
+    }
+    const simhost::KeyEffect& e = it->second;
+    using K = simhost::KeyEffectKind;
+    switch (e.kind) {
+      case K::kToggleOption:
+        EXPECT_TRUE(keyState.option());
+        break;
+      case K::kToggleToken:
+      case K::kHoldToken:
+        EXPECT_EQ(state.Token(e.token), 1.0) << std::hex << key;
+        break;
+      case K::kSetToken:
+        EXPECT_EQ(state.Token(e.token), e.value) << std::hex << key;
+        break;
+      case K::kSetTokenToValue:
+        EXPECT_EQ(state.Token(e.token), kValue) << std::hex << key;
+        break;
+      case K::kDigitUp:
+        EXPECT_EQ(state.Token(e.token), 1u << static_cast<uint32_t>(e.value)) << std::hex << key;
+        break;
+      case K::kDigitDown:
+        EXPECT_EQ(state.Token(e.token), 7u << static_cast<uint32_t>(e.value)) << std::hex << key;
+        break;
+      case K::kAltimeterSetting:
+        EXPECT_EQ(state.Token(e.token), kValue / 16.0) << std::hex << key;
+        break;
+      case K::kAdfFrequency:
+        EXPECT_EQ(state.AircraftVar(481, e.token), 1.0 * 256 + 5) << std::hex << key;
+        break;
+      case K::kSetAircraftVar:
+        EXPECT_EQ(state.AircraftVar(e.token, 0), e.value) << std::hex << key;
+        break;
+      case K::kStepAircraftVar:
+        EXPECT_EQ(state.AircraftVar(e.token, 0), e.value > 0 ? e.value : 0.0) << std::hex << key;
+        break;
+    }
+  }
 }
 
 }  // namespace

@@ -363,9 +363,26 @@ class Host {
 
   // Core (host.cpp): the modules being called and the callbacks. CallingModule, like every
   // helper that reads the host's state, runs with the lock held.
-  void Enter(Module* m);
-  void Leave(Module* m);
-  void LeaveLocked(Module* m);  // Leave with the lock held
+  // Inline: a frame, a key event and a round of callbacks enter and leave modules many times a
+  // tick.
+  void Enter(Module* m) {
+    std::lock_guard lock(mutex_);
+    activeStack_.push_back(m);
+  }
+  void Leave(Module* m) {
+    std::lock_guard lock(mutex_);
+    LeaveLocked(m);
+  }
+  // Leave with the lock held. Calls end in the order they began, so the module is nearly always
+  // the latest entered.
+  void LeaveLocked(Module* m) {
+    if (!activeStack_.empty() && activeStack_.back() == m) {
+      activeStack_.pop_back();
+      return;
+    }
+    LeaveOutOfOrder(m);
+  }
+  void LeaveOutOfOrder(Module* m);
   Module* CallingModule() const;
   void AddCallback(uint32_t kind, sdk::HostCallback fn);
   void RemoveCallback(uint32_t kind, sdk::HostCallback fn);
