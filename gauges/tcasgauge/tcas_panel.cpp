@@ -6,6 +6,7 @@
 #include "frame/convert.h"
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
+#include "frame/kept_format.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "tcas_config.h"
@@ -258,9 +259,9 @@ void TcasPanelDraw(platform::DrawingSurface& s, int32_t width, int32_t height) {
   if (TcasIdentTicks > 0 || test) s.Text(u(168), v(96), "IDT");
 
   if (TcasMode > 0) {
-    char text[16];
-    std::snprintf(text, sizeof text, test ? "R%d" : "   %d", TcasTransponderSelector + 1);
-    s.Text(u(30), v(17), text);
+    static frame::KeptFormat<int32_t> testSelector("R%d");
+    static frame::KeptFormat<int32_t> selector("   %d");
+    s.Text(u(30), v(17), (test ? testSelector : selector).Text(TcasTransponderSelector + 1));
     if (test) s.Text(u(20), v(40), "FL2");
   }
 
@@ -281,9 +282,8 @@ void TcasPanelDraw(platform::DrawingSurface& s, int32_t width, int32_t height) {
         {"quartz", static_cast<int32_t>(height / 2.3), static_cast<int32_t>(width / 6.5), 400});
     int32_t shown = TcasTransponderCode;
     if (test) shown = TcasTestTicks > kTestTicks - kTestCodeTicks ? 8888 : TcasOwnFl;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", shown);
-    s.Text(u(65), v(10), text);
+    static frame::KeptFormat<int32_t> code("%04d");
+    s.Text(u(65), v(10), code.Text(shown));
   }
 }
 

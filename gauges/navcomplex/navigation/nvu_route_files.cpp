@@ -6,6 +6,7 @@
 
 #include "frame/gauge_builder.h"
 #include "frame/host.h"
+#include "frame/kept_format.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
 #include "navigation/heading.h"
@@ -196,15 +197,24 @@ double ArrivalLamp(sdk::ElementHeader*) { return Lamp(SORB_c_virt_zpu_p == 1); }
 double RealignLamp(sdk::ElementHeader*) { return Lamp(NvuRealignLamp == 1); }
 double Cover(sdk::ElementHeader*) { return Lamp(NvuRealignCover == 1); }
 
-template <typename... Args>
-double ShowText(sdk::ElementHeader* e, const char* format, Args... args) {
+template <typename T>
+double ShowText(sdk::ElementHeader* e, frame::KeptFormat<T>& kept, T value) {
   auto* s = reinterpret_cast<sdk::StringElement*>(e);
-  if (s->text != nullptr && s->text_size > 0) std::snprintf(s->text, s->text_size, format, args...);
+  if (s->text != nullptr && s->text_size > 0) kept.Write(s->text, s->text_size, value);
   return 0.0;
 }
-double LegText(sdk::ElementHeader* e) { return ShowText(e, "%2d", SORB_c_num); }
-double ForkText(sdk::ElementHeader* e) { return ShowText(e, "%4.1f", NvuRouteFork); }
-double FileText(sdk::ElementHeader* e) { return ShowText(e, "%3d", SORB_c_file_num); }
+double LegText(sdk::ElementHeader* e) {
+  static frame::KeptFormat<int32_t> kept("%2d");
+  return ShowText(e, kept, SORB_c_num);
+}
+double ForkText(sdk::ElementHeader* e) {
+  static frame::KeptFormat<double> kept("%4.1f");
+  return ShowText(e, kept, NvuRouteFork);
+}
+double FileText(sdk::ElementHeader* e) {
+  static frame::KeptFormat<int32_t> kept("%3d");
+  return ShowText(e, kept, SORB_c_file_num);
+}
 
 const char* MeridianText(double) {
   return SORB_c_virt_zpu_p == 1 ? "airport of arrival" : "departure";
