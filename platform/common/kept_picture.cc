@@ -2,6 +2,7 @@
 // the boxes where the two differ drawn again (see platform/drawing.h).
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -52,6 +53,10 @@ struct CallList {
   std::vector<Call> calls;
   std::vector<DrawPoint> points;
   std::string chars;
+  // Which recording the calls are: each painting's recording takes a number no other recording
+  // had, and a copy of a list keeps it, so two lists of one number hold the same calls. 0 for a
+  // list that was never recorded.
+  uint64_t recording = 0;
 
   void Clear() {
     calls.clear();
@@ -428,9 +433,12 @@ bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t wi
   }
   const CallList& mine = st.Now();
   const CallList& before = from.lists[static_cast<std::size_t>(1 - from.current)];
-  if (mine.calls.size() != before.calls.size()) return false;
-  for (std::size_t k = 0; k < mine.calls.size(); ++k) {
-    if (!SameCall(mine.calls[k], mine, before.calls[k], before)) return false;
+  // A list copied from the one `shown` painted before holds its calls: no need to compare them.
+  if (mine.recording == 0 || mine.recording != before.recording) {
+    if (mine.calls.size() != before.calls.size()) return false;
+    for (std::size_t k = 0; k < mine.calls.size(); ++k) {
+      if (!SameCall(mine.calls[k], mine, before.calls[k], before)) return false;
+    }
   }
   for (const PixelBox& b : from.dirty) {
     if (!backend::CopyPixels(from.host, hostSurface, width, height, b)) {
@@ -460,6 +468,9 @@ DrawingSurface& KeptPicture::BeginPicture() {
   }
   st.current = 1 - st.current;
   st.Now().Clear();
+  // Pictures may be painted on several threads: the numbers are taken from one counter.
+  static std::atomic<uint64_t> recordings{0};
+  st.Now().recording = recordings.fetch_add(1, std::memory_order_relaxed) + 1;
   st.notes.Start(st.Now());
   return st.notes;
 }

@@ -696,6 +696,61 @@ TEST(KeptPicture, ShownAsAnotherPictureOnlyWhereItsBitmapHeldWhatThatOneHad) {
   EXPECT_FALSE(follower.ShowAs(leader, second.surface(), kW, kH));
 }
 
+// Whether the follower's bitmap holds what the leader's had before its last painting is known at
+// once when the follower's calls are a copy of those; otherwise the calls are compared: a follower
+// that painted the same calls itself copies too, one holding older or other calls does not.
+TEST(KeptPicture, ShownAsAnotherPictureWhetherItsCallsWereCopiedOrPaintedEqual) {
+  constexpr int32_t kW = 330, kH = 330;
+  struct Step {
+    const char* what;
+    int leader;    // the frame the leader paints, -1 for none
+    int follower;  // the frame the follower shows, -1 for none
+    bool tried;    // whether the follower first tries to copy the leader
+    bool copied;   // ... and does
+  };
+  const Step steps[] = {
+      {"the leader drawn whole", 0, 0, true, false},
+      {"the follower painted the same calls itself", 1, 1, true, true},
+      {"the follower's calls copied from the leader", 2, 2, true, true},
+      {"the follower idle while the leader paints", 3, -1, false, false},
+      {"the follower holds the picture before the leader's last", 4, 4, true, false},
+      {"after painting the same calls itself again", 5, 5, true, true},
+      {"the follower paints another picture", 6, 7, false, false},
+      {"the follower holds other calls", 6, 6, true, false},
+      {"the leader painting nothing new", 6, 6, true, true},
+      {"after copying nothing", 7, 7, true, true},
+      {"copied once more", 8, 8, true, true},
+  };
+  TestBitmap first(kW, kH), second(kW, kH), whole(kW, kH);
+  platform::KeptPicture leader, follower;
+  for (const Step& step : steps) {
+    if (step.leader >= 0) {
+      leader.Paint(first.surface(), kW, kH,
+                   [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, step.leader); });
+      first.TakeTexts();
+    }
+    if (step.follower < 0) continue;
+    bool copied = false;
+    if (step.tried) {
+      copied = follower.ShowAs(leader, second.surface(), kW, kH);
+      EXPECT_EQ(copied, step.copied) << step.what;
+    }
+    if (!copied) {
+      follower.Paint(second.surface(), kW, kH, [&](platform::DrawingSurface& s) {
+        MovingScene(s, kW, kH, step.follower);
+      });
+    }
+    {
+      auto s = whole.Open();
+      ASSERT_NE(s, nullptr);
+      MovingScene(*s, kW, kH, step.follower);
+    }
+    std::string where;
+    EXPECT_EQ(second.Differences(whole, &where), 0) << step.what << ":" << where;
+    EXPECT_EQ(second.TakeTexts(), whole.TakeTexts()) << step.what;
+  }
+}
+
 TEST(KeptPicture, PictureWithoutItsOwnGroundIsDrawnWholeEveryFrame) {
   constexpr int32_t kW = 60, kH = 40;
   TestBitmap kept(kW, kH), whole(kW, kH);
