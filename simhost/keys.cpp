@@ -49,10 +49,38 @@ KeyState::Stat& KeyState::FindOrAdd(uint32_t id) {
   }
 }
 
+void KeyState::AddWithValue(uint64_t key, uint64_t sends) {
+  for (std::size_t i = ValueSlotOf(key, withValue_.size());;
+       i = (i + 1) & (withValue_.size() - 1)) {
+    ValueCount& v = withValue_[i];
+    if (v.count != 0 && v.key == key) {
+      v.count += sends;
+      return;
+    }
+    if (v.count != 0) continue;
+    if ((withValueCount_ + 1) * 2 > withValue_.size()) {
+      std::vector<ValueCount> old(withValue_.size() * 2);
+      old.swap(withValue_);
+      for (const ValueCount& o : old) {
+        if (o.count == 0) continue;
+        std::size_t j = ValueSlotOf(o.key, withValue_.size());
+        while (withValue_[j].count != 0) j = (j + 1) & (withValue_.size() - 1);
+        withValue_[j] = o;
+      }
+      AddWithValue(key, sends);
+      return;
+    }
+    ++withValueCount_;
+    v.key = key;
+    v.count = sends;
+    return;
+  }
+}
+
 void KeyState::Record(uint32_t id, uint32_t value) {
   Stat& s = FindOrAdd(id);
   if (s.lastRun != 0 && s.last != value) {
-    withValue_[{id, s.last}] += s.lastRun;
+    AddWithValue(ValueKey(id, s.last), s.lastRun);
     s.lastRun = 0;
   }
   ++s.count;
@@ -66,8 +94,17 @@ uint64_t KeyState::Count(uint32_t id) const {
 }
 
 uint64_t KeyState::CountWith(uint32_t id, uint32_t value) const {
-  auto it = withValue_.find({id, value});
-  uint64_t n = it != withValue_.end() ? it->second : 0;
+  const uint64_t key = ValueKey(id, value);
+  uint64_t n = 0;
+  for (std::size_t i = ValueSlotOf(key, withValue_.size());;
+       i = (i + 1) & (withValue_.size() - 1)) {
+    const ValueCount& v = withValue_[i];
+    if (v.count == 0) break;
+    if (v.key == key) {
+      n = v.count;
+      break;
+    }
+  }
   const Stat* s = Find(id);
   if (s != nullptr && s->last == value) n += s->lastRun;
   return n;

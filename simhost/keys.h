@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,13 +68,20 @@ class KeyState {
   // half full.
   std::vector<Stat> stats_ = std::vector<Stat>(64);
   std::size_t statCount_ = 0;
-  // Sends by id and value, for every value but the runs still in stats_.
-  struct IdValueHash {
-    std::size_t operator()(const std::pair<uint32_t, uint32_t>& k) const {
-      return std::hash<uint64_t>()((uint64_t{k.first} << 32) | k.second);
-    }
+  // Sends by id and value, for every value but the runs still in stats_: open addressing by
+  // the id and value as one key, in a table of a power of two that is never more than half
+  // full. A slot with no sends is empty (a run moved here is at least one send).
+  struct ValueCount {
+    uint64_t key = 0;  // id in the high half, value in the low
+    uint64_t count = 0;
   };
-  std::unordered_map<std::pair<uint32_t, uint32_t>, uint64_t, IdValueHash> withValue_;
+  static uint64_t ValueKey(uint32_t id, uint32_t value) { return (uint64_t{id} << 32) | value; }
+  static std::size_t ValueSlotOf(uint64_t key, std::size_t capacity) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (capacity - 1);
+  }
+  void AddWithValue(uint64_t key, uint64_t sends);
+  std::vector<ValueCount> withValue_ = std::vector<ValueCount>(64);
+  std::size_t withValueCount_ = 0;
   std::vector<Handler> handlers_;
   uint64_t handlersVersion_ = 0;
   std::map<uint32_t, uint64_t> askedAt_;  // the count at the last SentSinceLastAsked

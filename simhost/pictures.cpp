@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "panels.h"
@@ -85,7 +86,9 @@ void ElementBitmap::TextDrawn(void* context, const char* text) {
   if (context == nullptr || text == nullptr) return;
   auto* bitmap = static_cast<ElementBitmap*>(context);
   if (bitmap->drawingCount_ < bitmap->drawing_.size()) {
-    bitmap->drawing_[bitmap->drawingCount_].assign(text);
+    // Pictures mostly draw the texts of the picture before: a text kept unchanged is not copied.
+    std::string& kept = bitmap->drawing_[bitmap->drawingCount_];
+    if (std::strcmp(kept.c_str(), text) != 0) kept.assign(text);
   } else {
     bitmap->drawing_.emplace_back(text);
   }

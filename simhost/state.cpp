@@ -86,25 +86,29 @@ double SimState::SimSeconds() const {
 
 double SimState::AircraftVar(uint32_t id, uint32_t index) const {
   auto it = aircraftVars_.find({id, index});
-  return it != aircraftVars_.end() ? it->second : 0.0;
+  return it != aircraftVars_.end() ? it->second.value : 0.0;
 }
 
 double SimState::AircraftVarIn(uint32_t id, uint32_t index, int32_t unitsCode) const {
-  auto only = aircraftVarUnits_.find({id, index});
-  if (only != aircraftVarUnits_.end() && only->second != unitsCode) return 0.0;
-  return AircraftVar(id, index);
+  auto it = aircraftVars_.find({id, index});
+  if (it == aircraftVars_.end()) return 0.0;
+  const AircraftVarEntry& e = it->second;
+  return e.unitsCode != 0 && e.unitsCode != unitsCode ? 0.0 : e.value;
 }
 
 void SimState::SetAircraftVarUnits(uint32_t id, uint32_t index, int32_t unitsCode) {
   if (unitsCode == 0) {
-    aircraftVarUnits_.erase({id, index});
+    // Every unit: a variable never set needs no entry for it.
+    if (auto it = aircraftVars_.find({id, index}); it != aircraftVars_.end()) {
+      it->second.unitsCode = 0;
+    }
   } else {
-    aircraftVarUnits_[{id, index}] = unitsCode;
+    aircraftVars_[{id, index}].unitsCode = unitsCode;
   }
 }
 
 void SimState::SetAircraftVar(uint32_t id, uint32_t index, double value) {
-  aircraftVars_[{id, index}] = value;
+  aircraftVars_[{id, index}].value = value;
 }
 
 // The simulator's names are ASCII. The hash folds case by setting bit 5 of every byte, eight

@@ -170,8 +170,13 @@ class SimState {
   uint64_t timeTicks_ = 0;
   uint32_t clockTicks_ = 0;  // ticks into the clock's current second, 0..17
   bool clockRunning_ = false;
-  std::map<std::pair<uint32_t, uint32_t>, double> aircraftVars_;
-  std::map<std::pair<uint32_t, uint32_t>, int32_t> aircraftVarUnits_;
+  // An aircraft variable's value and the only unit it answers in (0: every unit), found with one
+  // look-up; a variable never set reads 0 in every unit.
+  struct AircraftVarEntry {
+    double value = 0.0;
+    int32_t unitsCode = 0;
+  };
+  std::map<std::pair<uint32_t, uint32_t>, AircraftVarEntry> aircraftVars_;
   std::vector<Named> named_;
   NameIndex namedIndex_;  // name -> id
   // In publication order (withdrawals are reported in it), with the index of each name.

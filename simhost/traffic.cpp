@@ -2,10 +2,12 @@
 #include "traffic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include "simhost/scenario_language.h"
 #include "state.h"
@@ -134,7 +136,7 @@ bool TrafficList::Set(uint32_t id, std::string_view variable, std::string_view v
     }
     e.number = *number;
   }
-  it->second.values[v] = e;
+  it->second.values[static_cast<std::size_t>(v)] = std::move(e);
   return true;
 }
 
@@ -157,7 +159,7 @@ bool TrafficList::Fail(uint32_t id, std::string_view variable, std::string* erro
     if (error) *error = "no traffic variable " + std::string(variable);
     return false;
   }
-  it->second.values[v].failed = true;
+  it->second.values[static_cast<std::size_t>(v)].failed = true;
   return true;
 }
 
@@ -172,15 +174,24 @@ void TrafficList::Advance(double seconds) {
   static const int32_t altitudeId = VariableId("PLANE ALTITUDE");
   const double k = std::numbers::pi / 180.0;
   for (auto& [id, object] : objects_) {
-    // clang 14 cannot capture a structured binding; the values are captured by name instead.
-    auto number = [&values = object.values](int32_t v) -> double& { return values[v].number; };
+    std::vector<Entry>& values = object.values;
+    auto number = [&values](int32_t v) -> double& {
+      return values[static_cast<std::size_t>(v)].number;
+    };
     const double metres = number(speedId) / 3.6 * seconds;
     if (metres != 0.0) {
       const double heading = number(headingId) * k;
+      const uint64_t bits = std::bit_cast<uint64_t>(heading);
+      if (!object.headingKept || object.headingBits != bits) {
+        object.headingSine = std::sin(heading);
+        object.headingCosine = std::cos(heading);
+        object.headingBits = bits;
+        object.headingKept = true;
+      }
       const double degrees = metres / kMetresPerMinuteOfArc / 60.0;
       double& lat = number(latId);
-      number(lonId) += degrees * std::sin(heading) / std::cos(lat * k);
-      lat += degrees * std::cos(heading);
+      number(lonId) += degrees * object.headingSine / std::cos(lat * k);
+      lat += degrees * object.headingCosine;
     }
     const double climb = number(climbId) * seconds;
     if (climb != 0.0) {
@@ -199,8 +210,7 @@ uint32_t TrafficList::List(double latitude, double longitude, double radiusMeter
   for (const auto& [id, object] : objects_) {
     if (n >= maxCount) break;
     auto number = [&values = object.values](int32_t v) {
-      auto it = values.find(v);
-      return it != values.end() ? it->second.number : 0.0;
+      return values[static_cast<std::size_t>(v)].number;
     };
     if (DistanceMeters(latitude, longitude, number(latId), number(lonId)) <= radiusMeters) {
       ids[n++] = id;
@@ -217,10 +227,7 @@ bool TrafficList::Value(uint32_t id, int32_t variable, int32_t unit, void* desti
     return false;
   }
   const Variable& v = Variables()[static_cast<std::size_t>(variable)];
-  Entry e;
-  if (auto found = it->second.values.find(variable); found != it->second.values.end()) {
-    e = found->second;
-  }
+  const Entry& e = it->second.values[static_cast<std::size_t>(variable)];
   if (e.failed) return false;
   if (v.unit == nullptr) {
     if (kind != sdk::kTrafficValueText) return false;

@@ -60,8 +60,15 @@ class TrafficList {
     bool failed = false;
   };
   struct Object {
-    std::map<int32_t, Entry> values;
+    // Every variable of the table, by id; one never set reads as a default entry.
+    std::vector<Entry> values = std::vector<Entry>(Variables().size());
     std::string name;
+    // The sine and cosine of the true heading (radians) last flown on, kept while the heading
+    // stays the same to the bit.
+    uint64_t headingBits = 0;
+    bool headingKept = false;
+    double headingSine = 0.0;
+    double headingCosine = 0.0;
   };
 
   std::map<uint32_t, Object> objects_;

@@ -5,11 +5,16 @@
 
 #include "key_effects.h"
 #include "keys.h"
+#include "traffic.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <numbers>
 #include <utility>
 #include <string>
 #include <vector>
@@ -17,6 +22,50 @@
 namespace {
 
 using simhost::SimState;
+
+// What an aircraft variable reads in a unit, by the order its value and its one unit were set:
+// a variable set in one unit only reads 0 in any other; unit 0 lets it answer in every unit.
+TEST(SimStateAircraftVars, ValuesAnswerOnlyInTheirUnit) {
+  struct Step {
+    enum { kValue, kUnits } what;
+    uint32_t id, index;
+    double value;  // the value, or the units code
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    double in0, in3, in5;  // read in units 0, 3 and 5 (variable 10, index 1)
+  };
+  const std::vector<Case> cases = {
+      {"never set", {}, 0.0, 0.0, 0.0},
+      {"value only", {{Step::kValue, 10, 1, 2.5}}, 2.5, 2.5, 2.5},
+      {"value then unit", {{Step::kValue, 10, 1, 2.5}, {Step::kUnits, 10, 1, 3}}, 0.0, 2.5, 0.0},
+      {"unit then value", {{Step::kUnits, 10, 1, 3}, {Step::kValue, 10, 1, 2.5}}, 0.0, 2.5, 0.0},
+      {"unit only", {{Step::kUnits, 10, 1, 3}}, 0.0, 0.0, 0.0},
+      {"unit cleared",
+       {{Step::kValue, 10, 1, 2.5}, {Step::kUnits, 10, 1, 3}, {Step::kUnits, 10, 1, 0}},
+       2.5, 2.5, 2.5},
+      {"unit cleared unset", {{Step::kUnits, 10, 1, 0}}, 0.0, 0.0, 0.0},
+      {"other index", {{Step::kValue, 10, 2, 2.5}, {Step::kUnits, 10, 2, 3}}, 0.0, 0.0, 0.0},
+      {"other id", {{Step::kValue, 11, 1, 2.5}}, 0.0, 0.0, 0.0},
+      {"value replaced keeps unit",
+       {{Step::kUnits, 10, 1, 5}, {Step::kValue, 10, 1, 1.0}, {Step::kValue, 10, 1, -4.0}},
+       0.0, 0.0, -4.0},
+  };
+  for (const Case& c : cases) {
+    SimState state;
+    for (const Step& s : c.steps) {
+      if (s.what == Step::kValue) {
+        state.SetAircraftVar(s.id, s.index, s.value);
+      } else {
+        state.SetAircraftVarUnits(s.id, s.index, static_cast<int32_t>(s.value));
+      }
+    }
+    EXPECT_EQ(state.AircraftVarIn(10, 1, 0), c.in0) << c.name;
+    EXPECT_EQ(state.AircraftVarIn(10, 1, 3), c.in3) << c.name;
+    EXPECT_EQ(state.AircraftVarIn(10, 1, 5), c.in5) << c.name;
+  }
+}
 
 TEST(SimStateTokens, EveryIdKeepsItsOwnValueAndUnsetOnesReadZero) {
   SimState state;
@@ -216,6 +265,30 @@ TEST(KeyStateCounts, CountsByIdAndValueAndLastValueMatchATally) {
   EXPECT_EQ(keys.CountWith(0x10001, 0), 0u);
 }
 
+// An axis sends a new value nearly every time: thousands of values, values coming back, and the
+// extreme ids and values (id 0 with value 0 among them), against a plain tally.
+TEST(KeyStateCounts, AxesOfManyValuesMatchATally) {
+  simhost::KeyState keys;
+  std::map<std::pair<uint32_t, uint32_t>, uint64_t> countWith;
+  auto send = [&](uint32_t id, uint32_t value) {
+    keys.Record(id, value);
+    ++countWith[{id, value}];
+  };
+  const std::vector<uint32_t> ids = {0, 1, 0x10000, UINT32_MAX};
+  for (uint32_t i = 0; i < 3000; ++i) {
+    for (const uint32_t id : ids) {
+      const uint32_t value = (i * 7919u) % 1201u;  // every value comes back
+      send(id, id == 1 ? UINT32_MAX - value : value);
+      if (i % 5 == 0) send(id, 0);
+    }
+  }
+  for (const auto& [key, n] : countWith) {
+    EXPECT_EQ(keys.CountWith(key.first, key.second), n) << key.first << " " << key.second;
+  }
+  for (const uint32_t id : ids) EXPECT_EQ(keys.CountWith(id, 5000), 0u) << id;
+  EXPECT_EQ(keys.CountWith(2, 0), 0u);
+}
+
 }  // namespace
 
 namespace {
@@ -276,6 +349,122 @@ TEST(KeyEffectsTable, EachKeyHasItsFirstEffectAndOthersNone) {
         break;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The traffic list flies its objects as the plain formula does, to the bit, whether the heading
+// stays, changes, comes back or changes sign at zero; reads of set, unset, failed and text
+// variables answer as before.
+TEST(TrafficListAdvance, MovesAsThePlainFormulaToTheBit) {
+  using simhost::TrafficList;
+  TrafficList list;
+  ASSERT_TRUE(list.Add(1, nullptr));
+  ASSERT_TRUE(list.Add(2, nullptr));
+  struct Plane {
+    double lat, lon, heading, speed, climb, indicated, altitude;
+  };
+  Plane planes[2] = {{55.5, 37.25, 30.0, 900.0, 5.0, 1000.0, 1100.0},
+                     {-10.0, 170.0, 359.9, 0.0, -2.5, 500.0, 520.0}};
+  auto set = [&](uint32_t id, const char* variable, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    ASSERT_TRUE(list.Set(id, variable, text, nullptr)) << variable;
+  };
+  auto setAll = [&](uint32_t id, const Plane& p) {
+    set(id, "PLANE LATITUDE", p.lat);
+    set(id, "PLANE LONGITUDE", p.lon);
+    set(id, "PLANE HEADING DEGREES TRUE", p.heading);
+    set(id, "GROUND VELOCITY", p.speed);
+    set(id, "VELOCITY WORLD Y", p.climb);
+    set(id, "INDICATED ALTITUDE", p.indicated);
+    set(id, "PLANE ALTITUDE", p.altitude);
+  };
+  setAll(1, planes[0]);
+  setAll(2, planes[1]);
+  auto advance = [](Plane& p, double seconds) {
+    const double k = std::numbers::pi / 180.0;
+    const double metres = p.speed / 3.6 * seconds;
+    if (metres != 0.0) {
+      const double heading = p.heading * k;
+      const double degrees = metres / 1852.0 / 60.0;
+      p.lon += degrees * std::sin(heading) / std::cos(p.lat * k);
+      p.lat += degrees * std::cos(heading);
+    }
+    const double climb = p.climb * seconds;
+    if (climb != 0.0) {
+      p.indicated += climb;
+      p.altitude += climb;
+    }
+  };
+  auto read = [&](uint32_t id, const char* variable) {
+    const int32_t v = TrafficList::VariableId(variable);
+    const int32_t unit =
+        TrafficList::UnitId(TrafficList::Variables()[static_cast<std::size_t>(v)].unit);
+    double value = -1.0;
+    EXPECT_TRUE(list.Value(id, v, unit, &value, sdk::kTrafficValueNumber)) << variable;
+    return value;
+  };
+  auto expectSame = [&](const char* step) {
+    for (uint32_t id = 1; id <= 2; ++id) {
+      const Plane& p = planes[id - 1];
+      EXPECT_EQ(std::bit_cast<uint64_t>(read(id, "PLANE LATITUDE")), std::bit_cast<uint64_t>(p.lat))
+          << step << " " << id;
+      EXPECT_EQ(std::bit_cast<uint64_t>(read(id, "PLANE LONGITUDE")),
+                std::bit_cast<uint64_t>(p.lon))
+          << step << " " << id;
+      EXPECT_EQ(read(id, "INDICATED ALTITUDE"), p.indicated) << step << " " << id;
+      EXPECT_EQ(read(id, "PLANE ALTITUDE"), p.altitude) << step << " " << id;
+    }
+  };
+  // Headings for object 1 in turn: kept, changed, back again, both zeros, the speed stopped.
+  struct Step {
+    const char* name;
+    double heading, speed, seconds;
+  };
+  const std::vector<Step> steps = {
+      {"kept", 30.0, 900.0, 1.0 / 18}, {"kept again", 30.0, 900.0, 1.0 / 18},
+      {"changed", 30.5, 900.0, 1.0 / 18}, {"back", 30.0, 900.0, 0.5},
+      {"zero", 0.0, 900.0, 1.0 / 18}, {"minus zero", -0.0, 900.0, 1.0 / 18},
+      {"zero again", 0.0, 900.0, 1.0 / 18}, {"stopped", 45.0, 0.0, 1.0 / 18},
+      {"moving on", 45.0, 450.0, 2.0},
+  };
+  for (const Step& s : steps) {
+    planes[0].heading = s.heading;
+    planes[0].speed = s.speed;
+    set(1, "PLANE HEADING DEGREES TRUE", s.heading);
+    set(1, "GROUND VELOCITY", s.speed);
+    for (int i = 0; i < 3; ++i) {
+      list.Advance(s.seconds);
+      for (Plane& p : planes) advance(p, s.seconds);
+      expectSame(s.name);
+    }
+  }
+
+  // An unset number reads 0; a failed one fails until set again; texts only as texts.
+  double number = -1.0;
+  const int32_t mach = TrafficList::VariableId("AIRSPEED MACH");
+  EXPECT_TRUE(list.Value(2, mach, TrafficList::UnitId("MACH"), &number, sdk::kTrafficValueNumber));
+  EXPECT_EQ(number, 0.0);
+  EXPECT_FALSE(list.Value(2, mach, TrafficList::UnitId("BOOL"), &number, sdk::kTrafficValueNumber));
+  ASSERT_TRUE(list.Fail(2, "AIRSPEED MACH", nullptr));
+  EXPECT_FALSE(list.Value(2, mach, TrafficList::UnitId("MACH"), &number, sdk::kTrafficValueNumber));
+  set(2, "AIRSPEED MACH", 0.75);
+  EXPECT_TRUE(list.Value(2, mach, TrafficList::UnitId("MACH"), &number, sdk::kTrafficValueNumber));
+  EXPECT_EQ(number, 0.75);
+  const int32_t title = TrafficList::VariableId("TITLE");
+  char text[sdk::kTrafficTextSize] = "x";
+  EXPECT_TRUE(list.Value(1, title, -1, text, sdk::kTrafficValueText));
+  EXPECT_STREQ(text, "");
+  ASSERT_TRUE(list.Set(1, "TITLE", "Vk-730M", nullptr));
+  EXPECT_TRUE(list.Value(1, title, -1, text, sdk::kTrafficValueText));
+  EXPECT_STREQ(text, "Vk-730M");
+  EXPECT_FALSE(list.Value(1, title, -1, &number, sdk::kTrafficValueNumber));
+  EXPECT_FALSE(list.Value(3, title, -1, text, sdk::kTrafficValueText));
+  EXPECT_FALSE(list.Value(1, static_cast<int32_t>(TrafficList::Variables().size()), 0, &number,
+                          sdk::kTrafficValueNumber));
 }
 
 }  // namespace
