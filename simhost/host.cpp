@@ -166,15 +166,7 @@ void Host::CallCallbacks(uint32_t kind, uintptr_t a, uintptr_t b) {
           continue;
         }
       }
-      // The module left makes room for the next one entered.
-      if (entered && !activeStack_.empty() && activeStack_.back() == inside) {
-        activeStack_.back() = c.owner;
-      } else {
-        if (entered) LeaveLocked(inside);
-        activeStack_.push_back(c.owner);
-      }
-      inside = c.owner;
-      entered = true;
+      SwitchLocked(inside, entered, c.owner);
     }
     c.fn(a, b, 0, 0);
   }

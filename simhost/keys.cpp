@@ -202,15 +202,7 @@ void Host::Deliver(uint32_t id, uint32_t value, const char* from) {
         entered = false;
         continue;
       }
-      // The module left makes room for the next one entered.
-      if (entered && !activeStack_.empty() && activeStack_.back() == inside) {
-        activeStack_.back() = k.owner;
-      } else {
-        if (entered) LeaveLocked(inside);
-        activeStack_.push_back(k.owner);
-      }
-      inside = k.owner;
-      entered = true;
+      SwitchLocked(inside, entered, k.owner);
     }
     k.fn(id, value, k.userData);
   }

@@ -383,6 +383,18 @@ class Host {
     LeaveOutOfOrder(m);
   }
   void LeaveOutOfOrder(Module* m);
+  // With the lock held, in a round of calls into modules: leaves `inside` (when `entered`) and
+  // enters `next`, the next one taking the last one's place on the stack when it is still there.
+  void SwitchLocked(Module*& inside, bool& entered, Module* next) {
+    if (entered && !activeStack_.empty() && activeStack_.back() == inside) {
+      activeStack_.back() = next;
+    } else {
+      if (entered) LeaveLocked(inside);
+      activeStack_.push_back(next);
+    }
+    inside = next;
+    entered = true;
+  }
   Module* CallingModule() const;
   void AddCallback(uint32_t kind, sdk::HostCallback fn);
   void RemoveCallback(uint32_t kind, sdk::HostCallback fn);
