@@ -67,9 +67,15 @@ void DataExchanger::Open(ExchangerEvents events) {
     return;
   }
   active_ = true;
+  for (int slot = 0; slot < xchg::kSlotCount; ++slot) {
+    if (events_[static_cast<std::size_t>(slot)] != nullptr) {
+      writable_[static_cast<std::size_t>(slot)] = reinterpret_cast<uint64_t*>(view_ + 8 * slot);
+    }
+  }
 }
 
 void DataExchanger::Close() {
+  writable_.fill(nullptr);
   active_ = false;
   view_ = nullptr;
   block_.reset();
@@ -95,7 +101,7 @@ namespace {
 
 }  // namespace
 
-bool DataExchanger::WriteSlot(int slot, double value) {
+bool DataExchanger::WriteChangedSlot(int slot, double value) {
   if (!active_ || !SlotInRange(slot)) return false;
   platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
   if (guard == nullptr) return false;

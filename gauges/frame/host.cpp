@@ -56,19 +56,12 @@ void element_list_kill(sdk::ElementHeader* e) {
   VK_CALL_VOID(ElementListFn, kSlotElementListKill, e);
 }
 void initialize_var(sdk::MODULE_VAR* v) { VK_CALL_VOID(InitializeVarFn, kSlotInitializeVar, v); }
-void trigger_key_event(uint32_t id, uint32_t value) {
-  VK_CALL_VOID(TriggerKeyEventFn, kSlotTriggerKeyEvent, id, value);
-}
 void send_key_event(uint32_t id, uint32_t value) {
   VK_CALL_VOID(SendKeyEventFn, kSlotSendKeyEvent, id, value);
 }
 void register_var_by_name(void* var, uint32_t type, const char* name) {
   VK_CALL_VOID(RegisterVarByNameFn, kSlotRegisterVarByName, var, type, name);
 }
-void initialize_var_by_name(sdk::MODULE_VAR* v, const char* name) {
-  VK_CALL_VOID(InitializeVarByNameFn, kSlotInitializeVarByName, v, name);
-}
-void lookup_var(sdk::MODULE_VAR* v) { VK_CALL_VOID(LookupVarFn, kSlotLookupVar, v); }
 void unregister_var_by_name(const char* name) {
   VK_CALL_VOID(UnregisterVarByNameFn, kSlotUnregisterVarByName, name);
 }
@@ -84,9 +77,6 @@ double get_named_variable_value(int32_t id) {
 double get_named_variable_typed_value(int32_t id, int32_t units) {
   VK_CALL_VALUE(GetNamedVariableTypedValueFn, kSlotGetNamedVariableTypedValue, 0.0, id, units);
 }
-void set_named_variable_value(int32_t id, double value) {
-  VK_CALL_VOID(SetNamedVariableValueFn, kSlotSetNamedVariableValue, id, value);
-}
 void set_named_variable_typed_value(int32_t id, double value, int32_t units) {
   VK_CALL_VOID(SetNamedVariableTypedValueFn, kSlotSetNamedVariableTypedValue, id, value, units);
 }
@@ -95,9 +85,6 @@ int32_t panel_window_toggle(uint32_t ident) {
 }
 int32_t get_units_enum(const char* unitsName) {
   VK_CALL_VALUE(GetUnitsEnumFn, kSlotGetUnitsEnum, 0, unitsName);
-}
-double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index) {
-  VK_CALL_VALUE(AircraftVargetFn, kSlotAircraftVarget, 0.0, simvar, units, index);
 }
 sdk::IPanelCCallback* panel_get_registered_c_callback(const char* name) {
   VK_CALL_VALUE(PanelGetRegisteredCCallbackFn, kSlotPanelGetRegisteredCCallback, nullptr, name);

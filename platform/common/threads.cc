@@ -1,9 +1,10 @@
 // Threads, events, sleeps and timed waits over one wait domain: the host's timeline when the
 // host gives one (host_timeline.h), else a lock and condition of this copy of the platform layer
-// on the system clock. Every event's state is guarded by the domain's lock, and every wait
+// on the system clock. Every event's state changes under the domain's lock, and every wait
 // re-tests its condition after each wake.
 #include "platform/threads.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -128,33 +129,35 @@ bool WaitLocked(DomainLock& lock, Ready ready, uint32_t ms, uint32_t realMs) {
 // ---- events -------------------------------------------------------------------------------------
 
 struct Event::Impl {
-  bool signalled = false;  // guarded by the domain's lock
+  // Changed only under the domain's lock (so a waiter cannot miss the wake that follows a
+  // change); read under it by waits, and without it by IsSignalled, which a module polls many
+  // times a tick: a single load answers what the lock would (the state at one instant).
+  std::atomic<bool> signalled{false};
 };
 
-Event::Event(bool signalled) : impl_(std::make_unique<Impl>()) { impl_->signalled = signalled; }
+Event::Event(bool signalled) : impl_(std::make_unique<Impl>()) {
+  impl_->signalled.store(signalled, std::memory_order_relaxed);
+}
 
 Event::~Event() = default;
 
 void Event::Set() {
   DomainLock lock;
-  impl_->signalled = true;
+  impl_->signalled.store(true, std::memory_order_release);
   lock.WakeAll();
 }
 
 void Event::Reset() {
   DomainLock lock;
-  impl_->signalled = false;
+  impl_->signalled.store(false, std::memory_order_release);
 }
 
-bool Event::IsSignalled() const {
-  DomainLock lock;
-  return impl_->signalled;
-}
+bool Event::IsSignalled() const { return impl_->signalled.load(std::memory_order_acquire); }
 
 bool Event::Wait(uint32_t ms) const {
   DomainLock lock;
   return WaitLocked(
-      lock, [this] { return impl_->signalled; }, ms, 0);
+      lock, [this] { return impl_->signalled.load(std::memory_order_relaxed); }, ms, 0);
 }
 
 int WaitAny(const Event* const* events, int count, uint32_t ms) {
@@ -162,7 +165,7 @@ int WaitAny(const Event* const* events, int count, uint32_t ms) {
   int found = -1;
   auto ready = [&] {
     for (int i = 0; i < count; ++i) {
-      if (events[i] != nullptr && events[i]->impl_->signalled) {
+      if (events[i] != nullptr && events[i]->impl_->signalled.load(std::memory_order_relaxed)) {
         found = i;
         return true;
       }

@@ -15,7 +15,11 @@
 // so no reader sees half of a value, on i686 as well.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +74,18 @@ class DataExchanger {
   void Close();
   // True when stored (or the slot already holds exactly that value: it is then left as it is,
   // busy or not); false when inactive, the slot is outside 0..115 or refused, or busy.
-  bool WriteSlot(int slot, double value);
+  bool WriteSlot(int slot, double value) {
+    // Most writes each tick repeat the value the slot holds: that case is answered here, in the
+    // caller, without a call; any other goes to the guarded store.
+    if (static_cast<unsigned>(slot) < static_cast<unsigned>(xchg::kSlotCount)) {
+      if (uint64_t* word = writable_[static_cast<std::size_t>(slot)]) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        if (std::atomic_ref<uint64_t>(*word).load(std::memory_order_relaxed) == bits) return true;
+      }
+    }
+    return WriteChangedSlot(slot, value);
+  }
   // The slot's value; -1.0 when inactive, the slot is outside 0..115 or busy.
   double ReadSlot(int slot);
   // values[i] := ReadSlot(slots[i]) for the `count` slots, each given once: their guards are
@@ -82,6 +97,11 @@ class DataExchanger {
 
  private:
   double LoadSlot(int slot) const;  // the slot's double, one atomic load; active, slot in range
+  bool WriteChangedSlot(int slot, double value);  // WriteSlot's guarded path
+
+  // Slot n's word in the block while the exchanger is active and slot n's guard is open; null
+  // otherwise (a write there is refused).
+  std::array<uint64_t*, xchg::kSlotCount> writable_{};
 
   std::vector<std::unique_ptr<platform::NamedEvent>> events_;  // one per slot; null: refused
   std::unique_ptr<platform::SharedMemory> block_;

@@ -3,6 +3,7 @@
 // the call do nothing and answer 0 (or null, or -1 where -1 means "none").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/panels.h"
@@ -15,6 +16,19 @@ namespace frame::host {
 // The table with that id in the import table, or null.
 sdk::ServiceTable Table(uint32_t id);
 
+// The panels table, which modules list first, or null.
+inline sdk::ServiceTable PanelsTable() {
+  const sdk::ImportEntry& first = ImportTable.entries[0];
+  return first.id == sdk::kTablePanels ? first.table : Table(sdk::kTablePanels);
+}
+
+// The panel service in `slot` as a `Fn`, or null.
+template <typename Fn>
+inline Fn PanelService(std::size_t slot) {
+  sdk::ServiceTable t = PanelsTable();
+  return t != nullptr ? reinterpret_cast<Fn>(t[slot]) : nullptr;
+}
+
 // Panel services.
 void element_list_query(sdk::ElementHeader* element);
 void element_list_install(sdk::ElementHeader* element, void* resource);
@@ -24,21 +38,39 @@ void element_list_generate(sdk::ElementHeader* element, uint32_t phase);
 void element_list_plot(sdk::ElementHeader* element);
 void element_list_kill(sdk::ElementHeader* element);
 void initialize_var(sdk::MODULE_VAR* var);
-void trigger_key_event(uint32_t eventId, uint32_t value);
+// The services a module calls many times a tick are inline, so that each costs the table reads
+// and the service's own call.
+inline void trigger_key_event(uint32_t eventId, uint32_t value) {
+  if (auto fn = PanelService<sdk::TriggerKeyEventFn>(sdk::kSlotTriggerKeyEvent)) fn(eventId, value);
+}
 void send_key_event(uint32_t eventId, uint32_t value);
 void register_var_by_name(void* var, uint32_t type, const char* name);
-void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name);
-void lookup_var(sdk::MODULE_VAR* var);
+inline void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name) {
+  if (auto fn = PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName))
+    fn(var, name);
+}
+inline void lookup_var(sdk::MODULE_VAR* var) {
+  if (auto fn = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) fn(var);
+}
 void unregister_var_by_name(const char* name);
 int32_t check_named_variable(const char* name);
 int32_t register_named_variable(const char* name);
 double get_named_variable_value(int32_t id);
 double get_named_variable_typed_value(int32_t id, int32_t units);
-void set_named_variable_value(int32_t id, double value);
+inline void set_named_variable_value(int32_t id, double value) {
+  if (auto fn = PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue)) {
+    fn(id, value);
+  }
+}
 void set_named_variable_typed_value(int32_t id, double value, int32_t units);
 int32_t panel_window_toggle(uint32_t ident);
 int32_t get_units_enum(const char* unitsName);
-double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index);
+inline double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index) {
+  if (auto fn = PanelService<sdk::AircraftVargetFn>(sdk::kSlotAircraftVarget)) {
+    return fn(simvar, units, index);
+  }
+  return 0.0;
+}
 sdk::IPanelCCallback* panel_get_registered_c_callback(const char* name);
 void register_key_event_handler(sdk::KeyEventHandler handler, void* userData);
 void unregister_key_event_handler(sdk::KeyEventHandler handler, void* userData);
