@@ -1,6 +1,7 @@
 #include "tcas_core.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -205,7 +206,6 @@ constexpr double kFreeRangeTau = 100.0;
 constexpr double kFreeRelAlt = 10000.0;
 constexpr double kNoAltitudeCeilingFt = 14500.0;
 constexpr double kNoAltitudeDistanceNm = 100.0;
-constexpr double kFloorFt = 380.0;  // intruders below it never become a threat
 constexpr double kClimbCeilingFt = 38000.0;
 constexpr double kFpmPerMs = 196.8;                   // own vertical speed
 constexpr double kIntruderFpmPerMs = 196.86;          // intruder vertical velocity
@@ -274,11 +274,20 @@ void FreeSlot(int slot) {
 // ---- own state ---------------------------------------------------------------------------------
 
 void ReadOwnState() {
-  for (sdk::MODULE_VAR* v : {&gVsVar, &gRadioVar, &gHeadingVar, &gAltitudeVar, &gLatitudeVar,
-                             &gLongitudeVar, &gUnitsVar, &gKohlsmanVar, &gIndicatedVar, &gPowerVar,
-                             &gSpeedVar, &gTimeVar, &gVelocityAVar, &gVelocityBVar}) {
-    frame::host::lookup_var(v);
-  }
+  frame::host::lookup_var(&gVsVar);
+  frame::host::lookup_var(&gRadioVar);
+  frame::host::lookup_var(&gHeadingVar);
+  frame::host::lookup_var(&gAltitudeVar);
+  frame::host::lookup_var(&gLatitudeVar);
+  frame::host::lookup_var(&gLongitudeVar);
+  frame::host::lookup_var(&gUnitsVar);
+  frame::host::lookup_var(&gKohlsmanVar);
+  frame::host::lookup_var(&gIndicatedVar);
+  frame::host::lookup_var(&gPowerVar);
+  frame::host::lookup_var(&gSpeedVar);
+  frame::host::lookup_var(&gTimeVar);
+  frame::host::lookup_var(&gVelocityAVar);
+  frame::host::lookup_var(&gVelocityBVar);
   TcasOwnVsMs = gVsVar.var_value / 256.0;
   TcasOwnVsFpm = TcasOwnVsMs * kFpmPerMs;
   TcasVsNeedle = std::clamp(TcasOwnVsMs, -30.0, 30.0);
@@ -415,18 +424,21 @@ void AgeSlots() {
   }
 }
 
-// Where a slot shows on the display, from its bearing and distance; a TA or RA beyond the edge
-// stays on the edge at its bearing.
-void PlaceOnDisplay(int i) {
-  const double bearing = TcasSlotBearing[i] * std::numbers::pi / 180.0;
-  TcasSlotX[i] = std::sin(bearing) * TcasSlotDistance[i] * TcasDisplayScale;
-  TcasSlotY[i] = -std::cos(bearing) * TcasSlotDistance[i] * TcasDisplayScale;
-  TcasSlotRadius[i] = std::hypot(TcasSlotX[i], TcasSlotY[i]);
-  if (TcasSlotClass[i] >= 2 && TcasSlotRadius[i] > kDisplayEdge) {
-    TcasSlotX[i] *= kDisplayEdge / TcasSlotRadius[i];
-    TcasSlotY[i] *= kDisplayEdge / TcasSlotRadius[i];
-    TcasSlotRadius[i] = kDisplayEdge;
+// Where a slot shows on the display, from its bearing (degrees from the own heading) and distance;
+// a TA or RA beyond the edge stays on the edge at its bearing.
+void PlaceOnDisplay(int i, double bearingDeg, double distanceNm) {
+  const double bearing = bearingDeg * std::numbers::pi / 180.0;
+  double x = std::sin(bearing) * distanceNm * TcasDisplayScale;
+  double y = -std::cos(bearing) * distanceNm * TcasDisplayScale;
+  double radius = std::hypot(x, y);
+  if (TcasSlotClass[i] >= 2 && radius > kDisplayEdge) {
+    x *= kDisplayEdge / radius;
+    y *= kDisplayEdge / radius;
+    radius = kDisplayEdge;
   }
+  TcasSlotX[i] = x;
+  TcasSlotY[i] = y;
+  TcasSlotRadius[i] = radius;
 }
 
 // The four fixed targets the test shows.
@@ -450,7 +462,7 @@ void ShowTestTargets() {
     TcasSlotAge[i] = kMaxAge;
     TcasSlotShown[i] = 1;
     TcasSlotType[i] = 1;
-    PlaceOnDisplay(i);
+    PlaceOnDisplay(i, kTargets[i].bearing, kTargets[i].distance);
   }
 }
 
@@ -498,50 +510,113 @@ struct RecordTexts {
   bool noAltitude;
 };
 
-// Bearing, relative altitude, taus and display place of a tracked slot.
-void TrackCommon(int i, const TrafficRecord& r, double trueBearing, double intruderGsKt) {
-  TcasSlotClosure[i] =
-      ClosureKt(TcasGroundSpeedKt, TcasSlotBearing[i], intruderGsKt, r.heading, trueBearing);
-  TcasSlotRangeTau[i] = RangeTau(TcasSlotDistance[i], TcasSlotClosure[i]);
-  TcasSlotVertTau[i] = VerticalTau(TcasSlotRelAlt[i], TcasOwnVsFpm, TcasSlotVs[i]);
-  PlaceOnDisplay(i);
+// The texts of the records of the list last tracked, and what they were read for.
+RecordTexts gTexts[kListCapacity];
+struct TextsFor {
+  uint32_t generation;
+  const TrafficRecord* records;
+  int32_t count;
+  bool multiplayer;
+  int32_t noAlt, noAltK;
+  bool operator==(const TextsFor&) const = default;
+};
+TextsFor gTextsFor{};
+bool gTextsValid = false;
+
+// The slot FindSlot gives each record's key, remembered while the slots' tags stay as they were
+// (gTagsSeen) and the texts are the same: FindSlot's answer depends on nothing else. Anything that
+// writes a tag (a freed or taken slot, the test, a probe) shows in the comparison of the tags.
+constexpr int8_t kSlotUnknown = -2;
+int8_t gSlotOf[kListCapacity];
+char gTagsSeen[kSlotCount][kTagSize];
+bool gSlotsSeen = false;  // gSlotOf answers for the tags in gTagsSeen
+bool gTagsSteady = true;  // no slot was taken during this tick's tracking so far
+
+// Each record's latitude with the tangent worked out from it (tan 0 is 0 exactly).
+struct LatitudeTan {
+  uint64_t latitudeBits;
+  double tan;
+};
+LatitudeTan gLatitudeTan[kListCapacity];
+
+double TanOfLatitude(int32_t k, double latitude) {
+  LatitudeTan& t = gLatitudeTan[k];
+  const uint64_t bits = std::bit_cast<uint64_t>(latitude);
+  if (bits != t.latitudeBits) {
+    t.latitudeBits = bits;
+    t.tan = TargetLatitudeTan(latitude);
+  }
+  return t.tan;
+}
+
+// SlotFor when record k's slot is not remembered: FindSlot, then TakeSlot when it has none.
+[[gnu::noinline]] int SearchSlotFor(int32_t k, const TrafficRecord& r, double altitude) {
+  int i = FindSlot(gTexts[k].key);
+  if (gTagsSteady) gSlotOf[k] = static_cast<int8_t>(i);
+  if (i >= 0) return i;
+  i = TakeSlot(gTexts[k].tag, r, altitude);
+  if (i >= 0) gTagsSteady = false;
+  return i;
+}
+
+// FindSlot of record k's key, remembered while the tags hold; then TakeSlot when it has none.
+inline int SlotFor(int32_t k, const TrafficRecord& r, double altitude) {
+  if (gTagsSteady && gSlotOf[k] >= 0) return gSlotOf[k];
+  return SearchSlotFor(k, r, altitude);
+}
+
+// Closure, taus and display place of a tracked slot from its bearings (true and relative to the own
+// heading), distance, relative altitude and vertical speed.
+void TrackCommon(int i, const TrafficRecord& r, double trueBearing, double relBearing,
+                 double intruderGsKt, double relAlt, double vs) {
+  const double closure =
+      ClosureKt(TcasGroundSpeedKt, relBearing, intruderGsKt, r.heading, trueBearing);
+  const double distance = TcasSlotDistance[i];
+  TcasSlotClosure[i] = closure;
+  TcasSlotRangeTau[i] = RangeTau(distance, closure);
+  TcasSlotVertTau[i] = VerticalTau(relAlt, TcasOwnVsFpm, vs);
+  PlaceOnDisplay(i, relBearing, distance);
 }
 
 bool PositionChanged(int i, const TrafficRecord& r) {
   return r.latitude != TcasSlotLat[i] || r.longitude != TcasSlotLon[i];
 }
 
-void TrackAi(const TrafficRecord& r, const RecordTexts& texts) {
+void TrackAi(int32_t k, const TrafficRecord& r) {
   const double altitude = r.indicatedAltitude * kFeetPerMetre + TcasAltCorrection;
   const double gsInt = r.groundVelocity / 1.852;
   if (!InWindow(altitude - TcasPressureAltFt) || !(gsInt > 45.0)) return;
-  int i = FindSlot(texts.key);
-  if (i < 0) i = TakeSlot(texts.tag, r, altitude);
+  const int i = SlotFor(k, r, altitude);
   if (i < 0) return;
+  const bool noAltitude = gTexts[k].noAltitude;
   TcasSlotShown[i] = 1;
-  TcasSlotType[i] = texts.noAltitude ? 2 : 1;
-  TcasSlotAge[i] = std::min(TcasSlotAge[i] + 1, kMaxAge);
-  if (TcasSlotAge[i] < kTrackedAge) return;
+  TcasSlotType[i] = noAltitude ? 2 : 1;
+  const int32_t age = std::min(TcasSlotAge[i] + 1, kMaxAge);
+  TcasSlotAge[i] = age;
+  if (age < kTrackedAge) return;
   TcasSlotAltitude[i] = altitude;
   if (PositionChanged(i, r)) {
     TcasSlotDistance[i] = TcasDistance(gOwn, r.latitude, r.longitude);
     TcasSlotLat[i] = r.latitude;
     TcasSlotLon[i] = r.longitude;
   }
-  const double trueBearing = TcasBearing(gOwn, r.latitude, r.longitude);
-  TcasSlotBearing[i] = Wrap180(trueBearing - TcasOwnHeading);
-  TcasSlotRelAlt[i] = altitude - TcasPressureAltFt;
+  const double trueBearing = TcasBearingByTan(gOwn, TanOfLatitude(k, r.latitude), r.longitude);
+  const double relBearing = Wrap180(trueBearing - TcasOwnHeading);
+  TcasSlotBearing[i] = relBearing;
+  double relAlt = altitude - TcasPressureAltFt;
   // An aircraft without altitude shows level with the own one while it is low, and not at all
   // while it is high.
-  if (TcasSlotType[i] == 2) {
-    if (altitude < kNoAltitudeCeilingFt) TcasSlotRelAlt[i] = 0.0;
+  if (noAltitude) {
+    if (altitude < kNoAltitudeCeilingFt) relAlt = 0.0;
     if (altitude > kNoAltitudeCeilingFt) TcasSlotDistance[i] = kNoAltitudeDistanceNm;
   }
-  TcasSlotVs[i] = r.velocityWorldY * kIntruderFpmPerMs;
-  TrackCommon(i, r, trueBearing, gsInt);
+  TcasSlotRelAlt[i] = relAlt;
+  const double vs = r.velocityWorldY * kIntruderFpmPerMs;
+  TcasSlotVs[i] = vs;
+  TrackCommon(i, r, trueBearing, relBearing, gsInt, relAlt, vs);
 }
 
-void TrackMultiplayer(const TrafficRecord& r, const RecordTexts& texts) {
+void TrackMultiplayer(int32_t k, const TrafficRecord& r) {
   const double reported = online_alt_ver == 1   ? r.unfilled
                           : online_alt_ver == 2 ? r.indicatedAltitude
                                                 : r.planeAltitude;
@@ -549,12 +624,12 @@ void TrackMultiplayer(const TrafficRecord& r, const RecordTexts& texts) {
   const double relAlt = altitude - TcasPressureAltFt;
   if (!(relAlt > -9999.0 && relAlt < 9999.0)) return;
   if (!(relAlt + TcasRadioAltFt > 100.0 || TcasRadioAltFt > 9000.0)) return;
-  int i = FindSlot(texts.key);
-  if (i < 0) i = TakeSlot(texts.tag, r, altitude);
+  const int i = SlotFor(k, r, altitude);
   if (i < 0) return;
   TcasSlotType[i] = 1;
-  TcasSlotAge[i] = std::min(TcasSlotAge[i] + 1, kMaxAge);
-  if (TcasSlotAge[i] < kTrackedAge) return;
+  const int32_t age = std::min(TcasSlotAge[i] + 1, kMaxAge);
+  TcasSlotAge[i] = age;
+  if (age < kTrackedAge) return;
   TcasSlotAltitude[i] = altitude;
   if (PositionChanged(i, r)) {
     // Another player's speeds come from its moves: filtered from the distance and the climb since
@@ -571,25 +646,14 @@ void TrackMultiplayer(const TrafficRecord& r, const RecordTexts& texts) {
     TcasSlotFixTime[i] = TcasSimTime;
     TcasSlotFixAltitude[i] = altitude;
   }
-  const double trueBearing = TcasBearing(gOwn, r.latitude, r.longitude);
-  TcasSlotBearing[i] = Wrap180(trueBearing - TcasOwnHeading);
+  const double trueBearing = TcasBearingByTan(gOwn, TanOfLatitude(k, r.latitude), r.longitude);
+  const double relBearing = Wrap180(trueBearing - TcasOwnHeading);
+  TcasSlotBearing[i] = relBearing;
   TcasSlotRelAlt[i] = relAlt;
-  TcasSlotShown[i] = InWindow(relAlt) && TcasSlotGroundSpeed[i] > 35.0 ? 1 : 0;
-  TrackCommon(i, r, trueBearing, TcasSlotGroundSpeed[i]);
+  const double gs = TcasSlotGroundSpeed[i];
+  TcasSlotShown[i] = InWindow(relAlt) && gs > 35.0 ? 1 : 0;
+  TrackCommon(i, r, trueBearing, relBearing, gs, relAlt, TcasSlotVs[i]);
 }
-
-// The texts of the records of the list last tracked, and what they were read for.
-RecordTexts gTexts[kListCapacity];
-struct TextsFor {
-  uint32_t generation;
-  const TrafficRecord* records;
-  int32_t count;
-  bool multiplayer;
-  int32_t noAlt, noAltK;
-  bool operator==(const TextsFor&) const = default;
-};
-TextsFor gTextsFor{};
-bool gTextsValid = false;
 
 void ReadTexts(const TrafficRecord* records, int32_t count, bool multiplayer) {
   for (int32_t k = 0; k < count; ++k) {
@@ -602,60 +666,49 @@ void ReadTexts(const TrafficRecord* records, int32_t count, bool multiplayer) {
 }
 
 void Track() {
-  const TrafficRecord* records = nullptr;
-  const int32_t count = std::min(TrafficList(kRadiusMeters, kListCapacity, &records), kListCapacity);
-  const bool multiplayer = TrafficIsMultiplayer() != 0;
-  const TextsFor now{TrafficGeneration(), records, count, multiplayer, trafic_no_alt,
-                     trafic_no_alt_k};
+  const TrafficListing list = TrafficListAll(kRadiusMeters, kListCapacity);
+  const TrafficRecord* records = list.records;
+  const int32_t count = std::min(list.count, kListCapacity);
+  const TextsFor now{list.generation, records,         count,
+                     list.multiplayer, trafic_no_alt, trafic_no_alt_k};
+  bool known = gSlotsSeen;
   if (!gTextsValid || !(now == gTextsFor)) {
-    ReadTexts(records, count, multiplayer);
+    ReadTexts(records, count, list.multiplayer);
     gTextsFor = now;
     gTextsValid = true;
+    known = false;
   }
+  if (known && std::memcmp(gTagsSeen, TcasSlotTag, sizeof gTagsSeen) != 0) known = false;
+  if (!known) {
+    std::memset(gSlotOf, kSlotUnknown, sizeof gSlotOf);
+    std::memcpy(gTagsSeen, TcasSlotTag, sizeof gTagsSeen);
+  }
+  gTagsSteady = true;
   for (int32_t k = 0; k < count; ++k) {
-    if (multiplayer) {
-      TrackMultiplayer(records[k], gTexts[k]);
+    if (list.multiplayer) {
+      TrackMultiplayer(k, records[k]);
     } else {
-      TrackAi(records[k], gTexts[k]);
+      TrackAi(k, records[k]);
     }
   }
+  // A slot taken during the tracking changed the tags the answers were found for.
+  gSlotsSeen = gTagsSteady;
 }
 
 // ---- classification ----------------------------------------------------------------------------
 
 void Classify() {
+  const ClassLimits limits{TcasTaTau,  TcasRaTau,  TcasDmod,          TcasDmod * 1.18,
+                           TcasZthrTa, TcasZthrRa, TcasMode == 7,
+                           TcasSensLevel >= 3 && TcasMode == 7 && TcasRaCountOld < 3,
+                           TcasMode >= 6};
   int32_t raCount = 0;
   bool anyTa = false;
   for (int i = 0; i < kSlotCount; ++i) {
     if (TcasSlotAge[i] < kTrackedAge || !HasTag(i) || TcasSlotShown[i] == 0) continue;
-    const double rangeTau = TcasSlotRangeTau[i];
-    const double vertTau = TcasSlotVertTau[i];
-    const double distance = TcasSlotDistance[i];
-    const double height = std::fabs(TcasSlotRelAlt[i]);
-    const bool tR = TcasTaTau > rangeTau && rangeTau > 1.0;
-    const bool tV = TcasTaTau > vertTau && vertTau > 1.0;
-    const bool dT = distance < TcasDmod * 1.18;
-    const bool zT = height < TcasZthrTa;
-    const bool rR = TcasRaTau > rangeTau && rangeTau > 1.0;
-    const bool rV = TcasRaTau > vertTau && vertTau > 1.0;
-    const bool dR = distance < TcasDmod;
-    const bool zR = height < TcasZthrRa;
-    int32_t c = TcasSlotClass[i];
-    // Outside TA/RA (TA only below 900 ft, standby) a running RA falls back to a TA at once.
-    if (c == 3 && TcasMode != 7) c = 2;
-    if (c == 3 && ((rangeTau < -5.0 && !zR) || (rangeTau < -1.0 && !dR))) c = 2;
-    if (c == 2 && ((rangeTau < -15.0 && !dT) || (vertTau < -10.0 && !zT))) c = 1;
-    if ((distance > 6.0 || height > 1200.0) &&
-        (vertTau > 60.0 || rangeTau > 60.0 || rangeTau < -1.0)) {
-      c = 0;
-    }
-    if (TcasSensLevel >= 3 && TcasMode == 7 && c < 3 && (rR || dR) && (rV || zR) &&
-        TcasSlotType[i] != 2 && TcasRaCountOld < 3) {
-      c = 3;
-    } else if (TcasMode >= 6 && c < 2 && (tR || dT) && (tV || zT)) {
-      c = 2;
-    }
-    if (TcasSlotAltitude[i] < kFloorFt) c = 0;
+    const int32_t c = NextClass(TcasSlotClass[i], TcasSlotRangeTau[i], TcasSlotVertTau[i],
+                                TcasSlotDistance[i], std::fabs(TcasSlotRelAlt[i]),
+                                TcasSlotAltitude[i], TcasSlotType[i] != 2, limits);
     TcasSlotClass[i] = c;
     if (c == 3) ++raCount;
     if (c == 2) anyTa = true;

@@ -14,7 +14,6 @@
 namespace tcasgauge {
 namespace {
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The time-to-rate and miss terms: a rate change (ft/min) flown at 9.81 g m/s2, in s.
@@ -104,19 +103,6 @@ double LatitudeFromToken(double value) { return value / 4.0007e7 * 360.0; }
 
 double LongitudeFromToken(double value) { return value * 360.0 / 281474976710656.0; }  // 2^48
 
-double Wrap360(double degrees) {
-  // Within one turn either way fmod gives the angle itself: the library call is left for the rest.
-  double d = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
-  if (d < 0.0) d += 360.0;
-  return d >= 360.0 ? 0.0 : d;
-}
-
-double Wrap180(double degrees) {
-  double d = Wrap360(degrees);
-  if (d > 180.0) d -= 360.0;
-  return d;
-}
-
 double TcasBearing(double ownLat, double ownLon, double targetLat, double targetLon) {
   double dLon = Wrap180(targetLon - ownLon);
   if (dLon == 0.0) dLon = 0.0001;
@@ -164,15 +150,7 @@ OwnPosition OwnPositionAt(double lat, double lon) {
 }
 
 double TcasBearing(const OwnPosition& own, double targetLat, double targetLon) {
-  double dLon = Wrap180(targetLon - own.lon);
-  if (dLon == 0.0) dLon = 0.0001;
-  const double latT = targetLat * kRadiansPerDegree;
-  const double dLonR = dLon * kRadiansPerDegree;
-  double t = (std::tan(latT) * own.cosLat - own.sinLat * std::cos(dLonR)) / std::sin(dLonR);
-  t = std::clamp(t, -1000000.0, 1000000.0);
-  double course = t == 0.0 ? std::copysign(90.0, t) : std::atan(1.0 / t) / kRadiansPerDegree;
-  if (std::signbit(dLon) != std::signbit(t)) course += 180.0;
-  return Wrap360(course);
+  return TcasBearingByTan(own, TargetLatitudeTan(targetLat), targetLon);
 }
 
 double TcasDistance(const OwnPosition& own, double targetLat, double targetLon) {
@@ -180,28 +158,6 @@ double TcasDistance(const OwnPosition& own, double targetLat, double targetLon) 
   const double dLon = (targetLon - own.lon) * kRadiansPerDegree;
   const double c = own.sinLat * std::sin(latT) + own.cosLat * std::cos(latT) * std::cos(dLon);
   return std::acos(std::clamp(c, -1.0, 1.0)) / kRadiansPerDegree * 60.0;
-}
-
-double ClosureKt(double ownGsKt, double relBearingDeg, double intruderGsKt,
-                 double intruderHeadingDeg, double trueBearingDeg) {
-  return ownGsKt * std::cos(relBearingDeg * kRadiansPerDegree) -
-         intruderGsKt * std::cos((intruderHeadingDeg - trueBearingDeg) * kRadiansPerDegree);
-}
-
-double RangeTau(double distanceNm, double closureKt) {
-  if (closureKt == 0.0) return kTauMax;
-  const double tau = distanceNm / closureKt * 3600.0;
-  if (std::isnan(tau)) return kTauMax;
-  return std::clamp(tau, kTauMin, kTauMax);
-}
-
-double VerticalTau(double relAltFt, double ownVsFpm, double intruderVsFpm) {
-  // Above: it closes while the own aircraft climbs faster; below: while it descends faster.
-  const double closing = relAltFt > 0.0 ? ownVsFpm - intruderVsFpm : intruderVsFpm - ownVsFpm;
-  if (closing == 0.0) return kTauMax;
-  const double tau = (relAltFt > 0.0 ? relAltFt : -relAltFt) / closing * 60.0;
-  if (std::isnan(tau)) return kTauMax;
-  return std::clamp(tau, kTauMin, kTauMax);
 }
 
 bool SensitivityFor(double radioAltFt, double pressureAltFt, Sensitivity& out) {

@@ -5,13 +5,17 @@
 // report no altitude.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 
 namespace tcasgauge {
 
 inline constexpr double kFeetPerMetre = 3.28084;
 inline constexpr double kKnotsPerFootPerSecond = 1.09728 / 1.852;
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Ranges and vertical taus are held within these limits (s); the upper one means no threat.
 inline constexpr double kTauMin = -100.0;
 inline constexpr double kTauMax = 550.0;
@@ -23,8 +27,17 @@ double LatitudeFromToken(double value);
 double LongitudeFromToken(double value);
 
 // An angle in degrees brought into 0..360 (360 itself reads 0), and into -180..180.
-double Wrap360(double degrees);
-double Wrap180(double degrees);
+inline double Wrap360(double degrees) {
+  // Within one turn either way fmod gives the angle itself: the library call is left for the rest.
+  double d = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
+  if (d < 0.0) d += 360.0;
+  return d >= 360.0 ? 0.0 : d;
+}
+inline double Wrap180(double degrees) {
+  double d = Wrap360(degrees);
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
 // True course in degrees 0..360 from the own position to the target's (degrees of latitude and
 // longitude).
 double TcasBearing(double ownLat, double ownLon, double targetLat, double targetLon);
@@ -40,6 +53,26 @@ struct OwnPosition {
 OwnPosition OwnPositionAt(double lat, double lon);
 double TcasBearing(const OwnPosition& own, double targetLat, double targetLon);
 double TcasDistance(const OwnPosition& own, double targetLat, double targetLon);
+
+// The tangent of a target's latitude (degrees) that the bearing takes: a target that keeps its
+// latitude keeps it, so it is worked out again only when the latitude changes.
+inline double TargetLatitudeTan(double targetLat) {
+  return std::tan(targetLat * kRadiansPerDegree);
+}
+// TcasBearing from the own position with the target latitude's tangent given (TargetLatitudeTan):
+// the same value as TcasBearing(own, targetLat, targetLon).
+inline double TcasBearingByTan(const OwnPosition& own, double tanTargetLat, double targetLon) {
+  double dLon = Wrap180(targetLon - own.lon);
+  if (dLon == 0.0) dLon = 0.0001;
+  const double dLonR = dLon * kRadiansPerDegree;
+  double t = (tanTargetLat * own.cosLat - own.sinLat * std::cos(dLonR)) / std::sin(dLonR);
+  t = std::clamp(t, -1000000.0, 1000000.0);
+  // atan(1 / t), with a zero t giving +-90 degrees by its sign; a zero carries its sign too (due
+  // west along the equator t is -0).
+  double course = t == 0.0 ? std::copysign(90.0, t) : std::atan(1.0 / t) / kRadiansPerDegree;
+  if (std::signbit(dLon) != std::signbit(t)) course += 180.0;
+  return Wrap360(course);
+}
 
 // A slot's tag (11 characters at most, zero-terminated within 12 bytes) as the two words of its
 // 12 bytes, each under a mask that ends at the terminator: a 12-byte text compares equal to the
@@ -61,15 +94,79 @@ inline bool TagMatches(const char (&text)[12], const TagKey& key) {
 
 // Closing speed in kt: the own ground speed along the line of sight (relative bearing from the own
 // heading) less the intruder's along the same line (its heading against the true bearing).
-double ClosureKt(double ownGsKt, double relBearingDeg, double intruderGsKt,
-                 double intruderHeadingDeg, double trueBearingDeg);
+inline double ClosureKt(double ownGsKt, double relBearingDeg, double intruderGsKt,
+                        double intruderHeadingDeg, double trueBearingDeg) {
+  return ownGsKt * std::cos(relBearingDeg * kRadiansPerDegree) -
+         intruderGsKt * std::cos((intruderHeadingDeg - trueBearingDeg) * kRadiansPerDegree);
+}
 // Seconds to the closest approach in range: distance (nm) over closure (kt), held within
 // kTauMin..kTauMax; no closure is no threat (kTauMax).
-double RangeTau(double distanceNm, double closureKt);
+inline double RangeTau(double distanceNm, double closureKt) {
+  if (closureKt == 0.0) return kTauMax;
+  const double tau = distanceNm / closureKt * 3600.0;
+  if (std::isnan(tau)) return kTauMax;
+  return std::clamp(tau, kTauMin, kTauMax);
+}
 // Seconds until the vertical separation closes: relative altitude (ft, intruder above when
 // positive) over the difference of the vertical speeds (ft/min), held within kTauMin..kTauMax; no
 // difference is no threat (kTauMax).
-double VerticalTau(double relAltFt, double ownVsFpm, double intruderVsFpm);
+inline double VerticalTau(double relAltFt, double ownVsFpm, double intruderVsFpm) {
+  // Above: it closes while the own aircraft climbs faster; below: while it descends faster.
+  const double closing = relAltFt > 0.0 ? ownVsFpm - intruderVsFpm : intruderVsFpm - ownVsFpm;
+  if (closing == 0.0) return kTauMax;
+  const double tau = (relAltFt > 0.0 ? relAltFt : -relAltFt) / closing * 60.0;
+  if (std::isnan(tau)) return kTauMax;
+  return std::clamp(tau, kTauMin, kTauMax);
+}
+
+// ---- classes -----------------------------------------------------------------------------------
+
+// What the classification of a tracked slot takes besides the slot: the sensitivity level's taus
+// (s), DMOD (nm; the TA test uses DMOD x 1.18) and thresholds (ft), and what the mode and the
+// advisory state allow.
+struct ClassLimits {
+  double taTau, raTau;
+  double dmod, dmodTa;
+  double zthrTa, zthrRa;
+  bool taRaMode;    // the effective mode is TA/RA (7)
+  bool raAllowed;   // level 3 or above, TA/RA, fewer than three RAs on the last tick
+  bool taAllowed;   // TA only or TA/RA (mode 6 or above)
+};
+// Intruders below this pressure altitude (ft) never become a threat.
+inline constexpr double kClassFloorFt = 380.0;
+// The next class of a tracked slot (0 other, 1 proximate, 2 TA, 3 RA) from its class, its range and
+// vertical taus (s), distance (nm), height (ft, the relative altitude's size), pressure altitude
+// (ft) and whether it reports its altitude. A running RA ends on a diverging range outside DMOD or
+// ZTHR RA, or outside TA/RA; a TA falls back to proximate on a range diverging outside DMOD x 1.18
+// or a vertical one outside ZTHR TA; distant traffic (beyond 6 nm or 1200 ft) that is no near
+// threat is other traffic; then a slot that meets the RA tests becomes an RA, else one that meets
+// the TA tests a TA.
+inline int32_t NextClass(int32_t c, double rangeTau, double vertTau, double distance, double height,
+                         double altitudeFt, bool reportsAltitude, const ClassLimits& l) {
+  if (altitudeFt < kClassFloorFt) return 0;
+  if (c == 3 && (!l.taRaMode || (rangeTau < -5.0 && !(height < l.zthrRa)) ||
+                 (rangeTau < -1.0 && !(distance < l.dmod)))) {
+    c = 2;
+  }
+  if (c == 2 && ((rangeTau < -15.0 && !(distance < l.dmodTa)) ||
+                 (vertTau < -10.0 && !(height < l.zthrTa)))) {
+    c = 1;
+  }
+  if ((distance > 6.0 || height > 1200.0) &&
+      (vertTau > 60.0 || rangeTau > 60.0 || rangeTau < -1.0)) {
+    c = 0;
+  }
+  if (l.raAllowed && c < 3 && reportsAltitude &&
+      ((l.raTau > rangeTau && rangeTau > 1.0) || distance < l.dmod) &&
+      ((l.raTau > vertTau && vertTau > 1.0) || height < l.zthrRa)) {
+    return 3;
+  }
+  if (l.taAllowed && c < 2 && ((l.taTau > rangeTau && rangeTau > 1.0) || distance < l.dmodTa) &&
+      ((l.taTau > vertTau && vertTau > 1.0) || height < l.zthrTa)) {
+    return 2;
+  }
+  return c;
+}
 
 // ---- sensitivity -------------------------------------------------------------------------------
 

@@ -152,11 +152,15 @@ void TcasSoundUpdate() {
     return;
   }
   // 4. Each voice asked for plays once, unless it plays already; voices asked for on one tick
-  // play together.
-  for (int i = 0; i < kVoices; ++i) {
-    if (Repeated(i) || TcasVoiceFlag[i] == 0) continue;
-    TcasVoiceFlag[i] = 0;
-    if (!TcasSoundIsPlaying(i)) TcasSoundPlay(i, false);
+  // play together. Most ticks ask for none.
+  int32_t asked = 0;
+  for (int i = 0; i < kVoices; ++i) asked |= TcasVoiceFlag[i];
+  if (asked != 0) {
+    for (int i = 0; i < kVoices; ++i) {
+      if (TcasVoiceFlag[i] == 0 || Repeated(i)) continue;
+      TcasVoiceFlag[i] = 0;
+      if (!TcasSoundIsPlaying(i)) TcasSoundPlay(i, false);
+    }
   }
   // 5. Climb, descend and traffic sound twice in a row: a flag taken while the voice is silent
   // (one set while it plays waits) sets the count, and each later silent tick starts it again

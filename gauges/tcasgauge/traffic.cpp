@@ -184,9 +184,11 @@ int32_t TrafficOpenInterface(sdk::ITrafficInfo* traffic) {
   return 0;
 }
 
-int32_t TrafficList(double radiusMeters, int32_t capacity, const TrafficRecord** records) {
+namespace {
+
+// TrafficList with the lock held.
+int32_t ListLocked(double radiusMeters, int32_t capacity, const TrafficRecord** records) {
   *records = &kEmptyRecord;
-  std::lock_guard lock(gLock);
   if (TrafficInterface == nullptr) return kTrafficNoInterface;
   const uint32_t now = platform::TickCountMs();
   // The clock wraps after 49.7 days; the difference of two readings does not.
@@ -225,10 +227,32 @@ int32_t TrafficList(double radiusMeters, int32_t capacity, const TrafficRecord**
   return TrafficCount;
 }
 
-int32_t TrafficIsMultiplayer() {
-  std::lock_guard lock(gLock);
+// TrafficIsMultiplayer with the lock held.
+int32_t IsMultiplayerLocked() {
   if (TrafficInterface == nullptr) return 0;
   return TrafficInterface->vtbl->IsMultiplayer(TrafficInterface) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t TrafficList(double radiusMeters, int32_t capacity, const TrafficRecord** records) {
+  *records = &kEmptyRecord;
+  std::lock_guard lock(gLock);
+  return ListLocked(radiusMeters, capacity, records);
+}
+
+int32_t TrafficIsMultiplayer() {
+  std::lock_guard lock(gLock);
+  return IsMultiplayerLocked();
+}
+
+TrafficListing TrafficListAll(double radiusMeters, int32_t capacity) {
+  TrafficListing listing{};
+  std::lock_guard lock(gLock);
+  listing.count = ListLocked(radiusMeters, capacity, &listing.records);
+  listing.multiplayer = IsMultiplayerLocked() != 0;
+  listing.generation = gGeneration;
+  return listing;
 }
 
 void TrafficClose() {

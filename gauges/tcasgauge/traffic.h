@@ -82,6 +82,16 @@ int32_t TrafficIsMultiplayer();
 // Counts every change of the records TrafficList hands out (refreshes and closes): while it stands
 // still, the same call answers the same records with the same contents.
 uint32_t TrafficGeneration();
+
+// TrafficList, TrafficIsMultiplayer and TrafficGeneration asked one after the other, under one
+// hold of the lock: the interface is asked what those three ask it, in the same order.
+struct TrafficListing {
+  int32_t count;
+  const TrafficRecord* records;
+  bool multiplayer;
+  uint32_t generation;
+};
+TrafficListing TrafficListAll(double radiusMeters, int32_t capacity);
 // Forgets the interface and frees both buffers.
 void TrafficClose();
 

@@ -204,6 +204,107 @@ TEST(TcasTaus, ClosureIsBothSpeedsAlongTheLineOfSight) {
   EXPECT_NEAR(ClosureKt(250, 0, 250, 270, 0), 250.0, 1e-9);
 }
 
+// The classification as it was written before NextClass: every test evaluated, the steps in turn.
+int32_t ClassByTheSteps(int32_t c, double rangeTau, double vertTau, double distance, double height,
+                        double altitude, int32_t type, int32_t mode, int32_t level,
+                        int32_t raCountOld, const Sensitivity& s) {
+  const bool tR = s.taTau > rangeTau && rangeTau > 1.0;
+  const bool tV = s.taTau > vertTau && vertTau > 1.0;
+  const bool dT = distance < s.dmod * 1.18;
+  const bool zT = height < s.zthrTa;
+  const bool rR = s.raTau > rangeTau && rangeTau > 1.0;
+  const bool rV = s.raTau > vertTau && vertTau > 1.0;
+  const bool dR = distance < s.dmod;
+  const bool zR = height < s.zthrRa;
+  if (c == 3 && mode != 7) c = 2;
+  if (c == 3 && ((rangeTau < -5.0 && !zR) || (rangeTau < -1.0 && !dR))) c = 2;
+  if (c == 2 && ((rangeTau < -15.0 && !dT) || (vertTau < -10.0 && !zT))) c = 1;
+  if ((distance > 6.0 || height > 1200.0) &&
+      (vertTau > 60.0 || rangeTau > 60.0 || rangeTau < -1.0)) {
+    c = 0;
+  }
+  if (level >= 3 && mode == 7 && c < 3 && (rR || dR) && (rV || zR) && type != 2 &&
+      raCountOld < 3) {
+    c = 3;
+  } else if (mode >= 6 && c < 2 && (tR || dT) && (tV || zT)) {
+    c = 2;
+  }
+  if (altitude < 380.0) c = 0;
+  return c;
+}
+
+// NextClass gives the class the step-by-step rule gives, over taus, distances and heights at and
+// around every bound of the levels tried, not-a-number inputs, every class (and one that is none),
+// the modes, the RA count and both altitude kinds.
+TEST(TcasClasses, NextClassAsTheStepsGiveIt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double taus[] = {nan,  -100.0, -15.5, -15.0, -10.0, -5.0, -1.0, 0.0,
+                         1.0,  15.0,   24.9,  30.0,  45.0,  60.0, 60.5, 550.0};
+  const double distances[] = {nan, 0.0, 0.2, 0.236, 0.5, 0.944, 1.1, 1.298, 6.0, 6.5, 100.0};
+  const double heights[] = {nan, 0.0, 599.0, 600.0, 700.0, 850.0, 1200.0, 1300.0};
+  const double altitudes[] = {nan, 379.0, 380.0, 11000.0};
+  Sensitivity levels[3];
+  ASSERT_TRUE(SensitivityFor(450.0, 450.0, levels[0]));     // level 2: no RA
+  ASSERT_TRUE(SensitivityFor(3000.0, 7000.0, levels[1]));   // level 5
+  ASSERT_TRUE(SensitivityFor(9000.0, 30000.0, levels[2]));  // level 7
+  const struct {
+    int32_t mode, raCountOld, type;
+  } contexts[] = {{7, 0, 1}, {7, 3, 1}, {7, 0, 2}, {6, 0, 1}, {0, 0, 1}};
+  long differences = 0;
+  for (const Sensitivity& s : levels) {
+    for (const auto& ctx : contexts) {
+      const ClassLimits limits{s.taTau,  s.raTau,  s.dmod,         s.dmod * 1.18,
+                               s.zthrTa, s.zthrRa, ctx.mode == 7,
+                               s.level >= 3 && ctx.mode == 7 && ctx.raCountOld < 3,
+                               ctx.mode >= 6};
+      for (const int32_t c : {0, 1, 2, 3, 7}) {
+        for (const double altitude : altitudes) {
+          for (const double rangeTau : taus) {
+            for (const double vertTau : taus) {
+              for (const double distance : distances) {
+                for (const double height : heights) {
+                  const int32_t want =
+                      ClassByTheSteps(c, rangeTau, vertTau, distance, height, altitude, ctx.type,
+                                      ctx.mode, s.level, ctx.raCountOld, s);
+                  const int32_t got = NextClass(c, rangeTau, vertTau, distance, height, altitude,
+                                                ctx.type != 2, limits);
+                  if (got != want && ++differences <= 10) {
+                    ADD_FAILURE() << "level " << s.level << " mode " << ctx.mode << " class " << c
+                                  << " altitude " << altitude << " taus " << rangeTau << " "
+                                  << vertTau << " distance " << distance << " height " << height
+                                  << ": " << got << " against " << want;
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+// The bearing from a latitude's tangent kept from an earlier tick is the bearing worked out afresh,
+// bit for bit, for targets on both sides of the date line, at the poles and at the own position.
+TEST(TcasGeometry, BearingByAKeptTangentEqualsTheFreshOne) {
+  const double own[][2] = {{55.0, 37.0}, {0.0, 179.99}, {-0.0, -180.0}, {89.999, 10.0},
+                           {-90.0, 0.0}, {47.5, -0.0}};
+  const double targets[][2] = {{55.0, 37.0},  {55.01, 37.02}, {0.0, -179.99}, {0.0, 180.0},
+                               {90.0, 0.0},   {-90.0, 5.0},   {89.99, -170.0}, {-0.0, 0.0},
+                               {47.5, 1e-12}, {47.5, -1e-12}, {12.3, 192.3}, {-33.3, -540.0}};
+  for (const auto& o : own) {
+    const OwnPosition pos = OwnPositionAt(o[0], o[1]);
+    for (const auto& t : targets) {
+      const double kept = TargetLatitudeTan(t[0]);
+      const double got = TcasBearingByTan(pos, kept, t[1]);
+      const double want = TcasBearing(o[0], o[1], t[0], t[1]);
+      EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want))
+          << o[0] << "," << o[1] << " to " << t[0] << "," << t[1];
+    }
+  }
+}
+
 TEST(TcasSensitivity, RowsAtTheirBounds) {
   struct Case {
     double radio, pressure;

@@ -4,6 +4,7 @@
 // no altitude.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -469,6 +470,35 @@ TEST_F(TcasModule, RecordTextsFollowEachListAndTheNoAltitudeSettings) {
   ASSERT_GE(slot, 0);
   EXPECT_EQ(P(Indexed("TcasSlotType", slot)), 1);
   EXPECT_NEAR(P(Indexed("TcasSlotRelAlt", slot)), -1000.0, 0.5);
+}
+
+// The slot each record is tracked in is remembered between ticks only while every slot keeps its
+// tag: a tag written between ticks (here by a probe, as a freed or taken slot would) makes the
+// record look again, so it finds no slot under its own tag and takes the first free one; writing
+// the tag back gives the first slot its record again on the next tick.
+TEST_F(TcasModule, ARecordLooksForItsSlotAgainWhenATagChanges) {
+  OwnAircraft();
+  SwitchOn();
+  AddAircraft(1, "RA-11111", 5.0, 0.0);
+  UntilRefreshed();
+  Tick(5);
+  ASSERT_EQ(ProbeText(kModule, "TcasSlotTag[0]"), "RA-11111");
+  ASSERT_EQ(ProbeText(kModule, "TcasSlotTag[1]"), "----------");
+  // The ages step down every fifth tick; held off here so each tick's ages tell who was tracked.
+  SetP("TcasAgeTicks", 0);
+  const double age = P("TcasSlotAge[0]");
+  SetP("TcasSlotTag[0][0]", 'X');
+  Tick();
+  EXPECT_EQ(ProbeText(kModule, "TcasSlotTag[0]"), "XA-11111");
+  EXPECT_EQ(ProbeText(kModule, "TcasSlotTag[1]"), "RA-11111");
+  EXPECT_EQ(P("TcasSlotAge[1]"), 3);  // taken at 2, tracked once
+  EXPECT_EQ(P("TcasSlotAge[0]"), age);
+  SetP("TcasAgeTicks", 0);
+  SetP("TcasSlotTag[0][0]", 'R');
+  Tick();
+  // Both slots hold the tag now; the first one has the record.
+  EXPECT_EQ(P("TcasSlotAge[0]"), std::min(age + 1, 10.0));
+  EXPECT_EQ(P("TcasSlotAge[1]"), 3);
 }
 
 TEST_F(TcasConfig, ADivisorOfZeroPicksNoAircraft) {
