@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/host.h"
 #include "sdk/panels.h"
 
 namespace engsystems {
@@ -14,7 +15,17 @@ class TokenVar {
  public:
   explicit constexpr TokenVar(uint32_t id) : var_{id, nullptr, 0, 0.0, 0.0} {}
   void Init();
-  double Refresh();  // the refreshed value
+  // The refreshed value. Inline: the module refreshes some eighty records a tick.
+  double Refresh() {
+    frame::host::lookup_var(&var_);
+    return var_.var_value;
+  }
+  // The same through a lookup service taken with LookupVarService; with none the record is left
+  // as it is, as frame::host::lookup_var leaves it when the simulator gave no service.
+  double RefreshWith(sdk::LookupVarFn lookup) {
+    if (lookup != nullptr) lookup(&var_);
+    return var_.var_value;
+  }
   double value() const { return var_.var_value; }
   // The record's value for a token the simulator supplies as an enumeration: an integer in the
   // low 16 bits of the value's storage.
@@ -24,6 +35,11 @@ class TokenVar {
  private:
   sdk::MODULE_VAR var_;
 };
+
+// The simulator's lookup_var as its panels table holds it now, or null. The simulator fills the
+// table once, when it loads the module, so a group of refreshes with no other call between them
+// takes the service once (each frame::host::lookup_var finds the table and the slot again).
+sdk::LookupVarFn LookupVarService();
 
 // Records read by the master update's own steps after the input stage has refreshed them.
 extern TokenVar Token1;    // the 18 Hz tick counter
@@ -106,7 +122,12 @@ void ReadSimInputs();
 // The value of token 560, 570 or 580 for engine 1..3; 0 for another number.
 double EngineToken(int engine);
 // A value moved at most `limit` away from `previous`.
-double Slewed(double raw, double previous, double limit);
+inline double Slewed(double raw, double previous, double limit) {
+  double v = raw;
+  if (v - previous > limit) v = previous + limit;
+  if (previous - v > limit) v = previous - limit;
+  return v;
+}
 // The engine (1..3) with the highest N2, the lowest number on a tie.
 int HighestN2Engine(double n2Engine1, double n2Engine2, double n2Engine3);
 
