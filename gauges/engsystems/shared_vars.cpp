@@ -191,14 +191,9 @@ void BindSharedVariables() {
   // Every name is looked up again each tick: a variable is read only while its module still
   // publishes it, and a module that went away leaves its defaults here, never an address of
   // storage that is gone.
-  // The service is taken from the panels table once for the 24 lookups (the simulator fills the
-  // table when it loads the module); without one every name reads as not published, as it does
-  // through frame::host::initialize_var_by_name.
-  const sdk::ServiceTable panels = frame::host::Table(sdk::kTablePanels);
-  const auto initialize =
-      panels != nullptr
-          ? reinterpret_cast<sdk::InitializeVarByNameFn>(panels[sdk::kSlotInitializeVarByName])
-          : nullptr;
+  // The service is taken once for the 24 lookups; without one every name reads as not published,
+  // as it does through frame::host::initialize_var_by_name.
+  const auto initialize = PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName);
   int32_t bound = 0;  // counted in a local: the global would be stored around every host call
   for (std::size_t i = 0; i < std::size(kNavVarNames); ++i) {
     sdk::MODULE_VAR var = {};

@@ -14,12 +14,6 @@ namespace engsystems {
 
 void TokenVar::Init() { frame::host::initialize_var(&var_); }
 
-sdk::LookupVarFn LookupVarService() {
-  const sdk::ServiceTable panels = frame::host::Table(sdk::kTablePanels);
-  return panels != nullptr ? reinterpret_cast<sdk::LookupVarFn>(panels[sdk::kSlotLookupVar])
-                           : nullptr;
-}
-
 int16_t TokenVar::EnumValue() const {
   int16_t v;
   std::memcpy(&v, &var_.var_value, sizeof v);

@@ -3,6 +3,7 @@
 // the units the models use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/host.h"
@@ -36,10 +37,18 @@ class TokenVar {
   sdk::MODULE_VAR var_;
 };
 
-// The simulator's lookup_var as its panels table holds it now, or null. The simulator fills the
-// table once, when it loads the module, so a group of refreshes with no other call between them
-// takes the service once (each frame::host::lookup_var finds the table and the slot again).
-sdk::LookupVarFn LookupVarService();
+// A service of the simulator's panels table as the table holds it now, or null. The simulator
+// fills the table once, when it loads the module, so a group of calls to one service takes it
+// once (each frame::host wrapper finds the table and the slot again); a null service is called
+// by no one, as the wrapper calls no one.
+template <typename Fn>
+Fn PanelService(std::size_t slot) {
+  const sdk::ServiceTable panels = frame::host::Table(sdk::kTablePanels);
+  return panels != nullptr ? reinterpret_cast<Fn>(panels[slot]) : nullptr;
+}
+inline sdk::LookupVarFn LookupVarService() {
+  return PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+}
 
 // Records read by the master update's own steps after the input stage has refreshed them.
 extern TokenVar Token1;    // the 18 Hz tick counter
