@@ -48,9 +48,10 @@ constexpr uint32_t kSlatRightVar = 99;
 // The records the animation reads on its own.
 TokenVar Token329{329}, Token330{330}, Token77Animation{77};
 
-void Write(AnimationVariable v, double value) {
+// Through the setter the tick's update took once from the panels table (PanelService).
+void Write(sdk::SetNamedVariableValueFn set, AnimationVariable v, double value) {
   const int32_t id = AnimationVarIds[v];
-  if (id != -1) frame::host::set_named_variable_value(id, value);
+  if (id != -1 && set != nullptr) set(id, value);
 }
 
 }  // namespace
@@ -86,24 +87,27 @@ void RegisterAnimationVariables() {
 }
 
 void UpdateAnimationVariables() {
-  Write(kWingFlex, kWingFlexValue);
-  const double flapLeft = Token329.Refresh();
-  const double flapRight = Token330.Refresh();
+  // Only the simulator's variables are read and written here: each service is taken once.
+  const auto set = PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue);
+  const sdk::LookupVarFn lookup = LookupVarService();
+  Write(set, kWingFlex, kWingFlexValue);
+  const double flapLeft = Token329.RefreshWith(lookup);
+  const double flapRight = Token330.RefreshWith(lookup);
   const double slatLeft = frame::host::aircraft_varget(kSlatLeftVar, UnitsPercent, 0);
   const double slatRight = frame::host::aircraft_varget(kSlatRightVar, UnitsPercent, 0);
-  Write(kFlapRight, FlapAnimationPercent(flapRight));
-  Write(kFlapLeft, FlapAnimationPercent(flapLeft));
-  Write(kSlatRight, slatRight);
-  Write(kSlatLeft, slatLeft);
-  Write(kPitch, PitchAnimationValue(Token77Animation.Refresh()));
+  Write(set, kFlapRight, FlapAnimationPercent(flapRight));
+  Write(set, kFlapLeft, FlapAnimationPercent(flapLeft));
+  Write(set, kSlatRight, slatRight);
+  Write(set, kSlatLeft, slatLeft);
+  Write(set, kPitch, PitchAnimationValue(Token77Animation.RefreshWith(lookup)));
   if (AnimationVarIds[kKlappfensterAgree] != -1) {
     frame::host::set_named_variable_typed_value(AnimationVarIds[kKlappfensterAgree], WindowAgree,
                                                 UnitsBool);
   }
-  Write(kAgrBlenker, Agr72Flag);
-  Write(kAgrPitch, fAGR72Pitch - Agr72PitchKnob + 3.0);
-  Write(kAgrBank, fAGR72Bank);
-  Write(kGearTapPos, GearTapAnimationValue(GearTapPosition));
+  Write(set, kAgrBlenker, Agr72Flag);
+  Write(set, kAgrPitch, fAGR72Pitch - Agr72PitchKnob + 3.0);
+  Write(set, kAgrBank, fAGR72Bank);
+  Write(set, kGearTapPos, GearTapAnimationValue(GearTapPosition));
 }
 
 }  // namespace engsystems

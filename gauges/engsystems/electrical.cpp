@@ -242,18 +242,23 @@ int32_t NamedVariableId(const char* name) {
   return id != -1 ? id : frame::host::register_named_variable(name);
 }
 
-float NamedFloat(int32_t id) {
-  return static_cast<float>(frame::host::get_named_variable_value(id));
+// Through the getter taken once from the panels table (PanelService); none answers 0, as
+// frame::host::get_named_variable_value does without one.
+double NamedValue(sdk::GetNamedVariableValueFn get, int32_t id) {
+  return get != nullptr ? get(id) : 0.0;
 }
 
 void ReadElecInputs() {
-  FarySvetL = NamedFloat(FarySvetLId);
-  FarySvetR = NamedFloat(FarySvetRId);
-  SvetPolet = NamedFloat(SvetPoletId);
-  Token13.Refresh();
-  Token619.Refresh();
-  Token368.Refresh();
-  frame::CheckedTrunc(frame::host::get_named_variable_value(SauStuElecOnId), SauStuElecOn);
+  // Only the simulator's values are read here: each service is taken once.
+  const auto get = PanelService<sdk::GetNamedVariableValueFn>(sdk::kSlotGetNamedVariableValue);
+  const sdk::LookupVarFn lookup = LookupVarService();
+  FarySvetL = static_cast<float>(NamedValue(get, FarySvetLId));
+  FarySvetR = static_cast<float>(NamedValue(get, FarySvetRId));
+  SvetPolet = static_cast<float>(NamedValue(get, SvetPoletId));
+  Token13.RefreshWith(lookup);
+  Token619.RefreshWith(lookup);
+  Token368.RefreshWith(lookup);
+  frame::CheckedTrunc(NamedValue(get, SauStuElecOnId), SauStuElecOn);
 }
 
 // ---- sources ---------------------------------------------------------------------------------

@@ -28,9 +28,8 @@ void* LoadPointer(const void* base, std::size_t offset) {
 
 bool Writable(double value) { return std::isfinite(value) && value > kHostRead; }
 
-// The user aircraft's record and its systems record, or null.
-void* UserRecord() { return LoadPointer(HostGetUserAircraft(), sdk::kUserAircraftRecordOffset); }
-void* SystemsRecord() { return LoadPointer(UserRecord(), 0); }
+// The user aircraft's systems record, or null.
+void* SystemsRecord() { return LoadPointer(HostUserRecord(), 0); }
 
 // A double field: the old value, and the new one stored when it may be written.
 double AccessDouble(void* record, std::size_t offset, double value) {
@@ -49,9 +48,18 @@ void* HostGetUserAircraft() {
   return fn != nullptr ? fn() : nullptr;
 }
 
+void* HostUserRecord() {
+  return LoadPointer(HostGetUserAircraft(), sdk::kUserAircraftRecordOffset);
+}
+
 double HostFuelTankLbs(double value, uint32_t tank) {
   if (tank >= sdk::kUserAircraftTankCount) return 0.0;
-  return AccessDouble(UserRecord(), sdk::kUserAircraftTankOffsets[tank], value);
+  return FuelTankLbsIn(HostUserRecord(), value, tank);
+}
+
+double FuelTankLbsIn(void* userRecord, double value, uint32_t tank) {
+  if (tank >= sdk::kUserAircraftTankCount) return 0.0;
+  return AccessDouble(userRecord, sdk::kUserAircraftTankOffsets[tank], value);
 }
 
 double HostThrustParamA(double value) {
@@ -74,7 +82,7 @@ double HostThrustParamB(double value) {
 
 void HostEngineRecordsScale(double factor, uint32_t count) {
   if (!std::isfinite(factor)) return;
-  void* engines = LoadPointer(UserRecord(), sdk::kUserAircraftEnginesOffset);
+  void* engines = LoadPointer(HostUserRecord(), sdk::kUserAircraftEnginesOffset);
   if (engines == nullptr) return;
   const uint32_t n = count < sdk::kEngineRecordCount ? count : sdk::kEngineRecordCount;
   for (uint32_t i = 0; i < n; ++i) {
@@ -95,7 +103,9 @@ double RunwayFrictionAccess(double value) {
   return old;
 }
 
-void* HostHydraulicBlock() { return LoadPointer(UserRecord(), sdk::kUserAircraftHydraulicOffset); }
+void* HostHydraulicBlock() {
+  return LoadPointer(HostUserRecord(), sdk::kUserAircraftHydraulicOffset);
+}
 
 bool HostWeatherAt(double latitudeM, double longitudeTurns, double altitudeM, WeatherSample* out) {
   sdk::ServiceTable table = frame::host::Table(sdk::kTableWeather);

@@ -15,10 +15,16 @@ inline constexpr double kHostRead = -1000000.0;
 // The simulator's object of the user aircraft, or null.
 void* HostGetUserAircraft();
 
+// The user aircraft's record (the object's pointer at its record offset), or null.
+void* HostUserRecord();
+
 // Each accessor answers the field's old value (0.0 without a record) and then writes `value` when
 // it is finite and greater than kHostRead.
 // Fuel quantity of host tank 0..7 in pounds; another index reads 0.0 and writes nothing.
 double HostFuelTankLbs(double value, uint32_t tank);
+// HostFuelTankLbs on a record fetched once with HostUserRecord for a group of tank accesses that
+// has no call into the simulator between them (null: 0.0, nothing written).
+double FuelTankLbsIn(void* userRecord, double value, uint32_t tank);
 // The engine-data double at byte 0x341 of the systems record.
 double HostThrustParamA(double value);
 // The engine-data double at byte 0x4A4 of the systems record. Before it is written, the first

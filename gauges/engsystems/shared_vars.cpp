@@ -150,14 +150,6 @@ constexpr const char* kNavVarNames[] = {
 };
 static_assert(std::size(kNavVarNames) == static_cast<std::size_t>(NavVar::kCount));
 
-// The storage each name stands for this tick; null while it is not published.
-const void* NavVarAddresses[static_cast<std::size_t>(NavVar::kCount)] = {};
-
-const void* NavVarAddress(NavVar var) {
-  const auto i = static_cast<std::size_t>(var);
-  return i < std::size(NavVarAddresses) ? NavVarAddresses[i] : nullptr;
-}
-
 // A slot's value as read; false when the read was refused (the busy answer, or not a number).
 bool Reading(double v, double* value) {
   if (v == frame::kExchangerBusy || !std::isfinite(v)) return false;
@@ -170,19 +162,7 @@ void WriteFlag(int slot, bool on) { Exchanger.WriteSlot(slot, on ? 1.0 : 0.0); }
 
 }  // namespace
 
-bool NavVarDouble(NavVar var, double* out) {
-  const void* p = NavVarAddress(var);
-  if (p == nullptr) return false;
-  std::memcpy(out, p, sizeof *out);
-  return true;
-}
-
-bool NavVarInt(NavVar var, int32_t* out) {
-  const void* p = NavVarAddress(var);
-  if (p == nullptr) return false;
-  std::memcpy(out, p, sizeof *out);
-  return true;
-}
+const void* NavVarAddresses[static_cast<std::size_t>(NavVar::kCount)] = {};
 
 void RegisterHydroVariables() {
   for (const Published& v : kHydroVariables) {
@@ -211,13 +191,17 @@ void BindSharedVariables() {
   // Every name is looked up again each tick: a variable is read only while its module still
   // publishes it, and a module that went away leaves its defaults here, never an address of
   // storage that is gone.
-  SharedVarsBound = 0;
+  // The service is taken once for the 24 lookups; without one every name reads as not published,
+  // as it does through frame::host::initialize_var_by_name.
+  const auto initialize = PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName);
+  int32_t bound = 0;  // counted in a local: the global would be stored around every host call
   for (std::size_t i = 0; i < std::size(kNavVarNames); ++i) {
     sdk::MODULE_VAR var = {};
-    frame::host::initialize_var_by_name(&var, kNavVarNames[i]);
+    if (initialize != nullptr) initialize(&var, kNavVarNames[i]);
     NavVarAddresses[i] = var.var_ptr;
-    if (var.var_ptr != nullptr) ++SharedVarsBound;
+    if (var.var_ptr != nullptr) ++bound;
   }
+  SharedVarsBound = bound;
   double* const throttle[] = {&ThrottleCommand1, &ThrottleCommand2, &ThrottleCommand3};
   const NavVar rud[] = {NavVar::kRud1Pos, NavVar::kRud2Pos, NavVar::kRud3Pos};
   for (int n = 0; n < 3; ++n) {

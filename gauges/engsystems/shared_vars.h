@@ -3,7 +3,9 @@
 // navigation complex's variables it reads by name, and its slots in the data exchanger.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace engsystems {
 
@@ -50,9 +52,28 @@ enum class NavVar {
   kGearKeyToggle,
   kCount,
 };
-// The variable's value this tick; false (out untouched) while the name is not published.
-bool NavVarDouble(NavVar var, double* out);
-bool NavVarInt(NavVar var, int32_t* out);
+// The storage each name stands for this tick (BindSharedVariables); null while it is not
+// published.
+extern const void* NavVarAddresses[static_cast<std::size_t>(NavVar::kCount)];
+
+// The variable's value this tick; false (out untouched) while the name is not published. Inline:
+// the models read these a few dozen times a tick.
+inline const void* NavVarAddress(NavVar var) {
+  const auto i = static_cast<std::size_t>(var);
+  return i < static_cast<std::size_t>(NavVar::kCount) ? NavVarAddresses[i] : nullptr;
+}
+inline bool NavVarDouble(NavVar var, double* out) {
+  const void* p = NavVarAddress(var);
+  if (p == nullptr) return false;
+  std::memcpy(out, p, sizeof *out);
+  return true;
+}
+inline bool NavVarInt(NavVar var, int32_t* out) {
+  const void* p = NavVarAddress(var);
+  if (p == nullptr) return false;
+  std::memcpy(out, p, sizeof *out);
+  return true;
+}
 
 // Copies taken each tick; while a name is not published they hold their defaults.
 extern double ThrottleCommand1, ThrottleCommand2, ThrottleCommand3;  // "RUD_n_POS"; 0.0

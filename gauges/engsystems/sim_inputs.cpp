@@ -14,11 +14,6 @@ namespace engsystems {
 
 void TokenVar::Init() { frame::host::initialize_var(&var_); }
 
-double TokenVar::Refresh() {
-  frame::host::lookup_var(&var_);
-  return var_.var_value;
-}
-
 int16_t TokenVar::EnumValue() const {
   int16_t v;
   std::memcpy(&v, &var_.var_value, sizeof v);
@@ -36,14 +31,13 @@ TokenVar Token755{755};
 
 namespace {
 
-TokenVar Token2{2}, Token3{3}, Token4{4}, Token60{60}, Token61{61}, Token64{64}, Token65{65};
+TokenVar Token2{2}, Token60{60}, Token61{61}, Token64{64}, Token65{65};
 TokenVar Token73{73}, Token74{74}, Token76{76}, Token77{77}, Token79{79};
 TokenVar Token307{307}, Token323{323}, Token326{326}, Token335{335}, Token336{336};
-TokenVar Token341{341}, Token551{551}, Token614{614}, Token641{641}, Token679{679};
+TokenVar Token341{341}, Token551{551}, Token614{614};
 TokenVar Token558{558}, Token568{568}, Token578{578};
 TokenVar Token560{560}, Token570{570}, Token580{580};
 TokenVar Token561{561}, Token571{571}, Token581{581};
-TokenVar Token563{563}, Token573{573}, Token583{583};
 TokenVar Token567{567}, Token577{577}, Token587{587};
 TokenVar Token626{626}, Token645{645}, Token664{664};
 TokenVar Token627{627}, Token646{646}, Token665{665};
@@ -54,15 +48,14 @@ TokenVar Token753{753}, Token783{783}, Token868{868}, Token907{907};
 TokenVar Token887{887}, Token888{888}, Token889{889};
 
 TokenVar* const kAllTokens[] = {
-    &Token1,   &Token2,   &Token3,   &Token4,   &Token10,  &Token60,  &Token61,  &Token64,
-    &Token65,  &Token71,  &Token72,  &Token73,  &Token74,  &Token76,  &Token77,  &Token79,
-    &Token307, &Token323, &Token326, &Token335, &Token336, &Token341, &Token342, &Token364,
-    &Token551, &Token558, &Token560, &Token561, &Token563, &Token567, &Token568, &Token570,
-    &Token571, &Token573, &Token577, &Token578, &Token580, &Token581, &Token583, &Token587,
-    &Token604, &Token614, &Token626, &Token627, &Token633, &Token638, &Token641, &Token645,
-    &Token646, &Token652, &Token657, &Token664, &Token665, &Token671, &Token676, &Token679,
-    &Token732, &Token734, &Token736, &Token753, &Token755, &Token783, &Token868, &Token887,
-    &Token888, &Token889, &Token907,
+    &Token1,   &Token2,   &Token10,  &Token60,  &Token61,  &Token64,  &Token65,  &Token71,
+    &Token72,  &Token73,  &Token74,  &Token76,  &Token77,  &Token79,  &Token307, &Token323,
+    &Token326, &Token335, &Token336, &Token341, &Token342, &Token364, &Token551, &Token558,
+    &Token560, &Token561, &Token567, &Token568, &Token570, &Token571, &Token577, &Token578,
+    &Token580, &Token581, &Token587, &Token604, &Token614, &Token626, &Token627, &Token633,
+    &Token638, &Token645, &Token646, &Token652, &Token657, &Token664, &Token665, &Token671,
+    &Token676, &Token732, &Token734, &Token736, &Token753, &Token755, &Token783, &Token868,
+    &Token887, &Token888, &Token889, &Token907,
 };
 
 constexpr double kHydraulicUnit = 2048.16064453125;  // simulator units per kgf/cm2
@@ -253,13 +246,6 @@ double EngineToken(int engine) {
   }
 }
 
-double Slewed(double raw, double previous, double limit) {
-  double v = raw;
-  if (v - previous > limit) v = previous + limit;
-  if (previous - v > limit) v = previous - limit;
-  return v;
-}
-
 int HighestN2Engine(double n2Engine1, double n2Engine2, double n2Engine3) {
   if (n2Engine1 >= n2Engine2 && n2Engine1 >= n2Engine3) return 1;
   if (n2Engine2 >= n2Engine1 && n2Engine2 >= n2Engine3) return 2;
@@ -267,85 +253,82 @@ int HighestN2Engine(double n2Engine1, double n2Engine2, double n2Engine3) {
 }
 
 void ReadSimInputs() {
-  for (TokenVar* t : {&Token560, &Token570, &Token580}) t->Refresh();
-  TruncInto(Token336.Refresh(), SimToken336);
-  OutsideAirTemp = std::max(Token341.Refresh(), -65.0);
+  // Only lookups and reads of the simulator's values below: the service is taken once.
+  const sdk::LookupVarFn lookup = LookupVarService();
+  for (TokenVar* t : {&Token560, &Token570, &Token580}) t->RefreshWith(lookup);
+  TruncInto(Token336.RefreshWith(lookup), SimToken336);
+  OutsideAirTemp = std::max(Token341.RefreshWith(lookup), -65.0);
 
   // The tick count as an unsigned number; the step since the previous tick is taken in doubles,
   // so a counter that went back gives a negative step.
   int64_t tick = 0;
-  if (frame::CheckedTrunc(Token1.Refresh(), tick)) {
+  if (frame::CheckedTrunc(Token1.RefreshWith(lookup), tick)) {
     TickCount = static_cast<uint32_t>(static_cast<uint64_t>(tick));
   }
   TickDeltaSeconds =
       (static_cast<double>(TickCount) - static_cast<double>(TickCountPrevious)) / 18.0;
 
-  BaroSettingMmHg = static_cast<float>(Token76.Refresh() * 25.4);
+  BaroSettingMmHg = static_cast<float>(Token76.RefreshWith(lookup) * 25.4);
   // Indicated altitude in metres: token 335 at 2 means the simulator gives metres already.
-  const double altitudeRaw = Token74.Refresh();
+  const double altitudeRaw = Token74.RefreshWith(lookup);
   const double indicatedAltitudeM =
-      Token335.Refresh() == 2.0 ? altitudeRaw : altitudeRaw * kFeetToMetres;
+      Token335.RefreshWith(lookup) == 2.0 ? altitudeRaw : altitudeRaw * kFeetToMetres;
   PressureAltitudeM = (760.0 - BaroSettingMmHg) * 12.0 + indicatedAltitudeM;
-  VerticalSpeed = Token65.Refresh() / 256.0;
-  Token342.Refresh();
+  VerticalSpeed = Token65.RefreshWith(lookup) / 256.0;
+  Token342.RefreshWith(lookup);
 
   // The altitude's mean over the last 54 ticks, in a ring with a running sum.
   AltitudeRingIndex = AltitudeRingIndex >= 53 || AltitudeRingIndex < 0 ? 0 : AltitudeRingIndex + 1;
   AltitudeRingSum -= AltitudeRing[AltitudeRingIndex];
-  AltitudeRing[AltitudeRingIndex] = Token73.Refresh();
+  AltitudeRing[AltitudeRingIndex] = Token73.RefreshWith(lookup);
   AltitudeRingSum += AltitudeRing[AltitudeRingIndex];
   AltitudeAvg = AltitudeRingSum / 54.0;
 
-  GroundElevation = Token2.Refresh() / 256.0;
-  TruncInto(Token614.Refresh(), SimToken614);
-  Token3.Refresh();
-  Token4.Refresh();
-  SimTimeDelta = Token604.Refresh() - SimTimePrevious;
+  GroundElevation = Token2.RefreshWith(lookup) / 256.0;
+  TruncInto(Token614.RefreshWith(lookup), SimToken614);
+  SimTimeDelta = Token604.RefreshWith(lookup) - SimTimePrevious;
   SimPaused = SimTimeDelta == 0.0 ? 1 : 0;
   HostStateValue = HostGetHostStateValue();
   HostStateFlag = HostStateValue == 1 || HostStateValue == 2 ? 1 : 0;
   StaticAirTemp = frame::host::aircraft_varget(447, UnitsCelsius, 0);
-  Token307.Refresh();
+  Token307.RefreshWith(lookup);
   SimToken307 = Token307.EnumValue();
 
-  SimHydraulicPressure1 = Token732.Refresh() / kHydraulicUnit;
-  SimHydraulicPressure2 = Token734.Refresh() / kHydraulicUnit;
-  SimHydraulicPressure3 = Token736.Refresh() / kHydraulicUnit;
-  IndicatedAirspeedKmh = Token61.Refresh() * 1.852;
-  MachNumber = Token64.Refresh() / 65536.0 * 3.2;
+  SimHydraulicPressure1 = Token732.RefreshWith(lookup) / kHydraulicUnit;
+  SimHydraulicPressure2 = Token734.RefreshWith(lookup) / kHydraulicUnit;
+  SimHydraulicPressure3 = Token736.RefreshWith(lookup) / kHydraulicUnit;
+  IndicatedAirspeedKmh = Token61.RefreshWith(lookup) * 1.852;
+  MachNumber = Token64.RefreshWith(lookup) / 65536.0 * 3.2;
   TrueAirspeedKmh = MachNumber * 20.0 * std::sqrt(StaticAirTemp + 273.15) * 3.6;
-  TruncInto(Token60.Refresh(), OnGround);
+  TruncInto(Token60.RefreshWith(lookup), OnGround);
   TruncInto(frame::host::aircraft_varget(95, UnitsNumber, 0), FlapsHandleIndex);
-  SimToken907 = Token907.Refresh();
+  SimToken907 = Token907.RefreshWith(lookup);
   SimToken907Slewed = Slewed(SimToken907, SimToken907SlewedPrevious, 0.123);
-  SimToken783Slewed = Slewed(Token783.Refresh(), SimToken783SlewedPrevious, 0.000381);
-  for (TokenVar* t : {&Token563, &Token573, &Token583}) t->Refresh();
-  ThrottleLever1 = Token558.Refresh();
-  ThrottleLever2 = Token568.Refresh();
-  ThrottleLever3 = Token578.Refresh();
-  SimToken326 = Token326.Refresh();
-  Token641.Refresh();
-  Token679.Refresh();
-  TruncInto(Token868.Refresh(), SimToken868);
-  TruncInto(Token323.Refresh(), ParkingBrake);
-  Token364.Refresh();
-  Token755.Refresh();
-  SimPitch = Token77.Refresh();
-  SimBank = Token79.Refresh();
+  SimToken783Slewed = Slewed(Token783.RefreshWith(lookup), SimToken783SlewedPrevious, 0.000381);
+  ThrottleLever1 = Token558.RefreshWith(lookup);
+  ThrottleLever2 = Token568.RefreshWith(lookup);
+  ThrottleLever3 = Token578.RefreshWith(lookup);
+  SimToken326 = Token326.RefreshWith(lookup);
+  TruncInto(Token868.RefreshWith(lookup), SimToken868);
+  TruncInto(Token323.RefreshWith(lookup), ParkingBrake);
+  Token364.RefreshWith(lookup);
+  Token755.RefreshWith(lookup);
+  SimPitch = Token77.RefreshWith(lookup);
+  SimBank = Token79.RefreshWith(lookup);
   TruncInto(frame::host::get_named_variable_typed_value(KlappfensterAgreeVarId, UnitsBool),
             WindowAgree);
-  GroundSpeedKmh = std::max(Token551.Refresh() * 3.6 * 0.3048, 0.0);
-  Token71.Refresh();
-  Token72.Refresh();
-  Token10.Refresh();
+  GroundSpeedKmh = std::max(Token551.RefreshWith(lookup) * 3.6 * 0.3048, 0.0);
+  Token71.RefreshWith(lookup);
+  Token72.RefreshWith(lookup);
+  Token10.RefreshWith(lookup);
 
-  N2Engine1 = Token627.Refresh();
-  N2Engine2 = Token646.Refresh();
-  N2Engine3 = Token665.Refresh();
-  N1Engine1 = Token626.Refresh();
-  N1Engine2 = Token645.Refresh();
-  N1Engine3 = Token664.Refresh();
-  for (TokenVar* t : {&Token633, &Token652, &Token671}) t->Refresh();
+  N2Engine1 = Token627.RefreshWith(lookup);
+  N2Engine2 = Token646.RefreshWith(lookup);
+  N2Engine3 = Token665.RefreshWith(lookup);
+  N1Engine1 = Token626.RefreshWith(lookup);
+  N1Engine2 = Token645.RefreshWith(lookup);
+  N1Engine3 = Token664.RefreshWith(lookup);
+  for (TokenVar* t : {&Token633, &Token652, &Token671}) t->RefreshWith(lookup);
   switch (HighestN2Engine(N2Engine1, N2Engine2, N2Engine3)) {
     case 1:
       MaxN2 = N2Engine1, MaxN2N1 = N1Engine1, MaxN2Token = Token633.value();
@@ -360,18 +343,18 @@ void ReadSimInputs() {
 
   // Exhaust gas temperature follows the outside air by the configured factor.
   const double egtOffset = (-273.0 - OutsideAirTemp) * EgtTemperatureFactor;
-  EgtEngine1 = egtOffset + Celsius(Token567.Refresh());
-  EgtEngine2 = egtOffset + Celsius(Token577.Refresh());
-  EgtEngine3 = egtOffset + Celsius(Token587.Refresh());
-  OilTempEngine1 = Celsius(Token561.Refresh());
-  OilTempEngine2 = Celsius(Token571.Refresh());
-  OilTempEngine3 = Celsius(Token581.Refresh());
-  FuelFlowEngine1 = Token638.Refresh() * 0.453;
-  FuelFlowEngine2 = Token657.Refresh() * 0.453;
-  FuelFlowEngine3 = Token676.Refresh() * 0.453;
-  TruncInto(Token887.Refresh(), SimToken887);
-  TruncInto(Token888.Refresh(), SimToken888);
-  TruncInto(Token889.Refresh(), SimToken889);
+  EgtEngine1 = egtOffset + Celsius(Token567.RefreshWith(lookup));
+  EgtEngine2 = egtOffset + Celsius(Token577.RefreshWith(lookup));
+  EgtEngine3 = egtOffset + Celsius(Token587.RefreshWith(lookup));
+  OilTempEngine1 = Celsius(Token561.RefreshWith(lookup));
+  OilTempEngine2 = Celsius(Token571.RefreshWith(lookup));
+  OilTempEngine3 = Celsius(Token581.RefreshWith(lookup));
+  FuelFlowEngine1 = Token638.RefreshWith(lookup) * 0.453;
+  FuelFlowEngine2 = Token657.RefreshWith(lookup) * 0.453;
+  FuelFlowEngine3 = Token676.RefreshWith(lookup) * 0.453;
+  TruncInto(Token887.RefreshWith(lookup), SimToken887);
+  TruncInto(Token888.RefreshWith(lookup), SimToken888);
+  TruncInto(Token889.RefreshWith(lookup), SimToken889);
 }
 
 }  // namespace engsystems

@@ -3,8 +3,10 @@
 // the units the models use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "frame/host.h"
 #include "sdk/panels.h"
 
 namespace engsystems {
@@ -14,7 +16,17 @@ class TokenVar {
  public:
   explicit constexpr TokenVar(uint32_t id) : var_{id, nullptr, 0, 0.0, 0.0} {}
   void Init();
-  double Refresh();  // the refreshed value
+  // The refreshed value. Inline: the module refreshes some eighty records a tick.
+  double Refresh() {
+    frame::host::lookup_var(&var_);
+    return var_.var_value;
+  }
+  // The same through a lookup service taken with LookupVarService; with none the record is left
+  // as it is, as frame::host::lookup_var leaves it when the simulator gave no service.
+  double RefreshWith(sdk::LookupVarFn lookup) {
+    if (lookup != nullptr) lookup(&var_);
+    return var_.var_value;
+  }
   double value() const { return var_.var_value; }
   // The record's value for a token the simulator supplies as an enumeration: an integer in the
   // low 16 bits of the value's storage.
@@ -24,6 +36,19 @@ class TokenVar {
  private:
   sdk::MODULE_VAR var_;
 };
+
+// A service of the simulator's panels table as the table holds it now, or null. The simulator
+// fills the table once, when it loads the module, so a group of calls to one service takes it
+// once (each frame::host wrapper finds the table and the slot again); a null service is called
+// by no one, as the wrapper calls no one.
+template <typename Fn>
+Fn PanelService(std::size_t slot) {
+  const sdk::ServiceTable panels = frame::host::Table(sdk::kTablePanels);
+  return panels != nullptr ? reinterpret_cast<Fn>(panels[slot]) : nullptr;
+}
+inline sdk::LookupVarFn LookupVarService() {
+  return PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+}
 
 // Records read by the master update's own steps after the input stage has refreshed them.
 extern TokenVar Token1;    // the 18 Hz tick counter
@@ -106,7 +131,12 @@ void ReadSimInputs();
 // The value of token 560, 570 or 580 for engine 1..3; 0 for another number.
 double EngineToken(int engine);
 // A value moved at most `limit` away from `previous`.
-double Slewed(double raw, double previous, double limit);
+inline double Slewed(double raw, double previous, double limit) {
+  double v = raw;
+  if (v - previous > limit) v = previous + limit;
+  if (previous - v > limit) v = previous - limit;
+  return v;
+}
 // The engine (1..3) with the highest N2, the lowest number on a tie.
 int HighestN2Engine(double n2Engine1, double n2Engine2, double n2Engine3);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include "electrical.h"
 #include "engines/engine_control.h"
@@ -61,57 +61,29 @@ bool AutothrottleOn() {
   return NavVarInt(NavVar::kAtOn, &on) && on == 1;
 }
 
-// Board positions 1, 7 and 9 and lamps 36..38 light only in the check.
-constexpr bool CheckOnlyLamp(int lamp) {
-  if (lamp >= 36) return lamp <= 38;
-  const int k = lamp % 12;
-  return k == 1 || k == 7 || k == 9;
-}
-
-// The check-only lamps in order, found once when the module is built rather than every tick.
-constexpr int kCheckOnlyCount = [] {
-  int n = 0;
-  for (int lamp = 0; lamp < kEngineLampCount; ++lamp) n += CheckOnlyLamp(lamp) ? 1 : 0;
-  return n;
-}();
-constexpr auto kCheckOnlyLamps = [] {
-  std::array<int, kCheckOnlyCount> lamps{};
-  int n = 0;
-  for (int lamp = 0; lamp < kEngineLampCount; ++lamp) {
-    if (CheckOnlyLamp(lamp)) lamps[static_cast<std::size_t>(n++)] = lamp;
-  }
-  return lamps;
-}();
-
-bool BoardCondition(int engine, int k) {
-  const double n2 = *kN2[engine - 1];
-  const double vibration = EngineVibration[engine - 1];
-  switch (k) {
-    case 0:
-      return vibration > 65.0;
-    case 2:
-      return EngineParam[Cell(kParamOilPressure, engine)] < 2.2;
-    case 3:
-      return n2 > 12.0 && n2 < kN2LowLimit[engine - 1];
-    case 4:
-      return n2 < 74.0;
-    case 5:
-      if (engine == 1) return ReverserTransit1 != 0.0f;
-      if (engine == 3) return ReverserTransit3 != 0.0f;
-      return AutothrottleOn();
-    case 6:
-      return vibration > 55.0;
-    case 8:
-      return FuelPressure[engine - 1] < 1.6;
-    case 10:
-      return n2 < 90.5;
-    case 11:
-      if (engine == 1) return ReverserDeployed1 != 0.0f;
-      if (engine == 3) return ReverserDeployed3 != 0.0f;
-      return false;
-    default:
-      return false;
-  }
+// One engine's board of twelve lamps with DC power; the check-only positions 1, 7 and 9 dark.
+// Position 2 reads the oil pressure shown the previous tick (the shown values follow the lamps).
+void BoardLamps(int engine, int32_t* lamp) {
+  const int i = engine - 1;
+  const double n2 = *kN2[i];
+  const double vibration = EngineVibration[i];
+  const auto on = [](bool c) -> int32_t { return c ? 1 : 0; };
+  lamp[0] = on(vibration > 65.0);
+  lamp[1] = 0;
+  lamp[2] = on(EngineParam[Cell(kParamOilPressure, engine)] < 2.2);
+  lamp[3] = on(n2 > 12.0 && n2 < kN2LowLimit[i]);
+  lamp[4] = on(n2 < 74.0);
+  lamp[5] = on(engine == 1   ? ReverserTransit1 != 0.0f
+               : engine == 3 ? ReverserTransit3 != 0.0f
+                             : AutothrottleOn());
+  lamp[6] = on(vibration > 55.0);
+  lamp[7] = 0;
+  lamp[8] = on(FuelPressure[i] < 1.6);
+  lamp[9] = 0;
+  lamp[10] = on(n2 < 90.5);
+  lamp[11] = on(engine == 1   ? ReverserDeployed1 != 0.0f
+                : engine == 3 ? ReverserDeployed3 != 0.0f
+                              : false);
 }
 
 bool NoTransferPressure() {
@@ -127,36 +99,25 @@ void EngineLampsUpdate() {
     std::fill(std::begin(EngineLamp), std::end(EngineLamp), 1);
     return;
   }
-  for (int engine = 1; engine <= 3; ++engine) {
-    for (int k = 0; k < 12; ++k) {
-      EngineLamp[kLampBoardBase[engine - 1] + k] = dc && BoardCondition(engine, k) ? 1 : 0;
-    }
+  // A dead panel: every lamp dark, the check-only ones too.
+  if (!dc) {
+    std::fill(std::begin(EngineLamp), std::end(EngineLamp), 0);
+    return;
   }
-  EngineLamp[39] = dc && Tank1Kg <= kTank1LowKg ? 1 : 0;
-  EngineLamp[40] = dc && NoTransferPressure() ? 1 : 0;
-  // The check-only lamps go dark whenever the check does not light them, a dead panel's too.
-  for (const int lamp : kCheckOnlyLamps) EngineLamp[lamp] = 0;
+  for (int engine = 1; engine <= 3; ++engine)
+    BoardLamps(engine, &EngineLamp[kLampBoardBase[engine - 1]]);
+  for (int lamp = 36; lamp <= 38; ++lamp) EngineLamp[lamp] = 0;  // check-only
+  EngineLamp[39] = Tank1Kg <= kTank1LowKg ? 1 : 0;
+  EngineLamp[40] = NoTransferPressure() ? 1 : 0;
 }
 
-double RawInput(int row, int engine) {
-  const int i = engine - 1;
-  switch (row) {
-    case kParamN1:
-      return *kN1[i];
-    case kParamN2:
-      return *kN2[i];
-    case kParamEgt:
-      return std::max(*kEgt[i], 0.0);
-    case kParamFuelFeed:
-      return std::max(EngineFuelFeed[i], 0.0);
-    case kParamOilPressure:
-      return *kN2[i] * 3.8 / 98.0;
-    case kParamOilTemp:
-      return std::max(*kOilTemp[i], 0.0);
-    default:
-      return FUELbUS3T_5T_Switch != 0 ? std::max(*kFuelFlow[i], 0.0) : 0.0;
-  }
-}
+// The step limit of each cell of the table (row r of engine n at r x 3 + n - 1).
+constexpr auto kCellStep = [] {
+  std::array<double, kEngineParamRows * 3> step{};
+  for (int c = 0; c < kEngineParamRows * 3; ++c)
+    step[static_cast<std::size_t>(c)] = kLargestStep[c / 3];
+  return step;
+}();
 
 void EngineParamsUpdate() {
   if (MainDcPower == 0) {
@@ -164,13 +125,20 @@ void EngineParamsUpdate() {
     std::fill(std::begin(EngineParamRaw), std::end(EngineParamRaw), 0.0);
     return;
   }
-  for (int row = 0; row < kEngineParamRows; ++row) {
-    for (int engine = 1; engine <= 3; ++engine) {
-      const int c = Cell(row, engine);
-      const double raw = RawInput(row, engine);
-      EngineParam[c] = StepLimited(EngineParamRaw[c], raw, kLargestStep[row]);
-      EngineParamRaw[c] = raw;
-    }
+  const bool flowmeter = FUELbUS3T_5T_Switch != 0;
+  double raw[kEngineParamRows * 3];
+  for (int i = 0; i < 3; ++i) {
+    raw[Cell(kParamN1, i + 1)] = *kN1[i];
+    raw[Cell(kParamN2, i + 1)] = *kN2[i];
+    raw[Cell(kParamEgt, i + 1)] = std::max(*kEgt[i], 0.0);
+    raw[Cell(kParamFuelFeed, i + 1)] = std::max(EngineFuelFeed[i], 0.0);
+    raw[Cell(kParamOilPressure, i + 1)] = *kN2[i] * 3.8 / 98.0;
+    raw[Cell(kParamOilTemp, i + 1)] = std::max(*kOilTemp[i], 0.0);
+    raw[Cell(kParamFuelFlow, i + 1)] = flowmeter ? std::max(*kFuelFlow[i], 0.0) : 0.0;
+  }
+  for (std::size_t c = 0; c < std::size(raw); ++c) {
+    EngineParam[c] = StepLimited(EngineParamRaw[c], raw[c], kCellStep[c]);
+    EngineParamRaw[c] = raw[c];
   }
 }
 

@@ -133,25 +133,33 @@ bool Dc() { return MainDcPower != 0; }
 
 void Key(uint32_t id) { frame::host::trigger_key_event(id, 0); }
 
-double ReadTank(uint32_t hostTank) { return HostFuelTankLbs(kHostRead, hostTank) * kKgPerLbs; }
-void WriteTank(uint32_t hostTank, double kg) { HostFuelTankLbs(kg / kKgPerLbs, hostTank); }
+// The tanks are read, and written back, as a group from one fetch of the aircraft's record:
+// nothing between the accesses calls into the simulator, so it gives the same record for each.
+double ReadTank(void* record, uint32_t hostTank) {
+  return FuelTankLbsIn(record, kHostRead, hostTank) * kKgPerLbs;
+}
+void WriteTank(void* record, uint32_t hostTank, double kg) {
+  FuelTankLbsIn(record, kg / kKgPerLbs, hostTank);
+}
 
 void ReadTanks() {
-  Tank1Kg = ReadTank(kHostTank1);
-  Tank2LKg = ReadTank(kHostTank2L);
-  Tank2RKg = ReadTank(kHostTank2R);
-  Tank3LKg = ReadTank(kHostTank3L);
-  Tank3RKg = ReadTank(kHostTank3R);
-  Tank4Kg = ReadTank(kHostTank4);
+  void* const record = HostUserRecord();
+  Tank1Kg = ReadTank(record, kHostTank1);
+  Tank2LKg = ReadTank(record, kHostTank2L);
+  Tank2RKg = ReadTank(record, kHostTank2R);
+  Tank3LKg = ReadTank(record, kHostTank3L);
+  Tank3RKg = ReadTank(record, kHostTank3R);
+  Tank4Kg = ReadTank(record, kHostTank4);
 }
 
 void WriteTanks() {
-  WriteTank(kHostTank2L, Tank2LKg);
-  WriteTank(kHostTank2R, Tank2RKg);
-  WriteTank(kHostTank3L, Tank3LKg);
-  WriteTank(kHostTank3R, Tank3RKg);
-  WriteTank(kHostTank4, Tank4Kg);
-  WriteTank(kHostTank1, Tank1Kg);
+  void* const record = HostUserRecord();
+  WriteTank(record, kHostTank2L, Tank2LKg);
+  WriteTank(record, kHostTank2R, Tank2RKg);
+  WriteTank(record, kHostTank3L, Tank3LKg);
+  WriteTank(record, kHostTank3R, Tank3RKg);
+  WriteTank(record, kHostTank4, Tank4Kg);
+  WriteTank(record, kHostTank1, Tank1Kg);
 }
 
 bool AnyBatteryOnline() {

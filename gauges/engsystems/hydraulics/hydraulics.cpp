@@ -149,10 +149,21 @@ bool NavFlagOn(NavVar var) {
   return NavVarInt(var, &v) && v != 0;
 }
 
+// The drain factor of the aileron, elevator and rudder actuators: the autopilot's channels and
+// the nose wheel steering on the ground drain faster. The same for the three systems of a tick.
+struct ActuatorKoeff {
+  double a[3];
+};
+ActuatorKoeff ActuatorDrainKoeff() {
+  return {{NavFlagOn(NavVar::kApKrenOn) ? sau_bank_drain_koeff : 1.0,
+           NavFlagOn(NavVar::kApTangOn) ? sau_pitch_drain_koeff : 1.0,
+           NavFlagOn(NavVar::kAzsKoleso) && OnGround != 0 ? nose_gear_tm_drain_koeff : 1.0}};
+}
+
 // The three RA-56 actuators of system n drain by how far their commands moved since the last
 // tick; nothing happens until all three commands are published. A command that is not a number
 // is passed over: no drain, and its previous command stays.
-void Actuators(int n, double dt) {
+void Actuators(int n, double dt, const ActuatorKoeff& k) {
   const int i = n - 1;
   const NavVar vars[3] = {static_cast<NavVar>(static_cast<int>(NavVar::kHydroRpAileron1) + i),
                           static_cast<NavVar>(static_cast<int>(NavVar::kHydroRpElevator1) + i),
@@ -161,11 +172,7 @@ void Actuators(int n, double dt) {
   for (int a = 0; a < 3; ++a) {
     if (!NavVarDouble(vars[a], &command[a])) return;
   }
-  const double koeff[3] = {
-      NavFlagOn(NavVar::kApKrenOn) ? sau_bank_drain_koeff : 1.0,
-      NavFlagOn(NavVar::kApTangOn) ? sau_pitch_drain_koeff : 1.0,
-      NavFlagOn(NavVar::kAzsKoleso) && OnGround != 0 ? nose_gear_tm_drain_koeff : 1.0,
-  };
+  const double* const koeff = k.a;
   double& p = *kPressure[i];
   for (int a = 0; a < 3; ++a) {
     if (!std::isfinite(command[a])) continue;
@@ -188,14 +195,13 @@ void BrakeCharge() {
   }
 }
 
-void HydraulicSystemUpdate(int n) {
+void HydraulicSystemUpdate(int n, double dt, const ActuatorKoeff& koeff) {
   const int i = n - 1;
-  const double dt = Dt();
   double& p = *kPressure[i];
   Supply(n, dt);
   if (n != 3) Transfer(n, dt);
   if (GearDrain[i] != 0) p -= (n == 1 ? kGearDrainSystem1 : kGearDrainOther) * dt;
-  Actuators(n, dt);
+  Actuators(n, dt, koeff);
   if (n == 1) {
     p -= rp_koeff / 2.0 *
          std::fabs(SpoilerPercent(SimToken326) - SpoilerPercent(SimToken326Previous)) * dt;
@@ -270,7 +276,10 @@ int32_t ElectricPumpRunning(int system) {
 }
 
 void HydraulicsUpdate() {
-  for (int n = 1; n <= kHydraulicSystems; ++n) HydraulicSystemUpdate(n);
+  // Neither the step nor the drain factors change while the three systems are updated.
+  const double dt = Dt();
+  const ActuatorKoeff koeff = ActuatorDrainKoeff();
+  for (int n = 1; n <= kHydraulicSystems; ++n) HydraulicSystemUpdate(n, dt, koeff);
 }
 
 void HydraulicHostSync() {

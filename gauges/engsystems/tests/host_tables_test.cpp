@@ -207,6 +207,51 @@ TEST_F(HostTables, MissingRecordsReadZeroAndWriteNothing) {
   EXPECT_EQ(HostHydraulicBlock(), nullptr);
 }
 
+// The fuel model reads and writes its tanks as a group on one fetch of the record: each access
+// on the fetched record equals the same access asked of the simulator on its own, for every tank
+// index (two outside the eight), value and missing part.
+TEST_F(HostTables, ATankAccessOnTheFetchedRecordEqualsTheAccessOnItsOwn) {
+  struct Cut {
+    const char* what;
+    void (*cut)(FakeSimulator& s);
+    bool reachable;
+  };
+  const Cut cuts[] = {
+      {"whole", [](FakeSimulator&) {}, true},
+      {"no object", [](FakeSimulator& s) { s.userAircraft = nullptr; }, false},
+      {"no record",
+       [](FakeSimulator& s) { Put<void*>(s.object, sdk::kUserAircraftRecordOffset, nullptr); },
+       false},
+      {"no slot 28", [](FakeSimulator& s) { s.aircraftTable.assign(32, nullptr); }, false},
+  };
+  const double values[] = {kHostRead, kHostRead - 1.0, -999999.0, -2000000.0, 0.0,  -0.0,
+                           1234.5,    1e300,           kNaN,      kInf,       -kInf};
+  const auto fresh = [this](const Cut& c) {
+    TearDown();
+    SetUp();
+    for (uint32_t tank = 0; tank < sdk::kUserAircraftTankCount; ++tank) {
+      Put(sim_.record, sdk::kUserAircraftTankOffsets[tank], 100.0 + tank);
+    }
+    c.cut(sim_);
+  };
+  for (const Cut& c : cuts) {
+    for (uint32_t tank = 0; tank < sdk::kUserAircraftTankCount + 2; ++tank) {
+      for (double v : values) {
+        SCOPED_TRACE(testing::Message() << c.what << " tank " << tank << " value " << v);
+        fresh(c);
+        const double alone = HostFuelTankLbs(v, tank);
+        const std::vector<unsigned char> afterAlone = sim_.record;
+        fresh(c);
+        void* const record = HostUserRecord();
+        EXPECT_EQ(record, c.reachable ? sim_.record.data() : nullptr);
+        const double grouped = FuelTankLbsIn(record, v, tank);
+        EXPECT_EQ(std::memcmp(&grouped, &alone, sizeof alone), 0) << grouped << " vs " << alone;
+        EXPECT_EQ(sim_.record, afterAlone);
+      }
+    }
+  }
+}
+
 TEST_F(HostTables, RunwayFrictionIsTheFloatAtByte129) {
   Put(sim_.systems, sdk::kSystemsFrictionOffset, 0.25f);
   EXPECT_EQ(RunwayFrictionAccess(0.43), 0.25);

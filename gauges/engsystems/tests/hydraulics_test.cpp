@@ -5,7 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include "eqm_config.h"
+#include "gear/gear.h"
+#include "master_update.h"
+#include "shared_vars.h"
+#include "sim_inputs.h"
 
 namespace engsystems {
 namespace {
@@ -111,6 +118,84 @@ TEST(PressureIndicator, MovesAtMostSixATickAndShowsPressureOver369) {
   memory = 10.0;
   PressureIndicatorStep(std::numeric_limits<double>::quiet_NaN(), true, &memory);
   EXPECT_EQ(memory, 4.0);
+}
+
+// The actuators of all three systems drain by the factors of the tick's autopilot channels and
+// nose wheel steering (a flag counts while its name is published and it is not 0; the steering
+// only on the ground). Nothing else moves the pressures here: the tanks are below their minimum,
+// the transfer valve shut, the gear, spoilers and flaps still.
+TEST(HydraulicActuators, EverySystemDrainsByTheTicksAutopilotAndSteeringFactors) {
+  const double savedKoeff[] = {sau_bank_drain_koeff, sau_pitch_drain_koeff,
+                               nose_gear_tm_drain_koeff, rp_koeff};
+  const double savedModel[] = {mfHS1P, mfHS2P, mfHS3P, mfHS1V, mfHS2V, mfHS3V, TickDeltaSeconds};
+  const int32_t savedOnGround = OnGround;
+  sau_bank_drain_koeff = 1.5;
+  sau_pitch_drain_koeff = 2.5;
+  nose_gear_tm_drain_koeff = 0.25;
+  rp_koeff = 0.1;
+  TickDeltaSeconds = 1.0 / 18.0;
+  ebJoinSwitch = 0;
+  BrakeChargeButton = 0;
+  HydraulicLowPressureFactor = 1.0;
+  for (int32_t& d : GearDrain) d = 0;
+  SimToken326 = SimToken326Previous = 0.0;
+  SimToken907Slewed = SimToken907SlewedPrevious = 0.0;
+
+  double commands[9] = {};  // aileron 1..3, elevator 1..3, rudder 1..3
+  int32_t flags[3] = {};    // "AP_KREN_ON", "AP_TANG_ON", "AZS_KOLESO"
+  const NavVar flagVars[3] = {NavVar::kApKrenOn, NavVar::kApTangOn, NavVar::kAzsKoleso};
+  for (int k = 0; k < 9; ++k) {
+    NavVarAddresses[static_cast<std::size_t>(NavVar::kHydroRpAileron1) + k] = &commands[k];
+  }
+  double* const pressure[] = {&mfHS1P, &mfHS2P, &mfHS3P};
+  double* const volume[] = {&mfHS1V, &mfHS2V, &mfHS3V};
+  const int32_t states[] = {-1, 0, 1, 3};  // -1: not published
+  for (int32_t kren : states) {
+    for (int32_t tang : states) {
+      for (int32_t koleso : states) {
+        for (int32_t ground : {0, 1}) {
+          SCOPED_TRACE(testing::Message() << "kren " << kren << " tang " << tang << " koleso "
+                                          << koleso << " on ground " << ground);
+          const int32_t given[3] = {kren, tang, koleso};
+          for (int f = 0; f < 3; ++f) {
+            flags[f] = given[f];
+            NavVarAddresses[static_cast<std::size_t>(flagVars[f])] =
+                given[f] == -1 ? nullptr : &flags[f];
+          }
+          OnGround = ground;
+          const double factor[3] = {kren > 0 ? 1.5 : 1.0, tang > 0 ? 2.5 : 1.0,
+                                    koleso > 0 && ground != 0 ? 0.25 : 1.0};
+          for (int n = 0; n < 3; ++n) {
+            *pressure[n] = 150.0;
+            *volume[n] = -1.0;  // below any tank minimum: no supply
+            for (int a = 0; a < 3; ++a) {
+              ActuatorCommandPrevious[n][a] = 0.0;
+              commands[a * 3 + n] = 10.0 * (a + 1) + n;  // each actuator moved by its own amount
+            }
+          }
+          HydraulicsUpdate();
+          for (int n = 0; n < 3; ++n) {
+            double expected = 150.0;
+            for (int a = 0; a < 3; ++a) {
+              expected -= (10.0 * (a + 1) + n) * (1.0 / 18.0) * 0.1 * 1.0 * factor[a];
+            }
+            EXPECT_DOUBLE_EQ(*pressure[n], expected) << "system " << n + 1;
+          }
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(NavVar::kCount); ++i) {
+    NavVarAddresses[i] = nullptr;
+  }
+  sau_bank_drain_koeff = savedKoeff[0];
+  sau_pitch_drain_koeff = savedKoeff[1];
+  nose_gear_tm_drain_koeff = savedKoeff[2];
+  rp_koeff = savedKoeff[3];
+  mfHS1P = savedModel[0], mfHS2P = savedModel[1], mfHS3P = savedModel[2];
+  mfHS1V = savedModel[3], mfHS2V = savedModel[4], mfHS3V = savedModel[5];
+  TickDeltaSeconds = savedModel[6];
+  OnGround = savedOnGround;
 }
 
 }  // namespace
