@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -129,30 +128,34 @@ bool ShiftsWhole(double v) {
 }
 
 // An intruder's point in display units, and, where a unit is a pixel and the point's pixel moved by
-// whole units gives the pixels of the points around it, that pixel.
+// whole units gives the pixels of the points around it, that pixel. Only what stands for the
+// pixels is kept, the rest left 0: centres that give the same pixels for every point around them
+// (the same pixel where it stands for them, otherwise the same point to the bit) are the same
+// bytes.
 struct Centre {
-  double x = 0.0, y = 0.0;
-  bool whole = false;
-  int32_t px = 0, py = 0;
+  double x = 0.0, y = 0.0;  // the point, unless `whole`
+  int32_t px = 0, py = 0;   // its pixel, when `whole`
+  int32_t whole = 0;
+  int32_t unused = 0;
 
   Centre() = default;
-  Centre(const Scale& k, double cx, double cy)
-      : x(cx), y(cy), whole(k.Unit() && ShiftsWhole(cx) && ShiftsWhole(cy)),
-        px(whole ? Nearest(cx) : 0), py(whole ? Nearest(cy) : 0) {}
+  Centre(const Scale& k, double cx, double cy) {
+    whole = k.Unit() && ShiftsWhole(cx) && ShiftsWhole(cy) ? 1 : 0;
+    if (whole != 0) {
+      px = Nearest(cx);
+      py = Nearest(cy);
+    } else {
+      x = cx;
+      y = cy;
+    }
+  }
 
   // The pixel of the point dx, dy units from the centre.
-  int32_t X(const Scale& k, int32_t dx) const { return whole ? px + dx : k.X(x + dx); }
-  int32_t Y(const Scale& k, int32_t dy) const { return whole ? py + dy : k.Y(y + dy); }
-
-  // Centres that give the same pixels for every point around them: the same pixel where it
-  // stands for them, otherwise the same point to the bit.
-  bool operator==(const Centre& o) const {
-    if (whole != o.whole) return false;
-    if (whole) return px == o.px && py == o.py;
-    return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(o.x) &&
-           std::bit_cast<uint64_t>(y) == std::bit_cast<uint64_t>(o.y);
-  }
+  int32_t X(const Scale& k, int32_t dx) const { return whole != 0 ? px + dx : k.X(x + dx); }
+  int32_t Y(const Scale& k, int32_t dy) const { return whole != 0 ? py + dy : k.Y(y + dy); }
 };
+static_assert(sizeof(Centre) == 2 * sizeof(double) + 4 * sizeof(int32_t),
+              "a centre has no padding");
 
 // A polygon of at most kShapePoints corners around the centre, built on the stack: a picture
 // allocates nothing.
@@ -199,17 +202,17 @@ void TrendArrow(platform::DrawingSurface& s, const Scale& k, const Centre& c, in
   }
 }
 
-bool SlotDrawn(int i, int32_t trafficFlag) {
-  if (TcasSlotShown[i] == 0 || TcasSlotAge[i] <= 6 || !(TcasSlotRadius[i] <= kPictureEdge) ||
-      TcasWorking == 0) {
-    return false;
-  }
+// Whether a slot's intruder stands within the picture, before the mode decides on it.
+bool SlotInPicture(int i) {
+  return TcasSlotShown[i] != 0 && TcasSlotAge[i] > 6 && TcasSlotRadius[i] <= kPictureEdge;
+}
+
+// Whether the slot holds a tag other than the free one.
+bool SlotTagged(int i) {
   // The free tag with its terminator fits the tag's room: comparing them as bytes compares the
   // strings.
   static_assert(sizeof kFreeTag <= kTagSize);
-  const bool tagged = TcasSlotTag[i][0] != '\0' &&
-                      std::memcmp(TcasSlotTag[i], kFreeTag, sizeof kFreeTag) != 0;
-  return (trafficFlag != 0 && TrafficMode() && tagged) || TestMode();
+  return TcasSlotTag[i][0] != '\0' && std::memcmp(TcasSlotTag[i], kFreeTag, sizeof kFreeTag) != 0;
 }
 
 // The gauge's own element-tree walk: its drawing element.
@@ -394,29 +397,33 @@ const std::string& SlotTag(int slot, bool shown, int64_t hundreds, bool flightLe
   return m.text;
 }
 
-// What the traffic picture shows of an intruder: everything its calls are made from.
+// What the traffic picture shows of an intruder: everything its calls are made from. A slot not
+// drawn, or a field its drawing does not use, holds 0.
 struct IntruderScene {
-  bool drawn = false;
+  Centre centre;
+  int64_t hundreds = 0;
   int32_t cls = 0;
+  int32_t trend = 0;
+  bool drawn = false;
   bool altitude = false;  // it reports its altitude: a tag and a trend arrow
   bool tagShown = false;
-  int64_t hundreds = 0;
-  int32_t trend = 0;
-  Centre centre;
-
-  bool operator==(const IntruderScene&) const = default;
+  uint8_t unused[5] = {};
 };
+static_assert(sizeof(IntruderScene) == sizeof(Centre) + 24, "an intruder's scene has no padding");
 
-// What the whole picture is made from: two equal scenes draw the same calls.
+// What the whole picture is made from: two equal scenes draw the same calls. Every byte is a
+// field (no padding), and what a field does not decide is 0, so scenes compare as bytes.
 struct Scene {
   int32_t width = 0, height = 0;
+  int32_t ownFl = 0;
   bool working = false;
   bool flightLevelMode = false;
-  int32_t ownFl = 0;
+  uint8_t unused[2] = {};
   std::array<IntruderScene, kSlotCount> intruders{};
 
-  bool operator==(const Scene&) const = default;
+  bool operator==(const Scene& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
+static_assert(sizeof(Scene) == 16 + kSlotCount * sizeof(IntruderScene), "a scene has no padding");
 
 Scene TrafficScene(int32_t width, int32_t height, int32_t trafficFlag) {
   Scene scene;
@@ -426,10 +433,14 @@ Scene TrafficScene(int32_t width, int32_t height, int32_t trafficFlag) {
   if (!scene.working) return scene;
   scene.flightLevelMode = TcasFlMode != 0;
   scene.ownFl = TcasOwnFl;
+  // The test shows every intruder within the picture; the traffic mode, with the gauge's flag on,
+  // those with a tag; nothing else shows any.
+  const bool test = TestMode();
+  if (!test && !(trafficFlag != 0 && TrafficMode())) return scene;
   const Scale k{static_cast<double>(width) / kPictureUnits,
                 static_cast<double>(height) / kPictureUnits};
   for (int i = 0; i < kSlotCount; ++i) {
-    if (!SlotDrawn(i, trafficFlag)) continue;
+    if (!SlotInPicture(i) || !(test || SlotTagged(i))) continue;
     IntruderScene& o = scene.intruders[static_cast<std::size_t>(i)];
     o.drawn = true;
     o.cls = TcasSlotClass[i];
@@ -442,6 +453,71 @@ Scene TrafficScene(int32_t width, int32_t height, int32_t trafficFlag) {
     o.centre = Centre(k, TcasSlotX[i] + kPictureCentre, TcasSlotY[i] + kPictureCentre);
   }
   return scene;
+}
+
+// What a scene is made from: the picture's size, the gauge's flag and the threat logic's state
+// that TrafficScene reads, as bytes without padding, so that equal inputs are equal bytes.
+struct SceneInputs {
+  int32_t width, height, trafficFlag, working, mode, flMode, ownFl, unused;
+  int32_t shown[kSlotCount], age[kSlotCount], cls[kSlotCount], type[kSlotCount];
+  double radius[kSlotCount], relAlt[kSlotCount], vs[kSlotCount], x[kSlotCount], y[kSlotCount];
+  char tags[kSlotCount][kTagSize];
+};
+static_assert(sizeof(SceneInputs) == 8 * sizeof(int32_t) + 4 * sizeof(int32_t[kSlotCount]) +
+                                         5 * sizeof(double[kSlotCount]) +
+                                         sizeof(char[kSlotCount][kTagSize]),
+              "the inputs compare as bytes");
+static_assert(sizeof(TcasSlotShown) == sizeof(SceneInputs::shown) &&
+              sizeof(TcasSlotAge) == sizeof(SceneInputs::age) &&
+              sizeof(TcasSlotClass) == sizeof(SceneInputs::cls) &&
+              sizeof(TcasSlotType) == sizeof(SceneInputs::type) &&
+              sizeof(TcasSlotRadius) == sizeof(SceneInputs::radius) &&
+              sizeof(TcasSlotRelAlt) == sizeof(SceneInputs::relAlt) &&
+              sizeof(TcasSlotVs) == sizeof(SceneInputs::vs) &&
+              sizeof(TcasSlotX) == sizeof(SceneInputs::x) &&
+              sizeof(TcasSlotY) == sizeof(SceneInputs::y) &&
+              sizeof(TcasSlotTag) == sizeof(SceneInputs::tags));
+
+void ReadSceneInputs(SceneInputs& in, int32_t width, int32_t height, int32_t trafficFlag) {
+  in.width = width;
+  in.height = height;
+  in.trafficFlag = trafficFlag;
+  in.working = TcasWorking;
+  in.mode = TcasMode;
+  in.flMode = TcasFlMode;
+  in.ownFl = TcasOwnFl;
+  in.unused = 0;
+  std::memcpy(in.shown, TcasSlotShown, sizeof in.shown);
+  std::memcpy(in.age, TcasSlotAge, sizeof in.age);
+  std::memcpy(in.cls, TcasSlotClass, sizeof in.cls);
+  std::memcpy(in.type, TcasSlotType, sizeof in.type);
+  std::memcpy(in.radius, TcasSlotRadius, sizeof in.radius);
+  std::memcpy(in.relAlt, TcasSlotRelAlt, sizeof in.relAlt);
+  std::memcpy(in.vs, TcasSlotVs, sizeof in.vs);
+  std::memcpy(in.x, TcasSlotX, sizeof in.x);
+  std::memcpy(in.y, TcasSlotY, sizeof in.y);
+  std::memcpy(in.tags, TcasSlotTag, sizeof in.tags);
+}
+
+// The last scene made, with its inputs: the indicators of one frame show the same traffic, so
+// the second finds the scene the first made.
+struct SceneMemo {
+  bool valid = false;
+  SceneInputs inputs{};
+  SceneInputs reading{};  // the inputs as read now, in room kept between frames
+  Scene scene;
+};
+SceneMemo gSceneMemo;
+
+const Scene& SceneFor(int32_t width, int32_t height, int32_t trafficFlag) {
+  SceneMemo& m = gSceneMemo;
+  ReadSceneInputs(m.reading, width, height, trafficFlag);
+  if (!m.valid || std::memcmp(&m.reading, &m.inputs, sizeof m.inputs) != 0) {
+    m.inputs = m.reading;
+    m.scene = TrafficScene(width, height, trafficFlag);
+    m.valid = true;
+  }
+  return m.scene;
 }
 
 void DrawScene(platform::DrawingSurface& s, const Scene& scene) {
@@ -497,7 +573,7 @@ void PaintTraffic(Indicator which, sdk::GaugeHeader* gauge, int32_t trafficFlag)
   if (element == nullptr) return;
   KeptTraffic& kept = gTraffic[which];
   const int32_t width = element->size.x, height = element->size.y;
-  const Scene scene = TrafficScene(width, height, trafficFlag);
+  const Scene& scene = SceneFor(width, height, trafficFlag);
   if (!(kept.known && scene == kept.scene &&
         kept.picture.ShowAgain(element->surface, width, height))) {
     const KeptTraffic* peer = gLastPainted >= 0 && gLastPainted != which

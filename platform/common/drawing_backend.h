@@ -30,6 +30,9 @@ class BoundedSurface : public DrawingSurface {
   // Every pixel the text may change when drawn with its cell's top left at (0, 0) in the current
   // font, opaque or not: its cell and its glyphs' ink.
   virtual PixelBox TextBox(std::string_view text) = 0;
+  // Every pixel the text may change when drawn transparent: its glyphs' ink, the rest of its cell
+  // left as it was. A backend that does not tell the ink apart gives the TextBox.
+  virtual PixelBox InkBox(std::string_view text) { return TextBox(text); }
 };
 
 // A surface over the host's bitmap, as OpenDrawingSurface gives it; one that tells the host of no

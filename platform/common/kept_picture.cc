@@ -97,7 +97,8 @@ bool SamePoints(const DrawPoint* p, const DrawPoint* q, uint32_t count) {
   return true;
 }
 
-bool SameCall(const Call& x, const CallList& xs, const Call& y, const CallList& ys) {
+inline __attribute__((always_inline)) bool SameCall(const Call& x, const CallList& xs,
+                                                    const Call& y, const CallList& ys) {
   if (!SameKey(x, y)) return false;
   // Equal keys: the same kind and count.
   if (x.kind == Kind::kText) return xs.Text(x) == ys.Text(y);
@@ -236,7 +237,7 @@ class NotingSurface : public DrawingSurface {
 };
 
 // The texts' boxes from their cells' top left, each found once in its font: by the font's index
-// (four bytes) and the text, as one string.
+// (four bytes), whether the text is transparent (one byte) and the text, as one string.
 using TextBoxes = std::unordered_map<std::string, PixelBox>;
 
 // The calls made again on the host's surface, each pen, brush, font and colour set only when it
@@ -283,10 +284,11 @@ class Replay {
     }
   }
 
-  // The text's box from its cell's top left in the font.
-  PixelBox TextBox(int32_t font, std::string_view text) {
+  // The text's box from its cell's top left in the font: its ink alone when it is drawn
+  // transparent.
+  PixelBox TextBox(int32_t font, bool transparent, std::string_view text) {
     Font(font);
-    return s_.TextBox(text);
+    return transparent ? s_.InkBox(text) : s_.TextBox(text);
   }
 
  private:
@@ -375,12 +377,13 @@ struct KeptPicture::State {
       case Kind::kText: {
         const std::string_view text = list.Text(c);
         textKey.assign(reinterpret_cast<const char*>(&c.font), sizeof c.font);
+        textKey.push_back(c.transparent ? 't' : 'o');
         textKey.append(text);
         PixelBox rel;
         if (auto it = textBoxes.find(textKey); it != textBoxes.end()) {
           rel = it->second;
         } else {
-          rel = replay.TextBox(c.font, text);
+          rel = replay.TextBox(c.font, c.transparent, text);
           if (textBoxes.size() >= kMaxTextBoxes) textBoxes.clear();
           textBoxes.emplace(textKey, rel);
         }

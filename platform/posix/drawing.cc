@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -238,6 +239,8 @@ struct ShapeRuns {
   std::vector<PixelRun> solid;
   // The mask's box from the anchor (right and bottom excluded): the pen's reach on every side.
   int32_t left = 0, top = 0, right = 0, bottom = 0;
+  // The box of the pixels the runs cover, from the anchor (empty for a shape without any).
+  int32_t inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
 // The pixels of a shape's path on pixel centres, as GDI places its points: the polygon's or
@@ -350,6 +353,16 @@ bool MakeShapeRuns(const ShapeKey& key, ShapeRuns* out) {
     cairo_set_line_width(cr, key.penWidth);
     cairo_stroke(cr);
     MaskRuns(fill, MaskBytes(mask), width, height, ox, oy, &out->runs);
+    if (!out->runs.empty()) {
+      out->inkLeft = out->inkTop = std::numeric_limits<int32_t>::max();
+      out->inkRight = out->inkBottom = std::numeric_limits<int32_t>::min();
+      for (const PixelRun& run : out->runs) {
+        out->inkLeft = std::min(out->inkLeft, run.x0);
+        out->inkRight = std::max(out->inkRight, run.x1);
+        out->inkTop = std::min(out->inkTop, run.dy);
+        out->inkBottom = std::max(out->inkBottom, run.dy + 1);
+      }
+    }
     for (const PixelRun& run : out->runs) {
       if (!out->solid.empty() && out->solid.back().dy == run.dy &&
           out->solid.back().x1 == run.x0) {
@@ -910,35 +923,11 @@ class CairoSurface : public backend::BoundedSurface {
   // The cell and every pixel of the glyphs' masks; for a text Cairo draws, the cell and the
   // glyphs' ink a pixel wider on every side (Cairo's coverage of a glyph lies within its outline's
   // extents, rounded out).
-  backend::PixelBox TextBox(std::string_view text) override {
-    const std::string_view drawn = text.substr(0, text.find('\0'));
-    MeasureDefaultFont();
-    auto down = [](double v) { return static_cast<int32_t>(std::clamp(std::floor(v), -1e6, 1e6)); };
-    auto up = [](double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1e6, 1e6)); };
-    if (font_ != nullptr) {
-      std::lock_guard lock(Texts().mutex());
-      if (const TextRun* run = Texts().Find(font_, drawn, false)) {
-        backend::PixelBox box{0, 0, up(run->advance), up(ascent_ + descent_)};
-        if (!run->ink.Empty()) {
-          box = {std::min(box.left, run->ink.left), std::min(box.top, run->ink.top),
-                 std::max(box.right, run->ink.right), std::max(box.bottom, run->ink.bottom)};
-        }
-        return box;
-      }
-    }
-    const std::string s(drawn);
-    cairo_text_extents_t te;
-    cairo_text_extents(Cr(), s.c_str(), &te);
-    const double baseline = ascent_;
-    backend::PixelBox box{0, 0, up(te.x_advance), up(ascent_ + descent_)};
-    if (te.width > 0.0 && te.height > 0.0) {
-      box.left = std::min(box.left, down(te.x_bearing) - 1);
-      box.top = std::min(box.top, down(baseline + te.y_bearing) - 1);
-      box.right = std::max(box.right, up(te.x_bearing + te.width) + 1);
-      box.bottom = std::max(box.bottom, up(baseline + te.y_bearing + te.height) + 1);
-    }
-    return box;
-  }
+  backend::PixelBox TextBox(std::string_view text) override { return Measure(text, true); }
+
+  // The same without the cell, which a transparent text leaves as it was: the glyphs' pixels
+  // alone, none for a text without ink.
+  backend::PixelBox InkBox(std::string_view text) override { return Measure(text, false); }
 
   // The rectangle's whole pixels within the bitmap and the bounds, in the word Cairo's fill of it
   // leaves.
@@ -1045,6 +1034,39 @@ class CairoSurface : public backend::BoundedSurface {
   }
 
  private:
+  // The text's ink (see TextBox), with its cell when `cell`.
+  backend::PixelBox Measure(std::string_view text, bool cell) {
+    const std::string_view drawn = text.substr(0, text.find('\0'));
+    MeasureDefaultFont();
+    auto down = [](double v) { return static_cast<int32_t>(std::clamp(std::floor(v), -1e6, 1e6)); };
+    auto up = [](double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1e6, 1e6)); };
+    // The cell, widened to the ink.
+    auto join = [](const backend::PixelBox& cellBox, const backend::PixelBox& ink) {
+      if (ink.Empty()) return cellBox;
+      return backend::PixelBox{std::min(cellBox.left, ink.left), std::min(cellBox.top, ink.top),
+                               std::max(cellBox.right, ink.right),
+                               std::max(cellBox.bottom, ink.bottom)};
+    };
+    if (font_ != nullptr) {
+      std::lock_guard lock(Texts().mutex());
+      if (const TextRun* run = Texts().Find(font_, drawn, false)) {
+        if (!cell) return run->ink.Empty() ? backend::PixelBox{} : run->ink;
+        return join(backend::PixelBox{0, 0, up(run->advance), up(ascent_ + descent_)}, run->ink);
+      }
+    }
+    const std::string s(drawn);
+    cairo_text_extents_t te;
+    cairo_text_extents(Cr(), s.c_str(), &te);
+    const double baseline = ascent_;
+    backend::PixelBox ink;
+    if (te.width > 0.0 && te.height > 0.0) {
+      ink = {down(te.x_bearing) - 1, down(baseline + te.y_bearing) - 1,
+             up(te.x_bearing + te.width) + 1, up(baseline + te.y_bearing + te.height) + 1};
+    }
+    if (!cell) return ink;
+    return join(backend::PixelBox{0, 0, up(te.x_advance), up(ascent_ + descent_)}, ink);
+  }
+
   // Cairo's context over the rows, made when first needed, with the bounds as its clip and the
   // current font; pixels written directly before are made known to it.
   cairo_t* Cr() {
@@ -1170,7 +1192,7 @@ class CairoSurface : public backend::BoundedSurface {
       }
       if (drawn.Empty()) return;
     }
-    CompositeGlyphs(run, x, y, src, drawn, known);
+    CompositeGlyphs(run, x, y, src, drawn, plain);
   }
 
   // A box of pixels in wide integers: left .. right - 1, top .. bottom - 1.
@@ -1179,25 +1201,13 @@ class CairoSurface : public backend::BoundedSurface {
     bool Empty() const { return left >= right || top >= bottom; }
   };
 
-  // The glyphs composited glyph after glyph, pixel by pixel, changing only pixels within the box
-  // (within the bounds); over a ground known to be the fill's word (`plainGround`), the table of
-  // words over it serves its pixels, otherwise that of the ground under the first partly covered
-  // pixel.
+  // The glyphs composited glyph after glyph, row by row, changing only pixels within the box
+  // (within the bounds). A partly covered pixel that holds `ground` takes its word from the table
+  // of words over that ground, any other the colour over it by the coverage: the same word either
+  // way, the table only spares the sums. Pixels a glyph covers fully take the colour.
   void CompositeGlyphs(const TextRun& run, int32_t x, int32_t y, uint32_t src, const Box& box,
-                       bool plainGround) {
-    const uint32_t* blend = nullptr;
-    uint32_t ground = 0;
-    if (plainGround) {
-      ground = plain_.word;
-      blend = Texts().Blend(src, ground);
-    }
-    auto over = [&](uint32_t& pixel, uint32_t coverage) {
-      if (blend == nullptr) {
-        ground = pixel;
-        blend = Texts().Blend(src, ground);
-      }
-      pixel = pixel == ground ? blend[coverage] : TextCache::OverPixel(src, pixel, coverage);
-    };
+                       uint32_t ground) {
+    const uint32_t* blend = Texts().Blend(src, ground);
     for (const PlacedGlyph& g : run.glyphs) {
       const GlyphMask& m = *g.mask;
       const int64_t ox = int64_t{x} + g.x;  // the glyph's origin column
@@ -1208,33 +1218,39 @@ class CairoSurface : public backend::BoundedSurface {
           gy + m.height <= box.top) {
         continue;
       }
-      if (gx >= box.left && gy >= box.top && gx + m.width <= box.right &&
-          gy + m.height <= box.bottom) {
-        for (const GlyphSpan& span : m.full) {
-          uint32_t* line = RowOf(rows_, int64_t{y} + span.dy) + ox + span.dx;
-          FillWords(line, line + span.length, src);
-        }
-        for (const GlyphPixel& p : m.partial) {
-          over(RowOf(rows_, int64_t{y} + p.dy)[ox + p.dx], p.coverage);
-        }
-        continue;
-      }
-      // Only the rows within the box.
+      const bool within = gx >= box.left && gx + m.width <= box.right;
+      // Only the rows within the box; the box's columns from the origin's.
       const auto first = static_cast<std::size_t>(std::max<int64_t>(box.top - gy, 0));
       const auto last = static_cast<std::size_t>(std::min<int64_t>(box.bottom - gy, m.height));
-      for (uint32_t i = m.fullRow[first]; i < m.fullRow[last]; ++i) {
-        const GlyphSpan& span = m.full[i];
-        const int64_t row = int64_t{y} + span.dy;
-        const int64_t from = std::max<int64_t>(ox + span.dx, box.left);
-        const int64_t to = std::min<int64_t>(ox + span.dx + span.length, box.right);
-        if (from >= to) continue;
-        uint32_t* line = RowOf(rows_, row);
-        FillWords(line + from, line + to, src);
-      }
-      for (uint32_t i = m.partialRow[first]; i < m.partialRow[last]; ++i) {
-        const GlyphPixel& p = m.partial[i];
-        const int64_t col = ox + p.dx;
-        if (col >= box.left && col < box.right) over(RowOf(rows_, int64_t{y} + p.dy)[col], p.coverage);
+      const int64_t left = box.left - ox, right = box.right - ox;
+      for (std::size_t r = first; r < last; ++r) {
+        uint32_t* line = RowOf(rows_, gy + static_cast<int64_t>(r));
+        const GlyphSpan* span = m.full.data() + m.fullRow[r];
+        const GlyphSpan* spanEnd = m.full.data() + m.fullRow[r + 1];
+        const GlyphPixel* p = m.partial.data() + m.partialRow[r];
+        const GlyphPixel* pEnd = m.partial.data() + m.partialRow[r + 1];
+        if (within) {
+          for (; span != spanEnd; ++span) {
+            FillWords(line + (ox + span->dx), line + (ox + span->dx + span->length), src);
+          }
+          for (; p != pEnd; ++p) {
+            uint32_t& pixel = line[ox + p->dx];
+            pixel = pixel == ground ? blend[p->coverage]
+                                    : TextCache::OverPixel(src, pixel, p->coverage);
+          }
+          continue;
+        }
+        for (; span != spanEnd; ++span) {
+          const int64_t from = std::max<int64_t>(span->dx, left);
+          const int64_t to = std::min<int64_t>(span->dx + span->length, right);
+          if (from < to) FillWords(line + (ox + from), line + (ox + to), src);
+        }
+        for (; p != pEnd; ++p) {
+          if (p->dx < left || p->dx >= right) continue;
+          uint32_t& pixel = line[ox + p->dx];
+          pixel =
+              pixel == ground ? blend[p->coverage] : TextCache::OverPixel(src, pixel, p->coverage);
+        }
       }
     }
   }
@@ -1261,8 +1277,8 @@ class CairoSurface : public backend::BoundedSurface {
     if (runs == nullptr || !Inside(*runs, anchor)) return false;
     const uint32_t words[2] = {ShapeWord(brush_, &brushWord_), ShapeWord(pen_, &penWord_)};
     Direct();
-    plain_.Inked(int64_t{anchor.x} + runs->left, int64_t{anchor.y} + runs->top,
-                 int64_t{anchor.x} + runs->right, int64_t{anchor.y} + runs->bottom);
+    plain_.Inked(int64_t{anchor.x} + runs->inkLeft, int64_t{anchor.y} + runs->inkTop,
+                 int64_t{anchor.x} + runs->inkRight, int64_t{anchor.y} + runs->inkBottom);
     const std::vector<PixelRun>& list = words[0] == words[1] ? runs->solid : runs->runs;
     if (int64_t{anchor.x} + runs->left >= bounds_.left &&
         int64_t{anchor.y} + runs->top >= bounds_.top &&

@@ -535,6 +535,90 @@ TEST(KeptPicture, FramesDrawnInPartsEqualFramesDrawnWhole) {
   }
 }
 
+// A text drawn transparent changes only its glyphs' pixels, an opaque one its whole cell as well:
+// a text that changes its words, place, transparency or background from frame to frame, over a
+// shape and among other texts whose cells it reaches, leaves the pixels the picture drawn whole
+// leaves, in every frame of each case.
+TEST(KeptPicture, TextsChangingBetweenFramesEqualFramesDrawnWhole) {
+  constexpr int32_t kW = 120, kH = 70;
+  struct Frame {
+    const char* text;
+    int32_t x, y;
+    bool transparent;
+    Rgb background;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+  };
+  const std::vector<Case> cases = {
+      {"blanks become a number and blanks again",
+       {{"     ", 20, 20, true, kGrey},
+        {"+12", 20, 20, true, kGrey},
+        {"     ", 20, 20, true, kGrey}}},
+      {"nothing and back",
+       {{"", 30, 24, true, kGrey}, {"-05", 30, 24, true, kGrey}, {"", 30, 24, true, kGrey}}},
+      {"blanks before then after the ink",
+       {{"  +1", 26, 22, true, kGrey}, {"+1  ", 26, 22, true, kGrey}}},
+      {"transparent, opaque and transparent in place",
+       {{"FL350", 20, 20, true, kGrey},
+        {"FL350", 20, 20, false, kGrey},
+        {"FL350", 20, 20, true, kGrey}}},
+      {"opaque behind blanks", {{"     ", 20, 20, false, kRed}, {"     ", 20, 20, true, kRed}}},
+      {"the background of an opaque text",
+       {{"FL350", 20, 20, false, kGrey}, {"FL350", 20, 20, false, kRed}}},
+      {"a pixel at a time over the shape",
+       {{"+17", 30, 28, true, kGrey},
+        {"+17", 31, 28, true, kGrey},
+        {"+17", 31, 29, true, kGrey},
+        {"+17", 30, 30, true, kGrey}}},
+      {"onto the other texts' cells",
+       {{"-08", 60, 40, true, kGrey}, {"-08", 62, 36, true, kGrey}, {"-08", 70, 30, true, kGrey}}},
+      {"over the bitmap's edge", {{"+99", 100, 60, true, kGrey}, {"+99", 101, 61, true, kGrey}}},
+  };
+  for (const Case& c : cases) {
+    TestBitmap kept(kW, kH), whole(kW, kH);
+    platform::KeptPicture picture;
+    auto painter = [&](platform::DrawingSurface& s, const Frame& f) {
+      s.FillRect(0, 0, kW, kH, kBlack);
+      s.SetPen(kGrey, 1);
+      s.SetBrush(kRed);
+      const DrawPoint square[] = {{32, 30}, {50, 30}, {50, 48}, {32, 48}};
+      s.Polygon(square, 4);
+      s.SetFont({"Arial", 25, 14, 20});
+      s.SetTextColour(kGrey);
+      s.SetTextBackground({8, 8, 8}, false);
+      s.Text(64, 28, "TA");
+      s.SetTextBackground({8, 8, 8}, true);
+      s.Text(78, 44, "+04");
+      s.SetTextColour(kYellow);
+      s.SetTextBackground(f.background, f.transparent);
+      s.Text(f.x, f.y, f.text);
+      s.SetTextColour(kRed);
+      s.SetTextBackground({8, 8, 8}, true);
+      s.Text(f.x + 12, f.y + 6, "-1");
+    };
+    // Every frame after each other one, so that each change is met both ways.
+    for (std::size_t a = 0; a < c.frames.size(); ++a) {
+      for (std::size_t b = 0; b < c.frames.size(); ++b) {
+        for (const Frame* f : {&c.frames[a], &c.frames[b]}) {
+          picture.Paint(kept.surface(), kW, kH,
+                        [&](platform::DrawingSurface& s) { painter(s, *f); });
+          {
+            auto s = whole.Open();
+            ASSERT_NE(s, nullptr);
+            painter(*s, *f);
+          }
+          std::string where;
+          EXPECT_EQ(kept.Differences(whole, &where), 0)
+              << c.name << ", frame " << a << " then " << b << ":" << where;
+          EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << c.name;
+        }
+      }
+    }
+  }
+}
+
 // A frame that draws the same calls changes no pixel, and one that changes a call changes only
 // pixels near it; a new surface, another size or Forget draws the whole picture again.
 TEST(KeptPicture, DrawsOnlyWhatChangedOnTheBitmapItKeeps) {

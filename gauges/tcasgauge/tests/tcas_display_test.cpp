@@ -410,71 +410,82 @@ TEST_F(TcasPicture, KeptFramesEqualPicturesDrawnWhole) {
   }
 }
 
+// A frame with intruders of every class, both pilots' traffic flags on.
+void ChangeScene() {
+  TcasWorking = 1;
+  TcasMode = 7;
+  TcasFlMode = 0;
+  TcasOwnFl = 250;
+  TcasTrafficFlag1 = 1;
+  for (int i = 0; i < 6; ++i) {
+    std::snprintf(TcasSlotTag[i], kTagSize, "RA-8500%d", i);
+    TcasSlotShown[i] = 1;
+    TcasSlotAge[i] = 10;
+    TcasSlotClass[i] = i % 4;
+    TcasSlotType[i] = 1;
+    TcasSlotX[i] = -90.3 + 35.0 * i;
+    TcasSlotY[i] = (i % 2 == 0 ? -1.0 : 1.0) * (25.2 + 9.0 * i);
+    TcasSlotRadius[i] = std::hypot(TcasSlotX[i], TcasSlotY[i]);
+    TcasSlotRelAlt[i] = (i % 2 == 0 ? 1.0 : -1.0) * 420.0 * (i + 1);
+    TcasSlotVs[i] = (i % 3 - 1) * 900.0;
+  }
+  TcasTrafficFlag2 = 1;
+}
+
+// One thing the traffic picture shows, changed from ChangeScene's frame.
+struct PictureChange {
+  const char* what;
+  void (*apply)();
+};
+const PictureChange kPictureChanges[] = {
+    {"nothing", [] {}},
+    {"a hair's move", [] { TcasSlotX[1] += 0.01; }},
+    {"a pixel right", [] { TcasSlotX[1] += 1.0; }},
+    {"a pixel down", [] { TcasSlotY[2] += 1.0; }},
+    {"onto a half", [] { TcasSlotX[3] = std::floor(TcasSlotX[3]) + 0.5; }},
+    {"class", [] { TcasSlotClass[2] = 3; }},
+    {"no altitude", [] { TcasSlotType[0] = 2; }},
+    {"hundreds", [] { TcasSlotRelAlt[0] += 100.0; }},
+    {"feet within the hundred", [] { TcasSlotRelAlt[0] += 5.0; }},
+    {"above to below", [] { TcasSlotRelAlt[4] = -40.0; }},
+    {"altitude unknown", [] { TcasSlotRelAlt[5] = std::numeric_limits<double>::quiet_NaN(); }},
+    {"climb", [] { TcasSlotVs[0] = 900.0; }},
+    {"level", [] { TcasSlotVs[2] = 0.0; }},
+    {"descent", [] { TcasSlotVs[1] = -501.0; }},
+    {"hidden", [] { TcasSlotShown[3] = 0; }},
+    {"young", [] { TcasSlotAge[3] = 6; }},
+    {"beyond the edge", [] { TcasSlotRadius[1] = 200.0; }},
+    {"freed", [] { std::snprintf(TcasSlotTag[2], kTagSize, "%s", kFreeTag); }},
+    {"flight levels", [] { TcasFlMode = 1; }},
+    {"own level", [] { TcasOwnFl = 260; }},
+    {"own level, flight levels",
+     [] {
+       TcasFlMode = 1;
+       TcasOwnFl = 170;
+     }},
+    {"TA only", [] { TcasMode = 6; }},
+    {"test", [] { TcasMode = kSelectorTest; }},
+    {"standby", [] { TcasMode = 2; }},
+    {"traffic flag", [] { TcasTrafficFlag1 = 0; }},
+    {"not working", [] { TcasWorking = 0; }},
+    {"second pilot's traffic flag", [] { TcasTrafficFlag2 = 0; }},
+};
+
 // Each indicator draws nothing when its picture would not change; a change of any one thing the
 // picture shows, however small, reaches the bitmap. From a frame with intruders of every class,
 // one thing changes at a time through the captain's gauge callback, and the bitmap must equal
 // the picture drawn whole, and the host hear of the same texts.
 TEST_F(TcasPicture, EachChangeAloneReachesTheKeptPicture) {
   using platform::test::TestBitmap;
-  auto scene = [] {
-    TcasWorking = 1;
-    TcasMode = 7;
-    TcasFlMode = 0;
-    TcasOwnFl = 250;
-    TcasTrafficFlag1 = 1;
-    for (int i = 0; i < 6; ++i) {
-      std::snprintf(TcasSlotTag[i], kTagSize, "RA-8500%d", i);
-      TcasSlotShown[i] = 1;
-      TcasSlotAge[i] = 10;
-      TcasSlotClass[i] = i % 4;
-      TcasSlotType[i] = 1;
-      TcasSlotX[i] = -90.3 + 35.0 * i;
-      TcasSlotY[i] = (i % 2 == 0 ? -1.0 : 1.0) * (25.2 + 9.0 * i);
-      TcasSlotRadius[i] = std::hypot(TcasSlotX[i], TcasSlotY[i]);
-      TcasSlotRelAlt[i] = (i % 2 == 0 ? 1.0 : -1.0) * 420.0 * (i + 1);
-      TcasSlotVs[i] = (i % 3 - 1) * 900.0;
-    }
-  };
-  struct Change {
-    const char* what;
-    void (*apply)();
-  } changes[] = {
-      {"nothing", [] {}},
-      {"a hair's move", [] { TcasSlotX[1] += 0.01; }},
-      {"a pixel right", [] { TcasSlotX[1] += 1.0; }},
-      {"a pixel down", [] { TcasSlotY[2] += 1.0; }},
-      {"onto a half", [] { TcasSlotX[3] = std::floor(TcasSlotX[3]) + 0.5; }},
-      {"class", [] { TcasSlotClass[2] = 3; }},
-      {"no altitude", [] { TcasSlotType[0] = 2; }},
-      {"hundreds", [] { TcasSlotRelAlt[0] += 100.0; }},
-      {"feet within the hundred", [] { TcasSlotRelAlt[0] += 5.0; }},
-      {"above to below", [] { TcasSlotRelAlt[4] = -40.0; }},
-      {"altitude unknown", [] { TcasSlotRelAlt[5] = std::numeric_limits<double>::quiet_NaN(); }},
-      {"climb", [] { TcasSlotVs[0] = 900.0; }},
-      {"level", [] { TcasSlotVs[2] = 0.0; }},
-      {"descent", [] { TcasSlotVs[1] = -501.0; }},
-      {"hidden", [] { TcasSlotShown[3] = 0; }},
-      {"young", [] { TcasSlotAge[3] = 6; }},
-      {"beyond the edge", [] { TcasSlotRadius[1] = 200.0; }},
-      {"freed", [] { std::snprintf(TcasSlotTag[2], kTagSize, "%s", kFreeTag); }},
-      {"flight levels", [] { TcasFlMode = 1; }},
-      {"own level", [] { TcasOwnFl = 260; }},
-      {"own level, flight levels", [] { TcasFlMode = 1; TcasOwnFl = 170; }},
-      {"TA only", [] { TcasMode = 6; }},
-      {"test", [] { TcasMode = kSelectorTest; }},
-      {"standby", [] { TcasMode = 2; }},
-      {"traffic flag", [] { TcasTrafficFlag1 = 0; }},
-      {"not working", [] { TcasWorking = 0; }},
-  };
   sdk::GaugeHeader* gauge = Iva81aGauge();
   sdk::DrawingElement* element = FindDrawingElement(gauge);
   ASSERT_NE(element, nullptr);
   TestBitmap kept(kPictureUnits, kPictureUnits), whole(kPictureUnits, kPictureUnits);
   element->surface = kept.surface();
   gauge->gauge_callback(gauge, sdk::kServiceConnectToWindow, 0);
-  for (const Change& c : changes) {
+  for (const PictureChange& c : kPictureChanges) {
     for (int step = 0; step < 2; ++step) {  // the frame before the change, then the change
-      scene();
+      ChangeScene();
       if (step == 1) c.apply();
       gauge->gauge_callback(gauge, sdk::kServiceDraw, 0);
       {
@@ -490,6 +501,48 @@ TEST_F(TcasPicture, EachChangeAloneReachesTheKeptPicture) {
   gauge->gauge_callback(gauge, sdk::kServicePanelClose, 0);
   element->surface = nullptr;
   TcasTrafficFlag1 = 1;
+  TcasTrafficFlag2 = 1;
+}
+
+// The pilots' indicators of one frame show the same traffic, the second pilot's painted just after
+// the captain's: whatever changes between the two, one thing at a time, reaches the second's
+// bitmap, which must equal its picture drawn whole, the host hearing of the same texts.
+TEST_F(TcasPicture, ChangeBetweenTheIndicatorsReachesTheSecond) {
+  using platform::test::TestBitmap;
+  sdk::GaugeHeader* captain = Iva81aGauge();
+  sdk::GaugeHeader* second = Iva81a2pGauge();
+  sdk::DrawingElement* captainElement = FindDrawingElement(captain);
+  sdk::DrawingElement* secondElement = FindDrawingElement(second);
+  ASSERT_NE(captainElement, nullptr);
+  ASSERT_NE(secondElement, nullptr);
+  TestBitmap captainBitmap(kPictureUnits, kPictureUnits), kept(kPictureUnits, kPictureUnits),
+      whole(kPictureUnits, kPictureUnits);
+  captainElement->surface = captainBitmap.surface();
+  secondElement->surface = kept.surface();
+  captain->gauge_callback(captain, sdk::kServiceConnectToWindow, 0);
+  second->gauge_callback(second, sdk::kServiceConnectToWindow, 0);
+  for (const PictureChange& c : kPictureChanges) {
+    for (int step = 0; step < 2; ++step) {  // a frame without the change, then one with it
+      ChangeScene();
+      captain->gauge_callback(captain, sdk::kServiceDraw, 0);
+      if (step == 1) c.apply();
+      second->gauge_callback(second, sdk::kServiceDraw, 0);
+      {
+        auto s = whole.Open();
+        ASSERT_NE(s, nullptr);
+        DrawTrafficPicture(*s, kPictureUnits, kPictureUnits, TcasTrafficFlag2);
+      }
+      std::string where;
+      EXPECT_EQ(kept.Differences(whole, &where), 0) << c.what << " step " << step << ":" << where;
+      EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << c.what << " step " << step;
+    }
+  }
+  captain->gauge_callback(captain, sdk::kServicePanelClose, 0);
+  second->gauge_callback(second, sdk::kServicePanelClose, 0);
+  captainElement->surface = nullptr;
+  secondElement->surface = nullptr;
+  TcasTrafficFlag1 = 1;
+  TcasTrafficFlag2 = 1;
 }
 
 }  // namespace
