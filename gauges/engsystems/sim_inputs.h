@@ -39,13 +39,8 @@ class TokenVar {
 
 // A service of the simulator's panels table as the table holds it now, or null. The simulator
 // fills the table once, when it loads the module, so a group of calls to one service takes it
-// once (each frame::host wrapper finds the table and the slot again); a null service is called
-// by no one, as the wrapper calls no one.
-template <typename Fn>
-Fn PanelService(std::size_t slot) {
-  const sdk::ServiceTable panels = frame::host::Table(sdk::kTablePanels);
-  return panels != nullptr ? reinterpret_cast<Fn>(panels[slot]) : nullptr;
-}
+// once; a null service is called by no one, as the frame::host wrappers call no one.
+using frame::host::PanelService;
 inline sdk::LookupVarFn LookupVarService() {
   return PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
 }
