@@ -68,14 +68,17 @@ void DataExchanger::Open(ExchangerEvents events) {
   }
   active_ = true;
   for (int slot = 0; slot < xchg::kSlotCount; ++slot) {
-    if (events_[static_cast<std::size_t>(slot)] != nullptr) {
-      writable_[static_cast<std::size_t>(slot)] = reinterpret_cast<uint64_t*>(view_ + 8 * slot);
+    const auto n = static_cast<std::size_t>(slot);
+    if (events_[n] != nullptr) {
+      writable_[n] = reinterpret_cast<uint64_t*>(view_ + 8 * slot);
+      guards_[n] = events_[n].get();
     }
   }
 }
 
 void DataExchanger::Close() {
   writable_.fill(nullptr);
+  guards_.fill(nullptr);
   active_ = false;
   view_ = nullptr;
   block_.reset();
@@ -133,15 +136,18 @@ double DataExchanger::ReadSlot(int slot) {
 
 void DataExchanger::ReadSlots(const int* slots, std::size_t count, double* values) {
   if (count == 0) return;
-  if (active_ && count <= static_cast<std::size_t>(xchg::kSlotCount)) {
+  if (count <= static_cast<std::size_t>(xchg::kSlotCount)) {
+    // Every slot in range with its guard open (none is while inactive): their guards are tested
+    // together and, all free, the slots copied.
     const platform::NamedEvent* guards[xchg::kSlotCount];
-    bool usable = true;
-    for (std::size_t i = 0; i < count && usable; ++i) {
-      usable = SlotInRange(slots[i]) && events_[static_cast<std::size_t>(slots[i])] != nullptr;
-      if (usable) guards[i] = events_[static_cast<std::size_t>(slots[i])].get();
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+      const auto slot = static_cast<unsigned>(slots[i]);
+      if (slot >= static_cast<unsigned>(xchg::kSlotCount) || guards_[slot] == nullptr) break;
+      guards[i] = guards_[slot];
     }
-    if (usable && platform::NamedEvent::AllSignalled(guards, count)) {
-      for (std::size_t i = 0; i < count; ++i) values[i] = LoadSlot(slots[i]);
+    if (i == count && platform::NamedEvent::AllSignalled(guards, count)) {
+      for (i = 0; i < count; ++i) values[i] = LoadSlot(slots[i]);
       return;
     }
   }

@@ -99,9 +99,10 @@ class DataExchanger {
   double LoadSlot(int slot) const;  // the slot's double, one atomic load; active, slot in range
   bool WriteChangedSlot(int slot, double value);  // WriteSlot's guarded path
 
-  // Slot n's word in the block while the exchanger is active and slot n's guard is open; null
-  // otherwise (a write there is refused).
+  // Slot n's word in the block and its guard while the exchanger is active and slot n's guard
+  // is open; both null otherwise (an access there is refused).
   std::array<uint64_t*, xchg::kSlotCount> writable_{};
+  std::array<const platform::NamedEvent*, xchg::kSlotCount> guards_{};
 
   std::vector<std::unique_ptr<platform::NamedEvent>> events_;  // one per slot; null: refused
   std::unique_ptr<platform::SharedMemory> block_;
