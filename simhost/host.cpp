@@ -210,12 +210,21 @@ void Host::TickOnce(bool drawFrames) {
   CallCallbacks(sdk::kCallbackPeriodic, 0, 0);
   CallCallbacks(sdk::kCallbackSecondary, 0, 0);
   if (!drawFrames) return;
-  std::vector<OpenGauge*> gauges;
+  // The gauges open before the first frame; a few panels' worth stay on the stack.
+  std::array<OpenGauge*, 32> few;
+  std::vector<OpenGauge*> many;
+  std::size_t count = 0;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& g : open_) gauges.push_back(g.get());
+    count = open_.size();
+    if (count <= few.size()) {
+      for (std::size_t i = 0; i < count; ++i) few[i] = open_[i].get();
+    } else {
+      for (const auto& g : open_) many.push_back(g.get());
+    }
   }
-  for (OpenGauge* g : gauges) Frame(*g);
+  OpenGauge* const* gauges = count <= few.size() ? few.data() : many.data();
+  for (std::size_t i = 0; i < count; ++i) Frame(*gauges[i]);
 }
 
 void Host::Wait(uint64_t milliseconds) {

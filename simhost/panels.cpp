@@ -8,6 +8,7 @@
 #include "frame/convert.h"
 #include "module.h"
 #include "simhost/host.h"
+#include "state.h"
 #include "text.h"
 
 namespace simhost {
@@ -77,24 +78,35 @@ void WalkForFrame(OpenGauge& g, sdk::ElementHeader** slot, bool parentHidden) {
   g.frameEnds.push_back(c);
 }
 
+// The kept lists end in a sentinel that never stands, so their checks stop at the first entry
+// that does not stand without counting entries: an element whose slot holds null, and an end
+// whose slot holds an element.
+sdk::ElementHeader gSentinelElement{};
+sdk::ElementHeader* const gNullSlot = nullptr;
+sdk::ElementHeader* const gFilledSlot = &gSentinelElement;
+constexpr OpenGauge::FrameElement kElementsSentinel{const_cast<sdk::ElementHeader**>(&gNullSlot),
+                                                    &gSentinelElement, nullptr, 0, 0};
+
 // Whether a walk of the gauge's element tree would give the kept list again: the gauge's element
 // list, every slot's element, every child list with its end, every hidden flag and every kind
 // are as they were. Each element's children are checked through their slots, which follow it in
 // the list.
 bool FrameElementsStand(const OpenGauge& g) {
   if (!g.frameWalked || g.header->elements_list != g.frameRoot) return false;
-  if (g.frameElements.empty()) return g.frameRoot == nullptr || *g.frameRoot == nullptr;
-  for (const OpenGauge::FrameElement& f : g.frameElements) {
-    const sdk::ElementHeader* e = f.element;
-    if (*f.slot != e || e->child_list != f.children ||
-        (e->image_flags & sdk::kImageHidden) != f.ownHidden || e->kind != f.kind) {
-      return false;
+  // Only the sentinel: the gauge had no elements.
+  if (g.frameElements.size() == 1) return g.frameRoot == nullptr || *g.frameRoot == nullptr;
+  const OpenGauge::FrameElement* f = g.frameElements.data();
+  for (;; ++f) {
+    const sdk::ElementHeader* e = f->element;
+    if (*f->slot != e || e->child_list != f->children ||
+        (e->image_flags & sdk::kImageHidden) != f->ownHidden || e->kind != f->kind) {
+      break;
     }
   }
-  for (sdk::ElementHeader* const* end : g.frameEnds) {
-    if (*end != nullptr) return false;
-  }
-  return true;
+  if (f != &g.frameElements.back()) return false;
+  sdk::ElementHeader* const* const* end = g.frameEnds.data();
+  while (**end == nullptr) ++end;
+  return end == &g.frameEnds.back();
 }
 
 // An element's token record refreshed: the value it had becomes the old value.
@@ -459,6 +471,8 @@ void Host::Frame(OpenGauge& g) {
     g.frameShown.clear();
     g.frameRoot = g.header->elements_list;
     if (g.frameRoot != nullptr) WalkForFrame(g, g.frameRoot, false);
+    g.frameElements.push_back(kElementsSentinel);
+    g.frameEnds.push_back(&gFilledSlot);
     g.frameWalked = true;
   }
   for (const OpenGauge::ShownElement& shown : g.frameShown) {
@@ -466,9 +480,13 @@ void Host::Frame(OpenGauge& g) {
       EvaluateString(*this, reinterpret_cast<sdk::StringElement*>(shown.element), nullptr);
       continue;
     }
-    // As EvaluateElement: the token record is refreshed, then the callback asked.
+    // As EvaluateElement: the token record is refreshed, then the callback asked. The tokens
+    // held in atomics are read without the lock, as the modules' own lookups read them.
     const sdk::ElementCallback callback = *shown.callback;
-    if (shown.var->id != 0) RefreshToken(*this, *shown.var);
+    if (sdk::MODULE_VAR& v = *shown.var; v.id != 0) {
+      v.var_old = v.var_value;
+      v.var_value = SimState::IsLockFreeToken(v.id) ? state_->LockFreeToken(v.id) : Token(v.id);
+    }
     if (callback != nullptr) callback(shown.element);
   }
   // Drawing elements are painted on the draw service.

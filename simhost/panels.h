@@ -32,6 +32,7 @@ struct OpenGauge {
     uint32_t ownHidden;  // its image flags' hidden bit
     uint32_t kind;
   };
+  // Each ends in a sentinel entry that never stands (panels.cpp).
   std::vector<FrameElement> frameElements;
   std::vector<sdk::ElementHeader* const*> frameEnds;  // the null after each list's last child
   // The elements a frame evaluates, in drawing order: those shown whose kind has a value. The

@@ -120,19 +120,12 @@ struct Host::Services {
     return h.state_->RegisterNamed(name);
   }
 
-  static double VK_FSAPI GetNamed(int32_t id) {
-    Host& h = H();
-    std::lock_guard lock(h.mutex_);
-    return h.state_->NamedById(id);
-  }
+  // Named variables by id are read and set without the lock (SimState::NamedById).
+  static double VK_FSAPI GetNamed(int32_t id) { return H().state_->NamedById(id); }
 
   static double VK_FSAPI GetNamedTyped(int32_t id, int32_t) { return GetNamed(id); }
 
-  static void VK_FSAPI SetNamed(int32_t id, double value) {
-    Host& h = H();
-    std::lock_guard lock(h.mutex_);
-    h.state_->SetNamedById(id, value);
-  }
+  static void VK_FSAPI SetNamed(int32_t id, double value) { H().state_->SetNamedById(id, value); }
 
   static void VK_FSAPI SetNamedTyped(int32_t id, double value, int32_t) { SetNamed(id, value); }
 

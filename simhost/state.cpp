@@ -85,12 +85,12 @@ double SimState::SimSeconds() const {
 }
 
 double SimState::AircraftVar(uint32_t id, uint32_t index) const {
-  auto it = aircraftVars_.find({id, index});
+  auto it = aircraftVars_.find(AircraftVarKey(id, index));
   return it != aircraftVars_.end() ? it->second.value : 0.0;
 }
 
 double SimState::AircraftVarIn(uint32_t id, uint32_t index, int32_t unitsCode) const {
-  auto it = aircraftVars_.find({id, index});
+  auto it = aircraftVars_.find(AircraftVarKey(id, index));
   if (it == aircraftVars_.end()) return 0.0;
   const AircraftVarEntry& e = it->second;
   return e.unitsCode != 0 && e.unitsCode != unitsCode ? 0.0 : e.value;
@@ -99,16 +99,16 @@ double SimState::AircraftVarIn(uint32_t id, uint32_t index, int32_t unitsCode) c
 void SimState::SetAircraftVarUnits(uint32_t id, uint32_t index, int32_t unitsCode) {
   if (unitsCode == 0) {
     // Every unit: a variable never set needs no entry for it.
-    if (auto it = aircraftVars_.find({id, index}); it != aircraftVars_.end()) {
+    if (auto it = aircraftVars_.find(AircraftVarKey(id, index)); it != aircraftVars_.end()) {
       it->second.unitsCode = 0;
     }
   } else {
-    aircraftVars_[{id, index}].unitsCode = unitsCode;
+    aircraftVars_[AircraftVarKey(id, index)].unitsCode = unitsCode;
   }
 }
 
 void SimState::SetAircraftVar(uint32_t id, uint32_t index, double value) {
-  aircraftVars_[{id, index}].value = value;
+  aircraftVars_[AircraftVarKey(id, index)].value = value;
 }
 
 // The simulator's names are ASCII. The hash folds case by setting bit 5 of every byte, eight
@@ -142,12 +142,25 @@ int SimState::FindNamed(std::string_view name) const {
   return it != namedIndex_.end() ? static_cast<int>(it->second) : -1;
 }
 
+void SimState::NamedValues::Add() {
+  const uint64_t id = count_.load(std::memory_order_relaxed);
+  const uint64_t q = id / kFirstBlock + 1;
+  const int k = std::bit_width(q) - 1;
+  if (id == kFirstBlock * ((uint64_t{1} << k) - 1)) {
+    // The first id of block k: the block is made (its values at 0) before any id in it counts.
+    blocks_[k] = std::make_unique<std::atomic<double>[]>(kFirstBlock << k);
+    if (k == 0) first_ = blocks_[0].get();
+  }
+  count_.store(static_cast<uint32_t>(id + 1), std::memory_order_release);
+}
+
 int SimState::RegisterNamed(std::string_view name) {
   const int id = FindNamed(name);
   if (id >= 0) return id;
-  named_.push_back({std::string(name), 0.0});
-  namedIndex_.emplace(std::string(name), named_.size() - 1);
-  return static_cast<int>(named_.size() - 1);
+  const uint32_t newId = namedValues_.size();
+  namedValues_.Add();
+  namedIndex_.emplace(std::string(name), newId);
+  return static_cast<int>(newId);
 }
 
 bool SimState::NamedValue(std::string_view name, double* value) const {
@@ -199,10 +212,8 @@ const SimState::Published* SimState::FindPublished(std::string_view name) const 
 }
 
 SimState::FoundName& SimState::FoundEntryFor(const char* name) {
-  const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
   const std::size_t mask = foundNames_.size() - 1;
-  // The top bits of a multiplicative hash pick the first entry to look at.
-  std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+  std::size_t i = FoundSlotOf(name, mask);
   for (;; i = (i + 1) & mask) {
     FoundName& f = foundNames_[i];
     if (f.address == name) return f;
@@ -227,9 +238,8 @@ SimState::FoundName& SimState::FoundEntryFor(const char* name) {
   return foundNames_[i];
 }
 
-const SimState::Published* SimState::FindPublishedFor(const char* name) {
+const SimState::Published* SimState::FindPublishedAgain(const char* name) {
   FoundName& f = FoundEntryFor(name);
-  if (f.version == publishedVersion_ && std::strcmp(name, f.text.c_str()) == 0) return f.found;
   f.text = name;
   f.version = publishedVersion_;
   f.found = FindPublished(f.text);

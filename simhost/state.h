@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -69,14 +70,17 @@ class SimState {
   // ---- named variables: ids are indexes in creation order --------------------------------------
   int FindNamed(std::string_view name) const;  // -1 when none
   int RegisterNamed(std::string_view name);    // the existing id, or a new variable at 0
-  // 0 for an unknown id.
+  // 0 for an unknown id. NamedById and SetNamedById may also be called without the host's lock,
+  // beside RegisterNamed on another thread: the modules read and set named variables by id every
+  // tick (see NamedValues).
   double NamedById(int id) const {
-    return static_cast<std::size_t>(id) < named_.size() ? named_[static_cast<std::size_t>(id)].value
-                                                        : 0.0;
+    const std::atomic<double>* v = namedValues_.Find(static_cast<uint32_t>(id));
+    return v != nullptr ? v->load(std::memory_order_acquire) : 0.0;
   }
   // Ignored for an unknown id.
   void SetNamedById(int id, double value) {
-    if (static_cast<std::size_t>(id) < named_.size()) named_[static_cast<std::size_t>(id)].value = value;
+    std::atomic<double>* v = namedValues_.Find(static_cast<uint32_t>(id));
+    if (v != nullptr) v->store(value, std::memory_order_release);
   }
   bool NamedValue(std::string_view name, double* value) const;
   void SetNamedValue(std::string_view name, double value);  // creates it when missing
@@ -90,7 +94,13 @@ class SimState {
   // FindPublished for a module's C string. Modules ask for the same names from the same
   // addresses every tick: what a name at an address found is kept, and answers again while
   // nothing was published or withdrawn since and the text there still reads the same.
-  const Published* FindPublishedFor(const char* name);
+  const Published* FindPublishedFor(const char* name) {
+    const FoundName* f = KeptFoundName(name);
+    if (f != nullptr && f->version == publishedVersion_ && std::strcmp(name, f->text.c_str()) == 0) {
+      return f->found;
+    }
+    return FindPublishedAgain(name);
+  }
   // Read or written with the published type; false when not published or not writable.
   bool PublishedValue(std::string_view name, double* value) const;
   static bool ReadPublished(const Published& published, double* value);
@@ -131,9 +141,33 @@ class SimState {
   int32_t UnitsCodeFor(const char* units);
 
  private:
-  struct Named {
-    std::string name;
-    double value = 0.0;
+  // The values of the named variables by id, in blocks that never move once made: block k holds
+  // kFirstBlock << k values, for the ids from kFirstBlock * (2^k - 1) on. Only the holder of the
+  // host's lock adds a value (a new one reads 0); the count of values is published after the
+  // value and its block, so a reader without the lock that finds an id below the count finds its
+  // value there.
+  class NamedValues {
+   public:
+    NamedValues() = default;
+    NamedValues(const NamedValues&) = delete;
+    NamedValues& operator=(const NamedValues&) = delete;
+    std::atomic<double>* Find(uint32_t id) const {
+      if (id >= count_.load(std::memory_order_acquire)) return nullptr;
+      if (id < kFirstBlock) return first_ + id;
+      const uint64_t q = uint64_t{id} / kFirstBlock + 1;  // 2^k <= q < 2^(k+1) in block k
+      const int k = std::bit_width(q) - 1;
+      return &blocks_[k][id - kFirstBlock * ((uint64_t{1} << k) - 1)];
+    }
+    uint32_t size() const { return count_.load(std::memory_order_relaxed); }
+    // A new value at 0, with the next id.
+    void Add();
+
+   private:
+    static constexpr uint64_t kFirstBlock = 256;
+    static constexpr int kBlocks = 25;  // past 2^32 ids
+    std::atomic<double>* first_ = nullptr;
+    std::unique_ptr<std::atomic<double>[]> blocks_[kBlocks];
+    std::atomic<uint32_t> count_{0};
   };
   // Names hash and compare without regard to case, as the simulator finds them; a lookup by
   // string_view needs no copy of the name.
@@ -154,6 +188,23 @@ class SimState {
   };
   // The entry kept for a name's address, found by open addressing (a new one when none is).
   FoundName& FoundEntryFor(const char* name);
+  static std::size_t FoundSlotOf(const char* name, std::size_t mask) {
+    // The top bits of a multiplicative hash pick the first entry to look at.
+    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+  }
+  // The entry kept for a name's address; null when there is none.
+  const FoundName* KeptFoundName(const char* name) const {
+    const std::size_t mask = foundNames_.size() - 1;
+    for (std::size_t i = FoundSlotOf(name, mask);; i = (i + 1) & mask) {
+      const FoundName& f = foundNames_[i];
+      if (f.address == name) return &f;
+      if (f.address == nullptr) return nullptr;
+    }
+  }
+  // FindPublishedFor when what was kept for the address does not answer: the name is looked up
+  // and kept for its address.
+  [[gnu::noinline]] const Published* FindPublishedAgain(const char* name);
 
   void IndexPublished();
 
@@ -161,8 +212,7 @@ class SimState {
   // Token values by id: the ids the simulator defines (below kDirectTokens) in a table read
   // without a search, as the modules read hundreds of them every tick; any other id a scenario
   // sets in a map. A token never set reads 0.
-  std::unique_ptr<std::atomic<double>[]> directTokens_ =
-      std::make_unique<std::atomic<double>[]>(kDirectTokens);
+  std::atomic<double> directTokens_[kDirectTokens]{};
   std::map<uint32_t, double> otherTokens_;
   // Simulation time (token 604) as a base plus ticks since the base was set, so it does not
   // drift.
@@ -176,8 +226,12 @@ class SimState {
     double value = 0.0;
     int32_t unitsCode = 0;
   };
-  std::map<std::pair<uint32_t, uint32_t>, AircraftVarEntry> aircraftVars_;
-  std::vector<Named> named_;
+  // By the id in the high half of the key and the index in the low.
+  static uint64_t AircraftVarKey(uint32_t id, uint32_t index) {
+    return (uint64_t{id} << 32) | index;
+  }
+  std::unordered_map<uint64_t, AircraftVarEntry> aircraftVars_;
+  NamedValues namedValues_;  // by id
   NameIndex namedIndex_;  // name -> id
   // In publication order (withdrawals are reported in it), with the index of each name.
   std::vector<Published> published_;

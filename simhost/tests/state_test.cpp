@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <numbers>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +51,13 @@ TEST(SimStateAircraftVars, ValuesAnswerOnlyInTheirUnit) {
       {"unit cleared unset", {{Step::kUnits, 10, 1, 0}}, 0.0, 0.0, 0.0},
       {"other index", {{Step::kValue, 10, 2, 2.5}, {Step::kUnits, 10, 2, 3}}, 0.0, 0.0, 0.0},
       {"other id", {{Step::kValue, 11, 1, 2.5}}, 0.0, 0.0, 0.0},
+      {"id and index swapped", {{Step::kValue, 1, 10, 2.5}}, 0.0, 0.0, 0.0},
+      {"index in the id's bits", {{Step::kValue, 0, 10, 2.5}, {Step::kValue, 10, 0, 3.5}},
+       0.0, 0.0, 0.0},
+      {"largest id and index beside",
+       {{Step::kValue, 0xFFFFFFFFu, 0xFFFFFFFFu, 7.0}, {Step::kValue, 10, 1, 1.5},
+        {Step::kValue, 10, 0xFFFFFFFFu, 8.0}},
+       1.5, 1.5, 1.5},
       {"value replaced keeps unit",
        {{Step::kUnits, 10, 1, 5}, {Step::kValue, 10, 1, 1.0}, {Step::kValue, 10, 1, -4.0}},
        0.0, 0.0, -4.0},
@@ -137,6 +147,65 @@ TEST(SimStateNamed, IdsFollowCreationAndNamesMatchWhateverTheirCase) {
   double value = 0.0;
   ASSERT_TRUE(state.NamedValue("CUSTOM_PITCH", &value));
   EXPECT_EQ(value, 2.5);
+}
+
+// Values by id, for as many variables as the modules and scenarios make (past the first blocks
+// of the kept values): each id keeps its own value, by id and by name alike; an id never given
+// out reads 0 and setting it changes nothing.
+TEST(SimStateNamed, ValuesByIdMatchATallyForEveryIdAndNoneOutside) {
+  for (const int count : {0, 1, 255, 256, 257, 768, 769, 1800, 4000}) {
+    SimState state;
+    std::vector<double> tally;  // the value each id should hold
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(state.RegisterNamed("VAR_" + std::to_string(i)), i);
+      tally.push_back(0.0);
+    }
+    for (int i = 0; i < count; i += 3) {
+      state.SetNamedById(i, i + 0.25);
+      tally[static_cast<std::size_t>(i)] = i + 0.25;
+    }
+    const std::vector<int> outside = {-1, -256, INT32_MIN, count, count + 1, count + 256,
+                                      1 << 20, INT32_MAX};
+    for (const int id : outside) state.SetNamedById(id, 9.0);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(state.NamedById(i), tally[static_cast<std::size_t>(i)]) << count << " " << i;
+      double byName = -1.0;
+      ASSERT_TRUE(state.NamedValue("var_" + std::to_string(i), &byName));
+      ASSERT_EQ(byName, tally[static_cast<std::size_t>(i)]);
+    }
+    for (const int id : outside) EXPECT_EQ(state.NamedById(id), 0.0) << count << " " << id;
+    // A variable made after sets to ids beyond the last one starts at 0.
+    ASSERT_EQ(state.RegisterNamed("later"), count);
+    EXPECT_EQ(state.NamedById(count), 0.0);
+  }
+}
+
+// The modules set and read named variables by id without the host's lock, while another thread
+// makes new ones: every id below the count read is found, and a set id holds the set value.
+TEST(SimStateNamed, SetsByIdBesideNewVariablesOnAnotherThread) {
+  SimState state;
+  constexpr int kVariables = 3000;
+  std::atomic<int> made{0};
+  std::thread maker([&] {
+    for (int i = 0; i < kVariables; ++i) {
+      state.RegisterNamed("VAR_" + std::to_string(i));
+      made.store(i + 1, std::memory_order_release);
+    }
+  });
+  int wrong = 0;
+  while (made.load(std::memory_order_acquire) < kVariables) {
+    const int known = made.load(std::memory_order_acquire);
+    for (int id = 0; id < known; id += 7) {
+      state.SetNamedById(id, id + 0.5);
+      if (state.NamedById(id) != id + 0.5) ++wrong;
+    }
+  }
+  maker.join();
+  EXPECT_EQ(wrong, 0);
+  for (int id = 0; id < kVariables; ++id) {
+    const double v = state.NamedById(id);
+    ASSERT_TRUE(v == 0.0 || v == id + 0.5) << id;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ double gMode = 0.0;
 int32_t gFault = 0;  // non-zero: the next frame faults (Windows), for the crash report's test
 uint32_t gLampCalls = 0, gTextCalls = 0;
 int32_t gHideLamp = 0, gDropText = 0, gLampHidesText = 0;
+// The token icon's record as the draw service finds it after the frame, and the token it is
+// switched to before the frame (0: its own, 100).
+double gIconValue = 0.0, gIconOld = 0.0;
+int32_t gIconToken = 0;
 
 frame::Gauge& Panel();
 
@@ -85,6 +89,10 @@ void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
       // Element 0 -> first child (the lamp) -> its first child (the token icon).
       frame::SetHidden(frame::FirstChildChain(g, 2), gHideSecond != 0);
       frame::SetHidden(frame::FirstChildChain(g, 1), gHideLamp != 0);
+      if (gIconToken != 0) {
+        reinterpret_cast<sdk::IconElement*>(Panel().element(2))->source_var.id =
+            static_cast<uint32_t>(gIconToken);
+      }
       // The root's child list is (lamp, string): the string leaves the tree and comes back.
       frame::FirstChildChain(g, 0)->child_list[1] = gDropText != 0 ? nullptr : Panel().element(3);
       // A handler published as "TestHandler" is looked up and called once a frame while it
@@ -97,9 +105,14 @@ void VK_FSAPI Callback(sdk::GaugeHeader* g, int32_t service, uintptr_t) {
       }
       break;
     }
-    case sdk::kServiceDraw:
+    case sdk::kServiceDraw: {
       ++gDraws;
+      const sdk::MODULE_VAR& icon =
+          reinterpret_cast<sdk::IconElement*>(Panel().element(2))->source_var;
+      gIconValue = icon.var_value;
+      gIconOld = icon.var_old;
       break;
+    }
     case sdk::kServiceConnectToWindow:
       ++gConnects;
       break;
@@ -198,6 +211,9 @@ VK_PROBE_NAMED("TextCalls", gTextCalls);
 VK_PROBE_NAMED("HideLamp", gHideLamp);
 VK_PROBE_NAMED("DropText", gDropText);
 VK_PROBE_NAMED("LampHidesText", gLampHidesText);
+VK_PROBE_NAMED("IconValue", gIconValue);
+VK_PROBE_NAMED("IconOld", gIconOld);
+VK_PROBE_NAMED("IconToken", gIconToken);
 }  // namespace
 
 VK_MODULE_EXPORT int32_t VkProbe(const char* name, double* value, int32_t write) {
