@@ -471,6 +471,20 @@ const PictureChange kPictureChanges[] = {
     {"second pilot's traffic flag", [] { TcasTrafficFlag2 = 0; }},
 };
 
+// The kept bitmap equals the picture drawn whole (with that traffic flag), and the host heard of
+// the same texts from both.
+void ExpectWholePicture(platform::test::TestBitmap& kept, platform::test::TestBitmap& whole,
+                        int32_t trafficFlag, const char* what, int step) {
+  {
+    auto s = whole.Open();
+    ASSERT_NE(s, nullptr);
+    DrawTrafficPicture(*s, kPictureUnits, kPictureUnits, trafficFlag);
+  }
+  std::string where;
+  EXPECT_EQ(kept.Differences(whole, &where), 0) << what << " step " << step << ":" << where;
+  EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << what << " step " << step;
+}
+
 // Each indicator draws nothing when its picture would not change; a change of any one thing the
 // picture shows, however small, reaches the bitmap. From a frame with intruders of every class,
 // one thing changes at a time through the captain's gauge callback, and the bitmap must equal
@@ -488,14 +502,7 @@ TEST_F(TcasPicture, EachChangeAloneReachesTheKeptPicture) {
       ChangeScene();
       if (step == 1) c.apply();
       gauge->gauge_callback(gauge, sdk::kServiceDraw, 0);
-      {
-        auto s = whole.Open();
-        ASSERT_NE(s, nullptr);
-        DrawTrafficPicture(*s, kPictureUnits, kPictureUnits, TcasTrafficFlag1);
-      }
-      std::string where;
-      EXPECT_EQ(kept.Differences(whole, &where), 0) << c.what << " step " << step << ":" << where;
-      EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << c.what << " step " << step;
+      ExpectWholePicture(kept, whole, TcasTrafficFlag1, c.what, step);
     }
   }
   gauge->gauge_callback(gauge, sdk::kServicePanelClose, 0);
@@ -527,14 +534,7 @@ TEST_F(TcasPicture, ChangeBetweenTheIndicatorsReachesTheSecond) {
       captain->gauge_callback(captain, sdk::kServiceDraw, 0);
       if (step == 1) c.apply();
       second->gauge_callback(second, sdk::kServiceDraw, 0);
-      {
-        auto s = whole.Open();
-        ASSERT_NE(s, nullptr);
-        DrawTrafficPicture(*s, kPictureUnits, kPictureUnits, TcasTrafficFlag2);
-      }
-      std::string where;
-      EXPECT_EQ(kept.Differences(whole, &where), 0) << c.what << " step " << step << ":" << where;
-      EXPECT_EQ(kept.TakeTexts(), whole.TakeTexts()) << c.what << " step " << step;
+      ExpectWholePicture(kept, whole, TcasTrafficFlag2, c.what, step);
     }
   }
   captain->gauge_callback(captain, sdk::kServicePanelClose, 0);
