@@ -14,6 +14,7 @@
 #include "input/button_commands.h"
 #include "navigation/air_data.h"
 #include "navigation/heading.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -461,7 +462,7 @@ void BlinkStep(Vbe& v) {
 void Vbe1Init() { SendSetting(Vbe1Pressure * 16.0); }
 
 void Vbe1Update() {
-  frame::host::lookup_var(&TickVar);
+  TakeTickCounter(TickVar);
   frame::CheckedTrunc(TickVar.var_value, HostTick);
   ReadHostAltitude();
   frame::host::lookup_var(&KohlsmanVar);
