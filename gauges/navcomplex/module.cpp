@@ -47,6 +47,7 @@
 #include "setup.h"
 #include "sounds.h"
 #include "throttle.h"
+#include "tick_tokens.h"
 
 using namespace navcomplex;
 
@@ -320,6 +321,16 @@ void ModuleDeinit() {
   if (HostFlagAtInit != 0 && frame::host::HostGetOptionState() == 0) {
     frame::host::trigger_key_event(sdk::kKeyToggleHostOption, 0);
   }
+}
+
+void TakeTickCounter(sdk::MODULE_VAR& var) {
+  var.var_old = var.var_value;
+  var.var_value = Tick18Var.var_value;
+}
+
+void TakeSimSeconds(sdk::MODULE_VAR& var) {
+  var.var_old = var.var_value;
+  var.var_value = SimSecondsVar.var_value;
 }
 
 void OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "flight/absu_modes.h"
 #include "flight/absu_panel.h"
@@ -78,189 +78,66 @@ constexpr char kSoundFolder[] = "\\gauges\\vk730m_cfg\\sound\\";
 constexpr char kSoundSection[] = "sound";
 constexpr uint32_t kCooperativeNormal = 1;
 
+// A click group's members as template arguments (each a global of this module): the list of
+// their addresses, and the per-tick sum as one load and add for each member. The sum is taken
+// unsigned, so one past the 32-bit range wraps, and the order of its terms does not change it.
+template <auto&... V>
+struct ClickList {
+  static constexpr ClickMember kMembers[] = {ClickMember(&std::as_const(V))...};
+  static int32_t Sum() {
+    return static_cast<int32_t>((0u + ... + static_cast<uint32_t>(static_cast<int32_t>(V))));
+  }
+};
+
 // Sound 8: latching switches.
-const ClickMember kLatchingSwitches[] = {
-    &SORB_diss_azs_rezim,
-    &SORB_fice_obogr_1,
-    &K58GpsSource,
-    &SORB_tks_pult_rezim,
-    &SORB_azs_fary_rezim_f,
-    &SORB_azs_fary_rezim_k,
-    &SORB_azs_dme_1_2,
-    &SORB_azs_dme_1_2_2p,
-    &SORB_azs_auasp,
-    &SORB_azs_uvid,
-    &SORB_azs_eup,
-    &AgrPowerSwitch,
-    &SORB_azs_kurs_mp1,
-    &SORB_azs_kurs_mp2,
-    &SORB_azs_ark_1,
-    &SORB_azs_ark_2,
-    &SORB_azs_ark_vor_1,
-    &SORB_azs_ark_vor_2,
-    &SORB_azs_ukv_1,
-    &SORB_azs_ukv_2,
-    &SORB_azs_fary_k,
-    &SORB_azs_fary_f,
-    &SORB_azs_fary_pol,
-    &SORB_azs_koleso_on,
-    &AZS_KOLESO,
-    &SORB_azs_dek_1,
-    &SORB_azs_dek_2,
-    &SORB_azs_dek_3,
-    &TksGa1PowerSwitch,
-    &TksGa2PowerSwitch,
-    &TksKorrBgmk1Power,
-    &TksKorrBgmk2Power,
-    &TksArret1Power,
-    &TksArret2Power,
-    &TksHeatingPower,
-    &PnpLeftGmkMode,
-    &PnpRightGmkMode,
-    &SORB_azs_pkp_l,
-    &SORB_azs_pkp_p,
-    &SORB_azs_mgv_k,
-    &AZS_SAU_STU,
-    &SORB_azs_bkk_pit,
-    &SORB_key_pnp_zk_sel,
-    &ABSU_BUST_1_KEY,
-    &ABSU_BUST_2_KEY,
-    &ABSU_BUST_3_KEY,
-    &SORB_rv_5m_num1_azs_rv,
-    &SORB_rv_5m_num2_azs_rv,
-    &SORB_tks_pult_ist_schir,
-    &SORB_tks_pult_potreb,
-    &SORB_tks_pult_korr_agr,
-    &SORB_absu_dempf_rp,
-    &SORB_azs_prod_upr,
-    &SORB_svs_azs_vkl,
-    &SORB_svs_azs_obogr,
-    &SORB_diss_azs_vkl,
-    &SORB_diss_suscha_vkl,
-    &NavLightsState,
-    &PanelLightState,
-    &BeaconLightState,
-    &PitotHeatState,
-    &SORB_fice_mars,
-    &SORB_fice_obogr_3,
-    &SORB_fice_obogr_2,
-    &SORB_fice_vent_p,
-    &SORB_fice_vent_l,
-    &SORB_fice_spu,
-    &SORB_fice_sgs,
-    &SORB_fice_sd75_2,
-    &SORB_fice_sd75_1,
-    &SORB_azs_vbe_1,
-    &SORB_azs_vbe_2,
-    &AZS_SIRENA,
-    &AZS_DINAMIK,
-    &SORB_azs_rsbn,
-    &SORB_azs_rsbn_opozn,
-    &Ip3ScaleSwitch,
-    &Ip3PowerSwitch,
-};
+using LatchingSwitches =
+    ClickList<SORB_diss_azs_rezim, SORB_fice_obogr_1, K58GpsSource, SORB_tks_pult_rezim,
+              SORB_azs_fary_rezim_f, SORB_azs_fary_rezim_k, SORB_azs_dme_1_2, SORB_azs_dme_1_2_2p,
+              SORB_azs_auasp, SORB_azs_uvid, SORB_azs_eup, AgrPowerSwitch, SORB_azs_kurs_mp1,
+              SORB_azs_kurs_mp2, SORB_azs_ark_1, SORB_azs_ark_2, SORB_azs_ark_vor_1,
+              SORB_azs_ark_vor_2, SORB_azs_ukv_1, SORB_azs_ukv_2, SORB_azs_fary_k, SORB_azs_fary_f,
+              SORB_azs_fary_pol, SORB_azs_koleso_on, AZS_KOLESO, SORB_azs_dek_1, SORB_azs_dek_2,
+              SORB_azs_dek_3, TksGa1PowerSwitch, TksGa2PowerSwitch, TksKorrBgmk1Power,
+              TksKorrBgmk2Power, TksArret1Power, TksArret2Power, TksHeatingPower, PnpLeftGmkMode,
+              PnpRightGmkMode, SORB_azs_pkp_l, SORB_azs_pkp_p, SORB_azs_mgv_k, AZS_SAU_STU,
+              SORB_azs_bkk_pit, SORB_key_pnp_zk_sel, ABSU_BUST_1_KEY, ABSU_BUST_2_KEY,
+              ABSU_BUST_3_KEY, SORB_rv_5m_num1_azs_rv, SORB_rv_5m_num2_azs_rv,
+              SORB_tks_pult_ist_schir, SORB_tks_pult_potreb, SORB_tks_pult_korr_agr,
+              SORB_absu_dempf_rp, SORB_azs_prod_upr, SORB_svs_azs_vkl, SORB_svs_azs_obogr,
+              SORB_diss_azs_vkl, SORB_diss_suscha_vkl, NavLightsState, PanelLightState,
+              BeaconLightState, PitotHeatState, SORB_fice_mars, SORB_fice_obogr_3,
+              SORB_fice_obogr_2, SORB_fice_vent_p, SORB_fice_vent_l, SORB_fice_spu, SORB_fice_sgs,
+              SORB_fice_sd75_2, SORB_fice_sd75_1, SORB_azs_vbe_1, SORB_azs_vbe_2, AZS_SIRENA,
+              AZS_DINAMIK, SORB_azs_rsbn, SORB_azs_rsbn_opozn, Ip3ScaleSwitch, Ip3PowerSwitch>;
 // Sound 9: push buttons and spring-loaded switches.
-const ClickMember kPushButtons[] = {
-    &BkkTestSwitch,
-    &SORB_at_kanal_key,
-    &SORB_msrp_key_1,
-    &SORB_msrp_key_2,
-    &SORB_msrp_key_3,
-    &SORB_at_usi_key,
-    &SORB_at_podg_key,
-    &SORB_t_ark_1_key,
-    &SORB_t_ark_2_key,
-    &TksCorrButtonPressed,
-    &AuaspTestSwitch,
-    &SORB_absu_pult_key_p_nav,
-    &SORB_absu_pult_key_p_pos,
-    &SORB_absu_pult_key_str,
-    &SORB_absu_pult_key_kren,
-    &SORB_absu_pult_key_bolt,
-    &SORB_absu_pult_key_tang,
-    &SORB_kurs_mp_pult1_key_vor,
-    &SORB_kurs_mp_pult1_key_avto,
-    &SORB_kurs_mp_pult1_key_km,
-    &SORB_kurs_mp_pult2_key_vor,
-    &SORB_kurs_mp_pult2_key_avto,
-    &SORB_kurs_mp_pult2_key_km,
-    &SORB_kurs_mp_selekt_key_rsbn,
-    &SORB_kurs_mp_selekt_key_den,
-    &SORB_kurs_mp_selekt_key_marsh,
-    &SORB_nvu_v51_key_scisl,
-    &SORB_nvu_v51_key_korr,
-    &SORB_nvu_v51_key_set,
-    &SvsTestButton,
-    &VK730_KONTR_LAMP,
-    &Ark1LoopButton,
-    &Ark2LoopButton,
-    &SpuToggle1,
-    &SpuToggle2,
-};
+using PushButtons =
+    ClickList<BkkTestSwitch, SORB_at_kanal_key, SORB_msrp_key_1, SORB_msrp_key_2, SORB_msrp_key_3,
+              SORB_at_usi_key, SORB_at_podg_key, SORB_t_ark_1_key, SORB_t_ark_2_key,
+              TksCorrButtonPressed, AuaspTestSwitch, SORB_absu_pult_key_p_nav,
+              SORB_absu_pult_key_p_pos, SORB_absu_pult_key_str, SORB_absu_pult_key_kren,
+              SORB_absu_pult_key_bolt, SORB_absu_pult_key_tang, SORB_kurs_mp_pult1_key_vor,
+              SORB_kurs_mp_pult1_key_avto, SORB_kurs_mp_pult1_key_km, SORB_kurs_mp_pult2_key_vor,
+              SORB_kurs_mp_pult2_key_avto, SORB_kurs_mp_pult2_key_km, SORB_kurs_mp_selekt_key_rsbn,
+              SORB_kurs_mp_selekt_key_den, SORB_kurs_mp_selekt_key_marsh, SORB_nvu_v51_key_scisl,
+              SORB_nvu_v51_key_korr, SORB_nvu_v51_key_set, SvsTestButton, VK730_KONTR_LAMP,
+              Ark1LoopButton, Ark2LoopButton, SpuToggle1, SpuToggle2>;
 // Sound 10: rotary selectors.
-const ClickMember kRotarySelectors[] = {
-    &SORB_ark_2_vkl,
-    &SORB_nvu_v51_per_left,
-    &SORB_ark_1_vkl,
-    &SORB_iku_left_key,
-    &SORB_iku_right_key,
-    &SORB_iku_2p_left_key,
-    &SORB_iku_2p_right_key,
-    &SORB_absu_pult_perekl,
-    &SORB_pnp_p_perekl,
-    &SORB_rsbn_pult_per_1_pos,
-    &SORB_rsbn_pult_per_2_pos,
-    &SORB_nvu_v51_per_lbu,
-    &SpuSelector,
-};
+using RotarySelectors =
+    ClickList<SORB_ark_2_vkl, SORB_nvu_v51_per_left, SORB_ark_1_vkl, SORB_iku_left_key,
+              SORB_iku_right_key, SORB_iku_2p_left_key, SORB_iku_2p_right_key,
+              SORB_absu_pult_perekl, SORB_pnp_p_perekl, SORB_rsbn_pult_per_1_pos,
+              SORB_rsbn_pult_per_2_pos, SORB_nvu_v51_per_lbu, SpuSelector>;
 // Sound 11: guard covers.
-const ClickMember kGuardCovers[] = {
-    &ABSU_BUST_KRY,         &SORB_azs_koleso_on_kry, &SORB_azs_koleso_kry,  &SORB_azs_pkp_l_kry,
-    &SORB_azs_pkp_p_kry,    &SORB_azs_mgv_k_kry,     &SORB_azs_bkk_pit_kry, &SORB_azs_sau_stu_kry,
-    &SORB_azs_bkk_test_kry, &SORB_azs_prod_upr_kry,
-};
+using GuardCovers =
+    ClickList<ABSU_BUST_KRY, SORB_azs_koleso_on_kry, SORB_azs_koleso_kry, SORB_azs_pkp_l_kry,
+              SORB_azs_pkp_p_kry, SORB_azs_mgv_k_kry, SORB_azs_bkk_pit_kry, SORB_azs_sau_stu_kry,
+              SORB_azs_bkk_test_kry, SORB_azs_prod_upr_kry>;
 
 const std::span<const ClickMember> kClickGroups[kClickGroupCount] = {
-    kLatchingSwitches, kPushButtons, kRotarySelectors, kGuardCovers};
-
-// Each group's members parted by width, once at load: the per-tick sum then adds plain loads
-// instead of dispatching on each member's kind. The 32-bit sum wraps, so the order of the
-// terms does not change it.
-struct ClickGroupParts {
-  std::vector<const int32_t*> words;
-  std::vector<const int8_t*> bytes;
-};
-
-std::array<ClickGroupParts, kClickGroupCount> PartClickGroups() {
-  std::array<ClickGroupParts, kClickGroupCount> parts;
-  for (int g = 0; g < kClickGroupCount; ++g) {
-    for (const ClickMember& m : kClickGroups[g]) {
-      if (const auto* word = std::get_if<const int32_t*>(&m)) {
-        parts[g].words.push_back(*word);
-      } else {
-        parts[g].bytes.push_back(std::get<const int8_t*>(m));
-      }
-    }
-  }
-  return parts;
-}
-
-const std::array<ClickGroupParts, kClickGroupCount> kClickGroupParts = PartClickGroups();
-
-int32_t ClickGroupPartsSum(const ClickGroupParts& parts) {
-  uint32_t sum = 0;
-  // Four words a step: the latching switches alone are 78 members.
-  const std::size_t words = parts.words.size();
-  const int32_t* const* w = parts.words.data();
-  std::size_t i = 0;
-  for (; i + 4 <= words; i += 4) {
-    sum += static_cast<uint32_t>(*w[i]) + static_cast<uint32_t>(*w[i + 1]) +
-           static_cast<uint32_t>(*w[i + 2]) + static_cast<uint32_t>(*w[i + 3]);
-  }
-  for (; i < words; ++i) sum += static_cast<uint32_t>(*w[i]);
-  for (const int8_t* p : parts.bytes) sum += static_cast<uint32_t>(static_cast<int32_t>(*p));
-  return static_cast<int32_t>(sum);
-}
+    LatchingSwitches::kMembers, PushButtons::kMembers, RotarySelectors::kMembers,
+    GuardCovers::kMembers};
+int32_t (*const kClickGroupSums[kClickGroupCount])() = {&LatchingSwitches::Sum, &PushButtons::Sum,
+                                                        &RotarySelectors::Sum, &GuardCovers::Sum};
 
 frame::CSound* Loaded(int n) {
   return n >= 0 && n < kCockpitSoundCount ? CockpitSound[n] : nullptr;
@@ -380,7 +257,7 @@ int32_t ClickGroupSumOf(std::span<const ClickMember> members) {
 
 int32_t ClickGroupSumNow(int g) {
   if (g < 0 || g >= kClickGroupCount) return 0;
-  return ClickGroupPartsSum(kClickGroupParts[g]);
+  return kClickGroupSums[g]();
 }
 
 // ---- the sounds --------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "platform/profile.h"
 #include "sdk/panels.h"
 #include "setup.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -317,7 +318,8 @@ void Timing() {
                     static_cast<int64_t>(frequency));
   AbsuCounterPrevious = static_cast<int64_t>(counter);
 
-  const double now = Token(SimSecondsVar);
+  TakeSimSeconds(SimSecondsVar);
+  const double now = SimSecondsVar.var_value;
   AbsuSimRunning = now != AbsuSimSecondsPrevious ? 1 : 0;
   AbsuSimSecondsPrevious = now;
   if (Token(SimAutopilotVar) == 1.0) frame::host::trigger_key_event(kKeySimAutopilotOff, 0);
@@ -470,7 +472,8 @@ void AbsuUpdate() {
   PanelAutoOpening();
   // 4.
   Timing();
-  AbsuTickValue = Token(TickVar);
+  TakeTickCounter(TickVar);
+  AbsuTickValue = TickVar.var_value;
   // 5. Boosters and actuator channels, which the mode logic and the laws of this update test.
   BoostersUpdate();
   // 6.

@@ -14,6 +14,7 @@
 #include "input/button_commands.h"
 #include "navigation/air_data.h"
 #include "navigation/heading.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -181,7 +182,13 @@ constexpr int32_t kAlertSoundTicks = 18;
 constexpr int32_t kKnobRepeatForFast = 90;  // ticks held before the step becomes 5
 constexpr int8_t kFastStep = 5;
 
-uint8_t Digit(int64_t value, int64_t place) { return static_cast<uint8_t>(value / place % 10); }
+// The decimal digits of value from the units up, each as value / place % 10 (a negative value gives
+// the byte of a negative remainder). Dividing the quotient by 10 at each place gives the same
+// quotient as dividing by the place (both truncate), by a constant divisor.
+template <std::size_t N>
+void PlaceDigits(int64_t value, std::array<uint8_t, N>& f) {
+  for (std::size_t i = 0; i < N; ++i, value /= 10) f[i] = static_cast<uint8_t>(value % 10);
+}
 }  // namespace
 
 int32_t CounterReading(int32_t truncated, double displayed, bool feet) {
@@ -195,7 +202,7 @@ int32_t CounterReading(int32_t truncated, double displayed, bool feet) {
 
 std::array<uint8_t, 5> AltitudeFaces(int32_t reading, bool positive) {
   std::array<uint8_t, 5> f{};
-  for (int i = 0, place = 1; i < 5; ++i, place *= 10) f[i] = Digit(reading, place);
+  PlaceDigits(reading, f);
   if (positive) {
     if (reading < 10) {
       f[4] = kFaceBars, f[3] = f[2] = f[1] = kFaceBlank;
@@ -222,7 +229,7 @@ std::array<uint8_t, 5> AltitudeFaces(int32_t reading, bool positive) {
 
 std::array<uint8_t, 4> PressureFaces(int32_t pressure) {
   std::array<uint8_t, 4> f{};
-  for (int i = 0, place = 1; i < 4; ++i, place *= 10) f[i] = Digit(pressure, place);
+  PlaceDigits(pressure, f);
   if (f[3] == 0) f[3] = kFaceBlank;
   return f;
 }
@@ -235,7 +242,7 @@ std::array<uint8_t, 5> PreselectFaces(double select, bool feet) {
   v -= remainder;
   if (remainder > step / 2) v += step;
   std::array<uint8_t, 5> f{};
-  for (int i = 0, place = 1; i < 5; ++i, place *= 10) f[i] = Digit(v, place);
+  PlaceDigits(v, f);
   if (v < 100) {
     f[4] = f[3] = f[2] = kFaceBlank;
   } else if (v < 1000) {
@@ -455,7 +462,7 @@ void BlinkStep(Vbe& v) {
 void Vbe1Init() { SendSetting(Vbe1Pressure * 16.0); }
 
 void Vbe1Update() {
-  frame::host::lookup_var(&TickVar);
+  TakeTickCounter(TickVar);
   frame::CheckedTrunc(TickVar.var_value, HostTick);
   ReadHostAltitude();
   frame::host::lookup_var(&KohlsmanVar);

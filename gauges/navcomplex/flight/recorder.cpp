@@ -30,6 +30,7 @@
 #include "platform/profile.h"
 #include "published_vars.h"
 #include "sdk/panels.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -486,8 +487,10 @@ void MsrpInit() {
 
 void MsrpUpdate() {
   // 1. This tick's tokens and the power copy.
-  const double tick = Read(TickVar);
-  const double now = Read(SimSecondsVar);
+  TakeTickCounter(TickVar);
+  TakeSimSeconds(SimSecondsVar);
+  const double tick = TickVar.var_value;
+  const double now = SimSecondsVar.var_value;
   ReadClock(HourVar, MsrpHour);
   ReadClock(MinuteVar, MsrpMinute);
   ReadClock(SecondVar, MsrpSecond);
@@ -530,7 +533,8 @@ void MsrpUpdate() {
 
   // 10. Row writing.
   if (MsrpRowDue == 1 && MsrpFileOpen == 1) {
-    const double sampleTime = Read(SimSecondsVar);
+    TakeSimSeconds(SimSecondsVar);
+    const double sampleTime = SimSecondsVar.var_value;
     const double step = sampleTime - MsrpLastSampleTime;
     if (step >= 0.0) MsrpElapsed += step;  // a jump back in time adds nothing
     WriteLines(MsrpRowText(GatherRow(iasKmh)));

@@ -11,6 +11,7 @@
 #include "input/joystick_file.h"
 #include "input/joystick_panel.h"
 #include "published_vars.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -309,11 +310,15 @@ constexpr int32_t kHatLastValue = 35999;
 sdk::MODULE_VAR JoyTickVar = {1, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR JoyPitotVar = {13, nullptr, 0, 0.0, 0.0};
 
-int32_t TokenAsInt(sdk::MODULE_VAR& var, int32_t keep) {
-  frame::host::lookup_var(&var);
+int32_t IntOf(const sdk::MODULE_VAR& var, int32_t keep) {
   int64_t wide = 0;
   if (!frame::CheckedTrunc(var.var_value, wide)) return keep;
   return static_cast<int32_t>(wide);
+}
+
+int32_t TokenAsInt(sdk::MODULE_VAR& var, int32_t keep) {
+  frame::host::lookup_var(&var);
+  return IntOf(var, keep);
 }
 
 bool CentredChannel(int32_t c) { return c >= 1 && c <= 3; }
@@ -526,7 +531,8 @@ void JoystickInit() {
 }
 
 void JoystickUpdate() {
-  JoyTick = TokenAsInt(JoyTickVar, JoyTick);
+  TakeTickCounter(JoyTickVar);
+  JoyTick = IntOf(JoyTickVar, JoyTick);
   JoyPitotHeatState = TokenAsInt(JoyPitotVar, JoyPitotHeatState);
   if (JoyGetDeviceCount() > 0) PollDevices();
   for (int32_t c = 1; c < kJoyChannels; ++c) ShapeChannel(c);

@@ -8,6 +8,7 @@
 #include "frame/host.h"
 #include "frame/probe.h"
 #include "frame/shield.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -349,7 +350,7 @@ void ArkUpdate() {
     a->powered = InDcPower != 0 && a->bus != 0 && a->mode >= 1 ? 1 : 0;
   }
   // 2 to 4.
-  frame::host::lookup_var(&SimSecondsVar);
+  TakeSimSeconds(SimSecondsVar);
   ArkSimSeconds = SimSecondsVar.var_value;
   const Units units{frame::host::get_units_enum("radian"),
                     frame::host::get_units_enum("Frequency BCD16"),
@@ -360,7 +361,7 @@ void ArkUpdate() {
   TunePanel(Ark1);
   TunePanel(Ark2);
   // 7 to 9.
-  frame::host::lookup_var(&TickVar);
+  TakeTickCounter(TickVar);
   frame::CheckedTrunc(TickVar.var_value, ArkTick);
   MoveNeedle(Ark1);
   MoveNeedle(Ark2);

@@ -17,6 +17,7 @@
 #include "navigation/heading_panels.h"
 #include "navigation/nvu.h"
 #include "power_feed.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -598,8 +599,9 @@ void TksUpdate() {
 }
 
 void MagneticSensorUpdate() {
-  for (sdk::MODULE_VAR* v :
-       {&TickVar, &SimSecondsVar, &BankVar, &SpeedVar, &LatitudeVar, &MagHeadingVar}) {
+  TakeTickCounter(TickVar);
+  TakeSimSeconds(SimSecondsVar);
+  for (sdk::MODULE_VAR* v : {&BankVar, &SpeedVar, &LatitudeVar, &MagHeadingVar}) {
     frame::host::lookup_var(v);
   }
   int64_t tick = MagSensorLastTick;

@@ -14,6 +14,7 @@
 #include "navigation/drums.h"
 #include "navigation/heading.h"
 #include "navigation/rsbn.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -364,7 +365,8 @@ void KursMpUpdate() {
 
   // While the simulation time stands still (a paused simulator still ticks) the shown distances
   // stand too; the next tick integrates again once the time has moved.
-  const double simSeconds = Read(SimSecondsVar);
+  TakeSimSeconds(SimSecondsVar);
+  const double simSeconds = SimSecondsVar.var_value;
   DmeIntegrateFlag = Flag(simSeconds != DmeSimSecondsPrevious);
   DmeSimSecondsPrevious = simSeconds;
 

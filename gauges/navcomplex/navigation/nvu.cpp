@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "setup.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -384,7 +385,7 @@ void NvuUpdate() {
     }
   }
   // 24. The next tick integrates only when simulation time moved during this one.
-  frame::host::lookup_var(&SimTimeVar);
+  TakeSimSeconds(SimTimeVar);
   NvuTimeRunning = SimTimeVar.var_value == NvuSimTimePrevious ? 0 : 1;
   NvuSimTimePrevious = SimTimeVar.var_value;
 }

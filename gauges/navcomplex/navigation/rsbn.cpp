@@ -12,6 +12,7 @@
 #include "navigation/drums.h"
 #include "navigation/nvu_route_files.h"
 #include "setup.h"
+#include "tick_tokens.h"
 
 namespace navcomplex {
 
@@ -200,7 +201,8 @@ void RsbnInit() { RsbnReload = 1; }
 void RsbnUpdate() {
   // 1, 2.
   RsbnPowered = SORB_azs_rsbn == 1 && InDcPower != 0 ? 1 : 0;
-  for (sdk::MODULE_VAR* v : {&TickVar, &LatitudeVar, &LongitudeVar, &AltitudeVar}) {
+  TakeTickCounter(TickVar);
+  for (sdk::MODULE_VAR* v : {&LatitudeVar, &LongitudeVar, &AltitudeVar}) {
     frame::host::lookup_var(v);
   }
   SetFinite(RsbnAircraftLat, LatitudeVar.var_value / 40007000.0 * 360.0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "flight/altimeters.h"
 #include "flight/attitude.h"
 #include "flight/radio_alt.h"
+#include "frame/convert.h"
 
 namespace navcomplex {
 namespace {
@@ -244,6 +246,100 @@ TEST(ElectronicAltimeter, PressureAndPreselectFaces) {
   EXPECT_EQ(PreselectFaces(12000.0, false), (F{0, 0, 0, 2, 1}));
   EXPECT_EQ(PreselectFaces(304.8, true), (F{0, 0, 0, 1, B}));  // 1000 ft
   EXPECT_EQ(PreselectFaces(12496.8, true), (F{0, 0, 0, 1, 4}));
+}
+
+// The faces as the altimeters took them before their digits came by constant division: each
+// digit as value / place % 10 with the place a variable (the oracle, kept as it was).
+namespace by_place {
+uint8_t Digit(int64_t value, int64_t place) { return static_cast<uint8_t>(value / place % 10); }
+
+std::array<uint8_t, 5> AltitudeFaces(int32_t reading, bool positive) {
+  std::array<uint8_t, 5> f{};
+  for (int i = 0, place = 1; i < 5; ++i, place *= 10) f[i] = Digit(reading, place);
+  if (positive) {
+    if (reading < 10) {
+      f[4] = kFaceBars, f[3] = f[2] = f[1] = kFaceBlank;
+    } else if (reading < 100) {
+      f[4] = kFaceBars, f[3] = f[2] = kFaceBlank;
+    } else if (reading < 1000) {
+      f[4] = kFaceBars, f[3] = kFaceBlank;
+    } else if (reading < 10000) {
+      f[4] = kFaceBlank;
+    }
+  } else {
+    if (reading < 10) {
+      f[4] = kFaceBars, f[3] = f[2] = kFaceBlank, f[1] = kFaceMinus;
+    } else if (reading < 100) {
+      f[4] = kFaceBars, f[3] = kFaceBlank, f[2] = kFaceMinus;
+    } else if (reading < 1000) {
+      f[4] = kFaceBars, f[3] = kFaceMinus;
+    } else if (reading < 10000) {
+      f[4] = kFaceMinus;
+    }
+  }
+  return f;
+}
+
+std::array<uint8_t, 4> PressureFaces(int32_t pressure) {
+  std::array<uint8_t, 4> f{};
+  for (int i = 0, place = 1; i < 4; ++i, place *= 10) f[i] = Digit(pressure, place);
+  if (f[3] == 0) f[3] = kFaceBlank;
+  return f;
+}
+
+std::array<uint8_t, 5> PreselectFaces(double select, bool feet) {
+  int64_t v = 0;
+  const int64_t step = feet ? 1000 : 100;
+  if (!frame::CheckedTrunc(feet ? select / 0.3048 : select, v)) v = 0;
+  const int64_t remainder = v % step;
+  v -= remainder;
+  if (remainder > step / 2) v += step;
+  std::array<uint8_t, 5> f{};
+  for (int i = 0, place = 1; i < 5; ++i, place *= 10) f[i] = Digit(v, place);
+  if (v < 100) {
+    f[4] = f[3] = f[2] = kFaceBlank;
+  } else if (v < 1000) {
+    f[4] = f[3] = kFaceBlank;
+  } else if (v < 10000) {
+    f[4] = kFaceBlank;
+  }
+  return f;
+}
+}  // namespace by_place
+
+// Every face equals the rule by place value: at each digit boundary from 0 to beyond five
+// windows, either side of it, negative values (their remainders' bytes) and the integer limits.
+TEST(ElectronicAltimeter, FacesEqualTheRuleByPlaceValue) {
+  std::vector<int64_t> values = {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1};
+  for (int64_t p = 1; p <= 10'000'000'000LL; p *= 10) {
+    for (int64_t d : {-11, -10, -9, -1, 0, 1, 9, 10, 11}) {
+      values.push_back(p + d);
+      values.push_back(-(p + d));
+      values.push_back(5 * p + d);
+      values.push_back(-(9 * p + d));
+    }
+  }
+  for (int64_t i = -1200; i <= 12345; i += 7) values.push_back(i);
+  for (int64_t v : values) {
+    if (v >= INT32_MIN && v <= INT32_MAX) {
+      const auto r = static_cast<int32_t>(v);
+      for (bool positive : {true, false}) {
+        EXPECT_EQ(AltitudeFaces(r, positive), by_place::AltitudeFaces(r, positive)) << v;
+      }
+      EXPECT_EQ(PressureFaces(r), by_place::PressureFaces(r)) << v;
+    }
+    for (double select : {static_cast<double>(v), v + 0.4, v - 0.6, v * 0.3048}) {
+      for (bool feet : {false, true}) {
+        EXPECT_EQ(PreselectFaces(select, feet), by_place::PreselectFaces(select, feet))
+            << select << (feet ? " ft" : " m");
+      }
+    }
+  }
+  for (double select : {1e300, -1e300, std::nan(""), 9.2e18, -9.2e18}) {
+    for (bool feet : {false, true}) {
+      EXPECT_EQ(PreselectFaces(select, feet), by_place::PreselectFaces(select, feet)) << select;
+    }
+  }
 }
 
 TEST(ElectronicAltimeter, AlertLampByDistanceToThePreselect) {

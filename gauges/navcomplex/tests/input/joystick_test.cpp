@@ -8,18 +8,23 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flight/altimeters.h"
+#include "flight/breakers.h"
 #include "input/button_commands.h"
 #include "input/joystick_devices.h"
 #include "input/joystick_file_format.h"
 #include "input/joystick_panel.h"
+#include "navigation/ark.h"
+#include "navigation/kursmp.h"
 #include "navigation/nvu_panels.h"
 #include "platform/profile.h"
 #include "platform/scripted_controllers.h"
@@ -284,6 +289,67 @@ TEST(JoystickCommandsElsewhere, DeadReckoningCommand) {
   EXPECT_EQ(SORB_nvu_v51_key_scisl, 0);
   JoyCmdAssigned[53] = 0;
   JoyCmdSwitch[53] = 0;
+}
+
+// The switches that follow a command (rising edge 1, falling edge 0) and the three-position ones
+// worked by a pair of commands (rising edge the end position, falling edge the middle): an edge
+// acts only on an assigned command, and every update leaves the previous state equal to the
+// state. Each command alone, over every pair of previous and current states and both kinds.
+TEST(JoystickCommandsElsewhere, FollowingAndSpringSwitchesActOnEdgesOfAssignedCommands) {
+  JoystickInit();
+  struct Case {
+    int32_t n;
+    std::function<int32_t()> get;
+    std::function<void(int32_t)> set;
+    int32_t rising, falling;
+  };
+  auto word = [](int32_t& v) {
+    return std::pair{std::function<int32_t()>([&v] { return v; }),
+                     std::function<void(int32_t)>([&v](int32_t x) { v = x; })};
+  };
+  auto byte = [](int8_t& v) {
+    return std::pair{std::function<int32_t()>([&v] { return int32_t{v}; }),
+                     std::function<void(int32_t)>([&v](int32_t x) { v = static_cast<int8_t>(x); })};
+  };
+  std::vector<Case> cases;
+  auto add = [&](int32_t n, auto access, int32_t rising, int32_t falling) {
+    cases.push_back({n, access.first, access.second, rising, falling});
+  };
+  add(87, word(SORB_azs_vbe_1), 1, 0);  // the first and last of the breaker run
+  add(124, word(SORB_azs_dek_3), 1, 0);
+  add(27, word(SORB_azs_ark_vor_1), 1, 0);
+  add(134, word(ABSU_BUST_KRY), 1, 0);
+  add(135, byte(SORB_ark_1_vkl), 1, 0);
+  add(125, byte(SORB_fice_obogr_1), 2, 1);
+  add(130, byte(SORB_fice_obogr_3), 0, 1);
+  add(83, word(SORB_azs_dme_1_2), 0, 1);
+  add(84, word(SORB_azs_dme_1_2), 2, 1);
+  for (const Case& c : cases) {
+    for (int32_t assigned : {0, 1}) {
+      for (int32_t previous : {-1, 0, 1, 2}) {
+        for (int32_t state : {-1, 0, 1, 2}) {
+          for (int32_t start : {0, 1, 7}) {
+            c.set(start);
+            JoyCmdAssigned[c.n] = assigned;
+            JoyCmdState[c.n] = state;
+            JoyCmdPrevious[c.n] = previous;
+            ButtonCommandsUpdate();
+            const int32_t expected = assigned == 1 && state > previous   ? c.rising
+                                     : assigned == 1 && state < previous ? c.falling
+                                                                         : start;
+            EXPECT_EQ(c.get(), expected) << c.n << " assigned " << assigned << " previous "
+                                         << previous << " state " << state << " from " << start;
+            EXPECT_EQ(JoyCmdPrevious[c.n], state) << c.n;
+          }
+        }
+      }
+    }
+    c.set(0);
+    JoyCmdAssigned[c.n] = 0;
+    JoyCmdState[c.n] = 0;
+    JoyCmdPrevious[c.n] = 0;
+  }
+  ButtonCommandsInit();
 }
 
 // ---- command states ---------------------------------------------------------------------------
