@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cockpit_vars.h"
 #include "flight/breakers.h"
@@ -194,10 +195,14 @@ void PlaceDigits(int64_t value, std::array<uint8_t, N>& f) {
 int32_t CounterReading(int32_t truncated, double displayed, bool feet) {
   const int32_t step = feet ? 15 : 5;
   const double half = feet ? 7.5 : 2.5;
-  const int32_t magnitude = truncated < 0 ? -truncated : truncated;
-  int32_t r = magnitude - magnitude % step;
-  if (std::fabs(displayed) - r > half) r += step;
-  return r;
+  // Worked in 64 bits: the magnitude of INT32_MIN and a rounding up near INT32_MAX do not fit in
+  // 32; such a reading stops at the largest multiple of the step that does.
+  const int64_t magnitude = truncated < 0 ? -int64_t{truncated} : int64_t{truncated};
+  int64_t r = magnitude - magnitude % step;
+  if (std::fabs(displayed) - static_cast<double>(r) > half) r += step;
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  if (r > kMax) r = kMax - kMax % step;
+  return static_cast<int32_t>(r);
 }
 
 std::array<uint8_t, 5> AltitudeFaces(int32_t reading, bool positive) {

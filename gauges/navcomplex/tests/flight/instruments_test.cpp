@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "flight/air_instruments.h"
@@ -215,6 +216,14 @@ TEST(ElectronicAltimeter, CounterReadingRoundsToFiveMetresOrFifteenFeet) {
               c.reading)
         << c.displayed;
   }
+  // At the ends of the 32-bit range the reading stays a multiple of the step that fits.
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(CounterReading(kMin, static_cast<double>(kMin), false), 2147483645);
+  EXPECT_EQ(CounterReading(kMin, static_cast<double>(kMin), true), 2147483640);
+  EXPECT_EQ(CounterReading(kMax, static_cast<double>(kMax) + 0.9, false), 2147483645);
+  EXPECT_EQ(CounterReading(kMax, static_cast<double>(kMax), true), 2147483640);
+  EXPECT_EQ(CounterReading(kMax - 7, static_cast<double>(kMax - 7), false), 2147483640);
 }
 
 TEST(ElectronicAltimeter, AltitudeFacesBlankLeadingWindowsAndShowTheSign) {
