@@ -732,9 +732,10 @@ void ElecUpdate() {
     GeneratorConnected[n] = Online(kSrcGenerator1 + n) && SwitchAt(kSwGenerator1 + n, 0) ? 1 : 0;
   }
   // The simulator's own generator switches follow; each key toggles one once.
+  const sdk::LookupVarFn lookup = LookupVarService();
   for (int n = 0; n < kGeneratorCount; ++n) {
     int32_t simSwitch = 0;
-    if (frame::CheckedTrunc(GeneratorSwitchToken[n].Refresh(), simSwitch) &&
+    if (frame::CheckedTrunc(GeneratorSwitchToken[n].RefreshWith(lookup), simSwitch) &&
         simSwitch != GeneratorConnected[n]) {
       frame::host::trigger_key_event(kKeyGeneratorSwitch1 + static_cast<uint32_t>(n), 0);
     }

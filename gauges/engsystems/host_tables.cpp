@@ -28,8 +28,14 @@ void* LoadPointer(const void* base, std::size_t offset) {
 
 bool Writable(double value) { return std::isfinite(value) && value > kHostRead; }
 
+// The record and the systems record of the user aircraft's object `aircraft` (null: null).
+void* UserRecordOf(const void* aircraft) {
+  return LoadPointer(aircraft, sdk::kUserAircraftRecordOffset);
+}
+void* SystemsRecordOf(const void* aircraft) { return LoadPointer(UserRecordOf(aircraft), 0); }
+
 // The user aircraft's systems record, or null.
-void* SystemsRecord() { return LoadPointer(HostUserRecord(), 0); }
+void* SystemsRecord() { return SystemsRecordOf(HostGetUserAircraft()); }
 
 // A double field: the old value, and the new one stored when it may be written.
 double AccessDouble(void* record, std::size_t offset, double value) {
@@ -48,9 +54,7 @@ void* HostGetUserAircraft() {
   return fn != nullptr ? fn() : nullptr;
 }
 
-void* HostUserRecord() {
-  return LoadPointer(HostGetUserAircraft(), sdk::kUserAircraftRecordOffset);
-}
+void* HostUserRecord() { return UserRecordOf(HostGetUserAircraft()); }
 
 double HostFuelTankLbs(double value, uint32_t tank) {
   if (tank >= sdk::kUserAircraftTankCount) return 0.0;
@@ -62,27 +66,19 @@ double FuelTankLbsIn(void* userRecord, double value, uint32_t tank) {
   return AccessDouble(userRecord, sdk::kUserAircraftTankOffsets[tank], value);
 }
 
-double HostThrustParamA(double value) {
-  return AccessDouble(SystemsRecord(), sdk::kSystemsThrustXOffset, value);
+namespace {
+
+// The accessors below on the user aircraft's object `aircraft` as HostGetUserAircraft gave it:
+// every pointer under it is loaded again at the point where the accessor loaded it, so a group
+// of them that asks the simulator for the object once reads and writes what the single
+// accessors did one after the other.
+double ThrustParamAOn(const void* aircraft, double value) {
+  return AccessDouble(SystemsRecordOf(aircraft), sdk::kSystemsThrustXOffset, value);
 }
 
-double HostThrustParamB(double value) {
-  void* sys = SystemsRecord();
-  if (sys == nullptr) return 0.0;
-  const double old = Load<double>(sys, sdk::kSystemsThrustUOffset);
-  if (!Writable(value)) return old;
-  // The engine records follow the field in proportion; from an old value of 0 (or one that is
-  // not a number) there is no proportion, and they are left as they are.
-  if (old != 0.0 && std::isfinite(old)) {
-    HostEngineRecordsScale(value / old, static_cast<uint32_t>(sdk::kEngineRecordCount));
-  }
-  Store(sys, sdk::kSystemsThrustUOffset, value);
-  return old;
-}
-
-void HostEngineRecordsScale(double factor, uint32_t count) {
+void EngineRecordsScaleOn(const void* aircraft, double factor, uint32_t count) {
   if (!std::isfinite(factor)) return;
-  void* engines = LoadPointer(HostUserRecord(), sdk::kUserAircraftEnginesOffset);
+  void* engines = LoadPointer(UserRecordOf(aircraft), sdk::kUserAircraftEnginesOffset);
   if (engines == nullptr) return;
   const uint32_t n = count < sdk::kEngineRecordCount ? count : sdk::kEngineRecordCount;
   for (uint32_t i = 0; i < n; ++i) {
@@ -90,6 +86,36 @@ void HostEngineRecordsScale(double factor, uint32_t count) {
     const double scaled = Load<double>(engines, offset) * factor;
     if (std::isfinite(scaled)) Store(engines, offset, scaled);
   }
+}
+
+double ThrustParamBOn(const void* aircraft, double value) {
+  void* sys = SystemsRecordOf(aircraft);
+  if (sys == nullptr) return 0.0;
+  const double old = Load<double>(sys, sdk::kSystemsThrustUOffset);
+  if (!Writable(value)) return old;
+  // The engine records follow the field in proportion; from an old value of 0 (or one that is
+  // not a number) there is no proportion, and they are left as they are.
+  if (old != 0.0 && std::isfinite(old)) {
+    EngineRecordsScaleOn(aircraft, value / old, static_cast<uint32_t>(sdk::kEngineRecordCount));
+  }
+  Store(sys, sdk::kSystemsThrustUOffset, value);
+  return old;
+}
+
+}  // namespace
+
+double HostThrustParamA(double value) { return ThrustParamAOn(HostGetUserAircraft(), value); }
+
+double HostThrustParamB(double value) { return ThrustParamBOn(HostGetUserAircraft(), value); }
+
+void HostThrustParamsWrite(double valueB, double valueA) {
+  const void* aircraft = HostGetUserAircraft();
+  ThrustParamBOn(aircraft, valueB);
+  ThrustParamAOn(aircraft, valueA);
+}
+
+void HostEngineRecordsScale(double factor, uint32_t count) {
+  EngineRecordsScaleOn(HostGetUserAircraft(), factor, count);
 }
 
 double RunwayFrictionAccess(double value) {

@@ -31,6 +31,9 @@ double HostThrustParamA(double value);
 // three engine records are rescaled by new / old (HostEngineRecordsScale); the rescale is skipped
 // while the old value is 0 or not finite.
 double HostThrustParamB(double value);
+// HostThrustParamB(valueB) and then HostThrustParamA(valueA), with the user aircraft's object
+// asked for once (nothing between the two calls into the simulator).
+void HostThrustParamsWrite(double valueB, double valueA);
 // Multiplies the double at byte 32 of the first `count` (at most 3) engine records by `factor`;
 // a product that is not finite is not written.
 void HostEngineRecordsScale(double factor, uint32_t count);

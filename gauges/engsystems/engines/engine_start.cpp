@@ -96,9 +96,9 @@ bool StartAirThere() {
          ApuBleedPressure >= 40.0;
 }
 
-int32_t RefreshStarter(int index) {
+int32_t RefreshStarter(int index, sdk::LookupVarFn lookup) {
   int32_t v = 0;
-  if (!frame::CheckedTrunc(StarterTokens[index].Refresh(), v)) v = 0;
+  if (!frame::CheckedTrunc(StarterTokens[index].RefreshWith(lookup), v)) v = 0;
   EngineStarterToken[index] = v;
   return v;
 }
@@ -239,7 +239,7 @@ void EngineStartAbort() {
 
 void StarterSet(int index, int engage) {
   if (index < 0 || index > 2) return;
-  const int32_t token = RefreshStarter(index);
+  const int32_t token = RefreshStarter(index, LookupVarService());
   if ((engage != 0 && token == 0) || (engage == 0 && token != 0)) Key(kKeyStarter[index]);
 }
 
@@ -253,7 +253,8 @@ int32_t StarterCranking(int engine) {
 void EngineStartMonitor() {
   // The tokens as the simulator holds them this tick, for the engine's check below.
   bool anyStarter = false;
-  for (int i = 0; i < 3; ++i) anyStarter = RefreshStarter(i) != 0 || anyStarter;
+  const sdk::LookupVarFn lookup = LookupVarService();
+  for (int i = 0; i < 3; ++i) anyStarter = RefreshStarter(i, lookup) != 0 || anyStarter;
   if (EngineStartRunning == 0) return;
   const int engine = EngineStartEngine;
   if (engine >= 1 && engine <= 3 && *kN2[engine - 1] < kStarterReleaseN2) {
@@ -266,8 +267,9 @@ void EngineStartMonitor() {
 // ---- the clock ----------------------------------------------------------------------------------
 
 void ClockUpdate() {
-  ClockHourToken.Refresh();
-  ClockMinuteToken.Refresh();
+  const sdk::LookupVarFn lookup = LookupVarService();
+  ClockHourToken.RefreshWith(lookup);
+  ClockMinuteToken.RefreshWith(lookup);
   const double now = Token604.value();
   if (FlightTimerMode == 1) {
     // A start second after now (a restored state in a restarted simulator) starts anew rather

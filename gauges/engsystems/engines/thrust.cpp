@@ -164,8 +164,7 @@ void EngineThrustLimit() {
     ThrustApplied = ThrustStepFor(ThrustApplied, ThrustWanted, step);
   }
   ThrustSecondValue = ThrustBaseB2 * ThrustSecondFactor(MaxN2);
-  HostThrustParamB(ThrustApplied);
-  HostThrustParamA(ThrustSecondValue);
+  HostThrustParamsWrite(ThrustApplied, ThrustSecondValue);
 }
 
 }  // namespace engsystems

@@ -76,7 +76,8 @@ void VibroInit() {
 
 void VibroUpdate() {
   double host[3];
-  for (int i = 0; i < 3; ++i) host[i] = VibrationTokens[i].Refresh() * 10.0;
+  const sdk::LookupVarFn lookup = LookupVarService();
+  for (int i = 0; i < 3; ++i) host[i] = VibrationTokens[i].RefreshWith(lookup) * 10.0;
   if (VibroTest == 0) {
     for (int i = 0; i < 3; ++i) EngineVibration[i] = VibrationFollow(EngineVibration[i], host[i]);
   } else {

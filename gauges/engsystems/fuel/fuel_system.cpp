@@ -183,7 +183,7 @@ void FeedPumpLimits() {
   FeedPumpsDelivering = 0;
   bool anySwitch = false;
   for (int i = 0; i < 4; ++i) {
-    if (std::trunc(FeedPumpOutput[i]) != 0.0) FeedPumpsDelivering = 1;
+    if (WholePartNonZero(FeedPumpOutput[i])) FeedPumpsDelivering = 1;
     if (*kFeedPumpSwitch[i] != 0) anySwitch = true;
   }
   StandbyFeed =

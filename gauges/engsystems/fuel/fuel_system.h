@@ -9,6 +9,7 @@
 // recomputed near the end of the tick, before the idle-engine hold.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "fuel/fuel_panel.h"
@@ -105,6 +106,9 @@ struct CrossfeedResult {
 };
 CrossfeedResult CrossfeedFor(double tank1, double t2l, double t2r, double total);
 // Fuel to an engine: 0 with its valve closed, its lever at stop or starved; else by N2.
+// std::trunc(v) != 0.0 without the rounding: true for a magnitude of 1 or more, an infinity or
+// a value that is not a number.
+inline bool WholePartNonZero(double v) { return !(std::fabs(v) < 1.0); }
 double EngineFeedFor(bool valveOpen, bool leverRun, bool starved, double n2);
 // The fuel pressure shown for engine 1..3 at N2 with its valve open.
 double FuelPressureFor(int engine, double n2);

@@ -353,16 +353,18 @@ void GearControl::StateStep() {
 }
 
 void GearControl::LockLegsDown() {
+  const sdk::LookupVarFn lookup = LookupVarService();
   for (const Leg& leg : kLegs) {
-    if (leg.position->Refresh() >= kGearLegExtended && IndicatedAirspeedKmh < leg.lockBelowKmh) {
+    if (leg.position->RefreshWith(lookup) >= kGearLegExtended && IndicatedAirspeedKmh < leg.lockBelowKmh) {
       *leg.state = kLegDownLocked;
     }
   }
 }
 
 void GearControl::LockLegsUp() {
+  const sdk::LookupVarFn lookup = LookupVarService();
   for (const Leg& leg : kLegs) {
-    if (leg.position->Refresh() <= 0.0) *leg.state = kLegUpLocked;
+    if (leg.position->RefreshWith(lookup) <= 0.0) *leg.state = kLegUpLocked;
   }
 }
 

@@ -173,14 +173,19 @@ void Actuators(int n, double dt, const ActuatorKoeff& k) {
     if (!NavVarDouble(vars[a], &command[a])) return;
   }
   const double* const koeff = k.a;
-  double& p = *kPressure[i];
+  // The pressure and the two factors are held in locals over the loop: none of them is stored
+  // to by it, and the compiler could not otherwise know that the stores below leave them alone.
+  const double rp = rp_koeff;
+  const double lowPressure = HydraulicLowPressureFactor;
+  double p = *kPressure[i];
   for (int a = 0; a < 3; ++a) {
     if (!std::isfinite(command[a])) continue;
     const double d = std::fabs(command[a] - ActuatorCommandPrevious[i][a]);
-    p -= d * dt * rp_koeff * HydraulicLowPressureFactor * koeff[a];
+    p -= d * dt * rp * lowPressure * koeff[a];
     ActuatorMoved[i][a] = (n == 1 ? d > 0.5 : d != 0.0) ? 1 : 0;
     ActuatorCommandPrevious[i][a] = command[a];
   }
+  *kPressure[i] = p;
 }
 
 double SpoilerPercent(double raw) { return raw * 100.0 / kSpoilerFullScale; }

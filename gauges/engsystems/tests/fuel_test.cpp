@@ -1,6 +1,9 @@
 // The fuel system's and the fuel panel's formulas on their own, at their thresholds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "fuel/fuel_panel.h"
 #include "fuel/fuel_system.h"
 
@@ -131,6 +134,21 @@ TEST(FuelFormulas, FuelPressureOfTheOuterAndTheMiddleEngines) {
   EXPECT_DOUBLE_EQ(FuelPressureFor(1, 60.0), 2.4);
   EXPECT_DOUBLE_EQ(FuelPressureFor(2, 30.0), 1.8 + 0.013333333333333334 * 30.0);
   EXPECT_DOUBLE_EQ(FuelPressureFor(2, 60.0), 2.6);
+}
+
+// The feed pumps deliver while the whole part of their output is not zero: the comparison
+// without rounding answers as std::trunc does, at the edges of 1 and for values that are not
+// finite or not numbers.
+TEST(FuelFormulas, WholePartNonZeroAnswersAsTheTruncatedValue) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double v : {0.0, -0.0, 5e-324, 0.5, 0.9999999999999999, 1.0, 1.0000000000000002, 10.0,
+                   1e300, inf, nan, -nan}) {
+    for (double s : {1.0, -1.0}) {
+      const double x = v * s;
+      EXPECT_EQ(WholePartNonZero(x), std::trunc(x) != 0.0) << x;
+    }
+  }
 }
 
 TEST(FuelPanelFormulas, NeedleMovesAtMostItsStep) {

@@ -252,6 +252,54 @@ TEST_F(HostTables, ATankAccessOnTheFetchedRecordEqualsTheAccessOnItsOwn) {
   }
 }
 
+// The thrust model writes both engine-data doubles as a group on one fetch of the aircraft's
+// object: the group leaves the systems and engine records as the two single writes in turn do,
+// for every missing part, old value of the proportioned field and pair of values.
+TEST_F(HostTables, TheThrustPairWrittenAsAGroupEqualsTheTwoWritesInTurn) {
+  struct Cut {
+    const char* what;
+    void (*cut)(FakeSimulator& s);
+  };
+  const Cut cuts[] = {
+      {"whole", [](FakeSimulator&) {}},
+      {"no object", [](FakeSimulator& s) { s.userAircraft = nullptr; }},
+      {"no record",
+       [](FakeSimulator& s) { Put<void*>(s.object, sdk::kUserAircraftRecordOffset, nullptr); }},
+      {"no systems record", [](FakeSimulator& s) { Put<void*>(s.record, 0, nullptr); }},
+      {"no engine records",
+       [](FakeSimulator& s) { Put<void*>(s.record, sdk::kUserAircraftEnginesOffset, nullptr); }},
+      {"no slot 28", [](FakeSimulator& s) { s.aircraftTable.assign(32, nullptr); }},
+  };
+  const double olds[] = {1000.0, 0.0, -0.0, 1e-300, kNaN, kInf, -250.0};
+  const double values[] = {kHostRead, kHostRead - 1.0, -999999.0, 0.0, -0.0, 2500.0,
+                           1e300,     kNaN,            kInf,      -kInf};
+  const auto fresh = [this](const Cut& c, double old) {
+    TearDown();
+    SetUp();
+    Put(sim_.systems, sdk::kSystemsThrustUOffset, old);
+    Put(sim_.systems, sdk::kSystemsThrustXOffset, 7.0);
+    for (int i = 0; i < 4; ++i) SetEngine(i, i == 1 ? 1e300 : 10.0 * (i + 1));
+    c.cut(sim_);
+  };
+  for (const Cut& c : cuts) {
+    for (double old : olds) {
+      for (double b : values) {
+        for (double a : values) {
+          SCOPED_TRACE(testing::Message() << c.what << " old " << old << " b " << b << " a " << a);
+          fresh(c, old);
+          HostThrustParamB(b);
+          HostThrustParamA(a);
+          const std::vector<unsigned char> systems = sim_.systems, engines = sim_.engines;
+          fresh(c, old);
+          HostThrustParamsWrite(b, a);
+          EXPECT_EQ(sim_.systems, systems);
+          EXPECT_EQ(sim_.engines, engines);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(HostTables, RunwayFrictionIsTheFloatAtByte129) {
   Put(sim_.systems, sdk::kSystemsFrictionOffset, 0.25f);
   EXPECT_EQ(RunwayFrictionAccess(0.43), 0.25);
