@@ -26,7 +26,6 @@ inline constexpr double kTauMax = 550.0;
 double LatitudeFromToken(double value);
 double LongitudeFromToken(double value);
 
-// An angle in degrees brought into 0..360 (360 itself reads 0), and into -180..180.
 // Wrap360's general rule, which gives an angle already within 0..360 back as it is.
 inline double WrapAnyTo360(double degrees) {
   // Within one turn either way fmod gives the angle itself: the library call is left for the rest.
@@ -34,6 +33,7 @@ inline double WrapAnyTo360(double degrees) {
   if (d < 0.0) d += 360.0;
   return d >= 360.0 ? 0.0 : d;
 }
+// An angle in degrees brought into 0..360 (360 itself reads 0), and into -180..180.
 inline double Wrap360(double degrees) {
   // An angle already within 0..360 is itself; the rest take the general rule.
   if (degrees >= 0.0 && degrees < 360.0) return degrees;
