@@ -220,11 +220,14 @@ void AltitudeWindow(int32_t window, double& below, double& above) {
   above = window == 1 ? 9000.0 : 2700.0;
 }
 
-bool InWindow(double relAltFt) {
-  double below = 0.0, above = 0.0;
-  AltitudeWindow(TcasWindowMode, below, above);
-  return relAltFt >= below && relAltFt <= above;
-}
+// The window as Track read it from the panel's setting at its start: nothing Track calls writes
+// the setting.
+struct Window {
+  double below, above;
+};
+Window gWindow{};
+
+bool InWindow(double relAltFt) { return relAltFt >= gWindow.below && relAltFt <= gWindow.above; }
 
 // Own state tokens.
 sdk::MODULE_VAR gVsVar = {65, nullptr, 0, 0.0, 0.0};
@@ -666,6 +669,7 @@ void ReadTexts(const TrafficRecord* records, int32_t count, bool multiplayer) {
 }
 
 void Track() {
+  AltitudeWindow(TcasWindowMode, gWindow.below, gWindow.above);
   const TrafficListing list = TrafficListAll(kRadiusMeters, kListCapacity);
   const TrafficRecord* records = list.records;
   const int32_t count = std::min(list.count, kListCapacity);

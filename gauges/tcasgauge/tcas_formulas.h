@@ -26,15 +26,23 @@ inline constexpr double kTauMax = 550.0;
 double LatitudeFromToken(double value);
 double LongitudeFromToken(double value);
 
-// An angle in degrees brought into 0..360 (360 itself reads 0), and into -180..180.
-inline double Wrap360(double degrees) {
+// Wrap360's general rule, which gives an angle already within 0..360 back as it is.
+inline double WrapAnyTo360(double degrees) {
   // Within one turn either way fmod gives the angle itself: the library call is left for the rest.
   double d = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
   if (d < 0.0) d += 360.0;
   return d >= 360.0 ? 0.0 : d;
 }
+// An angle in degrees brought into 0..360 (360 itself reads 0), and into -180..180.
+inline double Wrap360(double degrees) {
+  // An angle already within 0..360 is itself; the rest take the general rule.
+  if (degrees >= 0.0 && degrees < 360.0) return degrees;
+  return WrapAnyTo360(degrees);
+}
 inline double Wrap180(double degrees) {
-  double d = Wrap360(degrees);
+  // An angle within 0..180 is itself (the wrap leaves it, and it is not beyond 180).
+  if (degrees >= 0.0 && degrees <= 180.0) return degrees;
+  double d = WrapAnyTo360(degrees);
   if (d > 180.0) d -= 360.0;
   return d;
 }

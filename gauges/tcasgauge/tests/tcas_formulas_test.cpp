@@ -164,6 +164,69 @@ TEST(TcasGeometry, WrapWithinAndBeyondOneTurn) {
   }
 }
 
+// The wraps against the general rule they shortcut (fmod within one turn left out, a negative
+// angle turned once, a full turn as zero, beyond 180 turned back), bit for bit: the edges of both
+// shortcuts, signed zeros, tiny and huge values, infinities and NaN, then random angles over
+// several turns either way and near the edges.
+double GeneralWrap360(double degrees) {
+  double d = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
+  if (d < 0.0) d += 360.0;
+  return d >= 360.0 ? 0.0 : d;
+}
+double GeneralWrap180(double degrees) {
+  double d = GeneralWrap360(degrees);
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+TEST(TcasGeometry, WrapsEqualTheGeneralRuleBitForBit) {
+  std::vector<double> cases = {0.0,
+                               -0.0,
+                               1e-300,
+                               -1e-300,
+                               std::numeric_limits<double>::denorm_min(),
+                               -std::numeric_limits<double>::denorm_min(),
+                               1e-17,
+                               -1e-17,
+                               179.99999999999997,
+                               180.0,
+                               180.00000000000003,
+                               -180.0,
+                               -179.99999999999997,
+                               -180.00000000000003,
+                               359.99999999999994,
+                               360.0,
+                               360.00000000000006,
+                               -359.99999999999994,
+                               -360.0,
+                               540.0,
+                               -540.0,
+                               1e18,
+                               -1e18,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               -std::numeric_limits<double>::quiet_NaN()};
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;  // 0..1
+  };
+  for (int i = 0; i < 20000; ++i) {
+    cases.push_back((next() - 0.5) * 2000.0);
+    cases.push_back((next() - 0.5) * 1e-6 + (i % 2 == 0 ? 180.0 : 0.0));
+    cases.push_back((next() - 0.5) * 1e-6 + (i % 2 == 0 ? 360.0 : -180.0));
+  }
+  for (const double a : cases) {
+    EXPECT_EQ(std::bit_cast<uint64_t>(Wrap360(a)), std::bit_cast<uint64_t>(GeneralWrap360(a)))
+        << a;
+    EXPECT_EQ(std::bit_cast<uint64_t>(Wrap180(a)), std::bit_cast<uint64_t>(GeneralWrap180(a)))
+        << a;
+  }
+}
+
 TEST(TcasTaus, RangeTauIsDistanceOverClosureWithinItsLimits) {
   struct Case {
     double distance, closure, tau;
