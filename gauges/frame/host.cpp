@@ -10,11 +10,6 @@ Fn Slot(uint32_t table, std::size_t slot) {
   return reinterpret_cast<Fn>(t[slot]);
 }
 
-template <typename Fn>
-Fn Panel(std::size_t slot) {
-  return Slot<Fn>(sdk::kTablePanels, slot);
-}
-
 }  // namespace
 
 sdk::ServiceTable Table(uint32_t id) {
@@ -29,9 +24,9 @@ sdk::ServiceTable Table(uint32_t id) {
 }
 
 #define VK_CALL_VOID(type, slot, ...) \
-  if (auto fn = Panel<sdk::type>(sdk::slot)) fn(__VA_ARGS__)
-#define VK_CALL_VALUE(type, slot, none, ...)                         \
-  if (auto fn = Panel<sdk::type>(sdk::slot)) return fn(__VA_ARGS__); \
+  if (auto fn = PanelService<sdk::type>(sdk::slot)) fn(__VA_ARGS__)
+#define VK_CALL_VALUE(type, slot, none, ...)                                \
+  if (auto fn = PanelService<sdk::type>(sdk::slot)) return fn(__VA_ARGS__); \
   return none
 
 void element_list_query(sdk::ElementHeader* e) {

@@ -102,20 +102,9 @@ bool IsSwitch(int32_t n) { return JoyCmdSwitch[n] == 1; }
 void Seen(int32_t n) { JoyCmdPrevious[n] = JoyCmdState[n]; }
 void Key(uint32_t id, uint32_t value = 0) { frame::host::trigger_key_event(id, value); }
 
-// A switch that follows its command: rising edge 1, falling edge 0.
-// Without an edge neither acts and Seen would store the value already held, so it returns at once.
-template <typename T>
-void Follow(int32_t n, T& variable) {
-  const int32_t state = JoyCmdState[n];
-  const int32_t previous = JoyCmdPrevious[n];
-  if (state == previous) return;
-  if (Assigned(n)) variable = state > previous ? 1 : 0;
-  JoyCmdPrevious[n] = state;
-}
-
 // A three-position switch worked by a pair of commands: a rising edge sets the end position, a
-// falling edge returns to the middle.
-// Without an edge it returns at once, as Follow does.
+// falling edge returns to the middle. Without an edge nothing acts and Seen would store the value
+// already held, so it returns at once.
 template <typename T>
 void Spring(int32_t n, T& variable, int rising, int falling) {
   const int32_t state = JoyCmdState[n];
@@ -123,6 +112,12 @@ void Spring(int32_t n, T& variable, int rising, int falling) {
   if (state == previous) return;
   if (Assigned(n)) variable = static_cast<T>(state > previous ? rising : falling);
   JoyCmdPrevious[n] = state;
+}
+
+// A switch that follows its command: rising edge 1, falling edge 0.
+template <typename T>
+void Follow(int32_t n, T& variable) {
+  Spring(n, variable, 1, 0);
 }
 
 // A guarded power switch that follows its command on any change: on with the guard closed, off
