@@ -68,8 +68,8 @@ int32_t gVariableIds[kVariableCount];
 int32_t gUnitIds[kUnitCount];
 std::vector<uint32_t> gIds;
 std::vector<TrafficRecord> gRecords;
-bool gRefreshed = false;  // a list has been read since the interface was opened
-uint32_t gGeneration = 0;  // TrafficGeneration's count, under gLock
+bool gRefreshed = false;   // a list has been read since the interface was opened
+uint32_t gGeneration = 0;  // TrafficListing's generation, under gLock
 std::atomic<int32_t> gOpened{0};
 std::mutex gLock;
 const TrafficRecord kEmptyRecord{};
@@ -236,7 +236,6 @@ int32_t IsMultiplayerLocked() {
 }  // namespace
 
 int32_t TrafficList(double radiusMeters, int32_t capacity, const TrafficRecord** records) {
-  *records = &kEmptyRecord;
   std::lock_guard lock(gLock);
   return ListLocked(radiusMeters, capacity, records);
 }
@@ -263,11 +262,6 @@ void TrafficClose() {
   TrafficCount = 0;
   gRefreshed = false;
   ++gGeneration;
-}
-
-uint32_t TrafficGeneration() {
-  std::lock_guard lock(gLock);
-  return gGeneration;
 }
 
 }  // namespace tcasgauge

@@ -79,12 +79,10 @@ int32_t TrafficOpenInterface(sdk::ITrafficInfo* traffic);
 int32_t TrafficList(double radiusMeters, int32_t capacity, const TrafficRecord** records);
 // 1 during a multiplayer session; 0 without an interface.
 int32_t TrafficIsMultiplayer();
-// Counts every change of the records TrafficList hands out (refreshes and closes): while it stands
-// still, the same call answers the same records with the same contents.
-uint32_t TrafficGeneration();
-
-// TrafficList, TrafficIsMultiplayer and TrafficGeneration asked one after the other, under one
-// hold of the lock: the interface is asked what those three ask it, in the same order.
+// TrafficList and TrafficIsMultiplayer asked one after the other under one hold of the lock (the
+// interface is asked what those two ask it, in the same order), with the count of every change of
+// the records the list hands out (refreshes and closes): while it stands still, the same call
+// answers the same records with the same contents.
 struct TrafficListing {
   int32_t count;
   const TrafficRecord* records;

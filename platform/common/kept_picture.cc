@@ -97,8 +97,8 @@ bool SamePoints(const DrawPoint* p, const DrawPoint* q, uint32_t count) {
   return true;
 }
 
-inline __attribute__((always_inline)) bool SameCall(const Call& x, const CallList& xs,
-                                                    const Call& y, const CallList& ys) {
+[[gnu::always_inline]] inline bool SameCall(const Call& x, const CallList& xs, const Call& y,
+                                            const CallList& ys) {
   if (!SameKey(x, y)) return false;
   // Equal keys: the same kind and count.
   if (x.kind == Kind::kText) return xs.Text(x) == ys.Text(y);
@@ -417,8 +417,8 @@ bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t wi
                          int32_t height) {
   State& st = *state_;
   const State& from = *shown.state_;
-  if (&shown == this || !st.kept || !st.grounded || hostSurface != st.host ||
-      width != st.width || height != st.height) {
+  if (&shown == this || !st.kept || !st.grounded || hostSurface != st.host || width != st.width ||
+      height != st.height) {
     return false;
   }
   if (!from.kept || !from.grounded || from.drewWhole || from.host == nullptr ||
