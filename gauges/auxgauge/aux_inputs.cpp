@@ -65,9 +65,10 @@ double StepReading(int slot) {
 constexpr uint32_t kHeadingVar = 54;
 constexpr int32_t kHeadingUnits = 63;
 
-double Token(uint32_t id) {
+// The token's value through `lookup` (the tick's lookup service); 0 when the host gave none.
+double Token(sdk::LookupVarFn lookup, uint32_t id) {
   sdk::MODULE_VAR var = {id, nullptr, 0, 0.0, 0.0};
-  frame::host::lookup_var(&var);
+  if (lookup != nullptr) lookup(&var);
   return var.var_value;
 }
 
@@ -75,20 +76,22 @@ double Token(uint32_t id) {
 
 void AuxTakeSnapshot() {
   AuxSnapshot& s = AuxSnap;
-  s.speedKmh = Token(832) * 3.6;
-  s.engine[0] = Token(625);
-  s.engine[1] = Token(644);
-  s.engine[2] = Token(663);
-  s.outsideAirC = Token(341);
-  s.staticPressure = Token(342);
-  s.clockMinute = Token(4);
-  s.transponderCode = Token(38);
-  s.fuelGallons = Token(386);
-  s.onGround = Token(60) > 0.0 ? 1 : 0;
-  s.brakes = Token(322) > 0.0 ? 1 : 0;
-  s.coolingSelector = Token(333);
-  s.reverser[0] = Token(641);
-  s.reverser[1] = Token(679);
+  // One lookup service for the snapshot's fourteen tokens, taken from the panels table now.
+  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  s.speedKmh = Token(lookup, 832) * 3.6;
+  s.engine[0] = Token(lookup, 625);
+  s.engine[1] = Token(lookup, 644);
+  s.engine[2] = Token(lookup, 663);
+  s.outsideAirC = Token(lookup, 341);
+  s.staticPressure = Token(lookup, 342);
+  s.clockMinute = Token(lookup, 4);
+  s.transponderCode = Token(lookup, 38);
+  s.fuelGallons = Token(lookup, 386);
+  s.onGround = Token(lookup, 60) > 0.0 ? 1 : 0;
+  s.brakes = Token(lookup, 322) > 0.0 ? 1 : 0;
+  s.coolingSelector = Token(lookup, 333);
+  s.reverser[0] = Token(lookup, 641);
+  s.reverser[1] = Token(lookup, 679);
   s.headingDeg = frame::host::aircraft_varget(kHeadingVar, kHeadingUnits, 0);
   AuxExchangerClient().ReadSlots(kStepSlots, std::size(kStepSlots), StepReadings);
 }

@@ -13,6 +13,8 @@ namespace {
 // A slot is accessed as one aligned 8-byte word; the block is mapped at a page boundary, so
 // every slot is aligned.
 using SlotWord = std::atomic_ref<uint64_t>;
+// A guard's state word (NamedEvent::StateWord), read as the platform reads it.
+using GuardWord = std::atomic_ref<uint32_t>;
 static_assert(SlotWord::is_always_lock_free, "slot accesses must be single 8-byte operations");
 static_assert(sizeof(double) == sizeof(uint64_t));
 static_assert(xchg::kSlotCount * sizeof(double) <= kExchangerBlockSize);
@@ -67,11 +69,14 @@ void DataExchanger::Open(ExchangerEvents events) {
     return;
   }
   active_ = true;
+  stateWords_ = true;
   for (int slot = 0; slot < xchg::kSlotCount; ++slot) {
     const auto n = static_cast<std::size_t>(slot);
     if (events_[n] != nullptr) {
       writable_[n] = reinterpret_cast<uint64_t*>(view_ + 8 * slot);
       guards_[n] = events_[n].get();
+      guardWords_[n] = events_[n]->StateWord();
+      if (guardWords_[n] == nullptr) stateWords_ = false;
     }
   }
 }
@@ -79,6 +84,8 @@ void DataExchanger::Open(ExchangerEvents events) {
 void DataExchanger::Close() {
   writable_.fill(nullptr);
   guards_.fill(nullptr);
+  guardWords_.fill(nullptr);
+  stateWords_ = false;
   active_ = false;
   view_ = nullptr;
   block_.reset();
@@ -127,6 +134,9 @@ double DataExchanger::LoadSlot(int slot) const {
 
 double DataExchanger::ReadSlot(int slot) {
   if (!active_ || !SlotInRange(slot)) return kExchangerBusy;
+  if (uint32_t* word = guardWords_[static_cast<std::size_t>(slot)]) {
+    return GuardWord(*word).load() != 0 ? LoadSlot(slot) : kExchangerBusy;
+  }
   const platform::NamedEvent* guard = events_[static_cast<std::size_t>(slot)].get();
   // Free at this instant: nobody is between taking the guard and giving it back, and the load
   // after it takes the slot whole.
@@ -136,7 +146,24 @@ double DataExchanger::ReadSlot(int slot) {
 
 void DataExchanger::ReadSlots(const int* slots, std::size_t count, double* values) {
   if (count == 0) return;
-  if (count <= static_cast<std::size_t>(xchg::kSlotCount)) {
+  if (stateWords_) {
+    // Each guard is a word in shared memory: the words are tested in one pass and, all free, the
+    // slots copied in another, as the platform's own test of the guards together would.
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+      const auto slot = static_cast<unsigned>(slots[i]);
+      if (slot >= static_cast<unsigned>(xchg::kSlotCount)) break;
+      uint32_t* word = guardWords_[slot];
+      if (word == nullptr || GuardWord(*word).load() == 0) break;
+    }
+    if (i == count) {
+      for (i = 0; i < count; ++i) {
+        const uint64_t bits = SlotWord(*writable_[static_cast<unsigned>(slots[i])]).load();
+        std::memcpy(&values[i], &bits, sizeof bits);
+      }
+      return;
+    }
+  } else if (count <= static_cast<std::size_t>(xchg::kSlotCount)) {
     // Every slot in range with its guard open (none is while inactive): their guards are tested
     // together and, all free, the slots copied.
     const platform::NamedEvent* guards[xchg::kSlotCount];

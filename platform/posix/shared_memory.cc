@@ -293,6 +293,8 @@ NamedEvent::~NamedEvent() {
 
 bool NamedEvent::IsSignalled() const { return EventWord(impl_->word()).load() != 0; }
 
+uint32_t* NamedEvent::StateWord() const { return &impl_->word(); }
+
 bool NamedEvent::AllSignalled(const NamedEvent* const* events, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (events[i] == nullptr || !events[i]->IsSignalled()) return false;

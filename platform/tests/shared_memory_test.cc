@@ -210,6 +210,32 @@ TEST(NamedEventTest, AllSignalledTestsEventsTogetherWithoutTakingThem) {
   EXPECT_FALSE(NamedEvent::AllSignalled(withNull, 3));
 }
 
+// Where the platform keeps an event as a word, that word follows every holder's Set, Reset and
+// TryReset of the name; elsewhere there is none.
+TEST(NamedEventTest, StateWordFollowsTheEventInEveryHolder) {
+  const std::string name = UniqueName("Word");
+  auto mine = NamedEvent::OpenOrCreate(name);
+  auto theirs = NamedEvent::OpenExisting(name);
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  uint32_t* word = mine->StateWord();
+#if defined(_WIN32)
+  EXPECT_EQ(word, nullptr);
+#else
+  ASSERT_NE(word, nullptr);
+  auto state = [word] { return std::atomic_ref<uint32_t>(*word).load(); };
+  EXPECT_EQ(state(), 1u);
+  ASSERT_TRUE(theirs->TryReset());
+  EXPECT_EQ(state(), 0u);
+  EXPECT_FALSE(mine->IsSignalled());
+  theirs->Set();
+  EXPECT_EQ(state(), 1u);
+  mine->Reset();
+  EXPECT_EQ(state(), 0u);
+  EXPECT_FALSE(theirs->IsSignalled());
+#endif
+}
+
 // Each side takes the event with TryReset, holds it for a moment, and sets it again; an `owners`
 // count above one means two sides took it at once.
 void Hammer(NamedEvent& event, std::atomic<int>& owners, int rounds, int& wins, int& clashes) {

@@ -105,6 +105,8 @@ bool NamedEvent::IsSignalled() const {
   return ::WaitForSingleObject(impl_->event, 0) == WAIT_OBJECT_0;
 }
 
+uint32_t* NamedEvent::StateWord() const { return nullptr; }
+
 bool NamedEvent::AllSignalled(const NamedEvent* const* events, std::size_t count) {
   // Waiting for all of them with no time-out tests them in one call and, on manual-reset events,
   // changes none.

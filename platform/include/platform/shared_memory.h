@@ -59,6 +59,10 @@ class NamedEvent {
   // system call for up to 64 events, so they were all signalled at one instant; the same event
   // may not be given twice there (the wait then fails: false).
   static bool AllSignalled(const NamedEvent* const* events, std::size_t count);
+  // Where the event's state is a word the process can read (1: signalled), that word, so a caller
+  // testing many events can load each itself; null where a test needs a system call (Win32). The
+  // word lives as long as the event.
+  uint32_t* StateWord() const;
   bool Set();
   bool Reset();
   // In one atomic step against every other TryReset of the same event, in any process: when the

@@ -103,6 +103,11 @@ class DataExchanger {
   // is open; both null otherwise (an access there is refused).
   std::array<uint64_t*, xchg::kSlotCount> writable_{};
   std::array<const platform::NamedEvent*, xchg::kSlotCount> guards_{};
+  // Slot n's guard state word where the platform keeps events as words in shared memory (1:
+  // free), null otherwise; stateWords_ tells that every open guard has one, so a group read
+  // tests the words itself instead of asking the platform for each guard.
+  std::array<uint32_t*, xchg::kSlotCount> guardWords_{};
+  bool stateWords_ = false;
 
   std::vector<std::unique_ptr<platform::NamedEvent>> events_;  // one per slot; null: refused
   std::unique_ptr<platform::SharedMemory> block_;
