@@ -276,21 +276,18 @@ void FreeSlot(int slot) {
 
 // ---- own state ---------------------------------------------------------------------------------
 
+// The tokens in the order they are read; the reader is taken once from the panels table for them
+// all (none there: every token keeps its last value, as each lookup on its own would).
+sdk::MODULE_VAR* const kOwnStateVars[] = {
+    &gVsVar,        &gRadioVar, &gHeadingVar,   &gAltitudeVar,  &gLatitudeVar,
+    &gLongitudeVar, &gUnitsVar, &gKohlsmanVar,  &gIndicatedVar, &gPowerVar,
+    &gSpeedVar,     &gTimeVar,  &gVelocityAVar, &gVelocityBVar,
+};
+
 void ReadOwnState() {
-  frame::host::lookup_var(&gVsVar);
-  frame::host::lookup_var(&gRadioVar);
-  frame::host::lookup_var(&gHeadingVar);
-  frame::host::lookup_var(&gAltitudeVar);
-  frame::host::lookup_var(&gLatitudeVar);
-  frame::host::lookup_var(&gLongitudeVar);
-  frame::host::lookup_var(&gUnitsVar);
-  frame::host::lookup_var(&gKohlsmanVar);
-  frame::host::lookup_var(&gIndicatedVar);
-  frame::host::lookup_var(&gPowerVar);
-  frame::host::lookup_var(&gSpeedVar);
-  frame::host::lookup_var(&gTimeVar);
-  frame::host::lookup_var(&gVelocityAVar);
-  frame::host::lookup_var(&gVelocityBVar);
+  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    for (sdk::MODULE_VAR* var : kOwnStateVars) lookup(var);
+  }
   TcasOwnVsMs = gVsVar.var_value / 256.0;
   TcasOwnVsFpm = TcasOwnVsMs * kFpmPerMs;
   TcasVsNeedle = std::clamp(TcasOwnVsMs, -30.0, 30.0);
@@ -569,9 +566,11 @@ inline int SlotFor(int32_t k, const TrafficRecord& r, double altitude) {
 }
 
 // Closure, taus and display place of a tracked slot from its bearings (true and relative to the own
-// heading), distance, relative altitude and vertical speed.
-void TrackCommon(int i, const TrafficRecord& r, double trueBearing, double relBearing,
-                 double intruderGsKt, double relAlt, double vs) {
+// heading), distance, relative altitude and vertical speed. Inlined into both trackers: called
+// once for every intruder on every tick.
+[[gnu::always_inline]] inline void TrackCommon(int i, const TrafficRecord& r, double trueBearing,
+                                               double relBearing, double intruderGsKt,
+                                               double relAlt, double vs) {
   const double closure =
       ClosureKt(TcasGroundSpeedKt, relBearing, intruderGsKt, r.heading, trueBearing);
   const double distance = TcasSlotDistance[i];
@@ -688,12 +687,10 @@ void Track() {
     std::memcpy(gTagsSeen, TcasSlotTag, sizeof gTagsSeen);
   }
   gTagsSteady = true;
-  for (int32_t k = 0; k < count; ++k) {
-    if (list.multiplayer) {
-      TrackMultiplayer(k, records[k]);
-    } else {
-      TrackAi(k, records[k]);
-    }
+  if (list.multiplayer) {
+    for (int32_t k = 0; k < count; ++k) TrackMultiplayer(k, records[k]);
+  } else {
+    for (int32_t k = 0; k < count; ++k) TrackAi(k, records[k]);
   }
   // A slot taken during the tracking changed the tags the answers were found for.
   gSlotsSeen = gTagsSteady;

@@ -35,14 +35,26 @@ inline double WrapAnyTo360(double degrees) {
 }
 // An angle in degrees brought into 0..360 (360 itself reads 0), and into -180..180.
 inline double Wrap360(double degrees) {
-  // An angle already within 0..360 is itself; the rest take the general rule.
+  // An angle already within 0..360 is itself; one less than a turn below 0 takes the general
+  // rule's steps for it (fmod leaves it as it is); the rest take the general rule.
   if (degrees >= 0.0 && degrees < 360.0) return degrees;
+  if (degrees < 0.0 && degrees > -360.0) {
+    const double d = degrees + 360.0;
+    return d >= 360.0 ? 0.0 : d;
+  }
   return WrapAnyTo360(degrees);
 }
 inline double Wrap180(double degrees) {
-  // An angle within 0..180 is itself (the wrap leaves it, and it is not beyond 180).
+  // An angle within 0..180 is itself (the wrap leaves it, and it is not beyond 180); one less than
+  // a turn below 0 takes the general rule's steps for it.
   if (degrees >= 0.0 && degrees <= 180.0) return degrees;
-  double d = WrapAnyTo360(degrees);
+  double d;
+  if (degrees < 0.0 && degrees > -360.0) {
+    d = degrees + 360.0;
+    if (d >= 360.0) d = 0.0;
+  } else {
+    d = WrapAnyTo360(degrees);
+  }
   if (d > 180.0) d -= 360.0;
   return d;
 }

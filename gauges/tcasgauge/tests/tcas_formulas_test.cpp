@@ -199,6 +199,9 @@ TEST(TcasGeometry, WrapsEqualTheGeneralRuleBitForBit) {
                                360.00000000000006,
                                -359.99999999999994,
                                -360.0,
+                               -360.00000000000006,
+                               -1e-14,
+                               -5.6843418860808015e-14,
                                540.0,
                                -540.0,
                                1e18,
@@ -218,6 +221,9 @@ TEST(TcasGeometry, WrapsEqualTheGeneralRuleBitForBit) {
     cases.push_back((next() - 0.5) * 2000.0);
     cases.push_back((next() - 0.5) * 1e-6 + (i % 2 == 0 ? 180.0 : 0.0));
     cases.push_back((next() - 0.5) * 1e-6 + (i % 2 == 0 ? 360.0 : -180.0));
+    // Just below 0 (where a turn added rounds to 360) and about one turn below it.
+    cases.push_back(-next() * 1e-12);
+    cases.push_back((next() - 0.5) * 1e-6 - 360.0);
   }
   for (const double a : cases) {
     EXPECT_EQ(std::bit_cast<uint64_t>(Wrap360(a)), std::bit_cast<uint64_t>(GeneralWrap360(a)))
