@@ -14,6 +14,19 @@ double Line(double a0, double a1, double b0, double b1, double at) {
 }  // namespace
 
 double TableLookup(const double (*table)[2], int count, double x, int extrapolate) {
+  int segment = -1;
+  return TableLookupFrom(table, count, x, extrapolate, segment);
+}
+
+double TableLookupFrom(const double (*table)[2], int count, double x, int extrapolate,
+                       int& segment) {
+  // Strictly between the remembered row and the next (a NaN fails both tests): the search below
+  // would end on these two rows too, with no row exactly at x on its way.
+  if (segment >= 0 && segment < count - 1 && table != nullptr && table[segment][0] < x &&
+      x < table[segment + 1][0]) {
+    return Line(table[segment][0], table[segment][1], table[segment + 1][0], table[segment + 1][1],
+                x);
+  }
   if (table == nullptr || count < 1) return 0.0;
   const int last = count - 1;
   if (count == 1) return table[0][1];
@@ -29,8 +42,10 @@ double TableLookup(const double (*table)[2], int count, double x, int extrapolat
   }
   int low = 0, high = last;
   for (;;) {
-    if (high - low == 1)
+    if (high - low == 1) {
+      segment = low;
       return Line(table[low][0], table[low][1], table[high][0], table[high][1], x);
+    }
     const int middle = low + (high - low) / 2;
     if (table[middle][0] == x) return table[middle][1];
     if (table[middle][0] < x) {

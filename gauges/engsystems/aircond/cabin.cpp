@@ -115,6 +115,9 @@ constexpr double kPressureTable[][2] = {
 };
 constexpr int kPressureRows = static_cast<int>(std::size(kPressureTable));
 static_assert(kPressureRows == 37);
+static_assert(AscendingRows(kPressureTable));
+// The rows around the cabin altitude of the previous tick's read.
+int PressureSegment = -1;
 
 constexpr double kVvSlew = 1.3888888888888888;
 constexpr double kFollowRate = 0.3 / 18.0;
@@ -138,7 +141,7 @@ TokenVar CabinExitVar{868};
 }  // namespace
 
 double CabinPressureAt(double altitudeM) {
-  return TableLookup(kPressureTable, kPressureRows, altitudeM, 1);
+  return TableLookupFrom(kPressureTable, kPressureRows, altitudeM, 1, PressureSegment);
 }
 
 double CabinAltitudeAt(double pressure) {

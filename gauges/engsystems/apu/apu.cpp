@@ -149,6 +149,10 @@ constexpr double kEgtLoaded[21][2] = {
     {-50, 450}, {-45, 455}, {-40, 460}, {-35, 465}, {-30, 470}, {-25, 470}, {-20, 475},
     {-15, 480}, {-10, 485}, {-5, 490},  {0, 495},   {5, 500},   {10, 505},  {15, 510},
     {20, 515},  {25, 520},  {30, 530},  {35, 535},  {40, 540},  {45, 545},  {50, 550}};
+static_assert(AscendingRows(kEgtUnloaded) && AscendingRows(kEgtLoaded));
+// The rows around the outside temperature of each curve's previous read.
+int EgtUnloadedSegment = -1;
+int EgtLoadedSegment = -1;
 
 double Now() { return Token604.value(); }
 bool Dc() { return MainDcPower != 0; }
@@ -485,8 +489,12 @@ double ApuCrankRpm(double t) {
   return 20.0 - (t - 21.0) * static_cast<double>(2.2212f);
 }
 
-double ApuEgtUnloaded(double oat) { return TableLookup(kEgtUnloaded, 21, oat, 0); }
-double ApuEgtLoaded(double oat) { return TableLookup(kEgtLoaded, 21, oat, 0); }
+double ApuEgtUnloaded(double oat) {
+  return TableLookupFrom(kEgtUnloaded, 21, oat, 0, EgtUnloadedSegment);
+}
+double ApuEgtLoaded(double oat) {
+  return TableLookupFrom(kEgtLoaded, 21, oat, 0, EgtLoadedSegment);
+}
 
 double ApuOilTarget(double oat, bool heated) {
   if (!heated) return oat;

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 namespace engsystems {
 namespace {
 
@@ -63,6 +69,78 @@ TEST(TableLookupInverse, ReadsADescendingColumn) {
   constexpr double kFlatEnds[][2] = {{0, 5}, {1, 5}};
   EXPECT_DOUBLE_EQ(TableLookupInverse(kFlatEnds, 2, 9, 1), 0);
   EXPECT_DOUBLE_EQ(TableLookupInverse(kFlatEnds, 2, 1, 1), 1);
+}
+
+// The same bits: a NaN answer equals a NaN answer, and +0 differs from -0.
+bool SameBits(double a, double b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+// The remembered rows never change an answer: every x of a walk (rows exactly, a hair either side
+// of them, the ends and past them, infinities, NaN), read in order, in reverse and jumping about,
+// with every remembered row the walk leaves and with stale or impossible rows, equals the search.
+TEST(TableLookupFrom, AnswersAsTheSearchWhateverRowItRemembers) {
+  constexpr double kStep[][2] = {{0, 0}, {10, 100}, {10, 200}, {20, 300}, {25, -0.0}};
+  constexpr double kLone[][2] = {{3, 4}};
+  const struct {
+    const double (*table)[2];
+    int count;
+  } tables[] = {{kApuEgt, kApuEgtRows}, {kStep, 5}, {kLone, 1}, {kApuEgt, 2}};
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const auto& t : tables) {
+    std::vector<double> xs = {-inf, inf, std::nan(""), -1e300, 1e300};
+    for (int r = 0; r < t.count; ++r) {
+      const double x = t.table[r][0];
+      for (double v : {x, std::nextafter(x, -inf), std::nextafter(x, inf), x - 0.5, x + 0.5}) {
+        xs.push_back(v);
+      }
+    }
+    std::vector<double> walk = xs;
+    walk.insert(walk.end(), xs.rbegin(), xs.rend());
+    for (std::size_t k = 0; k < xs.size(); ++k) walk.push_back(xs[(k * 7) % xs.size()]);
+    for (int extrapolate : {0, 1}) {
+      for (int start : {-1, 0, 1, t.count - 2, t.count - 1, t.count, 1000}) {
+        int segment = start;
+        for (double x : walk) {
+          const double expected = TableLookup(t.table, t.count, x, extrapolate);
+          EXPECT_TRUE(
+              SameBits(TableLookupFrom(t.table, t.count, x, extrapolate, segment), expected))
+              << "x " << x << " start " << start << " rows " << t.count;
+          // Any row the walk left behind, read again at each x.
+          for (int stale = -1; stale <= t.count; ++stale) {
+            int s = stale;
+            EXPECT_TRUE(SameBits(TableLookupFrom(t.table, t.count, x, extrapolate, s), expected))
+                << "x " << x << " stale " << stale;
+          }
+        }
+      }
+    }
+  }
+  int segment = 0;
+  EXPECT_EQ(TableLookupFrom(nullptr, 3, 1.0, 0, segment), 0.0);
+}
+
+TEST(TableLookupFrom, RemembersTheRowsAroundAnInteriorX) {
+  int segment = -1;
+  EXPECT_DOUBLE_EQ(TableLookupFrom(kApuEgt, kApuEgtRows, -17.5, 0, segment), 385);
+  EXPECT_EQ(segment, 6);
+  EXPECT_DOUBLE_EQ(TableLookupFrom(kApuEgt, kApuEgtRows, -16.0, 0, segment), 388);
+  EXPECT_EQ(segment, 6);
+  EXPECT_DOUBLE_EQ(TableLookupFrom(kApuEgt, kApuEgtRows, 47.5, 0, segment), 455);
+  EXPECT_EQ(segment, 19);
+}
+
+TEST(AscendingRows, HoldsForRowsThatNeverDescend) {
+  constexpr double kFlatStep[][2] = {{0, 1}, {0, 2}, {1, 3}};
+  constexpr double kBack[][2] = {{0, 1}, {2, 2}, {1, 3}};
+  constexpr double kNan[][2] = {{0, 1}, {std::numeric_limits<double>::quiet_NaN(), 2}};
+  static_assert(AscendingRows(kApuEgt));
+  static_assert(AscendingRows(kFlatStep));
+  static_assert(!AscendingRows(kBack));
+  static_assert(!AscendingRows(kNan));
 }
 
 }  // namespace
