@@ -31,6 +31,18 @@ class BoundVariable {
   void Reset();
   // Asks the simulator for the name (initialize_var_by_name) and tells what it found.
   State Refresh();
+  // The same through the service `initialize`, taken once by a caller that refreshes several
+  // bindings in a row; null (the simulator did not fill the slot) finds nothing.
+  State Refresh(sdk::InitializeVarByNameFn initialize) {
+    // A fresh record for each lookup: the simulator leaves the address null for a name nobody
+    // publishes, so an address from an earlier lookup never survives a withdrawal.
+    record_ = {};
+    if (initialize != nullptr) initialize(&record_, name_);
+    const bool bound = record_.var_ptr != nullptr;
+    const State state = !bound ? State::kAbsent : wasBound_ ? State::kBound : State::kJustBound;
+    wasBound_ = bound;
+    return state;
+  }
   // Copies the published storage into `out`, as many bytes as `out` has, while the name stands
   // at the latest refresh; false (and `out` unchanged) otherwise.
   template <typename T>
@@ -55,7 +67,13 @@ class BoundVariable {
 // name anew the copy is left as it is; the value is first read at the next refresh.
 template <typename T>
 void RefreshCopy(BoundVariable& binding, T& copy, T defaultValue) {
-  switch (binding.Refresh()) {
+  RefreshCopy(binding, copy, defaultValue, binding.Refresh());
+}
+
+// The same for a binding already refreshed, with the state its refresh told.
+template <typename T>
+void RefreshCopy(BoundVariable& binding, T& copy, T defaultValue, BoundVariable::State state) {
+  switch (state) {
     case BoundVariable::State::kAbsent:
       copy = defaultValue;
       break;
@@ -75,6 +93,9 @@ class BoundHandler {
   void Reset() { binding_.Reset(); }
   // Looks the name up again; true while it is published.
   bool Refresh() { return binding_.Refresh() != BoundVariable::State::kAbsent; }
+  bool Refresh(sdk::InitializeVarByNameFn initialize) {
+    return binding_.Refresh(initialize) != BoundVariable::State::kAbsent;
+  }
   bool bound() const { return binding_.address() != nullptr; }
   // Calls the handler when it is bound; false when it is not (nothing is called).
   bool Call(int32_t control, int32_t action, int32_t value) const;

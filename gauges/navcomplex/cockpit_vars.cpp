@@ -180,26 +180,34 @@ constexpr std::array<NamedVar, 75> kNamedVars = {{
 // entry's kind is settled and its value function called directly (and inlined) instead of the
 // kind tested and the function called through its pointer on every tick.
 template <std::size_t I>
-void WriteNamedVariable() {
+void WriteNamedVariable(sdk::SetNamedVariableValueFn set) {
   constexpr NamedVar v = kNamedVars[I];
   if constexpr (v.write == Write::kEveryTick) {
-    frame::host::set_named_variable_value(CockpitVarIds[I], v.value());
+    set(CockpitVarIds[I], v.value());
   } else if constexpr (v.write == Write::kOnChange) {
     if (SideWindowRequest != KlappfensterLastWritten) {
-      frame::host::set_named_variable_value(CockpitVarIds[I], v.value());
+      set(CockpitVarIds[I], v.value());
       KlappfensterLastWritten = SideWindowRequest;
     }
   }
 }
 
 template <std::size_t... I>
-void WriteNamedVariablesInOrder(std::index_sequence<I...>) {
-  (WriteNamedVariable<I>(), ...);
+void WriteNamedVariablesInOrder(sdk::SetNamedVariableValueFn set, std::index_sequence<I...>) {
+  (WriteNamedVariable<I>(set), ...);
 }
 
-// In table order, one host call per variable written.
+// In table order, one host call per variable written. The service is taken once for the whole
+// table. Without it nothing is written (each call would do nothing) and the change-only
+// variable still counts as written, as it would after a call that did nothing.
 void WriteNamedVariables() {
-  WriteNamedVariablesInOrder(std::make_index_sequence<kNamedVars.size()>{});
+  const auto set =
+      frame::host::PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue);
+  if (set == nullptr) {
+    KlappfensterLastWritten = SideWindowRequest;
+    return;
+  }
+  WriteNamedVariablesInOrder(set, std::make_index_sequence<kNamedVars.size()>{});
 }
 
 struct SlotValue {
@@ -262,9 +270,12 @@ void ExchangerOutput() {
   Exchanger.WriteSlot(x::XchgHeadingsAgree,
                       HeadingsAgree(TksGa1Heading, TksGa2Heading, TksMk1Heading, TksMk2Heading));
 
-  frame::host::lookup_var(&OnGroundVar);
-  frame::host::lookup_var(&Token322Var);
-  frame::host::lookup_var(&Token551Var);
+  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  if (lookup != nullptr) {
+    lookup(&OnGroundVar);
+    lookup(&Token322Var);
+    lookup(&Token551Var);
+  }
   int32_t onGround = 0;
   // Latched for the module's life on the first tick on the ground with both tokens up.
   if (frame::CheckedTrunc(OnGroundVar.var_value, onGround) && onGround != 0 &&
@@ -273,7 +284,7 @@ void ExchangerOutput() {
   }
   Exchanger.WriteSlot(x::XchgAbsuLatch, Num(XchgAbsuLatch));
 
-  frame::host::lookup_var(&Token318Var);
+  if (lookup != nullptr) lookup(&Token318Var);
   Exchanger.WriteSlot(x::XchgToken318Band, Token318Band(Token318Var.var_value));
 
   const int32_t signs =
@@ -321,8 +332,10 @@ void CockpitVarsCreate() {
 }
 
 void VcVarsUpdate() {
-  frame::host::lookup_var(&SpoilerHandleVar);
-  frame::host::lookup_var(&AirspeedVar);
+  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    lookup(&SpoilerHandleVar);
+    lookup(&AirspeedVar);
+  }
   WriteNamedVariables();
   VcVarsBindingStep();
   ExchangerOutput();

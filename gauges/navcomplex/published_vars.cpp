@@ -176,17 +176,24 @@ void VcVarsUnregister() {
 }
 
 void VcVarsBindingStep() {
-  RefreshCopy(HydroSet1Ef, HydroSet1EfCopy, kEfDefault);
-  RefreshCopy(HydroSet2Ef, HydroSet2EfCopy, kEfDefault);
-  RefreshCopy(HydroSet3Ef, HydroSet3EfCopy, kEfDefault);
-  RefreshCopy(HydroSet1Pressure, HydroSet1PressureCopy, kPressureDefault);
-  RefreshCopy(HydroSet2Pressure, HydroSet2PressureCopy, kPressureDefault);
-  RefreshCopy(HydroSet3Pressure, HydroSet3PressureCopy, kPressureDefault);
+  // The simulator's lookup service, taken once for the seventeen bindings.
+  const auto init =
+      frame::host::PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName);
+  RefreshCopy(HydroSet1Ef, HydroSet1EfCopy, kEfDefault, HydroSet1Ef.Refresh(init));
+  RefreshCopy(HydroSet2Ef, HydroSet2EfCopy, kEfDefault, HydroSet2Ef.Refresh(init));
+  RefreshCopy(HydroSet3Ef, HydroSet3EfCopy, kEfDefault, HydroSet3Ef.Refresh(init));
+  RefreshCopy(HydroSet1Pressure, HydroSet1PressureCopy, kPressureDefault,
+              HydroSet1Pressure.Refresh(init));
+  RefreshCopy(HydroSet2Pressure, HydroSet2PressureCopy, kPressureDefault,
+              HydroSet2Pressure.Refresh(init));
+  RefreshCopy(HydroSet3Pressure, HydroSet3PressureCopy, kPressureDefault,
+              HydroSet3Pressure.Refresh(init));
   for (std::size_t i = 0; i < Ra56Channels.size(); ++i) {
-    RefreshCopy(Ra56Channels[i], Ra56ChannelCopies[i], kChannelDefault);
+    RefreshCopy(Ra56Channels[i], Ra56ChannelCopies[i], kChannelDefault,
+                Ra56Channels[i].Refresh(init));
   }
-  ApuCommandHandlerBound = ApuCommandHandler.Refresh() ? 1 : 0;
-  EngineStartCommandHandlerBound = EngineStartCommandHandler.Refresh() ? 1 : 0;
+  ApuCommandHandlerBound = ApuCommandHandler.Refresh(init) ? 1 : 0;
+  EngineStartCommandHandlerBound = EngineStartCommandHandler.Refresh(init) ? 1 : 0;
 }
 
 void VcVarsSpoilerStep() {

@@ -335,8 +335,11 @@ void SoundUpdate() {
 
   // A warning that is asked for loops on from where it is; a stopped one was rewound, so it starts
   // from its beginning.
+  // A warning whose sound did not load is neither started nor stopped, so its rule is not
+  // evaluated.
   const WarningInputs inputs = GatherWarningInputs();
   for (int n = 0; n < kWarningSoundCount; ++n) {
+    if (CockpitSound[n] == nullptr) continue;
     switch (WarningRule(n, inputs)) {
       case WarningAction::kStart:
         if (SoundIsPlaying(n) == 0) SoundPlay(n, 1, 0);

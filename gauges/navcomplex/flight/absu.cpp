@@ -277,15 +277,22 @@ sdk::MODULE_VAR SimSecondsVar = {604, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR Token868Var = {868, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR FlapsVar = {907, nullptr, 0, 0.0, 0.0};
 
+// A token read through the lookup service `lookup` (taken once by a caller that reads several in
+// a row); without the service the record keeps the value it had.
+double Token(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+  if (lookup != nullptr) lookup(&var);
+  return var.var_value;
+}
+
 double Token(sdk::MODULE_VAR& var) {
   frame::host::lookup_var(&var);
   return var.var_value;
 }
 
 // A token truncated to an integer; one that cannot be leaves the global as it was.
-void TokenAsInt(sdk::MODULE_VAR& var, int32_t& out) {
+void TokenAsInt(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, int32_t& out) {
   int32_t value = 0;
-  if (frame::CheckedTrunc(Token(var), value)) out = value;
+  if (frame::CheckedTrunc(Token(lookup, var), value)) out = value;
 }
 
 void SendPanelWindows(bool reverse) {
@@ -330,26 +337,28 @@ double BankOfToken(double degrees) { return degrees > 180.0 ? degrees - 360.0 : 
 // Block 6: the input signals and the speed and Mach conditioning.
 void InputSignals() {
   const double r = AbsuSimRunning;
-  TokenAsInt(OnGroundVar, OnGround);
-  AbsuGroundHeading = Token(GroundHeadingVar);
-  AbsuVsGlide = Token(VsGlideVar) / 256.0;
-  AbsuVsMs = Token(VerticalSpeedVar) * 0.3048;
+  // The simulator's lookup service, taken once for the thirteen tokens.
+  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  TokenAsInt(lookup, OnGroundVar, OnGround);
+  AbsuGroundHeading = Token(lookup, GroundHeadingVar);
+  AbsuVsGlide = Token(lookup, VsGlideVar) / 256.0;
+  AbsuVsMs = Token(lookup, VerticalSpeedVar) * 0.3048;
   // The host pitch of the previous update, before this update's is read.
   AbsuFlareVs = AbsuVsMs * std::cos(AbsuHostPitch / kDegreesPerRadian);
   AbsuAltitude = UvoAltitude;
   AbsuGyroHeading = TksGpkHeading;
-  AbsuHostBank = BankOfToken(Token(BankVar));
+  AbsuHostBank = BankOfToken(Token(lookup, BankVar));
   AbsuBank = AbsuAvgBank;
   AbsuPitch = AbsuAvgPitch;
   AbsuMach = SvsOutput2;
-  AbsuIasKmh = Token(AirspeedVar) * 1.852;
-  AbsuYawInput = Token(YawInputVar);
-  AbsuHostPitch = Token(PitchVar);
-  AbsuGearHandleZero = Token(GearHandleVar) == 0.0 ? 1 : 0;
-  TokenAsInt(Token868Var, AbsuToken868Flag);
-  AbsuFlaps = Token(FlapsVar);
-  AbsuXchg89Value = Token(Xchg89Var);
-  AbsuElevatorToken = Token(ElevatorVar);
+  AbsuIasKmh = Token(lookup, AirspeedVar) * 1.852;
+  AbsuYawInput = Token(lookup, YawInputVar);
+  AbsuHostPitch = Token(lookup, PitchVar);
+  AbsuGearHandleZero = Token(lookup, GearHandleVar) == 0.0 ? 1 : 0;
+  TokenAsInt(lookup, Token868Var, AbsuToken868Flag);
+  AbsuFlaps = Token(lookup, FlapsVar);
+  AbsuXchg89Value = Token(lookup, Xchg89Var);
+  AbsuElevatorToken = Token(lookup, ElevatorVar);
 
   // Each line takes the values of the lines above and the previous values on its right.
   const double machFilteredBefore = AbsuMachFiltered;

@@ -147,15 +147,17 @@ sdk::MODULE_VAR ElevatorVar = {784, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR RudderVar = {786, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR CogVar = {795, nullptr, 0, 0.0, 0.0};
 
-double Read(sdk::MODULE_VAR& var) {
-  frame::host::lookup_var(&var);
+// A token read through the lookup service `lookup`, taken once for the update's tokens; without
+// the service the record keeps the value it had.
+double Read(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+  if (lookup != nullptr) lookup(&var);
   return var.var_value;
 }
 
 // A clock token truncated to an integer; a value that does not fit keeps the last one.
-void ReadClock(sdk::MODULE_VAR& var, int32_t& out) {
+void ReadClock(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, int32_t& out) {
   int32_t value = 0;
-  if (frame::CheckedTrunc(Read(var), value)) out = value;
+  if (frame::CheckedTrunc(Read(lookup, var), value)) out = value;
 }
 
 void Wheels(int8_t (&wheels)[9]) {
@@ -491,13 +493,16 @@ void MsrpUpdate() {
   TakeSimSeconds(SimSecondsVar);
   const double tick = TickVar.var_value;
   const double now = SimSecondsVar.var_value;
-  ReadClock(HourVar, MsrpHour);
-  ReadClock(MinuteVar, MsrpMinute);
-  ReadClock(SecondVar, MsrpSecond);
-  const double iasKmh = Read(IasVar) * kKnotsToKmh;
-  for (sdk::MODULE_VAR* var : {&LatitudeVar, &LongitudeVar, &N1Var, &N2Var, &FuelFlowVar,
-                               &StabilizerVar, &ElevatorVar, &RudderVar, &CogVar}) {
-    frame::host::lookup_var(var);
+  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  ReadClock(lookup, HourVar, MsrpHour);
+  ReadClock(lookup, MinuteVar, MsrpMinute);
+  ReadClock(lookup, SecondVar, MsrpSecond);
+  const double iasKmh = Read(lookup, IasVar) * kKnotsToKmh;
+  if (lookup != nullptr) {
+    for (sdk::MODULE_VAR* var : {&LatitudeVar, &LongitudeVar, &N1Var, &N2Var, &FuelFlowVar,
+                                 &StabilizerVar, &ElevatorVar, &RudderVar, &CogVar}) {
+      lookup(var);
+    }
   }
   MsrpPower = InDcPower;
 

@@ -102,6 +102,17 @@ bool IsSwitch(int32_t n) { return JoyCmdSwitch[n] == 1; }
 void Seen(int32_t n) { JoyCmdPrevious[n] = JoyCmdState[n]; }
 void Key(uint32_t id, uint32_t value = 0) { frame::host::trigger_key_event(id, value); }
 
+// True when no command of First..Last differs from its value when last seen (no edge among them).
+template <int32_t First, int32_t Last>
+bool Unchanged() {
+  static_assert(0 <= First && First <= Last && Last < kJoyCommands);
+  uint32_t differ = 0;
+  for (int32_t n = First; n <= Last; ++n) {
+    differ |= static_cast<uint32_t>(JoyCmdState[n] ^ JoyCmdPrevious[n]);
+  }
+  return differ == 0;
+}
+
 // A three-position switch worked by a pair of commands: a rising edge sets the end position, a
 // falling edge returns to the middle. Without an edge nothing acts and Seen would store the value
 // already held, so it returns at once.
@@ -359,7 +370,11 @@ void Breakers() {
                                         &SORB_azs_dek_2,
                                         &SORB_azs_dek_3};
   static_assert(sizeof kFollowing / sizeof kFollowing[0] == 124 - 87 + 1);
-  for (int32_t n = 87; n <= 124; ++n) Follow(n, *kFollowing[n - 87]);
+  // Most updates move none of these breakers: one comparison of the block then stands for the
+  // 38 edge tests, each of which would return at once.
+  if (!Unchanged<87, 124>()) {
+    for (int32_t n = 87; n <= 124; ++n) Follow(n, *kFollowing[n - 87]);
+  }
   // Pitot heat: the simulator's switch follows the command.
   if ((Rise(26) && JoyPitotHeatState == 0) || (Fall(26) && JoyPitotHeatState == 1)) {
     Key(0x10142);
@@ -367,6 +382,8 @@ void Breakers() {
   Seen(26);
   Follow(27, SORB_azs_ark_vor_1);
   Follow(28, SORB_azs_ark_vor_2);
+  // The same for the next run: each of these acts only on an edge of its command.
+  if (Unchanged<125, 138>()) return;
   Spring(125, SORB_fice_obogr_1, 2, 1);
   Spring(126, SORB_fice_obogr_1, 0, 1);
   Spring(127, SORB_fice_obogr_2, 2, 1);

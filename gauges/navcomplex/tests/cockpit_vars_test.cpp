@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "frame/exchanger.h"
+#include "frame/host.h"
+#include "input/button_commands.h"
 
 namespace navcomplex {
 namespace {
@@ -150,6 +156,66 @@ TEST(CockpitVars, ARefusedPowerReadKeepsThePreviousReading) {
   for (const Case& c : cases) {
     EXPECT_EQ(PowerReading(c.slot, c.previous), c.want) << c.slot << " " << c.previous;
   }
+}
+
+std::vector<std::pair<int32_t, double>> gWrites;
+void VK_FSAPI RecordWrite(int32_t id, double value) { gWrites.emplace_back(id, value); }
+void VK_FSAPI NoLookup(sdk::MODULE_VAR*) {}
+
+// The update writes the named variables through the service it takes once: with the service, the
+// every-tick variables in the order of their ids and the side-window request only when it changed;
+// without the table or the slot, nothing, and the request counts as written all the same (as after
+// calls that did nothing), so a service that comes back writes only a later change.
+TEST(CockpitVars, NamedVariablesAreWrittenInOrderThroughTheServiceTakenOnce) {
+  const sdk::ImportTableRecord saved = ImportTable;
+  int32_t ids[75];
+  std::copy(std::begin(CockpitVarIds), std::end(CockpitVarIds), ids);
+  for (int32_t i = 0; i < 75; ++i) CockpitVarIds[i] = 1000 + i;
+  std::vector<void*> panels(sdk::kPanelSlotCount, nullptr);
+  panels[sdk::kSlotLookupVar] = reinterpret_cast<void*>(&NoLookup);
+  const struct {
+    const char* what;
+    bool table;
+    bool slot;
+  } cases[] = {{"service", true, true}, {"empty slot", true, false}, {"no table", false, false}};
+  // The side-window request at each update.
+  const int32_t requests[] = {0, 1, 1, 0, 0, 1};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panels[sdk::kSlotSetNamedVariableValue] =
+        c.slot ? reinterpret_cast<void*>(&RecordWrite) : nullptr;
+    for (sdk::ImportEntry& e : ImportTable.entries) {
+      if (e.id == sdk::kTablePanels) e.table = c.table ? panels.data() : nullptr;
+    }
+    KlappfensterLastWritten = 0;
+    int32_t last = 0;
+    for (int32_t request : requests) {
+      SideWindowRequest = request;
+      gWrites.clear();
+      VcVarsUpdate();
+      EXPECT_EQ(KlappfensterLastWritten, request);
+      if (!c.slot) {
+        EXPECT_TRUE(gWrites.empty());
+        continue;
+      }
+      // Every variable but the two written by gauge callbacks, the request and the shared one.
+      std::vector<int32_t> expected;
+      for (int32_t i = 0; i < 73; ++i) {
+        if (i != 6 && i != 7) expected.push_back(1000 + i);
+      }
+      if (request != last) expected.push_back(1000 + 73);
+      ASSERT_EQ(gWrites.size(), expected.size()) << request;
+      for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(gWrites[k].first, expected[k]);
+      if (request != last) {
+        EXPECT_EQ(gWrites.back().second, static_cast<double>(request));
+      }
+      last = request;
+    }
+  }
+  SideWindowRequest = 0;
+  KlappfensterLastWritten = 0;
+  std::copy(std::begin(ids), std::end(ids), CockpitVarIds);
+  ImportTable = saved;
 }
 
 }  // namespace

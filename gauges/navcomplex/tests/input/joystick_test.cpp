@@ -352,6 +352,47 @@ TEST(JoystickCommandsElsewhere, FollowingAndSpringSwitchesActOnEdgesOfAssignedCo
   ButtonCommandsInit();
 }
 
+// The breaker runs 87..124 and 125..138 are skipped as blocks when none of their commands moved:
+// an edge at any one of them, alone or with others in the run, is still seen (the previous state
+// catches up and the switch follows), and a change on an unassigned command still updates its
+// previous state.
+TEST(JoystickCommandsElsewhere, AnEdgeAnywhereInTheBreakerRunIsSeen) {
+  JoystickInit();
+  for (int32_t n = 87; n <= 138; ++n) {
+    for (int32_t assigned : {0, 1}) {
+      JoyCmdAssigned[n] = assigned;
+      JoyCmdState[n] = 1;
+      JoyCmdPrevious[n] = 0;
+      ButtonCommandsUpdate();
+      EXPECT_EQ(JoyCmdPrevious[n], 1) << n << " assigned " << assigned;
+      JoyCmdState[n] = 0;
+      ButtonCommandsUpdate();
+      EXPECT_EQ(JoyCmdPrevious[n], 0) << n << " assigned " << assigned;
+      JoyCmdAssigned[n] = 0;
+    }
+  }
+  // Two edges at once, at the ends of the run, with a quiet command between them.
+  SORB_azs_vbe_1 = 0;
+  SORB_azs_dek_3 = 1;
+  SORB_azs_dek_2 = 7;
+  JoyCmdAssigned[87] = JoyCmdAssigned[123] = JoyCmdAssigned[124] = 1;
+  JoyCmdState[87] = 1;
+  JoyCmdPrevious[124] = 1;
+  ButtonCommandsUpdate();
+  EXPECT_EQ(SORB_azs_vbe_1, 1);
+  EXPECT_EQ(SORB_azs_dek_3, 0);
+  EXPECT_EQ(SORB_azs_dek_2, 7);
+  // Nothing moved: nothing changes.
+  ButtonCommandsUpdate();
+  EXPECT_EQ(SORB_azs_vbe_1, 1);
+  EXPECT_EQ(SORB_azs_dek_3, 0);
+  EXPECT_EQ(SORB_azs_dek_2, 7);
+  SORB_azs_vbe_1 = SORB_azs_dek_3 = SORB_azs_dek_2 = 0;
+  JoyCmdAssigned[87] = JoyCmdAssigned[123] = JoyCmdAssigned[124] = 0;
+  JoyCmdState[87] = JoyCmdPrevious[87] = 0;
+  ButtonCommandsInit();
+}
+
 // ---- command states ---------------------------------------------------------------------------
 
 // Each update gives every command the state its assignment names in the input table, 0 (and not
