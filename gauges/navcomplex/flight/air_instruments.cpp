@@ -160,12 +160,15 @@ void Um1Update() {
 
 void AuaspUpdate() {
   const int32_t p = SORB_azs_auasp == 1 && BusPower == 1 ? 1 : 0;
-  frame::host::lookup_var(&AlphaVar);
+  // The getter taken once for the three tokens; an empty slot leaves their values as they were.
+  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    lookup(&AlphaVar);
+    lookup(&LoadFactorVar);
+    lookup(&GroundVar);
+  }
   AuaspRawAlpha = AlphaVar.var_value * 57.29578 + 3.5;
-  frame::host::lookup_var(&LoadFactorVar);
   const double g = LoadFactorVar.var_value / 620.0;
   AuaspLoadFactor = LagStep(AuaspLoadFactor, g, g < AuaspLoadFactor ? 0.05 : 0.25);
-  frame::host::lookup_var(&GroundVar);
   frame::CheckedTrunc(GroundVar.var_value, AuaspOnGround);
   AuaspAlphaMoving =
       p == 1 && (AuaspOnGround == 0 || (AuaspOnGround == 1 && AbsuHostPitch < -1.0)) ? 1 : 0;

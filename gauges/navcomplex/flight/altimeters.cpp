@@ -1,6 +1,7 @@
 #include "altimeters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,7 @@
 #include "frame/shield.h"
 #include "input/button_commands.h"
 #include "navigation/air_data.h"
+#include "navigation/drums.h"
 #include "navigation/heading.h"
 #include "tick_tokens.h"
 
@@ -360,6 +362,14 @@ struct Vbe {
   int32_t& knobRepeat;
   int64_t lastTick;
   bool sends;  // VBE_1 tells the simulator its setting and sounds the alert
+  // The inputs the three face rows were last worked from (only this step writes the faces): an
+  // input that did not move leaves its row as it stands.
+  bool facesWorked = false;
+  int32_t facesReading = 0;
+  int32_t facesShowFlag = 0;
+  int32_t facesPressure = 0;
+  uint64_t facesSelectBits = 0;
+  bool facesFeet = false;
 };
 
 Vbe Vbe1{SORB_azs_vbe_1,
@@ -409,10 +419,19 @@ Vbe Vbe2{SORB_azs_vbe_2,
          0,
          false};
 
-void ReadHostAltitude() {
-  frame::host::lookup_var(&AltitudeVar);
+// The getter an update took once from the panels table; none (an empty slot) leaves a token's
+// value as it was, as the wrapper would.
+sdk::LookupVarFn Lookup() {
+  return frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+}
+void Read(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+  if (lookup != nullptr) lookup(&var);
+}
+
+void ReadHostAltitude(sdk::LookupVarFn lookup) {
+  Read(lookup, AltitudeVar);
   HostAltitude = AltitudeVar.var_value;
-  frame::host::lookup_var(&UnitsVar);
+  Read(lookup, UnitsVar);
   frame::CheckedTrunc(UnitsVar.var_value, HostUnits);
 }
 
@@ -442,12 +461,26 @@ void VbeStep(Vbe& v) {
   int32_t truncated = 0;
   if (frame::CheckedTrunc(shown, truncated)) v.reading = CounterReading(truncated, shown, feet);
   v.showFlag = shown >= 0.0 ? 1 : 0;
-  const auto altitudeFaces = AltitudeFaces(v.reading, v.showFlag == 1);
-  std::copy(altitudeFaces.begin(), altitudeFaces.end(), v.altitudeFaces);
-  const auto pressureFaces = PressureFaces(v.pressure);
-  std::copy(pressureFaces.begin(), pressureFaces.end(), v.pressureFaces);
-  const auto preselectFaces = PreselectFaces(v.select, feet);
-  std::copy(preselectFaces.begin(), preselectFaces.end(), v.preselectFaces);
+  const bool fresh = !v.facesWorked;
+  if (fresh || v.reading != v.facesReading || v.showFlag != v.facesShowFlag) {
+    const auto altitudeFaces = AltitudeFaces(v.reading, v.showFlag == 1);
+    std::copy(altitudeFaces.begin(), altitudeFaces.end(), v.altitudeFaces);
+    v.facesReading = v.reading;
+    v.facesShowFlag = v.showFlag;
+  }
+  if (fresh || v.pressure != v.facesPressure) {
+    const auto pressureFaces = PressureFaces(v.pressure);
+    std::copy(pressureFaces.begin(), pressureFaces.end(), v.pressureFaces);
+    v.facesPressure = v.pressure;
+  }
+  const uint64_t selectBits = std::bit_cast<uint64_t>(v.select);
+  if (fresh || selectBits != v.facesSelectBits || feet != v.facesFeet) {
+    const auto preselectFaces = PreselectFaces(v.select, feet);
+    std::copy(preselectFaces.begin(), preselectFaces.end(), v.preselectFaces);
+    v.facesSelectBits = selectBits;
+    v.facesFeet = feet;
+  }
+  v.facesWorked = true;
   const AlertLampState lamp =
       AlertLamp(v.select, v.altitude - v.select, v.altitudeKnobTicks, v.blinkPhase);
   v.lamp = lamp.lamp;
@@ -469,8 +502,9 @@ void Vbe1Init() { SendSetting(Vbe1Pressure * 16.0); }
 void Vbe1Update() {
   TakeTickCounter(TickVar);
   frame::CheckedTrunc(TickVar.var_value, HostTick);
-  ReadHostAltitude();
-  frame::host::lookup_var(&KohlsmanVar);
+  const sdk::LookupVarFn lookup = Lookup();
+  ReadHostAltitude(lookup);
+  Read(lookup, KohlsmanVar);
   HostKohlsmanMb = KohlsmanVar.var_value;
   VbeStep(Vbe1);
   // The aural alert: approaching the preselect (entering the 150 m band) and leaving the 60 m
@@ -504,22 +538,34 @@ void Vbe2Update() {
 
 namespace {
 
-// The drums of an altitude: tenths, plus 1000000 when negative. A value that is no whole number
-// in range keeps the drums.
+// The rows only their own updates write.
+RowKey UvidPressureWorked;
+RowKey UvidAltitudeWorked;
+RowKey UvoPressureWorked;
+RowKey UvoAltitudeWorked;
+RowKey Uvo2pAltitudeWorked;
+
 template <std::size_t N>
-void AltitudeDrums(double altitude, int32_t (&drums)[N]) {
-  int64_t v = 0;
-  if (!frame::CheckedTrunc(altitude * 10.0, v)) return;
-  if (v < 0) v += 1000000;
+void CounterDrums(int64_t v, int32_t (&drums)[N], RowKey& worked) {
+  if (!worked.Moved(v)) return;
   const auto d = DrumValues<N>(v);
   std::copy(d.begin(), d.end(), drums);
 }
+
+// The drums of an altitude: tenths, plus 1000000 when negative. A value that is no whole number
+// in range keeps the drums.
 template <std::size_t N>
-void SettingDrums(double setting, int32_t (&drums)[N]) {
+void AltitudeDrums(double altitude, int32_t (&drums)[N], RowKey& worked) {
+  int64_t v = 0;
+  if (!frame::CheckedTrunc(altitude * 10.0, v)) return;
+  if (v < 0) v += 1000000;
+  CounterDrums(v, drums, worked);
+}
+template <std::size_t N>
+void SettingDrums(double setting, int32_t (&drums)[N], RowKey& worked) {
   int64_t v = 0;
   if (!frame::CheckedTrunc(setting * 100.0, v)) return;
-  const auto d = DrumValues<N>(v);
-  std::copy(d.begin(), d.end(), drums);
+  CounterDrums(v, drums, worked);
 }
 
 double HostAltitudeMetres() { return HostAltitude * (HostUnits == 2 ? 1.0 : kMetresPerFoot); }
@@ -529,24 +575,26 @@ double HostAltitudeMetres() { return HostAltitude * (HostUnits == 2 ? 1.0 : kMet
 void UvidFUpdate() {
   KnobAcceleration(UvidFKnobTicks1, UvidFKnobTicks2, UvidFKnobRepeat, UvidFKnobStep);
   if (SORB_azs_uvid == 1) {
-    ReadHostAltitude();
-    frame::host::lookup_var(&KohlsmanVar);
+    const sdk::LookupVarFn lookup = Lookup();
+    ReadHostAltitude(lookup);
+    Read(lookup, KohlsmanVar);
     HostKohlsmanMb = KohlsmanVar.var_value;
     CUSTOM_UVIDALTITUDE = HostAltitude * (HostUnits == 2 ? 3.28084 : 1.0) +
                           (SORB_koh_zad_pos - HostKohlsmanMb) * kFeetPerHpa;
   }
-  SettingDrums(SORB_koh_zad_pos, UvidPressureDrums);
-  AltitudeDrums(CUSTOM_UVIDALTITUDE, UvidAltitudeDrums);
+  SettingDrums(SORB_koh_zad_pos, UvidPressureDrums, UvidPressureWorked);
+  AltitudeDrums(CUSTOM_UVIDALTITUDE, UvidAltitudeDrums, UvidAltitudeWorked);
 }
 
 void UvoUpdate() {
   constexpr double kTestTop = 12000.0;  // metres
   constexpr double kTestRate = 100.0;   // metres per tick
   KnobAcceleration(UvoKnobTicks1, UvoKnobTicks2, UvoKnobRepeat, UvoKnobStep);
-  frame::host::lookup_var(&KohlsmanInchesVar);
+  const sdk::LookupVarFn lookup = Lookup();
+  Read(lookup, KohlsmanInchesVar);
   UvoHostPressure = KohlsmanInchesVar.var_value * 25.4;
   if (SvsPowered == 1) {
-    ReadHostAltitude();
+    ReadHostAltitude(lookup);
     const double metres = HostAltitudeMetres();
     UvoIndicated = (SORB_uvo_koh_zad_pos - UvoHostPressure) * kMetresPerMmHg + metres;
     UvoAltitude = (760.0 - UvoHostPressure) * kMetresPerMmHg + metres;
@@ -558,22 +606,22 @@ void UvoUpdate() {
       UvoTestAltitude = 0.0;
     }
   }
-  SettingDrums(SORB_uvo_koh_zad_pos, UvoPressureDrums);
+  SettingDrums(SORB_uvo_koh_zad_pos, UvoPressureDrums, UvoPressureWorked);
   const double shown = SvsTestButton == 1 || UvoTestAltitude > 10.0
                            ? UvoTestAltitude - (760.0 - UvoHostPressure) * kMetresPerMmHg
                            : UvoIndicated;
-  AltitudeDrums(shown, UvoAltitudeDrums);
+  AltitudeDrums(shown, UvoAltitudeDrums, UvoAltitudeWorked);
   UvoNeedleAngle = shown * 0.36 - 90.0;
   CUSTOM_ALTITUDE = UvoNeedleAngle + 90.0;
 }
 
 void Uvo2pUpdate() {
   if (SvsPowered == 1) {
-    ReadHostAltitude();
+    ReadHostAltitude(Lookup());
     Uvo2pAltitude =
         (SORB_uvo_koh_zad_pos - UvoHostPressure) * kMetresPerMmHg + HostAltitudeMetres();
   }
-  AltitudeDrums(Uvo2pAltitude, Uvo2pAltitudeDrums);
+  AltitudeDrums(Uvo2pAltitude, Uvo2pAltitudeDrums, Uvo2pAltitudeWorked);
 }
 
 // ---- gauges -------------------------------------------------------------------------------------

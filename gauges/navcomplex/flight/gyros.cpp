@@ -118,8 +118,10 @@ sdk::MODULE_VAR BankVar = {79, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR VelocityXVar = {551, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR VelocityZVar = {552, nullptr, 0, 0.0, 0.0};
 
-double Token(sdk::MODULE_VAR& var) {
-  frame::host::lookup_var(&var);
+// A token through the getter the update took once from the panels table; none (an empty slot)
+// leaves the token's value as it was, as the wrapper would.
+double Token(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+  if (lookup != nullptr) lookup(&var);
   return var.var_value;
 }
 
@@ -244,20 +246,21 @@ void GyrosUpdate() {
   const double r = AbsuSimRunning;
   // 1.
   for (Gyro& g : gGyros) g.powered = g.SwitchOn() && InDcPower != 0 && g.bus != 0 ? 1 : 0;
+  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
   // 2, 3.
-  CgvTurnRate = Token(TurnRateVar);
-  AbsuVelocityX = Token(VelocityXVar) * 0.911;
-  AbsuVelocityZ = Token(VelocityZVar) * 0.911;
+  CgvTurnRate = Token(lookup, TurnRateVar);
+  AbsuVelocityX = Token(lookup, VelocityXVar) * 0.911;
+  AbsuVelocityZ = Token(lookup, VelocityZVar) * 0.911;
   CgvSpeed = std::sqrt(AbsuVelocityX * AbsuVelocityX + AbsuVelocityZ * AbsuVelocityZ);
-  CgvRefBank = ApparentBank(Token(BankVar), CgvTurnRate, CgvSpeed);
+  CgvRefBank = ApparentBank(Token(lookup, BankVar), CgvTurnRate, CgvSpeed);
   // 4. Against the indications of the previous update.
   for (Gyro& g : gGyros) {
     g.bankSign = ErectionSign(WrapDifference(g.bankOut - CgvRefBank), g.bankSign);
     g.pitchSign = ErectionSign(g.pitchOut - CgvHostPitchPrevious, g.pitchSign);
   }
   // 5, 6. A gyro without power keeps its indication; its error follows the aircraft.
-  const double pitch = Token(PitchVar);
-  const double bank = Wrap180(Token(BankVar));
+  const double pitch = Token(lookup, PitchVar);
+  const double bank = Wrap180(Token(lookup, BankVar));
   // An attitude token that is no number leaves indications and errors where they were.
   for (Gyro& g : gGyros) {
     if (g.powered == 1) {

@@ -91,11 +91,6 @@ int32_t TokenInt(sdk::MODULE_VAR& var, int32_t fallback) {
   return v;
 }
 
-void Write(int32_t id, double& kept, double value) {
-  kept = value;
-  if (id != -1) frame::host::set_named_variable_value(id, value);
-}
-
 template <int8_t& Selector, int8_t Position>
 int32_t SetSelector(sdk::PixPoint*, uint32_t) {
   Selector = Position;
@@ -192,29 +187,48 @@ void LandingLightVarsRegister() {
 }
 
 void LandingLightsUpdate() {
+  // The three services are taken from the panels table once for this update; a slot the host
+  // left empty makes its calls do nothing, as each wrapper would.
+  using frame::host::PanelService;
+  const auto lookup = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto trigger = PanelService<sdk::TriggerKeyEventFn>(sdk::kSlotTriggerKeyEvent);
+  const auto setNamed = PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue);
+  const auto tokenInt = [lookup](sdk::MODULE_VAR& var) {
+    if (lookup != nullptr) lookup(&var);
+    int32_t v = 0;
+    frame::CheckedTrunc(var.var_value, v);
+    return v;
+  };
+  const auto send = [trigger](uint32_t key) {
+    if (trigger != nullptr) trigger(key, 0);
+  };
+  const auto write = [setNamed](int32_t id, double& kept, double value) {
+    kept = value;
+    if (id != -1 && setNamed != nullptr) setNamed(id, value);
+  };
   // The simulator's landing lights and the token-369 light follow the switches every tick.
-  const int32_t light369 = TokenInt(Light369Var, 0);
+  const int32_t light369 = tokenInt(Light369Var);
   if (SORB_azs_fary_rezim_k == 1 && SORB_azs_fary_rezim_f == 1 && SORB_azs_fary_pol != 1) {
-    Send(kKeyLandingLightsOff);
-    if (light369 == 1) Send(kKeyToggleLight369);
+    send(kKeyLandingLightsOff);
+    if (light369 == 1) send(kKeyToggleLight369);
   } else {
-    Send(kKeyLandingLightsOn);
-    if (light369 == 0) Send(kKeyToggleLight369);
+    send(kKeyLandingLightsOn);
+    if (light369 == 0) send(kKeyToggleLight369);
   }
-  Write(FarySvetLVarId, FarySvetL, LandingLightValue(SORB_azs_fary_rezim_k, SORB_azs_fary_k));
-  Write(FarySvetRVarId, FarySvetR, LandingLightValue(SORB_azs_fary_rezim_f, SORB_azs_fary_f));
+  write(FarySvetLVarId, FarySvetL, LandingLightValue(SORB_azs_fary_rezim_k, SORB_azs_fary_k));
+  write(FarySvetRVarId, FarySvetR, LandingLightValue(SORB_azs_fary_rezim_f, SORB_azs_fary_f));
   // Without bus power the extension lamps keep what they showed.
   if (BusPower == 1) {
-    Write(FaryVLVarId, FaryVL, SORB_azs_fary_k == 1 ? 1.0 : 0.1);
-    Write(FaryVRVarId, FaryVR, SORB_azs_fary_f == 1 ? 1.0 : 0.1);
+    write(FaryVLVarId, FaryVL, SORB_azs_fary_k == 1 ? 1.0 : 0.1);
+    write(FaryVRVarId, FaryVR, SORB_azs_fary_f == 1 ? 1.0 : 0.1);
   }
-  const int32_t light620 = TokenInt(Light620Var, 0);
+  const int32_t light620 = tokenInt(Light620Var);
   if (SORB_azs_fary_pol == 1 && BusPower == 1) {
-    Write(SvetPoletVarId, SvetPolet, 1.0);
-    if (light620 == 0) Send(kKeyToggleLight620);
+    write(SvetPoletVarId, SvetPolet, 1.0);
+    if (light620 == 0) send(kKeyToggleLight620);
   } else {
-    Write(SvetPoletVarId, SvetPolet, 0.0);
-    if (light620 == 1) Send(kKeyToggleLight620);
+    write(SvetPoletVarId, SvetPolet, 0.0);
+    if (light620 == 1) send(kKeyToggleLight620);
   }
 }
 

@@ -248,6 +248,11 @@ struct Ark {
   double& needleState;
   double& needle;
   int32_t& loopNull;
+  // The wheels (hundreds, tens, units of both channels) the tenths, decimal and BCD forms were
+  // last worked from: wheels nobody turned give the same forms, kept here beside the globals.
+  uint64_t tunedWheels = 0;
+  bool tuned = false;
+  int8_t tunedTenths[2] = {};
 };
 
 Ark Ark1{1,
@@ -300,33 +305,53 @@ struct Units {
   int32_t radian, bcd16, number;
 };
 
-void ReadReceiver(Ark& a, const Units& units) {
+// `varget` is the simulator's getter taken once for both receivers this tick; none (a slot the
+// host left empty) reads every variable as 0, as the wrapper would.
+void ReadReceiver(Ark& a, const Units& units, sdk::AircraftVargetFn varget) {
   const auto index = static_cast<uint32_t>(a.receiver);
-  const double bearing = frame::host::aircraft_varget(486, units.radian, index) * kDegreesPerRadian;
+  const auto get = [varget, index](uint32_t simvar, int32_t unit) {
+    return varget != nullptr ? varget(simvar, unit, index) : 0.0;
+  };
+  const double bearing = get(486, units.radian) * kDegreesPerRadian;
   a.bearing = std::fmod(bearing, 360.0);
   if (a.bearing < 0.0) a.bearing += 360.0;
   // Each word holds four BCD digits: a value outside 16 bits is refused like one that is not a
   // number, and the last good word stays.
   uint16_t word = 0;
-  if (frame::CheckedTrunc(frame::host::aircraft_varget(480, units.bcd16, index), word)) {
+  if (frame::CheckedTrunc(get(480, units.bcd16), word)) {
     a.hostWord = word;
   }
-  if (frame::CheckedTrunc(frame::host::aircraft_varget(481, units.bcd16, index), word)) {
+  if (frame::CheckedTrunc(get(481, units.bcd16), word)) {
     a.hostExt = word;
   }
-  a.signal = frame::host::aircraft_varget(485, units.number, index);
+  a.signal = get(485, units.number);
   a.hostFrequency = AdfHostDecimalFrequency(a.hostWord, a.hostExt);
 }
 
 // The tenths digits and both forms of both channels; the working channel is tuned whenever the
 // simulator holds another frequency, powered or not.
 void TunePanel(Ark& a) {
-  for (int c = 0; c < 2; ++c) {
-    ArkChannel& ch = a.channel[c];
-    ch.tenths = static_cast<int8_t>(ch.units % 10);
-    a.decimal[c] = ArkDecimalFrequency(ch.hundreds, ch.tens, ch.units);
-    a.bcd[c] = ArkBcd32Frequency(ch.hundreds, ch.tens, ch.units);
+  const auto wheel = [](int8_t v, int shift) {
+    return static_cast<uint64_t>(static_cast<uint8_t>(v)) << shift;
+  };
+  const ArkChannel& left = a.channel[0];
+  const ArkChannel& right = a.channel[1];
+  const uint64_t wheels = wheel(left.hundreds, 0) | wheel(left.tens, 8) | wheel(left.units, 16) |
+                          wheel(right.hundreds, 24) | wheel(right.tens, 32) |
+                          wheel(right.units, 40);
+  if (!a.tuned || wheels != a.tunedWheels) {
+    for (int c = 0; c < 2; ++c) {
+      const ArkChannel& ch = a.channel[c];
+      a.tunedTenths[c] = static_cast<int8_t>(ch.units % 10);
+      a.decimal[c] = ArkDecimalFrequency(ch.hundreds, ch.tens, ch.units);
+      a.bcd[c] = ArkBcd32Frequency(ch.hundreds, ch.tens, ch.units);
+    }
+    a.tunedWheels = wheels;
+    a.tuned = true;
   }
+  // The tenths wheel is a saved position: a restored one is put back to the units wheel's digit.
+  a.channel[0].tenths = a.tunedTenths[0];
+  a.channel[1].tenths = a.tunedTenths[1];
   const int working = a.channelKey == 0 ? 0 : 1;
   a.panelFrequency = a.decimal[working];
   if (a.hostFrequency != a.panelFrequency)
@@ -355,8 +380,9 @@ void ArkUpdate() {
   const Units units{frame::host::get_units_enum("radian"),
                     frame::host::get_units_enum("Frequency BCD16"),
                     frame::host::get_units_enum("number")};
-  ReadReceiver(Ark1, units);
-  ReadReceiver(Ark2, units);
+  const auto varget = frame::host::PanelService<sdk::AircraftVargetFn>(sdk::kSlotAircraftVarget);
+  ReadReceiver(Ark1, units, varget);
+  ReadReceiver(Ark2, units, varget);
   // 5, 6.
   TunePanel(Ark1);
   TunePanel(Ark2);

@@ -174,9 +174,15 @@ void DissUpdate() {
                      (SORB_diss_azs_rezim == kModeWork && DissSignalSpeed > kSignalThreshold));
   DissFailureState = delivers ? 0 : 1;
   // 8 to 10. This tick's measurement.
-  for (sdk::MODULE_VAR* v :
-       {&LongitudinalVar, &LateralVar, &PitchVar, &BankVar, &NorthVar, &EastVar, &TrueHeadingVar}) {
-    frame::host::lookup_var(v);
+  // The getter taken once for the group; an empty slot leaves every value as it was.
+  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    lookup(&LongitudinalVar);
+    lookup(&LateralVar);
+    lookup(&PitchVar);
+    lookup(&BankVar);
+    lookup(&NorthVar);
+    lookup(&EastVar);
+    lookup(&TrueHeadingVar);
   }
   SetFinite(DissSignalSpeed, SignalDetectionSpeed(LongitudinalVar.var_value, LateralVar.var_value,
                                                   PitchVar.var_value, BankVar.var_value));

@@ -19,6 +19,21 @@ inline std::array<int32_t, 5> DrumValues(int64_t counter) {
   return DrumValuesOfPositive(counter);
 }
 
+// The value a row of drums or digits was last worked from, for rows that only their own update
+// writes: the same value leaves the row as it stands, so a counter standing still costs one
+// comparison a tick instead of its divisions. A fresh key has worked nothing yet.
+struct RowKey {
+  int64_t value = 0;
+  bool worked = false;
+  // True when the row must be worked from `v` (the first time, or `v` moved); notes `v`.
+  bool Moved(int64_t v) {
+    if (worked && value == v) return false;
+    value = v;
+    worked = true;
+    return true;
+  }
+};
+
 // The drums of a counter that takes a double through the checked conversion: a value beyond the
 // integer range leaves `counter` and `drums` as they were.
 void SetDrumCounter(double value, int32_t& counter, std::array<int32_t, 5>& drums);

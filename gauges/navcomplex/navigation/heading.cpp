@@ -400,18 +400,6 @@ double TickMod(int64_t t, int64_t m) { return static_cast<double>(((t % m) + m) 
 
 // ---- formulas -----------------------------------------------------------------------------------
 
-double Wrap360(double degrees) {
-  if (degrees > 360.0) return degrees - 360.0;
-  if (degrees < 0.0) return degrees + 360.0;
-  return degrees;
-}
-
-double Wrap180(double degrees) {
-  if (degrees > 180.0) return degrees - 360.0;
-  if (degrees < -180.0) return degrees + 360.0;
-  return degrees;
-}
-
 double GimbalHeading(double position, double aircraftBank, double stabilisedBank, bool* limited) {
   const double b = std::clamp(stabilisedBank, -kBankLimit, kBankLimit);
   *limited = b != stabilisedBank;
@@ -537,9 +525,14 @@ void TksUpdate() {
   RefreshPublished();
 
   // 5. Host values.
-  for (sdk::MODULE_VAR* v :
-       {&LatitudeVar, &LongitudeVar, &TrueHeadingVar, &MagHeadingVar, &SimRateVar, &BankVar}) {
-    frame::host::lookup_var(v);
+  // The getter taken once for the group; an empty slot leaves every value as it was.
+  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    lookup(&LatitudeVar);
+    lookup(&LongitudeVar);
+    lookup(&TrueHeadingVar);
+    lookup(&MagHeadingVar);
+    lookup(&SimRateVar);
+    lookup(&BankVar);
   }
   TksLatitude = Degrees(LatitudeVar.var_value, kLatitudeUnits);
   TksLongitude = Degrees(LongitudeVar.var_value, kLongitudeUnits);
@@ -601,8 +594,12 @@ void TksUpdate() {
 void MagneticSensorUpdate() {
   TakeTickCounter(TickVar);
   TakeSimSeconds(SimSecondsVar);
-  for (sdk::MODULE_VAR* v : {&BankVar, &SpeedVar, &LatitudeVar, &MagHeadingVar}) {
-    frame::host::lookup_var(v);
+  // The getter taken once for the group; an empty slot leaves every value as it was.
+  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    lookup(&BankVar);
+    lookup(&SpeedVar);
+    lookup(&LatitudeVar);
+    lookup(&MagHeadingVar);
   }
   int64_t tick = MagSensorLastTick;
   const bool tickKnown = frame::CheckedTrunc(TickVar.var_value, tick);

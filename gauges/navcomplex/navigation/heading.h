@@ -119,8 +119,17 @@ void TksVarsUnregister();
 // ---- formulas
 // ------------------------------------------------------------------------------------- A single
 // correction of 360 into 0..360 and into -180..180.
-double Wrap360(double degrees);
-double Wrap180(double degrees);
+// Inline: they run dozens of times a tick from the indicators and the heading system.
+inline double Wrap360(double degrees) {
+  if (degrees > 360.0) return degrees - 360.0;
+  if (degrees < 0.0) return degrees + 360.0;
+  return degrees;
+}
+inline double Wrap180(double degrees) {
+  if (degrees > 180.0) return degrees - 360.0;
+  if (degrees < -180.0) return degrees + 360.0;
+  return degrees;
+}
 // The gimbal error of a unit at `position` with the aircraft banked `aircraftBank` and the unit
 // stabilised to `stabilisedBank` (limited to 40 degrees, *limited set when it had to be): the
 // unit's heading output.

@@ -201,9 +201,21 @@ struct Hsi {
   double masterCourseError;  // the other HSI's course error
 };
 
+// The rows only Drums writes.
+RowKey LeftZpuWorked;
+RowKey RightZpuWorked;
+RowKey AuxWorked;
+
+RowKey& WorkedFor(const int32_t (&drums)[3]) {
+  if (&drums == &PnpLeftZpuDrums) return LeftZpuWorked;
+  if (&drums == &PnpRightZpuDrums) return RightZpuWorked;
+  return AuxWorked;
+}
+
 void Drums(double value, int32_t (&drums)[3]) {
   int64_t v = 0;
   if (!frame::CheckedTrunc(value * 100.0, v)) return;
+  if (!WorkedFor(drums).Moved(v)) return;
   const std::array<int32_t, 5> d = DrumValues(v);
   std::copy(d.begin(), d.begin() + 3, drums);
 }

@@ -213,19 +213,30 @@ double Read(sdk::MODULE_VAR& var) {
   frame::host::lookup_var(&var);
   return var.var_value;
 }
+// The same through a getter an update took once from the panels table for a group of reads;
+// none (an empty slot) leaves the token's value as it was, as the wrapper would.
+double Read(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+  if (lookup != nullptr) lookup(&var);
+  return var.var_value;
+}
 
 // An integer token: a value the checked conversion refuses leaves `out` as it was.
 template <typename Int>
 void ReadInt(sdk::MODULE_VAR& var, Int& out) {
   frame::CheckedTrunc(Read(var), out);
 }
+template <typename Int>
+void ReadInt(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, Int& out) {
+  frame::CheckedTrunc(Read(lookup, var), out);
+}
 
 int32_t Flag(bool condition) { return condition ? 1 : 0; }
 
 // A DME's distance in metres and its validity: not valid at the simulator's -1.0 or without the
 // receiver's power, and then the raw value.
-void ReadDme(sdk::MODULE_VAR& var, int32_t powered, double& distance, int32_t& valid) {
-  const double nm = Read(var);
+void ReadDme(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, int32_t powered, double& distance,
+             int32_t& valid) {
+  const double nm = Read(lookup, var);
   valid = Flag(nm != -1.0 && powered != 0);
   distance = valid == 1 ? nm * kMetresPerNm : nm;
 }
@@ -289,39 +300,40 @@ std::array<int32_t, 4> DistanceDigits(int64_t v) {
 }
 
 void KursMpUpdate() {
+  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
   KursMp1Powered = Flag(InDcPower != 0 && InBus5Powered != 0 && SORB_azs_kurs_mp1 != 0);
   KursMp2Powered = Flag(InDcPower != 0 && InBus6Powered != 0 && SORB_azs_kurs_mp2 != 0);
 
-  ReadInt(Nav1CodesVar, Nav1Token42);
-  ReadInt(Nav2CodesVar, Nav2Token51);
-  ReadInt(MarkerVar, MarkerBeacon);
+  ReadInt(lookup, Nav1CodesVar, Nav1Token42);
+  ReadInt(lookup, Nav2CodesVar, Nav2Token51);
+  ReadInt(lookup, MarkerVar, MarkerBeacon);
   MarkerOuter = Flag(KursMp1Powered != 0 && MarkerBeacon == 1);
   MarkerMiddle = Flag(KursMp1Powered != 0 && MarkerBeacon == 2);
   MarkerInner = Flag(KursMp1Powered != 0 && MarkerBeacon == 3);
   Nav1IsLocalizer = static_cast<int8_t>(Nav1Token42 >> 1 & 1);
   Nav2IsLocalizer = static_cast<int8_t>(Nav2Token51 >> 1 & 1);
 
-  ReadInt(Nav1ToFromVar, Nav1Token43);
+  ReadInt(lookup, Nav1ToFromVar, Nav1Token43);
   Nav1SignalValid = Nav1Token43 != 0 ? KursMp1Powered : 0;
-  ReadInt(Nav2ToFromVar, Nav2Token52);
+  ReadInt(lookup, Nav2ToFromVar, Nav2Token52);
   Nav2SignalValid = Nav2Token52 != 0 ? KursMp2Powered : 0;
 
-  frame::CheckedTrunc(KursMp1Powered * Read(Nav1GsFlagVar), Nav1Token44Flag);
-  frame::CheckedTrunc(KursMp2Powered * Read(Nav2GsFlagVar), Nav2Token53Flag);
+  frame::CheckedTrunc(KursMp1Powered * Read(lookup, Nav1GsFlagVar), Nav1Token44Flag);
+  frame::CheckedTrunc(KursMp2Powered * Read(lookup, Nav2GsFlagVar), Nav2Token53Flag);
 
-  ReadDme(Dme1Var, KursMp1Powered, Dme1Distance, Dme1Valid);
-  ReadDme(Dme2Var, KursMp2Powered, Dme2Distance, Dme2Valid);
+  ReadDme(lookup, Dme1Var, KursMp1Powered, Dme1Distance, Dme1Valid);
+  ReadDme(lookup, Dme2Var, KursMp2Powered, Dme2Distance, Dme2Valid);
 
-  Nav1Token = Read(Nav1CdiVar);
-  Nav2Token = Read(Nav2CdiVar);
-  Nav1GlideToken = Read(Nav1GsiVar);
+  Nav1Token = Read(lookup, Nav1CdiVar);
+  Nav2Token = Read(lookup, Nav2CdiVar);
+  Nav1GlideToken = Read(lookup, Nav1GsiVar);
 
   // The bearings follow only a VOR signal with the bus powered at the end of the last tick.
-  const double radial1 = Read(Nav1RadialVar);
+  const double radial1 = Read(lookup, Nav1RadialVar);
   if (Nav1SignalValid == 1 && Nav1IsLocalizer == 0 && NavBearingPower == 1) {
     Nav1VorBearing = radial1;
   }
-  const double radial2 = Read(Nav2RadialVar);
+  const double radial2 = Read(lookup, Nav2RadialVar);
   if (Nav2SignalValid == 1 && Nav2IsLocalizer == 0 && NavBearingPower == 1) {
     Nav2VorBearing = radial2;
   }
@@ -342,7 +354,7 @@ void KursMpUpdate() {
     DmeCaptSelValid = 0;
   }
 
-  DmeGroundSpeed = Read(SpeedVar) * 1.09728;
+  DmeGroundSpeed = Read(lookup, SpeedVar) * 1.09728;
 
   DmeSmoothStep({DmeCaptSelDistance, DmeCaptSelValid, DmeCaptShown, DmeCaptLastSel, DmeCaptRate,
                  DmeCaptCatchUp, DmeCaptTicks},
@@ -379,6 +391,14 @@ namespace {
 
 // One NAV panel: its frequency, change flag, power, breaker, keys, display digits, key event and
 // the token it reads back.
+// The rows only their own updates write.
+RowKey Panel1Digits;
+RowKey Panel2Digits;
+RowKey Zpu1Drums;
+RowKey Zpu2Drums;
+RowKey DmeRow;
+RowKey Dme2pRow;
+
 struct NavPanel {
   uint32_t& frequency;
   int32_t& changed;
@@ -388,15 +408,30 @@ struct NavPanel {
   int32_t (&digits)[4];
   uint32_t event;
   sdk::MODULE_VAR& token;
+  RowKey& digitsWorked;
 };
 
 NavPanel Panel1() {
-  return {Nav1PanelFrequency,          Nav1FreqChanged, KursMpPult1Power,  SORB_azs_kurs_mp1,
-          SORB_kurs_mp_pult1_key_avto, Nav1PanelDigits, kKeyNav1Frequency, Nav1FrequencyVar};
+  return {Nav1PanelFrequency,
+          Nav1FreqChanged,
+          KursMpPult1Power,
+          SORB_azs_kurs_mp1,
+          SORB_kurs_mp_pult1_key_avto,
+          Nav1PanelDigits,
+          kKeyNav1Frequency,
+          Nav1FrequencyVar,
+          Panel1Digits};
 }
 NavPanel Panel2() {
-  return {SORB_kurs_pult_chastota_2,   Nav2FreqChanged, KursMpPult2Power,  SORB_azs_kurs_mp2,
-          SORB_kurs_mp_pult2_key_avto, Nav2PanelDigits, kKeyNav2Frequency, Nav2FrequencyVar};
+  return {SORB_kurs_pult_chastota_2,
+          Nav2FreqChanged,
+          KursMpPult2Power,
+          SORB_azs_kurs_mp2,
+          SORB_kurs_mp_pult2_key_avto,
+          Nav2PanelDigits,
+          kKeyNav2Frequency,
+          Nav2FrequencyVar,
+          Panel2Digits};
 }
 
 void PanelUpdate(const NavPanel& p) {
@@ -409,6 +444,7 @@ void PanelUpdate(const NavPanel& p) {
   uint32_t bcd = 0;
   if (frame::CheckedTrunc(Read(p.token), bcd))
     p.frequency = static_cast<uint32_t>(BcdToFrequency(bcd));
+  if (!p.digitsWorked.Moved(p.frequency)) return;
   p.digits[0] = p.frequency / 1000 % 10;
   p.digits[1] = p.frequency / 100 % 10;
   p.digits[2] = p.frequency / 10 % 10;
@@ -467,11 +503,13 @@ bool DmeIndicatorValue(int32_t selector, int32_t valid, double shown, int32_t& v
   return false;
 }
 
-void ZpuUpdate(int32_t& course, int32_t (&drums)[3], sdk::MODULE_VAR& token) {
-  const std::array<int32_t, 5> d = DrumValues(static_cast<int64_t>(course) * 100);
-  drums[0] = d[2];
-  drums[1] = d[1];
-  drums[2] = d[0];
+void ZpuUpdate(int32_t& course, int32_t (&drums)[3], sdk::MODULE_VAR& token, RowKey& worked) {
+  if (worked.Moved(course)) {
+    const std::array<int32_t, 5> d = DrumValues(static_cast<int64_t>(course) * 100);
+    drums[0] = d[2];
+    drums[1] = d[1];
+    drums[2] = d[0];
+  }
   ReadInt(token, course);
 }
 
@@ -489,8 +527,8 @@ void Isd2Update() {
              Isd2Digits, Isd2KmUnit});
 }
 
-void KursMpZpu1Update() { ZpuUpdate(Obs1Course, Obs1Drums, Nav1ObsVar); }
-void KursMpZpu2Update() { ZpuUpdate(Obs2Course, Obs2Drums, Nav2ObsVar); }
+void KursMpZpu1Update() { ZpuUpdate(Obs1Course, Obs1Drums, Nav1ObsVar, Zpu1Drums); }
+void KursMpZpu2Update() { ZpuUpdate(Obs2Course, Obs2Drums, Nav2ObsVar, Zpu2Drums); }
 
 void DmeUpdate() {
   int32_t value = DmeValue;
@@ -499,7 +537,9 @@ void DmeUpdate() {
     if (DmeKmSwitch == 0) value = static_cast<int32_t>(value / kKmPerNm);
     DmeValue = value;
   }
-  const std::array<int32_t, 4> digits = DistanceDigits(std::max(DmeValue, 0));
+  const int32_t shown = std::max(DmeValue, 0);
+  if (!DmeRow.Moved(shown)) return;
+  const std::array<int32_t, 4> digits = DistanceDigits(shown);
   std::copy(digits.begin(), digits.end(), DmeDigits);
 }
 
@@ -507,6 +547,7 @@ void Dme2pUpdate() {
   int32_t value = Dme2pValue;
   Dme2pBlank = DmeIndicatorValue(SORB_azs_dme_1_2_2p, DmeCopSelValid, DmeCopShown, value) ? 0 : 1;
   if (Dme2pBlank == 0) Dme2pValue = value;
+  if (!Dme2pRow.Moved(Dme2pValue)) return;
   const std::array<int32_t, 5> drums = DrumValues(Dme2pValue);
   std::copy(drums.begin(), drums.begin() + 4, Dme2pDrums);
 }

@@ -1,5 +1,7 @@
 #include "navigation/nvu_counters.h"
 
+#include <array>
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,12 @@ struct SetPanel {
   int32_t (&shutter)[kSetCounters];
   int32_t& workLamp;
   int32_t& standbyLamp;
+  // The bits of each value (Z, S and the offset pair) and of the scale its two counters, drums
+  // and shutters were last worked from: the same bits give the same counters (a refused product
+  // leaves them as they were again), so a value standing still costs a comparison a tick.
+  std::array<uint64_t, 4> workedBits{};
+  uint64_t workedScaleBits = 0;
+  bool worked = false;
 };
 
 SetPanel Panel1{NvuV52Pult1Counter, NvuV52Pult1Drum, NvuV52Pult1Shutter, NvuV52Pult1WorkLamp,
@@ -65,11 +73,22 @@ struct SetValues {
   double z, s, offsetZ, offsetS;
 };
 
+// The counters the extra counter's two rows of drums were last worked from (only
+// NvuV52DopPultUpdate writes them).
+RowKey DopRows[2];
+
 void UpdateSetPanel(SetPanel& panel, const SetValues& set, int32_t setLamp) {
   panel.workLamp = setLamp == 1 && NvuPowered == 1 ? 1 : 0;
   panel.standbyLamp = setLamp != 1 && NvuPowered == 1 ? 1 : 0;
   const double values[] = {set.z, set.s, set.offsetZ, set.offsetS};
+  const uint64_t scaleBits = std::bit_cast<uint64_t>(NvuCounterScale);
+  const bool all = !panel.worked || scaleBits != panel.workedScaleBits;
+  panel.worked = true;
+  panel.workedScaleBits = scaleBits;
   for (int v = 0; v < 4; ++v) {
+    const uint64_t bits = std::bit_cast<uint64_t>(values[v]);
+    if (!all && bits == panel.workedBits[static_cast<std::size_t>(v)]) continue;
+    panel.workedBits[static_cast<std::size_t>(v)] = bits;
     int32_t& positive = panel.counter[2 * v];
     int32_t& negative = panel.counter[2 * v + 1];
     SplitSigned(values[v], NvuCounterScale, positive, negative);
@@ -249,6 +268,7 @@ void NvuV52DopPultUpdate() {
   }
   SplitSigned(NvuV52DopValue, 1.0, NvuV52DopCounter[0], NvuV52DopCounter[1]);
   for (int side = 0; side < 2; ++side) {
+    if (!DopRows[side].Moved(NvuV52DopCounter[side])) continue;
     const std::array<int32_t, 5> drums = DrumValues(NvuV52DopCounter[side]);
     for (int k = 0; k < 5; ++k) NvuV52DopDrum[side][k] = drums[static_cast<std::size_t>(k)];
   }

@@ -203,13 +203,19 @@ namespace {
 
 // A counter and its drums from a value x 100 through the checked conversion.
 template <std::size_t N>
-void HundredthsDrums(double value, int32_t& counter, int32_t (&drums)[N]) {
+void HundredthsDrums(double value, int32_t& counter, int32_t (&drums)[N], RowKey& key) {
   int32_t c = 0;
   if (!frame::CheckedTrunc(value, c)) return;
   counter = c;
+  if (!key.Moved(c)) return;
   const std::array<int32_t, 5> all = DrumValues(c);
   for (std::size_t k = 0; k < N; ++k) drums[k] = all[k];
 }
+
+// The rows only NvuV57PultUpdate writes.
+RowKey V57VariationRows[2];
+RowKey V57DirectionRow;
+RowKey V57SpeedRow;
 
 }  // namespace
 
@@ -226,6 +232,7 @@ void NvuV57PultUpdate() {
   NvuV57VariationCounter[0] = positive;
   NvuV57VariationCounter[1] = negative;
   for (int side = 0; side < 2; ++side) {
+    if (!V57VariationRows[side].Moved(NvuV57VariationCounter[side])) continue;
     const std::array<int32_t, 5> drums = DrumValues(NvuV57VariationCounter[side]);
     NvuV57VariationDrum[side][0] = drums[0];
     NvuV57VariationDrum[side][1] = drums[1];
@@ -234,9 +241,9 @@ void NvuV57PultUpdate() {
   if (frame::CheckedTrunc((NvuV57WindDirection + NvuV57Variation) * 100.0, direction)) {
     if (direction > 36000) direction -= 36000;
     if (direction < 0) direction += 36000;
-    HundredthsDrums(direction, NvuV57DirectionCounter, NvuV57DirectionDrum);
+    HundredthsDrums(direction, NvuV57DirectionCounter, NvuV57DirectionDrum, V57DirectionRow);
   }
-  HundredthsDrums(NvuV57WindSpeed * 100.0, NvuV57SpeedCounter, NvuV57SpeedDrum);
+  HundredthsDrums(NvuV57WindSpeed * 100.0, NvuV57SpeedCounter, NvuV57SpeedDrum, V57SpeedRow);
   NvuV57Shutter[0] = NvuV57VariationCounter[0] >= 101 ? 1 : 0;
   NvuV57Shutter[1] = NvuV57VariationCounter[1] >= 101 ? 1 : 0;
 }

@@ -117,9 +117,13 @@ void SpuPultUpdate() {
   in.adf1LoopNull = Adf1LoopNull;
   in.adf2LoopNull = Adf2LoopNull;
   const SpuKeys keys = SpuIdentifierKeys(in);
+  if (keys.count == 0) return;
+  // The sender taken once for the tick's keys; an empty slot sends none, as the wrapper would.
+  const auto trigger = frame::host::PanelService<sdk::TriggerKeyEventFn>(sdk::kSlotTriggerKeyEvent);
+  if (trigger == nullptr) return;
   for (int i = 0; i < keys.count; ++i) {
     const SpuKey& k = keys.keys[static_cast<std::size_t>(i)];
-    frame::host::trigger_key_event(k.key, k.value);
+    trigger(k.key, k.value);
   }
 }
 

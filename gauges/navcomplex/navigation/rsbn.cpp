@@ -202,8 +202,11 @@ void RsbnUpdate() {
   // 1, 2.
   RsbnPowered = SORB_azs_rsbn == 1 && InDcPower != 0 ? 1 : 0;
   TakeTickCounter(TickVar);
-  for (sdk::MODULE_VAR* v : {&LatitudeVar, &LongitudeVar, &AltitudeVar}) {
-    frame::host::lookup_var(v);
+  // The getter taken once for the group; an empty slot leaves every value as it was.
+  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    lookup(&LatitudeVar);
+    lookup(&LongitudeVar);
+    lookup(&AltitudeVar);
   }
   SetFinite(RsbnAircraftLat, LatitudeVar.var_value / 40007000.0 * 360.0);
   SetFinite(RsbnAircraftLon, LongitudeVar.var_value / 281474976710656.0 * 360.0);
@@ -262,6 +265,11 @@ void RsbnPultUpdate() {
   if (RsbnTestTimer < 1) RsbnTestAzimuth = RsbnTestTens = RsbnTestRange = 0;
 }
 
+namespace {
+// The counter the range drums were last worked from (only RsbnPpdaUpdate writes them).
+RowKey RangeDrumsRow;
+}  // namespace
+
 void RsbnPpdaUpdate() {
   RsbnShownAzimuth = RsbnAzimuth;
   const bool master = SORB_azs_rsbn == 1;
@@ -275,8 +283,10 @@ void RsbnPpdaUpdate() {
   if (frame::CheckedTrunc(RsbnShownAzimuth * 1000.0, azimuth)) RsbnAzimuthCounter = azimuth;
   if (RsbnTestAzimuth == 1 && master) RsbnAzimuthCounter = 94500;
   if (RsbnTestTens == 1 && master) RsbnAzimuthCounter = RsbnAzimuthCounter / 10000 * 10000 + 1000;
-  const std::array<int32_t, 5> drums = DrumValues(RsbnRangeCounter);
-  for (int k = 0; k < 4; ++k) RsbnPpdaDrum[k] = drums[static_cast<std::size_t>(k)];
+  if (RangeDrumsRow.Moved(RsbnRangeCounter)) {
+    const std::array<int32_t, 5> drums = DrumValues(RsbnRangeCounter);
+    for (int k = 0; k < 4; ++k) RsbnPpdaDrum[k] = drums[static_cast<std::size_t>(k)];
+  }
   RsbnFineNeedle = (RsbnAzimuthCounter % 10000) * 0.036 - 90.0;
   RsbnCoarseNeedle = (RsbnTestAzimuth == 1 && master ? 94.5 : RsbnShownAzimuth) - 90.0;
 }

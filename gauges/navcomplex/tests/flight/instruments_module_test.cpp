@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -580,6 +581,59 @@ TEST_F(Instruments, TheSecondAltimetersHeightMovesOnlyWhileItsNeedleIsDrawn) {
   OpenGauge("RV_5M_2");
   Tick();
   EXPECT_EQ(P("Rv5m2Height"), 98.5);
+}
+
+// Each row of faces and drums through a value set, changed and set back, ticked once each: the
+// row shows the first value's digits again after the return, and the changed value's in between.
+TEST_F(Instruments, FacesAndDrumsFollowAValueThatChangesAndReturns) {
+  Set("SORB_azs_vbe_1", 1);
+  Set("SORB_azs_uvid", 1);
+  SetToken(335, 2);
+  SetToken(74, 1234.0);
+  DcPower();
+  const auto row = [this](const std::string& name, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      text += std::to_string(P(name + "[" + std::to_string(i) + "]")) + " ";
+    }
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::function<void(double)> set;
+    double first, second;
+    const char* faces;
+    int count;
+  } cases[] = {
+      {"altitude", [this](double v) { SetToken(74, v); }, 1234.0, 56.0, "Vbe1AltitudeFaces", 5},
+      {"altitude below zero", [this](double v) { SetToken(74, v); }, 1234.0, -56.0,
+       "Vbe1AltitudeFaces", 5},
+      {"preselect", [this](double v) { Set("Vbe1AltitudeSelect", v); }, 1200.0, 3400.0,
+       "Vbe1PreselectFaces", 5},
+      {"units toggle", [this](double v) { Set("Vbe1Toggle", v); }, 0.0, 1.0, "Vbe1PreselectFaces",
+       5},
+      {"pressure", [this](double v) { Set("Vbe1Pressure", v); }, 1013.0, 987.0, "Vbe1PressureFaces",
+       4},
+      {"uvid altitude", [this](double v) { SetToken(74, v); }, 1234.0, 987.0, "UvidAltitudeDrums",
+       4},
+      {"uvid setting", [this](double v) { Set("SORB_koh_zad_pos", v); }, 1013.0, 998.0,
+       "UvidPressureDrums", 4},
+  };
+  for (const auto& c : cases) {
+    Set("Vbe1AltitudeSelect", 1200.0);
+    c.set(c.first);
+    Tick();
+    const std::string first = row(c.faces, c.count);
+    c.set(c.second);
+    Tick();
+    const std::string second = row(c.faces, c.count);
+    EXPECT_NE(second, first) << c.what;
+    c.set(c.first);
+    Tick();
+    EXPECT_EQ(row(c.faces, c.count), first) << c.what;
+    Tick();
+    EXPECT_EQ(row(c.faces, c.count), first) << c.what;
+  }
 }
 
 }  // namespace

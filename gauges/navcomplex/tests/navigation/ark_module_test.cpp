@@ -221,5 +221,35 @@ TEST_F(NavcomplexArk, CompassModeShowsAStationWithinADegreeAndFreezesWithoutPowe
   EXPECT_EQ(P("Adf2Needle"), frozen);
 }
 
+TEST_F(NavcomplexArk, ChannelFormsFollowTheWheelsAndARestoredTenthsWheelIsPutBack) {
+  // The left channel of ARK 1 through a sequence of wheel positions, ticked once each: held,
+  // turned and turned back; a tenths wheel set out of step with the units wheel (as a restored
+  // position can be) shows the units wheel's digit again after the next tick.
+  Set("two_ark_1_pult_left_dig_s", 4);
+  Set("two_ark_1_pult_left_dig_d", 1);
+  struct Step {
+    int units;
+    int tenthsBefore;  // -1: left as the module put it
+    double tenths;
+    double decimal;
+    double bcd;
+  };
+  const Step steps[] = {
+      {45, -1, 5, 4145, 0x04145000}, {45, -1, 5, 4145, 0x04145000}, {47, -1, 7, 4147, 0x04147000},
+      {45, -1, 5, 4145, 0x04145000}, {45, 9, 5, 4145, 0x04145000},  {0, -1, 0, 4100, 0x04100000},
+      {99, 2, 9, 4199, 0x04199000},  {45, -1, 5, 4145, 0x04145000},
+  };
+  int i = 0;
+  for (const Step& s : steps) {
+    Set("two_ark_1_pult_left_dig_0", s.units);
+    if (s.tenthsBefore >= 0) Set("two_ark_1_pult_left_dig_dr", s.tenthsBefore);
+    Tick();
+    EXPECT_EQ(P("two_ark_1_pult_left_dig_dr"), s.tenths) << "step " << i;
+    EXPECT_EQ(P("Ark1ChannelDecimal[0]"), s.decimal) << "step " << i;
+    EXPECT_EQ(P("Ark1ChannelBcd[0]"), s.bcd) << "step " << i;
+    ++i;
+  }
+}
+
 }  // namespace
 }  // namespace navcomplex

@@ -69,5 +69,33 @@ TEST(Drums, ValueBeyondTheIntegerRangeLeavesTheCounter) {
   EXPECT_EQ(drums[1], 150);
 }
 
+TEST(Drums, RowKeyAsksForWorkOnlyWhenTheValueMoved) {
+  // One key through a sequence of values: the first value is always worked (0 included, the
+  // key's own starting value), a repeat never, a return to an earlier value always.
+  struct Step {
+    int64_t value;
+    bool moved;
+  };
+  const Step steps[] = {
+      {0, true},
+      {0, false},
+      {1950, true},
+      {1950, false},
+      {0, true},
+      {1950, true},
+      {-1, true},
+      {std::numeric_limits<int64_t>::min(), true},
+      {std::numeric_limits<int64_t>::max(), true},
+      {std::numeric_limits<int64_t>::max(), false},
+      {1950, true},
+  };
+  RowKey key;
+  int i = 0;
+  for (const Step& s : steps) {
+    EXPECT_EQ(key.Moved(s.value), s.moved) << "step " << i << " value " << s.value;
+    ++i;
+  }
+}
+
 }  // namespace
 }  // namespace navcomplex

@@ -139,5 +139,41 @@ TEST_F(NavcomplexCounters, ExtraCounterSwitchHidesItsDrumsAtTheNextGaugeCallback
   EXPECT_EQ(P("SORB_nvu_v51_per_left"), -4.0);
 }
 
+TEST_F(NavcomplexCounters, SetDrumsFollowEveryValueChangeAndStandWithARefusedOne) {
+  // Z of set 1 through a sequence, ticked once each: a value held, left and returned to, and a
+  // product beyond the integer range (the counters and drums keep the last good value). The
+  // other values of the set stand still throughout.
+  PowerUp();
+  Set("NvuCounterScale", 1.0);
+  Set("SORB_nvu_v52_1_in_dig_s", 1950.0);
+  struct Step {
+    double z;
+    const char* positive;  // drums of the positive Z counter, highest first
+    const char* negative;
+    double shutterPositive;  // covers the positive drums while the negative side counts
+  };
+  const Step steps[] = {
+      {1950.0, "0 0 150 950", "0 0 0 0", 0.0},
+      {1950.0, "0 0 150 950", "0 0 0 0", 0.0},
+      {-12345.0, "0 0 0 0", "0 100 200 345", 1.0},
+      {1950.0, "0 0 150 950", "0 0 0 0", 0.0},
+      {0.0, "0 0 0 0", "0 0 0 0", 0.0},
+      {1950.0, "0 0 150 950", "0 0 0 0", 0.0},
+      {1e300, "0 0 150 950", "0 0 0 0", 0.0},
+      {-1e300, "0 0 150 950", "0 0 0 0", 0.0},
+      {99950.0, "50 950 950 950", "0 0 0 0", 0.0},
+  };
+  int i = 0;
+  for (const Step& s : steps) {
+    Set("SORB_nvu_v52_1_in_dig_z", s.z);
+    Tick();
+    EXPECT_EQ(Drums("NvuV52Pult1Drum", 0, 4), s.positive) << "step " << i;
+    EXPECT_EQ(Drums("NvuV52Pult1Drum", 1, 4), s.negative) << "step " << i;
+    EXPECT_EQ(P("NvuV52Pult1Shutter[0]"), s.shutterPositive) << "step " << i;
+    EXPECT_EQ(Drums("NvuV52Pult1Drum", 2, 4), "0 0 150 950") << "step " << i;
+    ++i;
+  }
+}
+
 }  // namespace
 }  // namespace navcomplex
