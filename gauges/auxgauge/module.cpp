@@ -20,12 +20,7 @@ VK_EXPORTED sdk::ModuleLinkage<kGaugeList.size()> Linkage = {
     {0x13, frame::Shielded<AuxModuleInit>, frame::Shielded<AuxModuleDeinit>, 0, 0, 0x900}, {}};
 
 // Table 0x2C is asked for and never called.
-VK_EXPORTED sdk::ImportTableRecord ImportTable = {{
-    {sdk::kTablePanels, nullptr},
-    {sdk::kTableCallbacks, nullptr},
-    {sdk::kTableFlight, nullptr},
-    {0, nullptr},
-}};
+VK_IMPORT_TABLE({sdk::kTableCallbacks, nullptr}, {sdk::kTableFlight, nullptr}, {0, nullptr});
 
 }  // extern "C"
 

@@ -31,15 +31,9 @@ VK_EXPORTED sdk::ModuleLinkage<kGaugeList.size()> Linkage = {
     {0x13, frame::Shielded<ModuleInit>, frame::Shielded<ModuleDeinit>, 0, 0, 0x900}, {}};
 
 // Table 0x2C is asked for and never called.
-VK_EXPORTED sdk::ImportTableRecord ImportTable = {{
-    {sdk::kTablePanels, nullptr},
-    {sdk::kTableHostData, nullptr},
-    {sdk::kTableCallbacks, nullptr},
-    {sdk::kTableAircraft, nullptr},
-    {sdk::kTableWeather, nullptr},
-    {sdk::kTableFlight, nullptr},
-    {0, nullptr},
-}};
+VK_IMPORT_TABLE({sdk::kTableHostData, nullptr}, {sdk::kTableCallbacks, nullptr},
+                {sdk::kTableAircraft, nullptr}, {sdk::kTableWeather, nullptr},
+                {sdk::kTableFlight, nullptr}, {0, nullptr});
 
 }  // extern "C"
 

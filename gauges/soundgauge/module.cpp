@@ -19,11 +19,7 @@ extern "C" {
 VK_EXPORTED sdk::ModuleLinkage<kGaugeList.size()> Linkage = {
     {0x13, frame::Shielded<ModuleInit>, frame::Shielded<ModuleDeinit>, 0, 0, 0x800}, {}};
 
-VK_EXPORTED sdk::ImportTableRecord ImportTable = {{
-    {sdk::kTablePanels, nullptr},
-    {sdk::kTableCallbacks, nullptr},
-    {0, nullptr},
-}};
+VK_IMPORT_TABLE({sdk::kTableCallbacks, nullptr}, {0, nullptr});
 
 }  // extern "C"
 

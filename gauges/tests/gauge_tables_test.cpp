@@ -131,6 +131,19 @@ void CheckMouseTable(const sdk::GaugeHeader& gauge) {
   EXPECT_EQ(depth, 0) << gauge.name << ": a parent area is never closed";
 }
 
+// The frame's panel services read the panels table from the first entry of the import table
+// without looking at its id: every module must list it there, and close the list in its bounds.
+TEST_P(GaugeTables, ImportTableListsThePanelsTableFirst) {
+  const auto* imports = static_cast<const sdk::ImportTableRecord*>(
+      simhost::LibrarySymbol(module_.library, "ImportTable"));
+  ASSERT_NE(imports, nullptr);
+  EXPECT_EQ(imports->entries[0].id, sdk::kTablePanels);
+  bool closed = false;
+  for (const sdk::ImportEntry& e : imports->entries)
+    closed = closed || (e.id == 0 && e.table == nullptr);
+  EXPECT_TRUE(closed);
+}
+
 TEST_P(GaugeTables, EveryGaugeIsWellFormed) {
   std::set<std::string> names;
   for (const sdk::GaugeHeader* gauge : Gauges()) {
@@ -172,8 +185,8 @@ TEST_P(GaugeTables, EveryAreaAnswersAClickAtItsCentre) {
       if (a.parentWidth != 0 || a.parentHeight != 0) {
         EXPECT_TRUE(x >= a.parentX && y >= a.parentY && x < a.parentX + a.parentWidth &&
                     y < a.parentY + a.parentHeight)
-            << "outside its parent area " << a.parentX << "," << a.parentY << " "
-            << a.parentWidth << "x" << a.parentHeight;
+            << "outside its parent area " << a.parentX << "," << a.parentY << " " << a.parentWidth
+            << "x" << a.parentHeight;
       }
       // The first area whose box holds the centre is the one the click reaches.
       for (std::size_t j = 0; j < i; ++j) {

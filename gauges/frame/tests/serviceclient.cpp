@@ -226,10 +226,7 @@ void VK_FSAPI Deinit() {
 
 extern "C" {
 VK_EXPORTED sdk::ModuleLinkage<0> Linkage = {{0x13, Init, Deinit, 0, 0, 0x900}, {}};
-VK_EXPORTED sdk::ImportTableRecord ImportTable = {{{sdk::kTablePanels, nullptr},
-                                                   {sdk::kTableCallbacks, nullptr},
-                                                   {sdk::kTableFlight, nullptr},
-                                                   {0, nullptr}}};
+VK_IMPORT_TABLE({sdk::kTableCallbacks, nullptr}, {sdk::kTableFlight, nullptr}, {0, nullptr});
 }
 
 namespace {

@@ -8,19 +8,23 @@
 
 #include "sdk/panels.h"
 
-// Each module defines and exports its own import table.
+// Each module defines and exports its own import table with VK_IMPORT_TABLE, which lists the
+// panels table first: the panel services below read that entry's table directly.
 extern "C" sdk::ImportTableRecord ImportTable;
+
+// Defines the module's import table (inside its extern "C" block): the panels table, then the
+// module's other entries and the closing {0, nullptr} pair.
+#define VK_IMPORT_TABLE(...) \
+  VK_EXPORTED sdk::ImportTableRecord ImportTable = {{{sdk::kTablePanels, nullptr}, __VA_ARGS__}}
 
 namespace frame::host {
 
 // The table with that id in the import table, or null.
 sdk::ServiceTable Table(uint32_t id);
 
-// The panels table, which modules list first, or null.
-inline sdk::ServiceTable PanelsTable() {
-  const sdk::ImportEntry& first = ImportTable.entries[0];
-  return first.id == sdk::kTablePanels ? first.table : Table(sdk::kTablePanels);
-}
+// The panels table, or null. VK_IMPORT_TABLE puts it first, so it is read from there without
+// comparing ids (a table with nothing filled in answers null there too).
+inline sdk::ServiceTable PanelsTable() { return ImportTable.entries[0].table; }
 
 // The panel service in `slot` as a `Fn`, or null.
 template <typename Fn>
