@@ -1,5 +1,6 @@
 #include "sounds.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -260,6 +261,33 @@ int32_t ClickGroupSumNow(int g) {
   return kClickGroupSums[g]();
 }
 
+namespace {
+
+// The volume of every loaded sound, then the warnings. A warning that is asked for loops on from
+// where it is; a stopped one was rewound, so it starts from its beginning. A warning whose sound
+// did not load is neither started nor stopped, so its rule is not evaluated.
+void UpdateLoadedSounds() {
+  for (int n = 0; n < kCockpitSoundCount; ++n) {
+    if (CockpitSound[n] != nullptr) CockpitSound[n]->SetVolume(CockpitSoundVolume[n]);
+  }
+  const WarningInputs inputs = GatherWarningInputs();
+  for (int n = 0; n < kWarningSoundCount; ++n) {
+    if (CockpitSound[n] == nullptr) continue;
+    switch (WarningRule(n, inputs)) {
+      case WarningAction::kStart:
+        if (SoundIsPlaying(n) == 0) SoundPlay(n, 1, 0);
+        break;
+      case WarningAction::kStop:
+        SoundStop(n);
+        break;
+      case WarningAction::kNone:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
 // ---- the sounds --------------------------------------------------------------------------------
 
 void SoundInit() {
@@ -329,27 +357,12 @@ void SoundStop(int n) {
 }
 
 void SoundUpdate() {
-  for (int n = 0; n < kCockpitSoundCount; ++n) {
-    if (CockpitSound[n] != nullptr) CockpitSound[n]->SetVolume(CockpitSoundVolume[n]);
-  }
-
-  // A warning that is asked for loops on from where it is; a stopped one was rewound, so it starts
-  // from its beginning.
-  // A warning whose sound did not load is neither started nor stopped, so its rule is not
-  // evaluated.
-  const WarningInputs inputs = GatherWarningInputs();
-  for (int n = 0; n < kWarningSoundCount; ++n) {
-    if (CockpitSound[n] == nullptr) continue;
-    switch (WarningRule(n, inputs)) {
-      case WarningAction::kStart:
-        if (SoundIsPlaying(n) == 0) SoundPlay(n, 1, 0);
-        break;
-      case WarningAction::kStop:
-        SoundStop(n);
-        break;
-      case WarningAction::kNone:
-        break;
-    }
+  // Volumes and warnings act only on loaded sounds. Without a sound device none loads: one test of
+  // all the pointers together then stands for the twenty tests of the two loops.
+  uintptr_t anyLoaded = 0;
+  for (const frame::CSound* sound : CockpitSound) anyLoaded |= reinterpret_cast<uintptr_t>(sound);
+  if (anyLoaded != 0) {
+    UpdateLoadedSounds();
   }
 
   // Clicks: one per group whose positions moved since the previous tick, silent for the first

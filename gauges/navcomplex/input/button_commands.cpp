@@ -267,6 +267,8 @@ void LightSelector(int32_t landing, int32_t taxi, int8_t& selector) {
 }
 
 void Lights() {
+  // Every light command acts on an edge only.
+  if (Unchanged<62, 68>()) return;
   LightToggle(62, SORB_azs_fary_k);
   LightToggle(63, SORB_azs_fary_f);
   LightSelector(64, 65, SORB_azs_fary_rezim_k);
@@ -308,11 +310,15 @@ void TestSwitches() {
     SORB_azs_bkk_test_kry = 0;
     BkkTestSwitch = 1;
   }
-  Guarded(76, SORB_azs_bkk_pit, SORB_azs_bkk_pit_kry);
-  Guarded(77, AZS_SAU_STU, SORB_azs_sau_stu_kry);
-  Guarded(78, SORB_azs_pkp_l, SORB_azs_pkp_l_kry);
-  Guarded(79, SORB_azs_pkp_p, SORB_azs_pkp_p_kry);
-  Guarded(80, SORB_azs_mgv_k, SORB_azs_mgv_k_kry);
+  // The guarded switches act only on a change of their command: without an edge in the run,
+  // each would only store the value already seen.
+  if (!Unchanged<76, 80>()) {
+    Guarded(76, SORB_azs_bkk_pit, SORB_azs_bkk_pit_kry);
+    Guarded(77, AZS_SAU_STU, SORB_azs_sau_stu_kry);
+    Guarded(78, SORB_azs_pkp_l, SORB_azs_pkp_l_kry);
+    Guarded(79, SORB_azs_pkp_p, SORB_azs_pkp_p_kry);
+    Guarded(80, SORB_azs_mgv_k, SORB_azs_mgv_k_kry);
+  }
   if (Held(81)) {
     AuaspTestTimer = 16;
     AuaspTestSwitch = 2;
@@ -323,6 +329,7 @@ void TestSwitches() {
     AuaspTestTimer = 0;
     AuaspTestSwitch = 1;
   }
+  if (Unchanged<83, 86>()) return;
   Spring(83, SORB_azs_dme_1_2, 0, 1);
   Spring(84, SORB_azs_dme_1_2, 2, 1);
   Spring(85, SORB_diss_azs_rezim, 2, 1);
@@ -401,6 +408,8 @@ void Breakers() {
 }
 
 void Autothrottle() {
+  // Each of these commands acts on an edge only.
+  if (Unchanged<139, 142>()) return;
   if (Rise(139)) {
     SORB_at_podg_key = 1;
     AtPowerCoverOpen = 1;
@@ -595,6 +604,8 @@ void HandlerButton(const BoundHandler& handler, int32_t n, int32_t pressed, int3
 void ApuPanel() {
   JoyApuHandlerBound = JoyApuHandlerVar.Refresh() ? 1 : 0;
   if (JoyApuHandlerBound == 0) return;
+  // The handler is called on edges only: without one nothing is called and nothing changes.
+  if (Unchanged<168, 176>()) return;
   const BoundHandler& h = JoyApuHandlerVar;
   HandlerToggle(h, 168, 0);
   HandlerToggle(h, 169, 1);
@@ -610,6 +621,7 @@ void ApuPanel() {
 void EngineStartPanel() {
   JoyStartHandlerBound = JoyStartHandlerVar.Refresh() ? 1 : 0;
   if (JoyStartHandlerBound == 0) return;
+  if (Unchanged<177, 188>()) return;
   const BoundHandler& h = JoyStartHandlerVar;
   HandlerToggle(h, 177, 0);
   HandlerToggle(h, 178, 1);
@@ -627,6 +639,7 @@ void EngineStartPanel() {
 
 // The view commands call no handler, so they act whether the engine start panel's is bound or not.
 void ViewModes() {
+  if (Unchanged<189, 190>()) return;
   for (const auto& [n, key] : {std::pair<int32_t, uint32_t>{189, 0x1001F}, {190, 0x100D5}}) {
     if ((!IsSwitch(n) && Rise(n)) || (IsSwitch(n) && Changed(n))) Key(key);
     Seen(n);

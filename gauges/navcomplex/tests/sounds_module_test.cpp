@@ -3,6 +3,7 @@
 // the clicks of switches moved on the panels and the warnings on their flags.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "testbed.h"
@@ -374,6 +375,54 @@ TEST_F(NavcomplexSounds, EachMarkerToneFollowsItsFlag) {
     Tick();
     EXPECT_EQ(P(m.flag), 0.0) << m.flag;
     EXPECT_EQ(Playing(m.wave), 0) << m.flag;
+  }
+}
+
+}  // namespace
+}  // namespace navcomplex
+
+namespace navcomplex {
+namespace {
+
+// With a single sound loaded, at the start, the middle or the end of the table, that sound still
+// takes its volume every tick and, a warning, starts and stops by its rule.
+TEST_F(NavcomplexSounds, ALoneLoadedSoundTakesItsVolumeAndFollowsItsRule) {
+  const struct {
+    int sound;
+    int beacon;  // the marker that sounds it; 0: no marker
+  } cases[] = {{0, 0}, {5, 3}, {11, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kWaves[c.sound]);
+    for (int n = 0; n < 12; ++n) {
+      if (n == c.sound) {
+        WriteWave(kWaves[n]);
+      } else {
+        std::remove(InFolder(std::string("gauges/vk730m_cfg/sound/") + kWaves[n]).c_str());
+      }
+    }
+    LoadModule();
+    for (int n = 0; n < 12; ++n) EXPECT_EQ(Playing(kWaves[n]), n == c.sound ? 0 : -1) << n;
+    PowerUp();
+    Set("CockpitSoundVolume[" + std::to_string(c.sound) + "]", -1234);
+    Tick();
+    EXPECT_EQ(Volume(kWaves[c.sound]), -1234);
+    if (c.sound == 0) {
+      Descending();
+      Tick(2);
+      EXPECT_EQ(Playing(kWaves[0]), 1);
+      Descending(false);
+      Tick();
+      EXPECT_EQ(Playing(kWaves[0]), 0);
+    }
+    if (c.beacon != 0) {
+      Marker(c.beacon);
+      Tick();
+      EXPECT_EQ(Playing(kWaves[c.sound]), 1);
+      Marker(0);
+      Tick();
+      EXPECT_EQ(Playing(kWaves[c.sound]), 0);
+    }
+    EXPECT_TRUE(Unload(kModule));
   }
 }
 

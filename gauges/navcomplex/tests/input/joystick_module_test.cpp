@@ -3,6 +3,7 @@
 // panel as the simulator and the engineering module see them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -255,6 +256,36 @@ TEST_F(NavcomplexJoystick, ApuHandlerIsCalledOnlyWhilePublished) {
   Tick(2);
   host().HandlerCalls("HAPUSwAndBtns", &calls, &error);
   EXPECT_EQ(calls, 3u);
+}
+
+// The engine start panel's commands 177..188 are passed over as a block while none moves: a
+// press at either end of the block, or in its middle, still reaches the handler, once.
+TEST_F(NavcomplexJoystick, EngineStartHandlerSeesEdgesAcrossItsCommands) {
+  LoadWithPad(Command(177, 0) + Command(183, 1) + Command(188, 2));
+  std::string error;
+  ASSERT_TRUE(host().PublishStandInHandler("HStrtESwAndBtns", &error)) << error;
+  Tick();
+  const struct {
+    int button;
+    std::array<int32_t, 3> press;
+  } cases[] = {{0, {0, 0, 0}}, {1, {6, 0, 0}}, {2, {16, 0, 0}}};
+  uint64_t before = 0;
+  ASSERT_TRUE(host().HandlerCalls("HStrtESwAndBtns", &before, &error));
+  for (const auto& c : cases) {
+    Button(c.button, true);
+    Tick();
+    bool called = false;
+    std::array<int32_t, 3> args{};
+    ASSERT_TRUE(host().HandlerLastCall("HStrtESwAndBtns", &called, &args, &error));
+    EXPECT_EQ(args, c.press) << c.button;
+    Tick(2);  // held: no more calls
+    Button(c.button, false);
+    Tick();
+  }
+  uint64_t after = 0;
+  ASSERT_TRUE(host().HandlerCalls("HStrtESwAndBtns", &after, &error));
+  // Three presses; the release of 183 calls its release control too.
+  EXPECT_EQ(after - before, 4u);
 }
 
 TEST_F(NavcomplexJoystick, LatitudeUpHeldStepsWithKeyRepeatToNinety) {

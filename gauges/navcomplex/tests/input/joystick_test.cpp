@@ -17,7 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "flight/absu_panel.h"
 #include "flight/altimeters.h"
+#include "flight/autothrottle_panel.h"
+#include "flight/lights.h"
 #include "flight/breakers.h"
 #include "input/button_commands.h"
 #include "input/joystick_devices.h"
@@ -352,25 +355,49 @@ TEST(JoystickCommandsElsewhere, FollowingAndSpringSwitchesActOnEdgesOfAssignedCo
   ButtonCommandsInit();
 }
 
-// The breaker runs 87..124 and 125..138 are skipped as blocks when none of their commands moved:
-// an edge at any one of them, alone or with others in the run, is still seen (the previous state
-// catches up and the switch follows), and a change on an unassigned command still updates its
-// previous state.
+// The runs of commands that act on edges only (the breakers 87..124 and 125..138, the lights
+// 62..68, the guarded test switches 76..80 and the springs 83..86, the autothrottle 139..142, the
+// view modes 189..190) are skipped as blocks when none of their commands moved: an edge at any
+// one of them, alone or with others in the run, is still seen (the previous state catches up and
+// the switch follows), and a change on an unassigned command still updates its previous state.
 TEST(JoystickCommandsElsewhere, AnEdgeAnywhereInTheBreakerRunIsSeen) {
   JoystickInit();
-  for (int32_t n = 87; n <= 138; ++n) {
-    for (int32_t assigned : {0, 1}) {
-      JoyCmdAssigned[n] = assigned;
-      JoyCmdState[n] = 1;
-      JoyCmdPrevious[n] = 0;
-      ButtonCommandsUpdate();
-      EXPECT_EQ(JoyCmdPrevious[n], 1) << n << " assigned " << assigned;
-      JoyCmdState[n] = 0;
-      ButtonCommandsUpdate();
-      EXPECT_EQ(JoyCmdPrevious[n], 0) << n << " assigned " << assigned;
-      JoyCmdAssigned[n] = 0;
+  const std::pair<int32_t, int32_t> runs[] = {{62, 68},   {76, 80},   {83, 86},
+                                              {87, 138},  {139, 142}, {189, 190}};
+  for (const auto& [first, last] : runs) {
+    for (int32_t n = first; n <= last; ++n) {
+      for (int32_t assigned : {0, 1}) {
+        JoyCmdAssigned[n] = assigned;
+        JoyCmdState[n] = 1;
+        JoyCmdPrevious[n] = 0;
+        ButtonCommandsUpdate();
+        EXPECT_EQ(JoyCmdPrevious[n], 1) << n << " assigned " << assigned;
+        JoyCmdState[n] = 0;
+        ButtonCommandsUpdate();
+        EXPECT_EQ(JoyCmdPrevious[n], 0) << n << " assigned " << assigned;
+        JoyCmdAssigned[n] = 0;
+      }
     }
   }
+  // A light, a guarded switch and the autothrottle's readiness key still follow their edges.
+  SORB_azs_fary_pol = 0;
+  AZS_SAU_STU = 0;
+  SORB_azs_sau_stu_kry = 1;
+  SORB_at_usi_key = 0;
+  for (int32_t n : {68, 77, 140}) JoyCmdAssigned[n] = JoyCmdSwitch[n] = 1;
+  for (int32_t n : {68, 77, 140}) JoyCmdState[n] = 1;
+  ButtonCommandsUpdate();
+  EXPECT_EQ(SORB_azs_fary_pol, 1);
+  EXPECT_EQ(AZS_SAU_STU, 1);
+  EXPECT_EQ(SORB_azs_sau_stu_kry, 0);
+  EXPECT_EQ(SORB_at_usi_key, 1);
+  for (int32_t n : {68, 77, 140}) JoyCmdState[n] = 0;
+  ButtonCommandsUpdate();
+  EXPECT_EQ(SORB_azs_fary_pol, 0);
+  EXPECT_EQ(AZS_SAU_STU, 0);
+  EXPECT_EQ(SORB_azs_sau_stu_kry, 1);
+  EXPECT_EQ(SORB_at_usi_key, 0);
+  for (int32_t n : {68, 77, 140}) JoyCmdAssigned[n] = JoyCmdSwitch[n] = 0;
   // Two edges at once, at the ends of the run, with a quiet command between them.
   SORB_azs_vbe_1 = 0;
   SORB_azs_dek_3 = 1;
