@@ -61,10 +61,6 @@ double HostFuelTankLbs(double value, uint32_t tank) {
   return FuelTankLbsIn(HostUserRecord(), value, tank);
 }
 
-double FuelTankLbsIn(void* userRecord, double value, uint32_t tank) {
-  if (tank >= sdk::kUserAircraftTankCount) return 0.0;
-  return AccessDouble(userRecord, sdk::kUserAircraftTankOffsets[tank], value);
-}
 
 namespace {
 

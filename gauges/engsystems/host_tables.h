@@ -5,7 +5,11 @@
 // that is not finite is ever written into the simulator's memory.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include "sdk/panels.h"
 
 namespace engsystems {
 
@@ -24,7 +28,17 @@ void* HostUserRecord();
 double HostFuelTankLbs(double value, uint32_t tank);
 // HostFuelTankLbs on a record fetched once with HostUserRecord for a group of tank accesses that
 // has no call into the simulator between them (null: 0.0, nothing written).
-double FuelTankLbsIn(void* userRecord, double value, uint32_t tank);
+// Inline: the fuel tick reads and writes its tanks through it a dozen times, each with a constant
+// tank, so the index test and (for a read) the write test drop out where it is used.
+inline double FuelTankLbsIn(void* userRecord, double value, uint32_t tank) {
+  if (tank >= sdk::kUserAircraftTankCount || userRecord == nullptr) return 0.0;
+  unsigned char* const field =
+      static_cast<unsigned char*>(userRecord) + sdk::kUserAircraftTankOffsets[tank];
+  double old;
+  std::memcpy(&old, field, sizeof old);
+  if (std::isfinite(value) && value > kHostRead) std::memcpy(field, &value, sizeof value);
+  return old;
+}
 // The engine-data double at byte 0x341 of the systems record.
 double HostThrustParamA(double value);
 // The engine-data double at byte 0x4A4 of the systems record. Before it is written, the first

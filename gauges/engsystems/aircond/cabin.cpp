@@ -290,9 +290,12 @@ void Cabin::Sealed() {
 }
 
 // A variable the simulator refused (id -1) is not written.
+// The service is taken once for the group; without one nothing is written, as with the wrapper.
 void Cabin::PublishNamed() const {
-  auto set = [](int32_t id, double value) {
-    if (id != -1) frame::host::set_named_variable_typed_value(id, value, UnitsBool);
+  const auto write = frame::host::PanelService<sdk::SetNamedVariableTypedValueFn>(
+      sdk::kSlotSetNamedVariableTypedValue);
+  auto set = [write](int32_t id, double value) {
+    if (id != -1 && write != nullptr) write(id, value, UnitsBool);
   };
   for (int d = 0; d < kCabinDoorCount; ++d) set(CabinDoorVarId[d], *kDoorFlags[d]);
   set(HermeticVarId, hermetic);

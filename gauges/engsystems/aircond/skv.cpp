@@ -192,10 +192,11 @@ void SkvUpdate() {
   // about 24 km, so a value not above 0 keeps the last setting.
   if (ArdSettingMmHg > 0.0) ZadachikP_Value = ArdSettingMmHg;
   for (EngineBleed* bleed : kBleeds) bleed->Update();
+  // The valves' variables through one taking of the service (none: nothing is written).
+  const auto write = frame::host::PanelService<sdk::SetNamedVariableTypedValueFn>(
+      sdk::kSlotSetNamedVariableTypedValue);
   for (int n = 0; n < kBleedCount; ++n) {
-    if (BleedVarId[n] != -1) {
-      frame::host::set_named_variable_typed_value(BleedVarId[n], KranIsOpen[n], UnitsBool);
-    }
+    if (BleedVarId[n] != -1 && write != nullptr) write(BleedVarId[n], KranIsOpen[n], UnitsBool);
   }
   BleedPressure1 = BleedUnitPressure[0];
   BleedPressure2 = BleedUnitPressure[1];

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "electrical.h"
 #include "engines/engine_control.h"
@@ -119,6 +121,21 @@ constexpr auto kCellStep = [] {
   return step;
 }();
 
+// Whether the table already shows `raw`: the readings are bit for bit the previous tick's and
+// every shown value is that reading. A step from a reading to itself shows the reading (a quiet
+// NaN passes through the step unchanged), so the full pass would store the same bits again.
+bool SettledOn(const double (&raw)[kEngineParamRows * 3]) {
+  uint64_t differ = 0;
+  for (std::size_t c = 0; c < std::size(raw); ++c) {
+    uint64_t r, p, s;
+    std::memcpy(&r, &raw[c], sizeof r);
+    std::memcpy(&p, &EngineParamRaw[c], sizeof p);
+    std::memcpy(&s, &EngineParam[c], sizeof s);
+    differ |= (r ^ p) | (r ^ s);
+  }
+  return differ == 0;
+}
+
 void EngineParamsUpdate() {
   if (MainDcPower == 0) {
     std::fill(std::begin(EngineParam), std::end(EngineParam), 0.0);
@@ -136,6 +153,7 @@ void EngineParamsUpdate() {
     raw[Cell(kParamOilTemp, i + 1)] = std::max(*kOilTemp[i], 0.0);
     raw[Cell(kParamFuelFlow, i + 1)] = flowmeter ? std::max(*kFuelFlow[i], 0.0) : 0.0;
   }
+  if (SettledOn(raw)) return;
   for (std::size_t c = 0; c < std::size(raw); ++c) {
     EngineParam[c] = StepLimited(EngineParamRaw[c], raw[c], kCellStep[c]);
     EngineParamRaw[c] = raw[c];

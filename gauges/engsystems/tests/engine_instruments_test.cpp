@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -214,6 +215,75 @@ TEST(EngineInstrumentsTick, EqualsTheReferenceRuleTickForTick) {
       ASSERT_TRUE(SameDouble(EngineParam[c], e.param[c]))
           << "tick " << tick << " cell " << c << ": " << EngineParam[c] << " vs " << e.param[c];
       ASSERT_TRUE(SameDouble(EngineParamRaw[c], e.raw[c])) << "tick " << tick << " cell " << c;
+    }
+  }
+  NavVarAddresses[static_cast<std::size_t>(NavVar::kAtOn)] = savedAt;
+  EngineInstrumentsInit();
+}
+
+bool SameBits(double a, double b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+// Readings held for a few ticks, so the shown table settles on them and later ticks repeat it,
+// then moved: one cell by a small step, one to the other zero's sign, or to a value that is not a
+// number. Every tick's table equals the reference bit for bit, settled or not.
+TEST(EngineInstrumentsTick, HeldReadingsEqualTheReferenceBitForBit) {
+  std::mt19937 rng(7302);
+  int32_t autothrottle = 0;
+  const void* const savedAt = NavVarAddresses[static_cast<std::size_t>(NavVar::kAtOn)];
+  double* const readings[] = {kN1[0],
+                              kN1[1],
+                              kN1[2],
+                              kN2[0],
+                              kN2[1],
+                              kN2[2],
+                              kEgt[0],
+                              kEgt[1],
+                              kEgt[2],
+                              kOilTemp[0],
+                              kOilTemp[1],
+                              kOilTemp[2],
+                              kFuelFlow[0],
+                              kFuelFlow[1],
+                              kFuelFlow[2],
+                              &EngineFuelFeed[0],
+                              &EngineFuelFeed[1],
+                              &EngineFuelFeed[2]};
+  EngineInstrumentsInit();
+  int tick = 0;
+  for (int round = 0; round < 600; ++round) {
+    if (round % 3 == 0) {
+      DrawInputs(rng, &autothrottle);
+    } else {
+      double& v = *readings[std::uniform_int_distribution<std::size_t>(0, 17)(rng)];
+      switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+        case 0:
+          v = std::nextafter(v, 1e9);
+          break;
+        case 1:
+          v = v == 0.0 ? -v : 0.0;  // +0 and -0 alternate
+          break;
+        case 2:
+          v = kNaN;
+          break;
+        default:
+          v += 0.75;
+          break;
+      }
+    }
+    const int hold = std::uniform_int_distribution<int>(1, 4)(rng);
+    for (int h = 0; h < hold; ++h, ++tick) {
+      const Expected e = Reference();
+      EngineInstrumentsUpdate();
+      for (std::size_t c = 0; c < e.param.size(); ++c) {
+        ASSERT_TRUE(SameBits(EngineParam[c], e.param[c]))
+            << "tick " << tick << " cell " << c << ": " << EngineParam[c] << " vs " << e.param[c];
+        ASSERT_TRUE(SameBits(EngineParamRaw[c], e.raw[c])) << "tick " << tick << " cell " << c;
+      }
     }
   }
   NavVarAddresses[static_cast<std::size_t>(NavVar::kAtOn)] = savedAt;
