@@ -147,22 +147,18 @@ double DataExchanger::ReadSlot(int slot) {
 void DataExchanger::ReadSlots(const int* slots, std::size_t count, double* values) {
   if (count == 0) return;
   if (stateWords_) {
-    // Each guard is a word in shared memory: the words are tested in one pass and, all free, the
-    // slots copied in another, as the platform's own test of the guards together would.
+    // Each guard is a word in shared memory: each slot's word is tested and, free, the slot copied,
+    // in one pass; at the first busy or refused slot every slot is read again on its own below.
     std::size_t i = 0;
     for (; i < count; ++i) {
       const auto slot = static_cast<unsigned>(slots[i]);
       if (slot >= static_cast<unsigned>(xchg::kSlotCount)) break;
       uint32_t* word = guardWords_[slot];
       if (word == nullptr || GuardWord(*word).load() == 0) break;
+      const uint64_t bits = SlotWord(*writable_[slot]).load();
+      std::memcpy(&values[i], &bits, sizeof bits);
     }
-    if (i == count) {
-      for (i = 0; i < count; ++i) {
-        const uint64_t bits = SlotWord(*writable_[static_cast<unsigned>(slots[i])]).load();
-        std::memcpy(&values[i], &bits, sizeof bits);
-      }
-      return;
-    }
+    if (i == count) return;
   } else if (count <= static_cast<std::size_t>(xchg::kSlotCount)) {
     // Every slot in range with its guard open (none is while inactive): their guards are tested
     // together and, all free, the slots copied.

@@ -89,8 +89,9 @@ class DataExchanger {
   // The slot's value; -1.0 when inactive, the slot is outside 0..115 or busy.
   double ReadSlot(int slot);
   // values[i] := ReadSlot(slots[i]) for the `count` slots, each given once: their guards are
-  // tested together (one system call on Win32) and, all free, the slots copied; when any is busy
-  // or refused, each slot is read on its own.
+  // tested together (one system call on Win32) and, all free, the slots copied (where events are
+  // words in shared memory, each guard's word is tested just before its slot is copied); when any
+  // is busy or refused, each slot is read on its own.
   void ReadSlots(const int* slots, std::size_t count, double* values);
   // The block's system handle, null when none.
   void* MappingHandle() const;
