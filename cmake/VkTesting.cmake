@@ -9,7 +9,8 @@ else()
 endif()
 
 # Windows builds run their tests under wine. Some machines cannot execute 32-bit programs at all
-# (no 32-bit support in the kernel); there the i686 build still builds every test program and
+# (no 32-bit support in the kernel); there the i686 build still builds every test program with its
+# default target (so a test that does not compile for 32-bit fails the build on every machine) and
 # checks the module records' layout at compile time, and the win64 build runs the tests.
 set(VK_RUN_TESTS ON)
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -44,27 +45,33 @@ endif()
 
 # vk_add_test(NAME SOURCES... [LIBS ...]): one test program, run by ctest (under wine in the
 # Windows builds, through CMAKE_CROSSCOMPILING_EMULATOR).
-# A test program that does not run in this build (i686 where 32-bit programs do not execute; under
-# ThreadSanitizer, a program without threads of its own; the fuzz build, which runs only its fuzz
-# targets; a tree without VK_TESTS) is defined but built only on demand.
+# A test program that is not wanted in this build (under ThreadSanitizer, a program without threads
+# of its own; the fuzz build, which runs only its fuzz targets; a tree without VK_TESTS) is defined
+# but built only on demand. On i686 where 32-bit programs do not execute, every test program is
+# still built, and not registered with ctest.
 function(vk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  set(runs ${VK_RUN_TESTS})
-  if(NOT VK_TESTS)
-    set(runs OFF)
-  endif()
+  set(builds ${VK_TESTS})
   if(VK_TSAN AND NOT name IN_LIST VK_THREADED_TESTS)
-    set(runs OFF)
+    set(builds OFF)
   endif()
   if(VK_FUZZ)
+    set(builds OFF)
+  endif()
+  set(runs ${builds})
+  if(NOT VK_RUN_TESTS)
     set(runs OFF)
   endif()
-  if(runs)
+  if(builds)
     add_executable(${name} ${ARG_SOURCES})
   else()
     add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest)
+  # Pictures and text measures that do not depend on the machine's fonts.
+  if(NOT WIN32)
+    target_link_libraries(${name} PRIVATE vk_chosen_fonts)
+  endif()
   # mingw's gcc 12 reports overlapping copies inside libstdc++'s string concatenation when a test
   # builds a probe name with "Name[" + std::to_string(i) (a known false positive of -Wrestrict).
   if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -364,8 +365,7 @@ bool MakeShapeRuns(const ShapeKey& key, ShapeRuns* out) {
       }
     }
     for (const PixelRun& run : out->runs) {
-      if (!out->solid.empty() && out->solid.back().dy == run.dy &&
-          out->solid.back().x1 == run.x0) {
+      if (!out->solid.empty() && out->solid.back().dy == run.dy && out->solid.back().x1 == run.x0) {
         out->solid.back().x1 = run.x1;
       } else {
         out->solid.push_back(run);
@@ -475,17 +475,21 @@ WordCache& Words() {
   return cache;
 }
 
-// ---- texts as glyph masks -------------------------------------------------------------------------
+// ---- texts as glyph masks
+// -------------------------------------------------------------------------
 //
-// Cairo places a text's glyphs at whole pixels (its image surfaces round glyph positions) and
-// composites each glyph's coverage mask over the bitmap in the text's colour. With metrics hinted
-// to whole pixels, a glyph moved by whole pixels covers the same pixels moved, by the same mask, and
-// a text's glyphs follow one another by their advances (Cairo's text API places them so, without
-// kerning). So each glyph of a font is rendered once, alone, into its mask and advance; a text is
-// laid out once from its glyphs, and every drawing of it composites those masks the way the
-// compositor does (a fully covered pixel takes the colour, a partly covered one the colour over the
-// pixel by the coverage), without converting and laying out the text again. A text whose glyphs
-// fall between whole pixels is left to Cairo.
+// Cairo places a text's glyphs at whole pixels (its image surfaces round glyph positions), adds
+// their coverage masks into one mask for the text (a pixel two glyphs reach takes the sum of their
+// coverages, held at full) and composites that over the bitmap in the text's colour. With metrics
+// hinted to whole pixels, a glyph moved by whole pixels covers the same pixels moved, by the same
+// mask, and a text's glyphs follow one another by their advances (Cairo's text API places them so,
+// without kerning). So each glyph of a font is rendered once, alone, into its mask and advance; a
+// text is laid out once from its glyphs (the glyphs of a text where two of them reach one pixel
+// added into one mask, as Cairo adds them), and every drawing of it composites those masks the way
+// the compositor does (a fully covered pixel takes the colour, a partly covered one the colour over
+// the pixel by the coverage), without converting and laying out the text again. A text whose glyphs
+// fall between whole pixels is left to Cairo, and so is every text of a font whose glyphs, laid
+// out so, do not give Cairo's own pixels (checked once, when the font is first drawn with).
 
 // A glyph's covered pixels from its origin's column and the text cell's top row: runs of full
 // coverage, and the partly covered pixels one by one with their coverage.
@@ -530,6 +534,9 @@ struct TextStamp {
 
 struct TextRun {
   bool usable = false;
+  // The glyphs added into one mask, when two of them reach one pixel: `glyphs` then holds it alone.
+  // Kept apart, so that it stays where it is when the run moves.
+  std::unique_ptr<GlyphMask> merged;
   // Laid out with glyphs rendered for it: its first drawing is left to Cairo, so that a text
   // drawn again (from the masks) can be checked against Cairo's own.
   bool cairoFirst = false;
@@ -580,8 +587,8 @@ void MakeGlyph(const MadeFont& font, cairo_t* cr, unsigned long index, LaidGlyph
   cairo_glyph_extents(cr, &glyph, 1, &ge);
   // Texts run along the baseline: a glyph that moves the pen up or down is left to Cairo.
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || ge.y_advance != 0.0 ||
-      !(std::fabs(ge.x_advance) <= 1e6) ||
-      !(std::fabs(ge.x_bearing) <= 1e6) || !(std::fabs(ge.y_bearing) <= 1e6)) {
+      !(std::fabs(ge.x_advance) <= 1e6) || !(std::fabs(ge.x_bearing) <= 1e6) ||
+      !(std::fabs(ge.y_bearing) <= 1e6)) {
     return;
   }
   out->advance = ge.x_advance;
@@ -659,6 +666,11 @@ class TextCache {
   // drawing is Cairo's own). With the cache's lock held, as long as the run is used.
   TextRun* Find(const MadeFont* font, std::string_view text, bool drawing) {
     FontTexts& f = fonts_[font];
+    if (!f.checked) {
+      f.checked = true;
+      f.masked = MasksGiveCairosPixels(*font, f);
+    }
+    if (!f.masked) return nullptr;
     auto it = f.runs.find(text);
     if (it == f.runs.end()) {
       if (f.runs.size() >= kMaxTexts) f.runs.clear();
@@ -717,8 +729,7 @@ class TextCache {
         std::fill(line + ox + span.dx, line + ox + span.dx + span.length, src);
       }
       for (const GlyphPixel& p : g.mask->partial) {
-        uint32_t& pixel =
-            t.words[static_cast<std::size_t>(p.dy - run.ink.top) * w + ox + p.dx];
+        uint32_t& pixel = t.words[static_cast<std::size_t>(p.dy - run.ink.top) * w + ox + p.dx];
         pixel = pixel == ground ? blend[p.coverage] : OverPixel(src, pixel, p.coverage);
       }
     }
@@ -758,6 +769,9 @@ class TextCache {
 
   struct FontTexts {
     FontTexts() { ascii.fill(kUnknown); }
+    // Whether the font's texts may be drawn from its glyphs' masks, once checked.
+    bool checked = false;
+    bool masked = false;
     // Each ASCII character's glyph, as Cairo maps it (one glyph a character), once asked for.
     std::array<int64_t, 128> ascii;
     // By glyph index; their masks stay where they are while the map grows.
@@ -800,17 +814,16 @@ class TextCache {
         if (index == kUnknown) {
           cairo_glyph_t* glyphs = nullptr;
           int count = 0;
-          const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
-              cairo_get_scaled_font(scratch.get()), 0.0, 0.0, &c, 1, &glyphs, &count, nullptr,
-              nullptr, nullptr);
+          const cairo_status_t status =
+              cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(scratch.get()), 0.0, 0.0, &c,
+                                               1, &glyphs, &count, nullptr, nullptr, nullptr);
           const bool one = status == CAIRO_STATUS_SUCCESS && count == 1;
           if (one) index = static_cast<int64_t>(glyphs[0].index);
           cairo_glyph_free(glyphs);
           if (!one) return;
         }
         bool fresh = false;
-        const LaidGlyph& g =
-            Glyph(font, f, scratch, static_cast<unsigned long>(index), &fresh);
+        const LaidGlyph& g = Glyph(font, f, scratch, static_cast<unsigned long>(index), &fresh);
         run->cairoFirst = run->cairoFirst || fresh;
         if (!g.usable) return;
         laid.push_back({static_cast<unsigned long>(index), pen, font.ascent});
@@ -853,7 +866,139 @@ class TextCache {
       inked = true;
     }
     run->ink = ink;
+    if (GlyphsMeet(run->glyphs)) {
+      run->merged = std::make_unique<GlyphMask>(Merged(run->glyphs, ink));
+      run->glyphs = {{run->merged.get(), 0}};
+    }
     run->usable = true;
+  }
+
+  // Whether two of the glyphs reach one pixel (their covered boxes meet).
+  static bool GlyphsMeet(const std::vector<PlacedGlyph>& glyphs) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      const GlyphMask& a = *glyphs[i].mask;
+      for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+        const GlyphMask& b = *glyphs[j].mask;
+        const int32_t ax = glyphs[i].x + a.dx, bx = glyphs[j].x + b.dx;
+        if (ax < bx + b.width && bx < ax + a.width && a.dy < b.dy + b.height &&
+            b.dy < a.dy + a.height) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The glyphs' coverages added pixel by pixel, held at full, as one mask over the ink box with
+  // its origin at the cell's left.
+  static GlyphMask Merged(const std::vector<PlacedGlyph>& glyphs, const backend::PixelBox& ink) {
+    const int32_t w = ink.right - ink.left, h = ink.bottom - ink.top;
+    std::vector<uint32_t> coverage(static_cast<std::size_t>(w) * h, 0);
+    for (const PlacedGlyph& g : glyphs) {
+      auto at = [&](int32_t dy, int32_t dx) -> uint32_t& {
+        return coverage[static_cast<std::size_t>(dy - ink.top) * w + (g.x + dx - ink.left)];
+      };
+      for (const GlyphSpan& span : g.mask->full) {
+        for (int32_t i = 0; i < span.length; ++i) at(span.dy, span.dx + i) = 255;
+      }
+      for (const GlyphPixel& p : g.mask->partial) {
+        uint32_t& c = at(p.dy, p.dx);
+        c = std::min<uint32_t>(c + p.coverage, 255);
+      }
+    }
+    GlyphMask m;
+    m.dx = ink.left;
+    m.dy = ink.top;
+    m.width = w;
+    m.height = h;
+    for (int32_t y = 0; y < h; ++y) {
+      m.fullRow.push_back(static_cast<uint32_t>(m.full.size()));
+      m.partialRow.push_back(static_cast<uint32_t>(m.partial.size()));
+      const uint32_t* row = &coverage[static_cast<std::size_t>(y) * w];
+      for (int32_t x = 0; x < w;) {
+        if (row[x] == 255) {
+          const int32_t start = x;
+          while (x < w && row[x] == 255) ++x;
+          m.full.push_back({ink.top + y, ink.left + start, x - start});
+          continue;
+        }
+        if (row[x] != 0) m.partial.push_back({ink.top + y, ink.left + x, row[x]});
+        ++x;
+      }
+    }
+    m.fullRow.push_back(static_cast<uint32_t>(m.full.size()));
+    m.partialRow.push_back(static_cast<uint32_t>(m.partial.size()));
+    return m;
+  }
+
+  // Whether texts of the font drawn from its glyphs' masks leave Cairo's own pixels: the printable
+  // ASCII characters that can be laid out from masks (a text with another is left to Cairo anyway),
+  // once apart and once as one text (where neighbours' glyphs may reach one pixel), each composited
+  // in white over black, against Cairo's drawing of the same text on a bitmap of the same format.
+  // Any pixel apart leaves every text of the font to Cairo.
+  bool MasksGiveCairosPixels(const MadeFont& font, FontTexts& f) {
+    std::string all;
+    for (char c = '!'; c <= '~'; ++c) {
+      TextRun alone;
+      Layout(font, f, std::string_view(&c, 1), &alone);
+      if (alone.usable) all += c;
+    }
+    std::string spaced;
+    for (char c : all) (spaced += c) += ' ';
+    for (const std::string& text : {all, spaced}) {
+      TextRun run;
+      Layout(font, f, text, &run);
+      if (run.usable && !SameAsCairo(font, text, run)) return false;
+    }
+    return true;
+  }
+
+  bool SameAsCairo(const MadeFont& font, const std::string& text, TextRun& run) {
+    constexpr int32_t kPad = 4;
+    constexpr uint32_t kGround = 0xFF000000u, kInk = 0xFFFFFFFFu;
+    const int32_t left = std::min(run.ink.left, 0) - kPad;
+    const int32_t top = std::min(run.ink.top, 0) - kPad;
+    const double cellHeight = std::ceil(font.ascent + font.descent);
+    const double right = std::max<double>(run.ink.right, std::ceil(run.advance)) + kPad;
+    const double bottom = std::max<double>(run.ink.bottom, cellHeight) + kPad;
+    if (!(right - left <= 1 << 16) || !(bottom - top <= 1 << 12)) return false;
+    const auto width = static_cast<int32_t>(right) - left;
+    const auto height = static_cast<int32_t>(bottom) - top;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_paint(cr);
+    cairo_set_font_face(cr, font.face);
+    cairo_set_font_matrix(cr, &font.matrix);
+    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+    cairo_move_to(cr, -left, -top + font.ascent);
+    cairo_show_text(cr, text.c_str());
+    cairo_surface_flush(surface);
+    bool same = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint32_t* stamp = run.ink.Empty() ? nullptr : Stamp(run, kInk, kGround);
+    const int32_t inkWidth = run.ink.right - run.ink.left;
+    for (int32_t y = 0; same && y < height; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (int32_t x = 0; x < width; ++x) {
+        const int32_t ix = x + left, iy = y + top;  // from the cell's top left
+        uint32_t expected = kGround;
+        if (stamp != nullptr && ix >= run.ink.left && ix < run.ink.right && iy >= run.ink.top &&
+            iy < run.ink.bottom) {
+          expected =
+              stamp[static_cast<std::size_t>(iy - run.ink.top) * inkWidth + (ix - run.ink.left)];
+        }
+        if ((row[x] & 0xFFFFFFu) != (expected & 0xFFFFFFu)) {
+          same = false;
+          break;
+        }
+      }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return same;
   }
 
   std::mutex mutex_;
@@ -1071,9 +1216,9 @@ class CairoSurface : public backend::BoundedSurface {
   // current font; pixels written directly before are made known to it.
   cairo_t* Cr() {
     if (cr_ == nullptr) {
-      surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rows_.pixels),
-                                                     CAIRO_FORMAT_RGB24, width_, height_,
-                                                     rows_.stride);
+      surface_ =
+          cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rows_.pixels),
+                                              CAIRO_FORMAT_RGB24, width_, height_, rows_.stride);
       cr_ = cairo_create(surface_);
       // GDI draws without smoothing: a shape's pixels are its own colour, edges included.
       cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
@@ -1436,8 +1581,8 @@ std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t wi
 
 namespace backend {
 
-std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t width,
-                                                   int32_t height, bool reportTexts) {
+std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t width, int32_t height,
+                                                   bool reportTexts) {
   if (hostSurface == nullptr || width <= 0 || height <= 0) return nullptr;
   const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
   if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return nullptr;

@@ -22,8 +22,8 @@
 namespace {
 
 using platform::DrawPoint;
-using platform::test::TestBitmap;
 using platform::Rgb;
+using platform::test::TestBitmap;
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{240, 150, 70};
@@ -146,8 +146,8 @@ class CairoOracle {
 };
 
 // The traffic picture's symbols and arrows and a few other shapes, and rectangles, at places
-// across the whole bitmap and over its edges, with pens one to three pixels wide, drawn twice over (the second
-// time from what the surface keeps of each shape): every pixel word as Cairo's own.
+// across the whole bitmap and over its edges, with pens one to three pixels wide, drawn twice over
+// (the second time from what the surface keeps of each shape): every pixel word as Cairo's own.
 TEST(DrawingSurface, ShapesLeaveExactlyCairosPixelsWhereverTheyAre) {
   constexpr int32_t kW = 120, kH = 90;
   const std::vector<std::vector<DrawPoint>> shapes = {
@@ -228,10 +228,12 @@ TEST(DrawingSurface, TextsFromKeptGlyphsLeaveExactlyCairosPixels) {
     for (int32_t i = 0; i < 8; ++i) s->FillRect(i * 10, 0, 10, kH, ground[i % 4]);
     s->FillRect(80, 0, kW - 80, kH, {40, 80, 160});
   }
-  const platform::FontSpec fonts[] = {
-      {"Arial", 25, 14, 400}, {"Arial", 13, 7, 400}, {"Arial Bold", 18, 0, 700}, {"quartz", 16, 9, 400}};
-  const std::vector<DrawPoint> places = {{3, 4},  {40, 20}, {-6, 30}, {130, 50},
-                                         {70, -5}, {100, 62}, {84, 8}, {95, 33}};
+  const platform::FontSpec fonts[] = {{"Arial", 25, 14, 400},
+                                      {"Arial", 13, 7, 400},
+                                      {"Arial Bold", 18, 0, 700},
+                                      {"quartz", 16, 9, 400}};
+  const std::vector<DrawPoint> places = {{3, 4},   {40, 20},  {-6, 30}, {130, 50},
+                                         {70, -5}, {100, 62}, {84, 8},  {95, 33}};
   const Rgb colours[] = {kRed, kYellow, kGrey, {0, 255, 0}};
   // Each font at three of the places, each place in one or two of the fonts.
   for (int n = 0; n < 12; ++n) {
@@ -266,6 +268,73 @@ TEST(DrawingSurface, TextsFromKeptGlyphsLeaveExactlyCairosPixels) {
     }
     EXPECT_EQ(differing, 0) << which;
     EXPECT_EQ(b->texts(), byCairo.texts()) << which;
+  }
+}
+
+// The faces, sizes and weights the gauges draw with, as their gauges' sizes make them (the traffic
+// display's tags, the panel's mode words, the transponder's digits), on gauges from small to large,
+// square and wide: the texts the gauges show, and every printable character beside every other,
+// drawn from kept glyphs leave Cairo's own pixels, opaque and transparent, over a ground and over a
+// shape. The suite runs with the DejaVu fonts and again with the URW fonts (whose glyphs reach into
+// their neighbours' pixels more often), so this holds for both sets.
+TEST(DrawingSurface, TextsInTheGaugesFacesAndSizesFromKeptGlyphsLeaveCairosPixels) {
+  struct Face {
+    const char* face;
+    double heightPart, widthPart;  // the gauge's height and width over the font's
+    int32_t weight;
+    std::vector<int32_t> sides;  // the gauge's height, in pixels
+    std::string texts;
+  };
+  std::string printable;
+  for (char c = '!'; c <= '~'; ++c) printable += c;
+  const std::vector<Face> faces = {
+      {"Arial", 13, 23, 20, {90, 150, 230, 330, 480, 660}, "+10 -07 +00 -99 FL350 FL085 000"},
+      {"Arial Bold",
+       7,
+       20,
+       700,
+       {60, 90, 130, 180, 240, 300},
+       "TA/RA TA ONLY SBY ON ALT VFR IDT R1   7 FL2 3 12 40"},
+      {"quartz", 2.3, 6.5, 400, {40, 60, 90, 130, 180, 240}, "8888 1200 7700 0451"},
+  };
+  for (const Face& face : faces) {
+    for (int32_t side : face.sides) {
+      for (double wide : {1.0, 1.4}) {
+        const platform::FontSpec font{face.face, static_cast<int32_t>(side / face.heightPart),
+                                      static_cast<int32_t>(side * wide / face.widthPart),
+                                      face.weight};
+        for (const std::string& text : {face.texts, printable}) {
+          const int32_t w = 40 + static_cast<int32_t>(text.size()) * (font.height + font.width);
+          const int32_t h = 2 * font.height + 30;
+          auto draw = [&](TestBitmap& b) {
+            auto s = b.Open();
+            ASSERT_NE(s, nullptr);
+            s->FillRect(0, 0, w, h, {20, 30, 40});
+            const DrawPoint diamond[] = {
+                {30, h / 2 + 9}, {39, h / 2}, {30, h / 2 - 9}, {21, h / 2}};
+            s->SetPen(kYellow, 1);
+            s->SetBrush(kYellow);
+            s->Polygon(diamond, 4);
+            s->SetFont(font);
+            s->SetTextColour(kRed);
+            s->SetTextBackground(kBlack, true);
+            s->Text(7, 5, text);
+            s->SetTextBackground(kBlack, false);
+            s->Text(12, 8 + font.height, text);
+          };
+          TestBitmap byCairo(w, h), scratch(w, h), kept(w, h);
+          platform::ReleaseDrawingCaches();
+          draw(byCairo);
+          platform::ReleaseDrawingCaches();
+          draw(scratch);  // the text laid out: from here on drawn from its glyphs
+          draw(kept);
+          std::string where;
+          EXPECT_EQ(kept.Differences(byCairo, &where), 0)
+              << font.face << " " << font.height << "/" << font.width << " '" << text
+              << "':" << where;
+        }
+      }
+    }
   }
 }
 
@@ -342,8 +411,8 @@ TEST(DrawingSurface, TextsOverAFilledGroundDrawnOnInPlacesLeaveCairosPixels) {
       s->SetBrush(kRed);
       switch (o.kind) {
         case Obstacle::kSquare: {
-          const DrawPoint p[] = {{o.x - 9, o.y - 9}, {o.x + 9, o.y - 9}, {o.x + 9, o.y + 9},
-                                 {o.x - 9, o.y + 9}};
+          const DrawPoint p[] = {
+              {o.x - 9, o.y - 9}, {o.x + 9, o.y - 9}, {o.x + 9, o.y + 9}, {o.x - 9, o.y + 9}};
           s->Polygon(p, 4);
           break;
         }
@@ -479,9 +548,8 @@ void MovingScene(platform::DrawingSurface& s, int32_t width, int32_t height, int
         s.Ellipse(x - 9, y - 9, x + 9, y + 9);
         break;
       case 2: {
-        const DrawPoint arrow[] = {{x + 18, y + 9}, {x + 22, y + 9}, {x + 22, y},
-                                   {x + 27, y},     {x + 20, y - 9}, {x + 13, y},
-                                   {x + 18, y}};
+        const DrawPoint arrow[] = {{x + 18, y + 9}, {x + 22, y + 9}, {x + 22, y}, {x + 27, y},
+                                   {x + 20, y - 9}, {x + 13, y},     {x + 18, y}};
         s.Polygon(arrow, 7);
         break;
       }
@@ -820,9 +888,8 @@ TEST(KeptPicture, ShownAsAnotherPictureWhetherItsCallsWereCopiedOrPaintedEqual) 
       EXPECT_EQ(copied, step.copied) << step.what;
     }
     if (!copied) {
-      follower.Paint(second.surface(), kW, kH, [&](platform::DrawingSurface& s) {
-        MovingScene(s, kW, kH, step.follower);
-      });
+      follower.Paint(second.surface(), kW, kH,
+                     [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, step.follower); });
     }
     {
       auto s = whole.Open();

@@ -47,11 +47,11 @@ TEST(KeyRange, AdmitsOnlyFiniteValuesOfItsPositionsOrRange) {
 
 // A load in progress that holds the values of `file`.
 std::map<std::string, double> file;
-void FakeSetValue(const char*, double) {}
-void FakeSave(const char*) {}
-void FakeAdd(SaveLoadListener) {}
-void FakeLoad(const char*) {}
-double FakeGetValue(const char* name) {
+void VK_FSAPI FakeSetValue(const char*, double) {}
+void VK_FSAPI FakeSave(const char*) {}
+void VK_FSAPI FakeAdd(SaveLoadListener) {}
+void VK_FSAPI FakeLoad(const char*) {}
+double VK_FSAPI FakeGetValue(const char* name) {
   const auto found = file.find(name);
   return found != file.end() ? found->second : kSaveValueMissing;
 }
