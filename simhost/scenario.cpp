@@ -769,7 +769,8 @@ constexpr CommandSpec kCommands[] = {
      "the simulator's response for closed-loop scenarios (off by default, not a flight model): "
      "each tick the last aileron and elevator values (0x1009F, 0x1009E) roll and pitch the "
      "aircraft, bank turns it at the airspeed of token 61, pitch climbs or descends, and the "
-     "aircraft moves over the ground; with `levers` the airspeed follows the thrust levers; see "
+     "aircraft moves over the ground; with `levers` the airspeed follows the thrust levers; "
+     "`off` stops the aircraft (ground-velocity tokens 551, 552, 554 and 555 to 0); see "
      "\"The kinematic stand-in\"",
      RunKinematic},
     {"wind",

@@ -253,6 +253,7 @@ class Host {
   // The closed-loop stand-in of kinematic.cpp (off by default): while on and not paused, every
   // tick moves the attitude, heading, altitude, position and speed tokens from the last aileron
   // and elevator values the modules sent; with `levers` the airspeed follows the thrust levers.
+  // Off, the aircraft stands still: the ground-velocity tokens 551, 552, 554 and 555 read 0.
   void SetKinematic(bool on, bool levers = false);
   bool kinematic() const;
   // The wind the kinematic aircraft flies in: from `fromDegrees` true at `knots`.
