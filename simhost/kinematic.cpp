@@ -168,6 +168,11 @@ void Host::SetKinematic(bool on, bool levers) {
   kinematic_ = on;
   world_->levers = on && levers;
   kinematicRates_[0] = kinematicRates_[1] = 0.0;
+  // Switched off, the aircraft stands still: no ground velocity is left for the receivers and
+  // the navigation to integrate.
+  if (!on) {
+    for (uint32_t token : {551u, 552u, 554u, 555u}) state_->SetToken(token, 0.0);
+  }
 }
 
 void Host::SetWind(double fromDegrees, double knots) {

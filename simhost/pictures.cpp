@@ -108,6 +108,44 @@ void ElementBitmap::EndPicture() {
   drawingCount_ = 0;
 }
 
+void ElementBitmap::Fill(uint32_t rgb) {
+#if defined(_WIN32)
+  GdiFlush();
+#endif
+  std::fill_n(pixels_, static_cast<std::size_t>(width_) * height_, rgb & 0xFFFFFFu);
+}
+
+bool ElementBitmap::Recreate(uint32_t rgb) {
+#if defined(_WIN32)
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(system_->dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr || bits == nullptr) {
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    return false;
+  }
+  GdiFlush();
+  SelectObject(system_->dc, bitmap);
+  DeleteObject(system_->bitmap);
+  system_->bitmap = bitmap;
+  pixels_ = static_cast<uint32_t*>(bits);
+#else
+  // Made before the old storage goes, so the new rows lie elsewhere.
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(width_) * height_);
+  system_->pixels.swap(pixels);
+  pixels_ = system_->pixels.data();
+  system_->rows.pixels = pixels_;
+#endif
+  Fill(rgb);
+  return true;
+}
+
 bool ElementBitmap::Pixel(int32_t x, int32_t y, uint32_t* rgb) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
 #if defined(_WIN32)
@@ -175,7 +213,7 @@ void GiveBitmaps(OpenGauge& gauge) {
   }
 }
 
-const ElementBitmap* Host::PictureOf(const std::string& gauge, std::string* error) {
+ElementBitmap* Host::PictureOf(const std::string& gauge, std::string* error) {
   OpenGauge* g = FindOpen(gauge);
   if (g == nullptr) {
     if (error) *error = "gauge " + gauge + " is not open";
@@ -216,6 +254,20 @@ bool Host::PicturePixel(const std::string& gauge, int x, int y, uint32_t* rgb, s
     return false;
   }
   return true;
+}
+
+bool Host::ResetPicture(const std::string& gauge, bool recreate, uint32_t rgb,
+                        std::string* error) {
+  std::lock_guard lock(mutex_);
+  ElementBitmap* bitmap = PictureOf(gauge, error);
+  if (bitmap == nullptr) return false;
+  if (!recreate) {
+    bitmap->Fill(rgb);
+    return true;
+  }
+  if (bitmap->Recreate(rgb)) return true;
+  if (error) *error = "cannot make a new bitmap for " + gauge;
+  return false;
 }
 
 bool Host::PictureTextCount(const std::string& gauge, const std::string& text, int* count,

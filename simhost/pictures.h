@@ -31,6 +31,11 @@ class ElementBitmap {
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
+  // Every pixel set to the colour (0xRRGGBB) in place, as a host that clears its bitmap.
+  void Fill(uint32_t rgb);
+  // A new bitmap of the colour behind the same handle (the element's surface stays): other pixel
+  // storage, the old one let go; false (the old one kept) when none can be made.
+  bool Recreate(uint32_t rgb);
   // The pixel as 0xRRGGBB; false outside the bitmap.
   bool Pixel(int32_t x, int32_t y, uint32_t* rgb) const;
   // How many times the last picture drew exactly this text (where the drawing reports its texts:

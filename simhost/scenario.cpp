@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "frame/convert.h"
 #include "joystick.h"
 #include "radio.h"
 #include "scenario_files.h"
@@ -363,6 +364,18 @@ void RunRender(ScriptContext& c, const Statement& s) {
   std::string error;
   Check(c.host.RenderPicture(s.args[0].word, s.args[1].word, &error), error);
 #endif
+}
+
+void RunBitmap(ScriptContext& c, const Statement& s) {
+  const std::string& how = s.args[1].word;
+  Check(how == "clear" || how == "recreate", "bitmap: clear or recreate, not " + how);
+  uint32_t rgb = 0;
+  if (s.args.size() > 2) {
+    Check(frame::CheckedTrunc(s.args[2].number, rgb) && rgb <= 0xFFFFFFu && s.args[2].number == rgb,
+          "bitmap COLOUR: 0xRRGGBB");
+  }
+  std::string error;
+  Check(c.host.ResetPicture(s.args[0].word, how == "recreate", rgb, &error), error);
 }
 
 void RunMix(ScriptContext& c, const Statement& s) {
@@ -769,7 +782,8 @@ constexpr CommandSpec kCommands[] = {
      "the simulator's response for closed-loop scenarios (off by default, not a flight model): "
      "each tick the last aileron and elevator values (0x1009F, 0x1009E) roll and pitch the "
      "aircraft, bank turns it at the airspeed of token 61, pitch climbs or descends, and the "
-     "aircraft moves over the ground; with `levers` the airspeed follows the thrust levers; see "
+     "aircraft moves over the ground; with `levers` the airspeed follows the thrust levers; "
+     "`off` stops the aircraft (ground-velocity tokens 551, 552, 554 and 555 to 0); see "
      "\"The kinematic stand-in\"",
      RunKinematic},
     {"wind",
@@ -842,6 +856,13 @@ constexpr CommandSpec kCommands[] = {
      "write the last picture of the open gauge's drawing element as a PNG file (relative to the "
      "current folder; the Win32 build says so and writes none)",
      RunRender},
+    {"bitmap",
+     {{{K::kName, "GAUGE"}, {K::kName, "clear|recreate"}, {K::kNumber, "COLOUR", true}}},
+     "what a simulator may do to the open gauge's drawing bitmap behind its back, the handle and "
+     "size staying: `clear` fills it with COLOUR (0xRRGGBB, default black), as a device reset "
+     "does; `recreate` puts a new bitmap of that colour behind the same handle, as a re-created "
+     "window or texture does",
+     RunBitmap},
     {"mix",
      {{{K::kPath, "FILE|off"}}},
      "mix every sound the modules play from now on into FILE, a 16-bit stereo wave file at "

@@ -137,22 +137,26 @@ constexpr double kVentilationCoolingC = 20.0;
 constexpr double kCoolingFastPerTick = 0.0019;
 constexpr double kCoolingSlowPerTick = 0.00019;
 
-// The binding of the navigation complex's "GearVentilationSw"; its pointer is null until found.
-sdk::MODULE_VAR gGearVentVar = {0, nullptr, 0, 0.0, 0.0};
-
-uint32_t ReadGearVentVar() {
-  uint32_t value = 0;
-  std::memcpy(&value, gGearVentVar.var_ptr, sizeof value);
-  return value;
+// The navigation complex's "GearVentilationSw", looked up again at each use: the simulator may
+// unload that module (and load it again) while this one runs, and its storage goes with it. While
+// nobody publishes the name the lookup gives null and the switch is left alone.
+uint32_t* GearVentAddress() {
+  sdk::MODULE_VAR var = {0, nullptr, 0, 0.0, 0.0};
+  frame::host::initialize_var_by_name(&var, kGearVentilationName);
+  return static_cast<uint32_t*>(var.var_ptr);
 }
 
-// Step 1: the navigation complex's gear-ventilation command, 0 or 1 when it changes.
+// Step 1: the navigation complex's gear-ventilation command, 0 or 1 when it changes. While the
+// name is withdrawn nothing has been seen of it, as at load: the module that publishes it again
+// starts afresh, and its first command is taken whatever the last one before was.
 void FollowGearVentilationSwitch() {
-  if (gGearVentVar.var_ptr == nullptr) {
-    frame::host::initialize_var_by_name(&gGearVentVar, kGearVentilationName);
-    if (gGearVentVar.var_ptr == nullptr) return;
+  const uint32_t* address = GearVentAddress();
+  if (address == nullptr) {
+    GearVentLastSeen = 2;
+    return;
   }
-  const uint32_t value = ReadGearVentVar();
+  uint32_t value = 0;
+  std::memcpy(&value, address, sizeof value);
   if ((value == 0 || value == 1) && value != GearVentLastSeen) {
     gear_vent = value != 0 ? 1 : 0;
     AuxPlaySwitchClick();
@@ -367,9 +371,10 @@ void MessagesClick() {
 }
 
 void GearVentBreakerChanged() {
-  if (gGearVentVar.var_ptr == nullptr) return;
+  uint32_t* address = GearVentAddress();
+  if (address == nullptr) return;
   const uint32_t value = gear_vent != 0 ? 1 : 0;
-  std::memcpy(gGearVentVar.var_ptr, &value, sizeof value);
+  std::memcpy(address, &value, sizeof value);
   GearVentLastSeen = value;
 }
 

@@ -33,7 +33,8 @@
 //   WaterLampEmpty, WaterLampQuarter, WaterLampHalf, WaterLampFull, DrainLamp, TailLamp,
 //   LightStripLamp        lamps (0/1)
 //   WaterCheckHeld, DrainCheckHeld, TailCheckHeld   check buttons held
-//   GearVentLastSeen      the last value of "GearVentilationSw" taken (2 at load)
+//   GearVentLastSeen      the last value of "GearVentilationSw" taken (2 at load and while the
+//                         name is not published)
 //   AirborneTicks, AirborneLatch   consecutive ticks in the air; set at 90, until unload
 //   ReverserMessageQueued, MessagesWindowOpened   set once, until unload
 //   ReplyCountdown        ticks the reply lamp stays lit

@@ -118,10 +118,15 @@ bool DataExchanger::WriteChangedSlot(int slot, double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   uint64_t* slotWord = reinterpret_cast<uint64_t*>(view_ + 8 * slot);
-  // The block already holds exactly this value: a reader would see nothing new, so the slot is
-  // left alone and its guard not taken (each guard call is a system call, a round trip to the
-  // server under wine). A holder that stores another value meanwhile comes after this write.
-  if (SlotWord(*slotWord).load() == bits) return true;
+  // The block already holds exactly this value and the guard is free at this moment: a reader
+  // would see nothing new, so the slot is left alone and its guard only tested, not taken (one
+  // system call instead of two, each a round trip to the server under wine). A holder that takes
+  // the guard afterwards and stores another value comes after this write. While the guard is
+  // taken the write is refused like any other: the holder may be storing another value.
+  if (SlotWord(*slotWord).load() == bits) {
+    uint32_t* word = guardWords_[static_cast<std::size_t>(slot)];
+    if (word != nullptr ? GuardWord(*word).load() != 0 : guard->IsSignalled()) return true;
+  }
   return StoreGuarded(guard, slotWord, bits);
 }
 

@@ -47,4 +47,9 @@ void ReportText(void* hostSurface, const char* text);
 // bitmap to another, as they are; false when either gives nothing to copy with.
 bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box);
 
+// Reads `count` pixels of row y from x on, each as a 0xRRGGBB word; false (nothing read) when the
+// host gives nothing to read or they do not lie within its bitmap of `width` x `height`.
+bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
+                int32_t count, uint32_t* out);
+
 }  // namespace platform::backend

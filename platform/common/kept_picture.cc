@@ -322,6 +322,15 @@ class Replay {
   int32_t font_ = -1;
 };
 
+// A pixel of the host's bitmap as the last painting left it (0xRRGGBB).
+struct Witness {
+  int32_t x = 0, y = 0;
+  uint32_t rgb = 0;
+};
+
+constexpr std::size_t kMaxWitnesses = 4;
+// How many calls' boxes are looked into for witnesses of another colour than the first one's.
+constexpr std::size_t kWitnessCalls = 8;
 constexpr std::size_t kMaxFonts = 64;
 constexpr std::size_t kMaxTextBoxes = 256;
 // How far a changed call is looked for ahead in either list before both are taken as changed.
@@ -344,6 +353,67 @@ struct KeptPicture::State {
   std::vector<PixelBox> dirty;  // after a painting: the boxes it drew, unless it drew whole
   bool drewWhole = true;
   std::vector<uint8_t> changed;  // of the calls of this frame: 1 when it matches none of the last
+  // Pixels the last painting left on the host's bitmap, read again before the bitmap is trusted
+  // to hold that picture: the host may clear or re-create it behind the same handle at the same
+  // size (a device reset, a re-created window or texture). The first is the top-left pixel; the
+  // others lie where the picture has another colour than that one, so a bitmap filled with any
+  // one colour differs from them in at least one, unless the picture itself is of one colour.
+  std::array<Witness, kMaxWitnesses> witnesses{};
+  std::size_t witnessCount = 0;
+  std::vector<uint32_t> row;  // a row of pixels read, its room kept between frames
+
+  // Whether the host's bitmap still shows the witnesses as the last painting left them (false
+  // when they cannot be read).
+  bool Intact(void* hostSurface) const {
+    if (witnessCount == 0) return false;
+    for (std::size_t i = 0; i < witnessCount; ++i) {
+      const Witness& w = witnesses[i];
+      uint32_t rgb = 0;
+      if (!backend::ReadPixels(hostSurface, width, height, w.x, w.y, 1, &rgb) || rgb != w.rgb) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // After a painting of the calls on the host's bitmap: the witnesses read again where only
+  // boxes were drawn and they still show two colours; otherwise chosen afresh, the others on the
+  // middle rows of the first calls' boxes after the ground.
+  void Witnesses(void* hostSurface, const CallList& list, bool drewWhole) {
+    if (!drewWhole && witnessCount > 1) {
+      bool read = true, twoColours = false;
+      for (std::size_t i = 0; i < witnessCount && read; ++i) {
+        Witness& w = witnesses[i];
+        read = backend::ReadPixels(hostSurface, width, height, w.x, w.y, 1, &w.rgb);
+        twoColours = twoColours || w.rgb != witnesses[0].rgb;
+      }
+      if (read && twoColours) return;
+    }
+    witnessCount = 0;
+    Witness first;
+    if (!backend::ReadPixels(hostSurface, width, height, 0, 0, 1, &first.rgb)) return;
+    witnesses[witnessCount++] = first;
+    std::size_t looked = 0;
+    for (std::size_t k = 1; k < list.calls.size(); ++k) {
+      if (witnessCount == kMaxWitnesses || looked == kWitnessCalls) break;
+      const Call& c = list.calls[k];
+      if (!c.boxKnown || c.box.Empty()) continue;
+      ++looked;
+      const int32_t y = c.box.top + (c.box.bottom - c.box.top) / 2;
+      const int32_t count = c.box.right - c.box.left;
+      row.resize(static_cast<std::size_t>(count));
+      if (!backend::ReadPixels(hostSurface, width, height, c.box.left, y, count, row.data())) {
+        witnessCount = 0;
+        return;
+      }
+      for (int32_t i = 0; i < count; ++i) {
+        if (row[static_cast<std::size_t>(i)] != first.rgb) {
+          witnesses[witnessCount++] = {c.box.left + i, y, row[static_cast<std::size_t>(i)]};
+          break;
+        }
+      }
+    }
+  }
 
   CallList& Now() { return lists[static_cast<std::size_t>(current)]; }
   CallList& Last() { return lists[static_cast<std::size_t>(1 - current)]; }
@@ -406,6 +476,10 @@ bool KeptPicture::ShowAgain(void* hostSurface, int32_t width, int32_t height) {
       height != st.height) {
     return false;
   }
+  if (!st.Intact(hostSurface)) {
+    st.kept = false;  // the host's bitmap lost the picture: it is drawn whole
+    return false;
+  }
   const CallList& shown = st.Now();
   for (const Call& c : shown.calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, shown.CText(c));
@@ -425,6 +499,13 @@ bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t wi
       from.host == hostSurface || from.width != width || from.height != height) {
     return false;
   }
+  // Both bitmaps must still hold their pictures: this one the picture it had, the other one what
+  // its painting left there, which is copied.
+  if (!st.Intact(hostSurface)) {
+    st.kept = false;
+    return false;
+  }
+  if (!from.Intact(from.host)) return false;
   // The calls name their fonts by their place in the picture's list.
   if (st.fonts.size() != from.fonts.size()) return false;
   for (std::size_t i = 0; i < st.fonts.size(); ++i) {
@@ -454,6 +535,7 @@ bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t wi
   now = from.lists[static_cast<std::size_t>(from.current)];
   st.dirty = from.dirty;
   st.drewWhole = false;
+  st.Witnesses(hostSurface, now, false);
   for (const Call& c : now.calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
   }
@@ -489,6 +571,8 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
                         int64_t{calls[0].b} + calls[0].d >= height;
   bool whole =
       !st.kept || !grounded || hostSurface != st.host || width != st.width || height != st.height;
+  // Only a bitmap that still holds the last picture is drawn on in parts.
+  if (!whole && !st.Intact(hostSurface)) whole = true;
   st.dirty.clear();
   // Calls of this frame that match one of the last take its box; the others, and the last
   // frame's calls that match none, mark what is drawn again. Matches keep the order of both
@@ -596,6 +680,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
   st.host = hostSurface;
   st.width = width;
   st.height = height;
+  if (whole || anyChanged) st.Witnesses(hostSurface, now, whole);
 }
 
 }  // namespace platform

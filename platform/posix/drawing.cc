@@ -1613,6 +1613,19 @@ void ReportText(void* hostSurface, const char* text) {
   if (rows.textDrawn != nullptr) rows.textDrawn(rows.context, text);
 }
 
+bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
+                int32_t count, uint32_t* out) {
+  if (hostSurface == nullptr || x < 0 || y < 0 || count < 0 || y >= height ||
+      int64_t{x} + count > width) {
+    return false;
+  }
+  const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
+  if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return false;
+  const uint32_t* row = RowOf(rows, y) + x;
+  for (int32_t i = 0; i < count; ++i) out[i] = row[i] & 0xFFFFFFu;
+  return true;
+}
+
 }  // namespace backend
 
 }  // namespace platform

@@ -929,6 +929,85 @@ TEST(KeptPicture, PictureWithoutItsOwnGroundIsDrawnWholeEveryFrame) {
   }
 }
 
+// The host may clear its bitmap, or fill it with any one colour, behind the same handle at the
+// same size (a device reset, a re-created window or texture): the picture is then not shown again
+// nor drawn in parts over what the host left, but drawn whole, whether it changed or not; a
+// second picture does not copy its boxes from a bitmap that lost its picture either.
+TEST(KeptPicture, ABitmapTheHostClearedIsDrawnWholeAgain) {
+  constexpr int32_t kW = 330, kH = 330;
+  struct Case {
+    const char* what;
+    uint32_t fill;
+    int move;  // how far the picture's shape moves in this frame
+  } cases[] = {
+      {"cleared black, the same picture", 0x000000, 0},
+      {"cleared black, the shape moved", 0x000000, 3},
+      {"filled white, the same picture", 0xFFFFFF, 0},
+      {"filled in the shape's colour, the shape moved", platform::RgbWord(kRed), 2},
+      {"filled in the ground's colour", 0x080808, 0},
+  };
+  TestBitmap bitmap(kW, kH), whole(kW, kH), follower(kW, kH);
+  platform::KeptPicture picture, second;
+  int x = 20;
+  auto painter = [&](platform::DrawingSurface& s) {
+    s.FillRect(0, 0, kW, kH, {8, 8, 8});
+    s.SetPen(kRed, 1);
+    s.SetBrush(kRed);
+    s.Ellipse(x, 100, x + 18, 118);
+    s.SetPen(kGrey, 1);
+    const DrawPoint ring[] = {{40, 165}, {165, 40}, {290, 165}, {165, 290}, {40, 165}};
+    s.Polyline(ring, 5);
+    s.SetFont({"Arial", 14, 7, 400});
+    s.SetTextColour(kYellow);
+    s.SetTextBackground(kBlack, true);
+    s.Text(10, 300, "FL350");
+  };
+  auto expectWhole = [&](TestBitmap& got, const char* what) {
+    {
+      auto s = whole.Open();
+      ASSERT_NE(s, nullptr);
+      painter(*s);
+    }
+    std::string where;
+    EXPECT_EQ(got.Differences(whole, &where), 0) << what << ":" << where;
+  };
+  picture.Paint(bitmap.surface(), kW, kH, painter);
+  second.Paint(follower.surface(), kW, kH, painter);
+  for (const Case& c : cases) {
+    bitmap.Fill(c.fill);
+    x += c.move;
+    if (c.move == 0) {
+      EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH)) << c.what;
+    }
+    picture.Paint(bitmap.surface(), kW, kH, painter);
+    expectWhole(bitmap, c.what);
+    EXPECT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH)) << c.what;
+  }
+  // The second picture follows the first, copying what the first one drew from its bitmap while
+  // both bitmaps hold their pictures, and painting when either host cleared its bitmap.
+  second.Paint(follower.surface(), kW, kH, painter);
+  struct Follow {
+    const char* what;
+    bool clearFirst, clearSecond, copied;
+  } follows[] = {
+      {"both kept", false, false, true},
+      {"the first one's bitmap cleared", true, false, false},
+      {"both kept again", false, false, true},
+      {"its own bitmap cleared", false, true, false},
+  };
+  for (const Follow& f : follows) {
+    x += 3;
+    picture.Paint(bitmap.surface(), kW, kH, painter);
+    if (f.clearFirst) bitmap.Fill(0x000000);
+    if (f.clearSecond) follower.Fill(0x000000);
+    const bool copied = second.ShowAs(picture, follower.surface(), kW, kH);
+    EXPECT_EQ(copied, f.copied) << f.what;
+    if (!copied) second.Paint(follower.surface(), kW, kH, painter);
+    expectWhole(follower, f.what);
+    if (f.clearFirst) picture.Paint(bitmap.surface(), kW, kH, painter);
+  }
+}
+
 TEST(DrawingFaces, BoldNamesAndFallbacks) {
   struct Case {
     const char* face;

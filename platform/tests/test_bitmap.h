@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -92,6 +93,13 @@ class TestBitmap {
     GdiFlush();
 #endif
     pixels_[static_cast<std::size_t>(y) * width_ + x] = rgb;
+  }
+  // Every pixel set to the colour, as a host that clears its bitmap behind the drawer's back.
+  void Fill(uint32_t rgb) {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    std::fill_n(pixels_, static_cast<std::size_t>(width_) * height_, rgb);
   }
   // The first pixels (up to five) where the two bitmaps' words differ, as "x,y: word instead of
   // word", and how many differ.

@@ -231,6 +231,37 @@ bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, con
                 static_cast<HDC>(fromHost), left, top, SRCCOPY) != 0;
 }
 
+bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
+                int32_t count, uint32_t* out) {
+  if (hostSurface == nullptr || x < 0 || y < 0 || count < 0 || y >= height ||
+      int64_t{x} + count > width) {
+    return false;
+  }
+  HDC dc = static_cast<HDC>(hostSurface);
+  // A 32-bit DIB section (what the simulator gives a drawing element) is read where it lies; any
+  // other bitmap a pixel at a time through GDI.
+  DIBSECTION dib{};
+  HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+  if (bitmap != nullptr && GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib &&
+      dib.dsBm.bmBits != nullptr && dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmWidth >= width &&
+      dib.dsBm.bmHeight >= height) {
+    GdiFlush();
+    const int64_t row = dib.dsBmih.biHeight < 0 ? y : int64_t{dib.dsBm.bmHeight} - 1 - y;
+    const auto* word = reinterpret_cast<const uint32_t*>(
+                           static_cast<const unsigned char*>(dib.dsBm.bmBits) +
+                           row * dib.dsBm.bmWidthBytes) +
+                       x;
+    for (int32_t i = 0; i < count; ++i) out[i] = word[i] & 0xFFFFFFu;
+    return true;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const COLORREF c = GetPixel(dc, x + i, y);
+    if (c == CLR_INVALID) return false;
+    out[i] = uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+  }
+  return true;
+}
+
 }  // namespace backend
 
 }  // namespace platform

@@ -163,6 +163,22 @@ TEST_F(FlyingHost, EveryVariableFollowsTheMotion) {
   EXPECT_NEAR(host_.Token(61), target + (200 - target) * std::exp(-1.0), 0.5);
 }
 
+// Switched off, the aircraft stands still: its ground velocity reads 0 and its position stays.
+TEST_F(FlyingHost, SwitchedOffTheAircraftStandsStill) {
+  Place(0, 0, 1000, 90, 200);
+  host_.SetWind(0, 30);
+  host_.SetKinematic(true);
+  host_.Fly(18);
+  ASSERT_GT(host_.Token(551), 0.0);
+  host_.SetKinematic(false);
+  for (uint32_t token : {551u, 552u, 554u, 555u}) EXPECT_EQ(host_.Token(token), 0.0) << token;
+  const double lat = Lat(), lon = Lon();
+  host_.Fly(18);
+  EXPECT_EQ(Lat(), lat);
+  EXPECT_EQ(Lon(), lon);
+  for (uint32_t token : {551u, 552u, 554u, 555u}) EXPECT_EQ(host_.Token(token), 0.0) << token;
+}
+
 // The angle of attack lays the flight path below the pitch: 4 degrees nose up at the 160 knots the
 // angle is given for holds the height; at twice the speed the angle is a quarter, and the same
 // pitch climbs along 3 degrees; at any speed when no speed is given.

@@ -526,6 +526,29 @@ TEST_F(AuxWithNavcomplex, TheGearVentilationBreakerAndTheNavigationComplexSwitch
   EXPECT_EQ(P("gear_vent"), 0);
 }
 
+// The switch published by another module (here the stand-in in its place) is followed only while
+// the name stands: once withdrawn its storage is gone, nothing reads or writes it, and a name
+// published again is followed from its first command.
+TEST_F(AuxModule, TheGearVentilationSwitchIsFollowedOnlyWhilePublished) {
+  std::string error;
+  Start();
+  ASSERT_TRUE(host().PublishStandIn("GearVentilationSw", 1, true, &error)) << error;
+  Tick();
+  EXPECT_EQ(P("gear_vent"), 1);
+  ASSERT_TRUE(host().WithdrawStandIn("GearVentilationSw", &error)) << error;
+  Tick(5);
+  EXPECT_EQ(P("gear_vent"), 1);
+  ASSERT_TRUE(OpenGauge("AZS_gear_vent"));
+  Click("AZS_gear_vent", Point(10, 10), simhost::MouseEvent::kLeft);  // writes nowhere
+  EXPECT_EQ(P("gear_vent"), 0);
+  Tick();
+  ASSERT_TRUE(host().PublishStandIn("GearVentilationSw", 1, true, &error)) << error;
+  Tick();
+  EXPECT_EQ(P("gear_vent"), 1);
+  Click("AZS_gear_vent", Point(10, 10), simhost::MouseEvent::kLeft);
+  EXPECT_EQ(Published("GearVentilationSw"), 0.0);
+}
+
 // ---- brake temperature and messages -------------------------------------------------------------
 
 class AuxLanding : public AuxModule {

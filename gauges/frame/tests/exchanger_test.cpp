@@ -104,19 +104,23 @@ TEST_F(ExchangerTest, BusySlotRefusesWritesAndReadsMinusOneWhileKeepingItsValue)
   EXPECT_EQ(x.ReadSlot(57), 9.0);
 }
 
-// A writer stores a slot only when the value changes: the same value again takes no guard, so it
-// holds while the slot is busy, and the block keeps it bit for bit (-0.0 is another value).
-TEST_F(ExchangerTest, WritingTheValueTheSlotHoldsLeavesItAloneEvenWhileBusy) {
+// A writer stores a slot only when the value changes: the same value again takes no guard and
+// holds while the slot is free, and the block keeps it bit for bit (-0.0 is another value). While
+// another holder has the guard, the same value is refused like any other: that holder may be
+// storing another value, and a writer told "stored" would not try again.
+TEST_F(ExchangerTest, WritingTheValueTheSlotHoldsSucceedsOnlyWhileTheGuardIsFree) {
   DataExchanger x, other;
   x.Open();
   other.Open();
   ASSERT_TRUE(x.WriteSlot(60, 0.0));
-  auto guard = TakeGuard(60);
   EXPECT_TRUE(x.WriteSlot(60, 0.0));
+  auto guard = TakeGuard(60);
+  EXPECT_FALSE(x.WriteSlot(60, 0.0));
   EXPECT_FALSE(x.WriteSlot(60, -0.0));
   EXPECT_FALSE(x.WriteSlot(60, 1.0));
   guard->Set();
   EXPECT_EQ(other.ReadSlot(60), 0.0);
+  EXPECT_TRUE(x.WriteSlot(60, 0.0));
   // Another holder's value is what the block holds: writing the old value stores it again.
   ASSERT_TRUE(other.WriteSlot(60, 7.0));
   EXPECT_TRUE(x.WriteSlot(60, 0.0));
@@ -124,6 +128,27 @@ TEST_F(ExchangerTest, WritingTheValueTheSlotHoldsLeavesItAloneEvenWhileBusy) {
   EXPECT_FALSE(std::signbit(other.ReadSlot(60)));
   EXPECT_TRUE(x.WriteSlot(60, -0.0));
   EXPECT_TRUE(std::signbit(other.ReadSlot(60)));
+}
+
+// The holder that keeps the guard stores a value of its own while a writer of the value the slot
+// held before keeps trying: the writer is refused until the guard is free, and its value is the
+// one that stands at the end.
+TEST_F(ExchangerTest, AWriterRefusedWhileAHolderStoresAnotherValueEndsWithItsOwn) {
+  DataExchanger writer;
+  writer.Open();
+  ASSERT_TRUE(writer.WriteSlot(85, 6.0));
+  auto guard = TakeGuard(85);
+  EXPECT_FALSE(writer.WriteSlot(85, 6.0));
+  {
+    auto block = platform::SharedMemory::OpenOrCreate(ExchangerBlockName(), kExchangerBlockSize);
+    ASSERT_NE(block, nullptr);
+    const double held = 3.0;
+    std::memcpy(static_cast<unsigned char*>(block->data()) + 8 * 85, &held, sizeof held);
+  }
+  EXPECT_FALSE(writer.WriteSlot(85, 6.0));
+  guard->Set();
+  EXPECT_TRUE(writer.WriteSlot(85, 6.0));
+  EXPECT_EQ(writer.ReadSlot(85), 6.0);
 }
 
 TEST_F(ExchangerTest, SlotsOutsideTheTableAreRefused) {

@@ -4,11 +4,16 @@
 // unload while everything is busy.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "frame/exchanger.h"
 #include "frame/state_file.h"
+#include "platform/shared_memory.h"
 #include "testbed.h"
 #include "wave_file.h"
 
@@ -130,6 +135,37 @@ TEST_F(CrewVoice, FlapReplyWithSlot74BusyReadsNoPreviousIndex) {
   SendKey(0x1003D, 0);
   Tick(kTicksPerSecond + 1);
   EXPECT_EQ(S(85), 1);
+}
+
+// Another holder has slot 85 busy while it already holds the reply's code: the reply is refused
+// and tries again 20 ms later, and the holder's value stored meanwhile does not stand in for it.
+TEST_F(CrewVoice, FlapReplyRetriesWhileSlot85IsBusyEvenWhenItHoldsTheCode) {
+  Start();
+  SetToken(60, 0);
+  host().SetAircraftVar(95, 0, 2, "number");
+  WriteSlot(74, 1);
+  WriteSlot(85, 6);  // 1 to 2 in the air answers 6
+  SetSlotBusy(85, true);
+  SendKey(0x1003F, 0);
+  Tick(kTicksPerSecond + 1);  // 1056 ms: the first tries, at 1020 and 1040 ms, found it busy
+  EXPECT_EQ(S(74), 1);        // slot 74 is written only after the reply code
+  // The holder stores its own value under the guard, then lets the slot go.
+  {
+    auto block = platform::SharedMemory::OpenOrCreate(frame::ExchangerBlockName(),
+                                                      frame::kExchangerBlockSize);
+    ASSERT_NE(block, nullptr);
+    const double held = 3.0;
+    uint64_t bits;
+    std::memcpy(&bits, &held, sizeof bits);
+    std::atomic_ref<uint64_t>(*reinterpret_cast<uint64_t*>(
+                                  static_cast<unsigned char*>(block->data()) + 8 * 85))
+        .store(bits);
+  }
+  Tick();
+  SetSlotBusy(85, false);
+  Tick(4);  // the next try, within the eleven, finds it free
+  EXPECT_EQ(S(85), 6);
+  EXPECT_EQ(S(74), 2);
 }
 
 // ---- call-outs ----------------------------------------------------------------------------------

@@ -91,6 +91,11 @@ std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t wi
 // picture that does not is drawn whole at every frame, as are the first picture, one on another
 // surface or of another size, and the first after Forget. The host hears of every text the
 // picture shows (PixelRows::textDrawn), drawn again or not.
+//
+// The host may clear or re-create its bitmap behind the same handle at the same size (a device
+// reset, a re-created window or texture): a few pixels the last painting left (of at least two
+// colours where the picture has them) are read again before the bitmap is drawn on in parts or
+// shown again, and when one differs the picture is drawn whole.
 class KeptPicture {
  public:
   KeptPicture();

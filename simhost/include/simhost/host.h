@@ -253,6 +253,7 @@ class Host {
   // The closed-loop stand-in of kinematic.cpp (off by default): while on and not paused, every
   // tick moves the attitude, heading, altitude, position and speed tokens from the last aileron
   // and elevator values the modules sent; with `levers` the airspeed follows the thrust levers.
+  // Off, the aircraft stands still: the ground-velocity tokens 551, 552, 554 and 555 read 0.
   void SetKinematic(bool on, bool levers = false);
   bool kinematic() const;
   // The wind the kinematic aircraft flies in: from `fromDegrees` true at `knots`.
@@ -330,6 +331,11 @@ class Host {
   bool PicturePixel(const std::string& gauge, int x, int y, uint32_t* rgb, std::string* error);
   bool PictureTextCount(const std::string& gauge, const std::string& text, int* count,
                         std::string* error);
+  // What a simulator may do to the bitmap behind the element's back, the handle and the size
+  // staying: fill it with one colour (0xRRGGBB; a cleared bitmap, as after a device reset), or
+  // with `recreate` put a new bitmap of that colour behind the same handle (a re-created window
+  // or texture).
+  bool ResetPicture(const std::string& gauge, bool recreate, uint32_t rgb, std::string* error);
 
   // ---- module threads and the keyboard (timeline.cpp) ----------------------------------------
   // Returns once every module thread waits for time or an event (or has ended); false with a
@@ -415,7 +421,7 @@ class Host {
   // FindGauge under the lock, with a message when there is no such gauge.
   sdk::GaugeHeader* LookUpGauge(const std::string& name, Module** owner, std::string* error) const;
   OpenGauge* FindOpen(const std::string& name);
-  const ElementBitmap* PictureOf(const std::string& gauge, std::string* error);
+  ElementBitmap* PictureOf(const std::string& gauge, std::string* error);
   void Frame(OpenGauge& gauge);
   // Probes (probes.cpp).
   bool CallProbe(const std::string& module, const std::string& name, double* value, int32_t write,

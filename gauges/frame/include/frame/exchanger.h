@@ -72,16 +72,25 @@ class DataExchanger {
   void Open(ExchangerEvents events = ExchangerEvents::kEachSlot);
   // Unmaps the block and closes every handle; inactive afterwards.
   void Close();
-  // True when stored (or the slot already holds exactly that value: it is then left as it is,
-  // busy or not); false when inactive, the slot is outside 0..115 or refused, or busy.
+  // True when stored (or the slot already holds exactly that value and its guard is free: it is
+  // then left as it is); false when inactive, the slot is outside 0..115 or refused, or busy.
   bool WriteSlot(int slot, double value) {
     // Most writes each tick repeat the value the slot holds: that case is answered here, in the
-    // caller, without a call; any other goes to the guarded store.
+    // caller, without a call, when the guard is free at that moment (its word in shared memory
+    // says so); any other goes to the guarded path. A busy slot refuses even its own value: the
+    // holder may be storing another one, and a writer told "stored" would not try again.
     if (static_cast<unsigned>(slot) < static_cast<unsigned>(xchg::kSlotCount)) {
-      if (uint64_t* word = writable_[static_cast<std::size_t>(slot)]) {
+      const auto n = static_cast<std::size_t>(slot);
+      if (uint64_t* word = writable_[n]) {
         uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
-        if (std::atomic_ref<uint64_t>(*word).load(std::memory_order_relaxed) == bits) return true;
+        if (std::atomic_ref<uint64_t>(*word).load(std::memory_order_relaxed) == bits) {
+          if (uint32_t* guardWord = guardWords_[n]) {
+            if (std::atomic_ref<uint32_t>(*guardWord).load(std::memory_order_acquire) != 0) {
+              return true;
+            }
+          }
+        }
       }
     }
     return WriteChangedSlot(slot, value);
