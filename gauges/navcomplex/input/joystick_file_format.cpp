@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/decimal.h"
 #include "platform/profile.h"
 
 namespace navcomplex {
@@ -171,36 +172,7 @@ bool RemoveSection(const char* section, const char* path) {
 
 }  // namespace
 
-double JoyParseDecimal(const char* text) {
-  if (text == nullptr) return 0.0;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
-  std::string number;
-  if (*p == '+' || *p == '-') number += *p++;
-  bool digits = false;
-  while (std::isdigit(static_cast<unsigned char>(*p))) {
-    number += *p++;
-    digits = true;
-  }
-  if (*p == '.') {
-    number += *p++;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
-      number += *p++;
-      digits = true;
-    }
-  }
-  if (!digits) return 0.0;
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    std::string exponent = "e";
-    if (*q == '+' || *q == '-') exponent += *q++;
-    if (std::isdigit(static_cast<unsigned char>(*q))) {
-      while (std::isdigit(static_cast<unsigned char>(*q))) exponent += *q++;
-      number += exponent;
-    }
-  }
-  return std::strtod(number.c_str(), nullptr);
-}
+double JoyParseDecimal(const char* text) { return frame::DecimalPrefix(text); }
 
 bool JoyCfgReadFile(const char* path, const char* const* identities, int32_t deviceCount,
                     JoyCfgTables& tables) {
