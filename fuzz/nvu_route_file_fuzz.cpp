@@ -2,7 +2,7 @@
 // a file on "VirtNav": 4,096 bytes of little-endian doubles. The decoder never reads past the
 // bytes it is given (they are copied into a block of exactly their size), refuses whatever is not
 // a whole route file without touching the tables, and takes what it accepts from the file as it
-// stands: finite doubles as they are, counts and flags truncated toward zero.
+// stands: doubles as they are, counts and flags truncated toward zero, each within its range.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   fuzz::Require(table.pointCount == std::trunc(value(0, 0)), "the point count is not the file's");
   fuzz::Require(SameBits(table.fork, value(0, 1)), "the fork is not the file's");
-  fuzz::Require(std::isfinite(table.fork), "a fork that is not finite");
+  fuzz::Require(table.pointCount >= 0, "a negative point count");
+  fuzz::Require(std::fabs(table.fork) <= navcomplex::kRouteForkLimit, "a fork out of range");
   for (int j = 1; j <= navcomplex::kRouteLegs; ++j) {
     const navcomplex::RouteLeg& l = table.legs[j];
     const double reals[] = {l.startZ,  l.length,         l.track, l.beaconZ,
@@ -45,7 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 7; ++i) {
       fuzz::Require(SameBits(reals[i], value(rows[i], j)), "a leg value is not the file's");
       fuzz::Require(std::isfinite(reals[i]), "a leg value that is not finite");
+      fuzz::Require(std::fabs(reals[i]) <= navcomplex::kRouteMaxKm, "a leg value out of range");
     }
+    fuzz::Require(l.length >= 0.0 && l.track >= 0.0 && l.track <= 360.0,
+                  "a length or track out of range");
+    fuzz::Require(l.beaconFlag == 0 || l.beaconFlag == 1, "a beacon flag neither 0 nor 1");
+    fuzz::Require(l.turnAnticipation / 5 >= navcomplex::kTurnPresetMin &&
+                      l.turnAnticipation / 5 <= navcomplex::kTurnPresetMax,
+                  "an anticipation off the turn-preset selector");
+    fuzz::Require(l.beaconChannel >= 0 && l.beaconChannel <= navcomplex::kRouteChannelMax,
+                  "a channel out of range");
     fuzz::Require(l.beaconFlag == std::trunc(value(7, j)), "the beacon flag is not the file's");
     fuzz::Require(l.turnAnticipation == std::trunc(value(8, j)),
                   "the anticipation is not the file's");

@@ -1,16 +1,15 @@
 // The short-range navigation station file as the navigation complex reads it at its first tick:
 // the bytes become "rsbn_dat.cfg", every key "rsbn_1" to "rsbn_255" is read into the station
 // table, and a row changes only for a record that holds its three commas and two stars within
-// the 48 characters read, with finite numbers. The same bytes as one value: the record parser
+// the 48 characters read, with every value in its range (numbers read as decimal prefixes). The same bytes as one value: the record parser
 // reads no further than its 48 characters (the value sits in a block of exactly its size) and
 // leaves its output alone when it skips the record.
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "frame/decimal.h"
 #include "fuzz_support.h"
 #include "navigation/rsbn_stations.h"
 #include "platform/profile.h"
@@ -28,6 +27,12 @@ bool HasSeparators(const char* text) {
   return commas >= 3 && stars >= 2;
 }
 
+// A station's values within their ranges: channel, latitude, longitude, elevation.
+bool InRange(double channel, double latitude, double longitude, double elevation) {
+  return channel >= 0.0 && channel <= 99.0 && latitude >= -90.0 && latitude <= 90.0 &&
+         longitude >= -180.0 && longitude <= 180.0 && elevation >= -500.0 && elevation <= 9000.0;
+}
+
 void CheckOneValue(const uint8_t* data, size_t size) {
   std::vector<char> value(data, data + size);
   value.push_back('\0');
@@ -41,11 +46,10 @@ void CheckOneValue(const uint8_t* data, size_t size) {
     return;
   }
   fuzz::Require(HasSeparators(value.data()), "a record without its separators was read");
-  fuzz::Require(record.channel == std::strtod(value.data(), nullptr),
-                "the channel is not the number at the start");
-  for (double v : {record.channel, record.latitude, record.longitude, record.elevation}) {
-    fuzz::Require(std::isfinite(v), "a number that is not finite was read");
-  }
+  fuzz::Require(record.channel == frame::DecimalPrefix(value.data()),
+                "the channel is not the decimal number at the start");
+  fuzz::Require(InRange(record.channel, record.latitude, record.longitude, record.elevation),
+                "a value outside its range was read");
 }
 
 }  // namespace
@@ -64,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string key = "rsbn_" + std::to_string(i + 1);
     platform::GetProfileString("rsbn", key.c_str(), "-2", value, sizeof value, path.c_str());
     fuzz::Require(HasSeparators(value), "a row was filled from a record without its separators");
-    fuzz::Require(std::strtod(value, nullptr) != -2.0, "a row was filled from a -2 value");
-    fuzz::Require(row[0] == std::strtod(value, nullptr), "a row's channel is not its record's");
-    for (int k = 0; k < 4; ++k) fuzz::Require(std::isfinite(row[k]), "a row holds a non-finite");
+    fuzz::Require(frame::DecimalPrefix(value) != -2.0, "a row was filled from a -2 value");
+    fuzz::Require(row[0] == frame::DecimalPrefix(value), "a row's channel is not its record's");
+    fuzz::Require(InRange(row[0], row[1], row[2], row[3]), "a row holds a value out of range");
   }
   return 0;
 }

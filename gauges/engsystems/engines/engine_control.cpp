@@ -126,10 +126,11 @@ template <int Engine>
 double SwitchImage(sdk::ElementHeader* element) {
   return SwitchFrame3(element, EngineControlSwitch[Engine - 1]);
 }
-// The button's image flags are set anew only on the tick the panel lighting changed.
+// The button's image flags follow the panel lighting on every call, as the switches beside it
+// do: a panel opened after the lighting changed, or a tick that drew no frame, still glows.
 double CheckButtonImage(sdk::ElementHeader* element) {
   const bool lit = QV_PANEL_LIGHT != 0;
-  if (element != nullptr && PanelLightChanged != 0) {
+  if (element != nullptr) {
     element->image_flags =
         lit ? sdk::kImageUseLuminous | sdk::kImageUseTransparency | sdk::kImageUseErase
             : sdk::kImageUseTransparency | sdk::kImageUseErase;

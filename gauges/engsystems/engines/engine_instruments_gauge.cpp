@@ -80,14 +80,10 @@ double GeneralLamp(sdk::ElementHeader* element) {
   return LampFrameLit(element, &EngineLamp[Lamp]);
 }
 
-// The button's glow follows panel lighting only on the tick the lighting changed.
+// The button's glow follows the panel lighting on every call, as the lamps and needles do.
 double EgtButtonImage(sdk::ElementHeader* element) {
-  const bool lit = QV_PANEL_LIGHT != 0;
-  if (element != nullptr && PanelLightChanged != 0) {
-    element->image_flags = lit ? element->image_flags | sdk::kImageUseLuminous
-                               : element->image_flags & ~sdk::kImageUseLuminous;
-  }
-  return (EgtCheck != 0 ? 1 : 0) + (lit ? 2 : 0);
+  PanelLitElement(element);
+  return (EgtCheck != 0 ? 1 : 0) + (QV_PANEL_LIGHT != 0 ? 2 : 0);
 }
 
 // A press or the held repeat holds the check, with one press sound; anything else releases it.

@@ -243,9 +243,12 @@ double BeamBearing(double token, double deviation) {
   return b;
 }
 
+// The TO/FROM sense turns the whole speed: flying FROM the station the beam's side is mirrored,
+// so both the along and the across components change sign with it (a sense on one term alone
+// leaves the law off the radial by the crosswind's drift outbound).
 double CrossBeamSpeed(double errorDegrees, double vz, double vx, double sense) {
   const double e = errorDegrees / kBeamDegreesPerRadian;
-  return std::cos(e) * vz + std::sin(e) * sense * vx;
+  return sense * (std::cos(e) * vz + std::sin(e) * vx);
 }
 
 double VorIntercept(double deviation, double heading, double kept) {

@@ -95,7 +95,7 @@ double AileronCommand(double error, double integral, double rate, double kp, dou
 double HeadingBankCommand(double error, double rollRate, double kp, double kd);
 // The beam bearing of a NAV receiver from its bearing token and deviation.
 double BeamBearing(double token, double deviation);
-// The cross-beam speed: cos(e) x vz + sin(e) x sense x vx, e in degrees (57.3 per radian).
+// The cross-beam speed: sense x (cos(e) x vz + sin(e) x vx), e in degrees (57.3 per radian).
 double CrossBeamSpeed(double errorDegrees, double vz, double vx, double sense);
 // The VOR law's bank target from the deviation, the intercept term and the cross-beam speed.
 double VorBankCommand(double deviation, double intercept, double crossSpeed, double kp, double kd);

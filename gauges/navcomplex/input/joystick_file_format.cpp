@@ -4,8 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "frame/decimal.h"
+#include "frame/state_file.h"
+#include "platform/ini.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 namespace navcomplex {
@@ -143,8 +149,62 @@ void ReadSettings(const JoyFile& file, JoyFileSettings& s, bool& complete) {
   }
 }
 
-bool Write(const char* section, const std::string& key, const char* value, const char* path) {
-  return platform::WriteProfileString(section, key.c_str(), value, path);
+// The file's text as the save edits it: each change applied in memory by the INI rules, as the
+// profile functions would apply it to the file, and the file written once at the end.
+class JoyText {
+ public:
+  explicit JoyText(std::string text) : text_(std::move(text)) {}
+
+  void Write(const char* section, const std::string& key, const char* value) {
+    if (auto updated = platform::ini::Write(text_, section, key.c_str(), value)) {
+      text_ = std::move(*updated);
+    }
+  }
+  // Removes a section with all its keys. A file may hold the same section more than once, and a
+  // read takes the first that has the key: removal goes on while the name still lists keys.
+  void RemoveSection(const char* section) {
+    for (;;) {
+      auto updated = platform::ini::Write(text_, section, nullptr, nullptr);
+      if (!updated) return;
+      text_ = std::move(*updated);
+      char keys[4] = {};
+      if (platform::ini::GetString(text_, section, nullptr, "", keys, sizeof keys) == 0) return;
+    }
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The file as it stands: empty when there is none; nullopt when it exists but cannot be read,
+// so a save never rebuilds the file from less than it holds.
+std::optional<std::string> ReadJoyText(const char* path) {
+  if (!platform::PathExists(path)) return std::string();
+  std::FILE* file = platform::OpenFile(path, "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+// Writes the whole text beside the file, flushed to the disk, and renames it over the old one
+// only when all of it went through: a failure (a full disk) keeps the old assignments.
+bool WriteJoyText(const char* path, const std::string& text) {
+  const std::string temporary = frame::StateFileTempName(path);
+  std::FILE* file = platform::OpenFile(temporary, "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = platform::FlushFile(file) && ok;
+  ok = std::fclose(file) == 0 && ok;
+  ok = ok && platform::ReplaceFile(temporary, path);
+  if (!ok) platform::RemoveFile(temporary);
+  return ok;
 }
 
 std::string Number(double v) {
@@ -155,52 +215,9 @@ std::string Number(double v) {
 
 std::string Integer(int32_t v) { return std::to_string(v); }
 
-// Removes a section with all its keys. A file may hold the same section more than once, and a
-// read takes the first that has the key: removal goes on while the name still lists keys.
-bool RemoveSection(const char* section, const char* path) {
-  constexpr int kMostCopies = 4096;
-  for (int copy = 0; copy < kMostCopies; ++copy) {
-    if (!platform::WriteProfileString(section, nullptr, nullptr, path)) return false;
-    char keys[4] = {};
-    if (platform::GetProfileString(section, nullptr, "", keys, sizeof keys, path) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
-double JoyParseDecimal(const char* text) {
-  if (text == nullptr) return 0.0;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
-  std::string number;
-  if (*p == '+' || *p == '-') number += *p++;
-  bool digits = false;
-  while (std::isdigit(static_cast<unsigned char>(*p))) {
-    number += *p++;
-    digits = true;
-  }
-  if (*p == '.') {
-    number += *p++;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
-      number += *p++;
-      digits = true;
-    }
-  }
-  if (!digits) return 0.0;
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    std::string exponent = "e";
-    if (*q == '+' || *q == '-') exponent += *q++;
-    if (std::isdigit(static_cast<unsigned char>(*q))) {
-      while (std::isdigit(static_cast<unsigned char>(*q))) exponent += *q++;
-      number += exponent;
-    }
-  }
-  return std::strtod(number.c_str(), nullptr);
-}
+double JoyParseDecimal(const char* text) { return frame::DecimalPrefix(text); }
 
 bool JoyCfgReadFile(const char* path, const char* const* identities, int32_t deviceCount,
                     JoyCfgTables& tables) {
@@ -217,41 +234,44 @@ bool JoyCfgReadFile(const char* path, const char* const* identities, int32_t dev
 
 bool JoyCfgWriteFile(const char* path, const char* const* identities, int32_t deviceCount,
                      const JoyCfgTables& tables) {
-  bool ok = true;
+  if (path == nullptr) return false;
+  std::optional<std::string> old = ReadJoyText(path);
+  if (!old) return false;
+  JoyText file(std::move(*old));
   // The sections of the attached controllers go, with all their keys, each removed by its name
   // however many other sections the file holds; those of controllers that are not attached now
   // stay, so their assignments survive a save.
   for (int32_t d = 0; d < deviceCount; ++d) {
-    if (identities[d] != nullptr) ok &= RemoveSection(identities[d], path);
+    if (identities[d] != nullptr) file.RemoveSection(identities[d]);
   }
   const JoyFileSettings& s = tables.settings;
-  ok &= Write(kSettingsSection, "absu_otkl_per", Number(s.absuOtklPer).c_str(), path);
-  ok &= Write(kSettingsSection, "brake_ap_off", Integer(s.brakeApOff).c_str(), path);
-  ok &= Write(kSettingsSection, "rud_revers_on", Integer(s.rudReversOn).c_str(), path);
-  ok &= Write(kSettingsSection, "rv_trimm_time", Number(s.rvTrimmTime).c_str(), path);
-  ok &= Write(kSettingsSection, "ap_tang_speed", Number(s.apTangSpeed).c_str(), path);
+  file.Write(kSettingsSection, "absu_otkl_per", Number(s.absuOtklPer).c_str());
+  file.Write(kSettingsSection, "brake_ap_off", Integer(s.brakeApOff).c_str());
+  file.Write(kSettingsSection, "rud_revers_on", Integer(s.rudReversOn).c_str());
+  file.Write(kSettingsSection, "rv_trimm_time", Number(s.rvTrimmTime).c_str());
+  file.Write(kSettingsSection, "ap_tang_speed", Number(s.apTangSpeed).c_str());
   for (int32_t d = 0; d < deviceCount; ++d) {
     const char* section = identities[d];
     if (section == nullptr) continue;
     for (int32_t n = 1; n < kJoyFileChannels; ++n) {
       const JoyChannelSetting& c = tables.channels[n];
       if (c.device != d) continue;
-      ok &= Write(section, Key("AxesKanal_", n), Integer(c.index).c_str(), path);
-      ok &= Write(section, Key("Zone0Kanal_", n), Integer(c.deadZone).c_str(), path);
-      ok &= Write(section, Key("KoefKanal_", n), Number(c.gain).c_str(), path);
-      ok &= Write(section, Key("CenterKanal_", n), Number(c.centre).c_str(), path);
-      ok &= Write(section, Key("FilterKanal_", n), Number(c.filter).c_str(), path);
-      ok &= Write(section, Key("LinearKanal_", n), Number(c.curve).c_str(), path);
-      ok &= Write(section, Key("InvKanal_", n), Integer(c.invert).c_str(), path);
+      file.Write(section, Key("AxesKanal_", n), Integer(c.index).c_str());
+      file.Write(section, Key("Zone0Kanal_", n), Integer(c.deadZone).c_str());
+      file.Write(section, Key("KoefKanal_", n), Number(c.gain).c_str());
+      file.Write(section, Key("CenterKanal_", n), Number(c.centre).c_str());
+      file.Write(section, Key("FilterKanal_", n), Number(c.filter).c_str());
+      file.Write(section, Key("LinearKanal_", n), Number(c.curve).c_str());
+      file.Write(section, Key("InvKanal_", n), Integer(c.invert).c_str());
     }
     for (int32_t n = 1; n < kJoyFileCommands; ++n) {
       const JoyCommandSetting& c = tables.commands[n];
       if (c.device != d) continue;
-      ok &= Write(section, Key("KeyButton_", n), Integer(c.button).c_str(), path);
-      ok &= Write(section, Key("Switch_", n), Integer(c.switchFlag).c_str(), path);
+      file.Write(section, Key("KeyButton_", n), Integer(c.button).c_str());
+      file.Write(section, Key("Switch_", n), Integer(c.switchFlag).c_str());
     }
   }
-  return ok;
+  return WriteJoyText(path, file.text());
 }
 
 }  // namespace navcomplex

@@ -1,6 +1,7 @@
 // The joystick assignment file "joy.cfg" as text: an INI file, read once into the INI rules'
-// parsed form (which answers as the profile functions do) and written with the profile functions. Section [joy_DI] holds five settings; one section per controller, named by its
-// identity ("NAME {GUID}"), holds per axis channel N (1..12) "AxesKanal_N", "Zone0Kanal_N",
+// parsed form (which answers as the profile functions do) and written whole, its changes made by
+// the same INI rules. Section [joy_DI] holds five settings; one section per controller, named by
+// its identity ("NAME {GUID}"), holds per axis channel N (1..12) "AxesKanal_N", "Zone0Kanal_N",
 // "KoefKanal_N", "CenterKanal_N", "FilterKanal_N", "LinearKanal_N", "InvKanal_N" and per button
 // command N (1..190) "KeyButton_N" and "Switch_N". -777 marks a missing value.
 //
@@ -60,8 +61,9 @@ bool JoyCfgReadFile(const char* path, const char* const* identities, int32_t dev
 
 // Rewrites [joy_DI] and the sections of the given controllers from the tables: each of those
 // sections is removed first, and then written with the channels and commands assigned to its
-// device. Sections of controllers that are not given stay as they are. True when every write
-// succeeded (the save lamp lights); the writes go on after a failure.
+// device. Sections of controllers that are not given stay as they are. The new file is built
+// whole, written beside the old one and renamed over it only once complete: true when it
+// replaced the old file (the save lamp lights); on a failure the old file stays as it was.
 bool JoyCfgWriteFile(const char* path, const char* const* identities, int32_t deviceCount,
                      const JoyCfgTables& tables);
 

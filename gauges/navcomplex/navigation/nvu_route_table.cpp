@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "frame/convert.h"
 
@@ -21,30 +22,37 @@ bool DecodeRouteFile(const unsigned char* bytes, std::size_t size, RouteTable* t
   if (bytes == nullptr || table == nullptr || size < kRouteFileBytes) return false;
   RouteTable t;
   bool whole = true;
-  auto real = [&](int row, int column) {
+  // Comparisons that a NaN fails, so a value that is no number is outside every range.
+  auto real = [&](int row, int column, double low, double high) {
     const double v = RouteFileValue(bytes, row, column);
-    if (!std::isfinite(v)) whole = false;
+    if (!(v >= low && v <= high)) whole = false;
     return v;
   };
-  auto integer = [&](int row, int column) {
+  auto integer = [&](int row, int column, int32_t low, int32_t high) {
     int32_t n = 0;
-    if (!frame::CheckedTrunc(RouteFileValue(bytes, row, column), n)) whole = false;
+    if (!frame::CheckedTrunc(RouteFileValue(bytes, row, column), n) || n < low || n > high) {
+      whole = false;
+    }
     return n;
   };
-  t.pointCount = integer(0, 0);
-  t.fork = real(0, 1);
+  constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+  // The anticipation's preset truncates km / 5 toward zero: -9..29 km stay on the selector.
+  constexpr int32_t kTurnMinKm = kTurnPresetMin * 5 - 4;
+  constexpr int32_t kTurnMaxKm = kTurnPresetMax * 5 + 4;
+  t.pointCount = integer(0, 0, 0, kIntMax);
+  t.fork = real(0, 1, -kRouteForkLimit, kRouteForkLimit);
   for (int j = 1; j <= kRouteLegs; ++j) {
     RouteLeg& leg = t.legs[j];
-    leg.startZ = real(1, j);
-    leg.length = real(2, j);
-    leg.track = real(3, j);
-    leg.beaconZ = real(4, j);
-    leg.beaconS = real(5, j);
-    leg.beaconMapAngle = real(6, j);
-    leg.beaconFlag = integer(7, j);
-    leg.turnAnticipation = integer(8, j);
-    leg.spare = real(9, j);
-    leg.beaconChannel = integer(10, j);
+    leg.startZ = real(1, j, -kRouteMaxKm, kRouteMaxKm);
+    leg.length = real(2, j, 0.0, kRouteMaxKm);
+    leg.track = real(3, j, 0.0, 360.0);
+    leg.beaconZ = real(4, j, -kRouteMaxKm, kRouteMaxKm);
+    leg.beaconS = real(5, j, -kRouteMaxKm, kRouteMaxKm);
+    leg.beaconMapAngle = real(6, j, -kRouteMapAngleLimit, kRouteMapAngleLimit);
+    leg.beaconFlag = integer(7, j, 0, 1);
+    leg.turnAnticipation = integer(8, j, kTurnMinKm, kTurnMaxKm);
+    leg.spare = real(9, j, -kRouteMaxKm, kRouteMaxKm);
+    leg.beaconChannel = integer(10, j, 0, kRouteChannelMax);
   }
   if (!whole) return false;
   *table = t;

@@ -6,8 +6,13 @@
 // anticipation (km), a spare value and the beacon's channel. The rest is 0.0.
 //
 // Decoding is the one place where the file's bytes enter the module: a file shorter than 4,096
-// bytes, or one whose values are not finite or whose counts and flags do not fit an integer, is
-// refused whole, so a route is never mixed with what an earlier read left behind.
+// bytes, or one with a value outside its range, is refused whole, so a route is never mixed with
+// what an earlier read left behind. The ranges are what the route calculator can write: the
+// point count 0 or more; the fork within the fork setter's -180..180 degrees; tracks 0..360
+// degrees; lengths 0..20,001.6 km and start Z, beacon Z and S and the spare within +-20,001.6 km
+// (half a great circle at 1.852 km a minute of arc); the map angle within +-720 degrees; the
+// beacon flag 0 or 1; the turn anticipation a whole number of km whose preset (km / 5) is a
+// position of the turn-preset selector, -1..5; the channel 0..99.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +24,12 @@ inline constexpr std::size_t kRouteFileBytes = 4096;
 inline constexpr int kRouteRows = 16;
 inline constexpr int kRouteColumns = 32;
 inline constexpr int kRouteLegs = 31;  // legs 1 to 31; index 0 is never filled
+inline constexpr double kRouteMaxKm = 20001.6;
+inline constexpr double kRouteForkLimit = 180.0;
+inline constexpr double kRouteMapAngleLimit = 720.0;
+inline constexpr int32_t kTurnPresetMin = -1;
+inline constexpr int32_t kTurnPresetMax = 5;
+inline constexpr int32_t kRouteChannelMax = 99;
 
 // One leg of the tables: doubles in km and degrees as the file holds them; the integer columns
 // truncated toward zero.

@@ -4,8 +4,10 @@
 // for example 27,55*4530,37*2710,180 for channel 27 at 55° 45.30′, 37° 27.10′, 180 m.
 //
 // This is where the file's text enters the module: at most 48 characters of a value are read,
-// and a record that lacks one of its separators or holds a number that is not finite is skipped,
-// so its row of the table stays as it was.
+// each number as its longest decimal prefix (no hexadecimal, "inf" or "nan"; 0 when there is
+// none), and a record that lacks one of its separators or holds a value outside its range is
+// skipped, so its row of the table stays as it was: channel 0..99, latitude -90..90, longitude
+// -180..180 (degrees), elevation -500..9,000 m.
 #pragma once
 
 namespace navcomplex {

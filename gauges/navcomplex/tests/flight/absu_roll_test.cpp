@@ -77,10 +77,20 @@ TEST(AbsuRoll, VorInterceptTermIsAddedOnlyWhenItAgreesWithTheDeviation) {
   EXPECT_DOUBLE_EQ(VorBankCommand(2.0, 10.0, 0.0, 28.0, 16.0), 25.0);  // clamped
 }
 
-TEST(AbsuRoll, CrossBeamSpeedTakesTheSenseOnTheAlongComponent) {
-  EXPECT_NEAR(CrossBeamSpeed(0.0, 100.0, 50.0, 1.0), 100.0, 1e-12);
+TEST(AbsuRoll, CrossBeamSpeedTakesTheSenseOnTheWholeSpeed) {
   // The radio laws convert with 57.3 degrees per radian.
-  EXPECT_NEAR(CrossBeamSpeed(57.3 * std::acos(0.0), 100.0, 50.0, -1.0), -50.0, 1e-9);
+  const double quarter = 57.3 * std::acos(0.0);
+  const double eighth = quarter / 2.0;
+  struct Case {
+    double error, sense, expected;
+  };
+  for (const Case& c : {Case{0.0, 1.0, 100.0}, Case{0.0, -1.0, -100.0}, Case{quarter, 1.0, 50.0},
+                        Case{quarter, -1.0, -50.0},
+                        Case{eighth, 1.0, 150.0 * std::sqrt(0.5)},
+                        Case{eighth, -1.0, -150.0 * std::sqrt(0.5)}}) {
+    EXPECT_NEAR(CrossBeamSpeed(c.error, 100.0, 50.0, c.sense), c.expected, 1e-9)
+        << c.error << " " << c.sense;
+  }
 }
 
 TEST(AbsuRoll, LocalizerInterceptUsesThirtyDegreesTowardTheBeam) {

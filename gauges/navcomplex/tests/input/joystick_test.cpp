@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "flight/absu_panel.h"
 #include "flight/altimeters.h"
@@ -647,6 +652,41 @@ TEST_F(JoystickFile, AnUnpluggedControllersSectionSurvivesASave) {
   EXPECT_NE(text.find("KeyButton_5=3"), std::string::npos);
   EXPECT_EQ(text.find("KeyButton_7"), std::string::npos);  // rewritten from the tables
   EXPECT_NE(text.find("KeyButton_8=4"), std::string::npos);
+}
+
+// The disk fills up midway through a save (the process's file-size limit stands in for it): the
+// old assignments stay as they were, with no temporary file left beside them, and with room the
+// same save goes through.
+TEST_F(JoystickFile, ASaveThatCannotBeWrittenWholeKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the file-size limit is a POSIX one";
+#else
+  const std::string old =
+      std::string(kSettings) + "[" + kIdentity + "]\r\nKeyButton_7=1\r\nSwitch_7=0\r\n";
+  Write(old);
+  // Every axis and every command assigned: about 400 keys, several times the limit below.
+  for (int n = 1; n < kJoyFileChannels; ++n) tables_.channels[n] = {0, n, 1, 0, 1.0, 0.0, 0.0, 1.0};
+  for (int n = 1; n < kJoyFileCommands; ++n) tables_.commands[n] = {0, n, 0};
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = JoyCfgWriteFile(path_.c_str(), ids_, 1, tables_);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Read(), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1);
+  ASSERT_TRUE(JoyCfgWriteFile(path_.c_str(), ids_, 1, tables_));
+  JoyCfgTables back;
+  EXPECT_TRUE(JoyCfgReadFile(path_.c_str(), ids_, 1, back));
+  EXPECT_EQ(back.commands[190].button, 190);
+  EXPECT_EQ(back.channels[12].index, 12);
+#endif
 }
 
 TEST_F(JoystickFile, SaveIntoAMissingFolderCreatesNothingAndFails) {

@@ -132,8 +132,8 @@ TEST_F(NavcomplexVirtNav, ReadingAFileFillsTheTablesAndSetsLegOne) {
   EXPECT_EQ(Lamp(kFileLamp), -1.0);
 }
 
-// A file that does not open, a short one and a damaged one all leave the tables and the leg as
-// they were; the lamp goes out at once.
+// A file that does not open, a short one and a damaged one (a value that is no number, or one
+// outside its range) all leave the tables and the leg as they were; the lamp goes out at once.
 TEST_F(NavcomplexVirtNav, AFileThatIsNotAWholeRouteIsRefusedLikeAMissingOne) {
   ReadFileOne(ThreePointRoute());
   Press(kLegUp);
@@ -142,6 +142,12 @@ TEST_F(NavcomplexVirtNav, AFileThatIsNotAWholeRouteIsRefusedLikeAMissingOne) {
   RouteFile other(9, 7.0, {{9.0, 999.0, 99.0}, {9.0, 888.0, 88.0}});
   RouteFile damaged = other;
   damaged.Set(2, 2, std::numeric_limits<double>::quiet_NaN());
+  // Values outside what the route calculator can write make a damaged file too.
+  auto with = [&](int row, int column, double value) {
+    RouteFile f = other;
+    f.Set(row, column, value);
+    return f.bytes();
+  };
   const struct {
     const char* what;
     bool written;
@@ -152,6 +158,10 @@ TEST_F(NavcomplexVirtNav, AFileThatIsNotAWholeRouteIsRefusedLikeAMissingOne) {
       {"short", true, other.bytes().substr(0, 4000), -1.0},
       {"empty", true, "", -1.0},
       {"damaged", true, damaged.bytes(), -1.0},
+      {"a track of 1e300", true, with(3, 2, 1e300), -1.0},
+      {"a start Z of 1e306", true, with(1, 1, 1e306), -1.0},
+      {"a length of 1e306", true, with(2, 1, 1e306), -1.0},
+      {"an anticipation of 1e9 km", true, with(8, 1, 1e9), -1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -52,11 +52,43 @@ TEST(NvuRouteTable, ValuesAreLittleEndianAtTheirOffsets) {
   EXPECT_EQ(t.pointCount, 0);
 }
 
-TEST(NvuRouteTable, ANegativeCountTruncatesTowardZero) {
-  RouteFile file(-3.7, 0.0);
+TEST(NvuRouteTable, TheCountTruncatesTowardZeroAndANegativeOneIsRefused) {
   RouteTable t;
+  RouteFile file(-0.7, 0.0);
   ASSERT_TRUE(DecodeRouteFile(file.data(), 4096, &t));
-  EXPECT_EQ(t.pointCount, -3);
+  EXPECT_EQ(t.pointCount, 0);
+  file.Set(0, 0, -1.0);
+  EXPECT_FALSE(DecodeRouteFile(file.data(), 4096, &t));
+  EXPECT_EQ(t.pointCount, 0);
+}
+
+// Every value at the ends of what the route calculator can write is taken.
+TEST(NvuRouteTable, ValuesAtTheEndsOfTheirRangesAreTaken) {
+  const struct {
+    const char* what;
+    int row, column;
+    double value;
+  } cases[] = {
+      {"a fork of -180", 0, 1, -180.0},
+      {"a fork of 180", 0, 1, 180.0},
+      {"a start Z of -20001.6 km", 1, 2, -20001.6},
+      {"a length of 20001.6 km", 2, 2, 20001.6},
+      {"a track of 0", 3, 2, 0.0},
+      {"a track of 360", 3, 2, 360.0},
+      {"a beacon Z of 20001.6 km", 4, 2, 20001.6},
+      {"a beacon S of -20001.6 km", 5, 2, -20001.6},
+      {"a map angle of -720", 6, 2, -720.0},
+      {"a map angle of 720", 6, 2, 720.0},
+      {"an anticipation of 29.9 km (preset 5)", 8, 2, 29.9},
+      {"an anticipation of -9.9 km (preset -1)", 8, 2, -9.9},
+      {"a channel of 99.9", 10, 2, 99.9},
+  };
+  for (const auto& c : cases) {
+    RouteFile file(3, 1.0, {{0.0, 10.0}, {0.0, 20.0}});
+    file.Set(c.row, c.column, c.value);
+    RouteTable t;
+    EXPECT_TRUE(DecodeRouteFile(file.data(), 4096, &t)) << c.what;
+  }
 }
 
 TEST(NvuRouteTable, WhatIsNotAWholeRouteFileIsRefusedAndChangesNothing) {
@@ -73,6 +105,24 @@ TEST(NvuRouteTable, WhatIsNotAWholeRouteFileIsRefusedAndChangesNothing) {
       {"a length not a number", 2, 7, nan},
       {"a channel beyond an integer", 10, 31, -3e9},
       {"a flag not finite", 7, 1, -inf},
+      {"a fork beyond 180", 0, 1, 180.05},
+      {"a start Z beyond half the globe", 1, 1, 1e306},
+      {"a length beyond half the globe", 2, 1, 20001.7},
+      {"a negative length", 2, 1, -0.1},
+      {"a track of 1e300", 3, 1, 1e300},
+      {"a track below 0", 3, 1, -0.1},
+      {"a track above 360", 3, 1, 360.1},
+      {"a beacon Z beyond half the globe", 4, 1, -20001.7},
+      {"a beacon S beyond half the globe", 5, 1, 1e10},
+      {"a map angle beyond 720", 6, 1, 720.5},
+      {"a beacon flag of 2", 7, 1, 2.0},
+      {"a beacon flag of -1", 7, 1, -1.0},
+      {"an anticipation past preset 5", 8, 1, 30.0},
+      {"an anticipation past preset -1", 8, 1, -10.0},
+      {"a huge anticipation", 8, 1, 1e9},
+      {"a spare value of 1e300", 9, 1, 1e300},
+      {"a channel of 100", 10, 1, 100.0},
+      {"a negative channel", 10, 1, -1.0},
   };
   RouteTable before;
   before.pointCount = 5;

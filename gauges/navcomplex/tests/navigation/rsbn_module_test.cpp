@@ -99,6 +99,28 @@ TEST_F(NavcomplexRsbn, BeaconBeyondLineOfSightLeavesTheSmoothedValues) {
   EXPECT_EQ(P("RsbnValid"), 0.0);
 }
 
+// Hostile records: a hexadecimal channel is channel 0, not 27, and a station far below the
+// ground is no station; the true one on channel 27 is found and its range stays finite.
+TEST_F(NavcomplexRsbn, RecordsOutsideTheirRangesAreNotStations) {
+  WriteFile(kStationFile,
+            "[rsbn]\r\n"
+            "rsbn_1=0x1B,55*3000,37*0000,150\r\n"
+            "rsbn_2=27,55*3000,37*0000,-1e300\r\n"
+            "rsbn_3=27,56*0000,37*0000,200\r\n");
+  PowerUp(27);
+  Position(55.5, 37.0, 3000.0);
+  Tick(80);
+  EXPECT_EQ(P("RsbnStation[0][0]"), 0.0);
+  EXPECT_EQ(P("RsbnStation[0][1]"), 55.5);
+  EXPECT_EQ(P("RsbnStation[1][3]"), 0.0);
+  EXPECT_EQ(P("RsbnStation[1][1]"), 0.0);
+  ASSERT_EQ(P("RsbnFound"), 1.0);
+  EXPECT_EQ(P("RsbnBeaconLat"), 56.0);
+  Tick(200);
+  EXPECT_EQ(P("RsbnValid"), 1.0);
+  EXPECT_NEAR(P("RsbnRange"), 55560.0, 200.0);
+}
+
 TEST_F(NavcomplexRsbn, WithoutAStationFileNothingIsFound) {
   PowerUp(27);
   Position(56.0, 37.0, 500.0);

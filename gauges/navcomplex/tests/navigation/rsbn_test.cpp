@@ -15,14 +15,37 @@ TEST(Rsbn, StationRecordReadsItsFieldsOrIsSkipped) {
   EXPECT_NEAR(r.latitude, 55.755, 1e-12);
   EXPECT_NEAR(r.longitude, 37.0 + 27.1 / 60.0, 1e-12);
   EXPECT_EQ(r.elevation, 180.0);
-  // A record that lacks a separator, or holds a number that is not finite, leaves the record as
-  // it was.
-  for (const char* bad : {"27,55*4530,37,180", "27,55,4530,37*2710,180", "27", "",
-                          "27,nan*0,37*0,180", "27,55*0,37*0,1e999", "inf,55*0,37*0,180"}) {
+  // A record that lacks a separator, or holds a value outside its range, leaves the record as it
+  // was: channel 0..99, latitude -90..90, longitude -180..180, elevation -500..9,000 m.
+  for (const char* bad :
+       {"27,55*4530,37,180", "27,55,4530,37*2710,180", "27", "", "27,55*0,37*0,1e999",
+        "27,55*0,37*0,-1e300", "27,55*0,37*0,-500.5", "27,55*0,37*0,9000.5", "100,55*0,37*0,180",
+        "-1,55*0,37*0,180", "27,90*1,37*0,180", "27,-91*0,37*0,180", "27,55*1e300,37*0,180",
+        "27,55*0,180*1,180", "27,55*0,-181*0,180", "99.5,55*0,37*0,180"}) {
     StationRecord kept;
     kept.channel = 5.0;
     EXPECT_FALSE(ParseStationRecord(bad, kept)) << bad;
     EXPECT_EQ(kept.channel, 5.0) << bad;
+  }
+  // Numbers are their longest decimal prefix, 0 when there is none: no hexadecimal, "inf" or
+  // "nan"; the ends of each range are taken.
+  struct Read {
+    const char* text;
+    double channel, latitude, longitude, elevation;
+  };
+  for (const Read& c : {Read{"0x1B,55*0,37*0,180", 0.0, 55.0, 37.0, 180.0},
+                        Read{"inf,55*0,37*0,180", 0.0, 55.0, 37.0, 180.0},
+                        Read{"27,nan*0,37*0,180", 27.0, 0.0, 37.0, 180.0},
+                        Read{"27,55*0,0x25*0,1e2", 27.0, 55.0, 0.0, 100.0},
+                        Read{" 27x,55.5*0,37*0,180m", 27.0, 55.5, 37.0, 180.0},
+                        Read{"99,90*0,180*0,9000", 99.0, 90.0, 180.0, 9000.0},
+                        Read{"0,-90*0,-180*0,-500", 0.0, -90.0, -180.0, -500.0}}) {
+    StationRecord got;
+    ASSERT_TRUE(ParseStationRecord(c.text, got)) << c.text;
+    EXPECT_EQ(got.channel, c.channel) << c.text;
+    EXPECT_EQ(got.latitude, c.latitude) << c.text;
+    EXPECT_EQ(got.longitude, c.longitude) << c.text;
+    EXPECT_EQ(got.elevation, c.elevation) << c.text;
   }
   // Only 48 characters are read: a separator beyond them is not seen.
   const std::string padded = "27,55*4530,37*2710" + std::string(40, ' ') + ",180";
