@@ -65,6 +65,7 @@ constexpr double kAltitudeMinM = -2000.0;   // token 73, metres
 constexpr double kAltitudeMaxM = 100000.0;
 constexpr double kFlapAngleMax = 90.0;      // token 907, degrees
 constexpr double kSpoilerTravel = 16383.0;  // token 326, simulator units
+constexpr double kFuelFlowMaxKgH = 50000.0;  // tokens 638, 657 and 676 in kg/h
 
 // A simulator value that the models keep as an integer; one that is not a number or out of
 // range leaves the integer as it was.
@@ -360,9 +361,10 @@ void ReadSimInputs() {
   OilTempEngine1 = Celsius(Token561.RefreshWith(lookup));
   OilTempEngine2 = Celsius(Token571.RefreshWith(lookup));
   OilTempEngine3 = Celsius(Token581.RefreshWith(lookup));
-  FuelFlowEngine1 = Token638.RefreshWith(lookup) * 0.453;
-  FuelFlowEngine2 = Token657.RefreshWith(lookup) * 0.453;
-  FuelFlowEngine3 = Token676.RefreshWith(lookup) * 0.453;
+  // The fuel flows are integrated into the flowmeter's count.
+  frame::SetInRange(FuelFlowEngine1, Token638.RefreshWith(lookup) * 0.453, 0.0, kFuelFlowMaxKgH);
+  frame::SetInRange(FuelFlowEngine2, Token657.RefreshWith(lookup) * 0.453, 0.0, kFuelFlowMaxKgH);
+  frame::SetInRange(FuelFlowEngine3, Token676.RefreshWith(lookup) * 0.453, 0.0, kFuelFlowMaxKgH);
   TruncInto(Token887.RefreshWith(lookup), SimToken887);
   TruncInto(Token888.RefreshWith(lookup), SimToken888);
   TruncInto(Token889.RefreshWith(lookup), SimToken889);
