@@ -61,10 +61,10 @@ TokenVar* const kAllTokens[] = {
 constexpr double kHydraulicUnit = 2048.16064453125;  // simulator units per kgf/cm2
 constexpr double kFeetToMetres = 0.30480000376701355;
 // The physical ranges of simulator values that feed a running sum or a drain.
-constexpr double kAltitudeMinM = -2000.0;   // token 73, metres
+constexpr double kAltitudeMinM = -2000.0;  // token 73, metres
 constexpr double kAltitudeMaxM = 100000.0;
-constexpr double kFlapAngleMax = 90.0;      // token 907, degrees
-constexpr double kSpoilerTravel = 16383.0;  // token 326, simulator units
+constexpr double kFlapAngleMax = 90.0;       // token 907, degrees
+constexpr double kSpoilerTravel = 16383.0;   // token 326, simulator units
 constexpr double kFuelFlowMaxKgH = 50000.0;  // tokens 638, 657 and 676 in kg/h
 
 // A simulator value that the models keep as an integer; one that is not a number or out of
@@ -285,7 +285,8 @@ void ReadSimInputs() {
 
   // The altitude's mean over the last 54 ticks, in a ring with a running sum. A sample that is no
   // altitude repeats the last good one: the sum would keep it (or its rounding) for good.
-  const int32_t lastSample = AltitudeRingIndex >= 0 && AltitudeRingIndex <= 53 ? AltitudeRingIndex : 0;
+  const int32_t lastSample =
+      AltitudeRingIndex >= 0 && AltitudeRingIndex <= 53 ? AltitudeRingIndex : 0;
   double altitude = AltitudeRing[lastSample];
   frame::SetInRange(altitude, Token73.RefreshWith(lookup), kAltitudeMinM, kAltitudeMaxM);
   AltitudeRingIndex = AltitudeRingIndex >= 53 || AltitudeRingIndex < 0 ? 0 : AltitudeRingIndex + 1;

@@ -72,27 +72,27 @@ class SimulatorValuesProperty : public testbed::ModuleTest {
               "[joy_DI]\r\n[Pad {12345678_ABCD_0123_0123456789ABCDEF}]\r\n"
               "KeyButton_31=0\r\nSwitch_31=0\r\n");
     const std::pair<uint32_t, double> flight[] = {
-        {60, 0},        {61, 270},       {64, 0.42 * 65536 / 3.2},
-        {73, 3000},     {74, 9842.5},    {76, 29.921259842519685},
-        {86, 90},       {79, 0},         {77, 0},
-        {614, 3000},    {342, 11301},    {341, -4.5},
-        {626, 85},      {645, 85},       {664, 85},
-        {627, 92},      {646, 92},       {665, 92},
-        {638, 5500},    {657, 5500},     {676, 5500},
-        {567, 1600},    {577, 1600},     {587, 1600},
-        {561, 620},     {571, 620},      {581, 620},
-        {558, 0.8},     {568, 0.8},      {578, 0.8},
-        {887, 1},       {888, 1},        {889, 1},
-        {551, 455},     {336, 1},        {364, 1},
+        {60, 0},     {61, 270},    {64, 0.42 * 65536 / 3.2},
+        {73, 3000},  {74, 9842.5}, {76, 29.921259842519685},
+        {86, 90},    {79, 0},      {77, 0},
+        {614, 3000}, {342, 11301}, {341, -4.5},
+        {626, 85},   {645, 85},    {664, 85},
+        {627, 92},   {646, 92},    {665, 92},
+        {638, 5500}, {657, 5500},  {676, 5500},
+        {567, 1600}, {577, 1600},  {587, 1600},
+        {561, 620},  {571, 620},   {581, 620},
+        {558, 0.8},  {568, 0.8},   {578, 0.8},
+        {887, 1},    {888, 1},     {889, 1},
+        {551, 455},  {336, 1},     {364, 1},
     };
     for (const auto& [id, value] : flight) SetToken(id, value);
     for (const char* m : kModules) ASSERT_TRUE(Load(m));
     // The engineering module starts its systems after a hold of about two seconds.
     Tick(60);
     for (int slot : {109, 110, 111, 112, 113}) WriteSlot(slot, 1.0);
-    for (const char* name : {"ABSU_BUST_1_KEY", "ABSU_BUST_2_KEY", "ABSU_BUST_3_KEY",
-                             "SORB_azs_pkp_l", "SORB_azs_pkp_p", "SORB_absu_pult_key_kren",
-                             "SORB_absu_pult_key_tang"}) {
+    for (const char* name :
+         {"ABSU_BUST_1_KEY", "ABSU_BUST_2_KEY", "ABSU_BUST_3_KEY", "SORB_azs_pkp_l",
+          "SORB_azs_pkp_p", "SORB_absu_pult_key_kren", "SORB_absu_pult_key_tang"}) {
       SetProbe("navcomplex", name, 1);
     }
     // The autopilot's actuator channels on.

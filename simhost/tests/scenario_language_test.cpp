@@ -93,10 +93,10 @@ TEST(ScenarioParse, SettersTakeNanAndInfinities) {
     const char* line;
     std::size_t arg;
   } cases[] = {
-      {"token 0x38F nan", 1},      {"token 326 inf", 1},      {"token 73 -inf", 1},
-      {"aircraftvar 95 0 nan", 2}, {"named X inf", 1},        {"var V -inf", 1},
-      {"publish V nan", 1},        {"tank 1 inf", 1},         {"enginerec 0 nan", 1},
-      {"thrust u -inf", 1},        {"hydraulic 1 nan", 1},    {"slot 85 inf", 1},
+      {"token 0x38F nan", 1},      {"token 326 inf", 1},   {"token 73 -inf", 1},
+      {"aircraftvar 95 0 nan", 2}, {"named X inf", 1},     {"var V -inf", 1},
+      {"publish V nan", 1},        {"tank 1 inf", 1},      {"enginerec 0 nan", 1},
+      {"thrust u -inf", 1},        {"hydraulic 1 nan", 1}, {"slot 85 inf", 1},
   };
   for (const auto& c : cases) {
     Statement s;
@@ -111,9 +111,9 @@ TEST(ScenarioParse, SettersTakeNanAndInfinities) {
   EXPECT_LT(s.args[1].number, 0.0);
   ASSERT_TRUE(ParseStatement("token 73 1e300", &s, &error)) << error;
   EXPECT_EQ(s.args[1].number, 1e300);
-  for (const char* line : {"token nan 1", "tick inf", "position nan 0 0", "token 73 NaN",
-                           "token 73 +inf", "token 73 infinity", "probe M X nan",
-                           "expect token 1 == nan"}) {
+  for (const char* line :
+       {"token nan 1", "tick inf", "position nan 0 0", "token 73 NaN", "token 73 +inf",
+        "token 73 infinity", "probe M X nan", "expect token 1 == nan"}) {
     EXPECT_FALSE(ParseStatement(line, &s, &error)) << line;
   }
 }
