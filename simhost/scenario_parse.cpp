@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "frame/convert.h"
@@ -45,12 +46,26 @@ double NumberOrThrow(const std::string& w) {
   return *v;
 }
 
+// A number, or one of the three words for the values that are none: what a simulator variable
+// may hold for a moment.
+double ValueOrThrow(const std::string& w) {
+  if (w == "nan") return std::numeric_limits<double>::quiet_NaN();
+  if (w == "inf") return std::numeric_limits<double>::infinity();
+  if (w == "-inf") return -std::numeric_limits<double>::infinity();
+  const auto v = ParseNumber(w);
+  if (!v) throw ParseError("not a value (a number, nan, inf or -inf): " + w);
+  return *v;
+}
+
 Argument Convert(ArgKind kind, const std::string& w) {
   Argument a;
   a.word = w;
   switch (kind) {
     case ArgKind::kNumber:
       a.number = NumberOrThrow(w);
+      break;
+    case ArgKind::kValue:
+      a.number = ValueOrThrow(w);
       break;
     case ArgKind::kId: {
       uint32_t id = 0;
@@ -84,7 +99,7 @@ Argument Convert(ArgKind kind, const std::string& w) {
       break;
     }
     case ArgKind::kVarValue:
-      if (w != "handler") a.number = NumberOrThrow(w);
+      if (w != "handler") a.number = ValueOrThrow(w);
       break;
     case ArgKind::kArea: {
       const auto comma = w.find(',');

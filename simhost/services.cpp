@@ -36,6 +36,7 @@ struct Host::Services {
   // short).
   [[gnu::noinline]] static double LockedToken(Host& h, uint32_t id) {
     std::lock_guard lock(h.mutex_);
+    h.state_->NoteTokenRead(id);
     return h.state_->Token(id);
   }
 
@@ -44,8 +45,13 @@ struct Host::Services {
     Host& h = H();
     // The modules read a few hundred tokens a tick; most are read without the lock (see
     // SimState::IsLockFreeToken).
-    const double value = SimState::IsLockFreeToken(v->id) ? h.state_->LockFreeToken(v->id)
-                                                          : LockedToken(h, v->id);
+    double value;
+    if (SimState::IsLockFreeToken(v->id)) {
+      h.state_->NoteTokenRead(v->id);
+      value = h.state_->LockFreeToken(v->id);
+    } else {
+      value = LockedToken(h, v->id);
+    }
     v->var_old = v->var_value;
     if (IsEnumerationToken(v->id)) {
       int32_t n = 0;

@@ -49,6 +49,15 @@ void SimState::SetToken(uint32_t id, double value) {
   StoreToken(id, value);
 }
 
+std::vector<uint32_t> SimState::TokensRead() const {
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 0; id < kDirectTokens; ++id) {
+    if ((tokensRead_[id / 64].load(std::memory_order_relaxed) >> (id % 64)) & 1) ids.push_back(id);
+  }
+  ids.insert(ids.end(), otherTokensRead_.begin(), otherTokensRead_.end());
+  return ids;
+}
+
 void SimState::AdvanceTick() {
   ++timeTicks_;
   StoreToken(kTickCounterToken, Token(kTickCounterToken) + 1.0);
@@ -331,6 +340,11 @@ double Host::SimSeconds() const {
 double Host::Token(uint32_t id) const {
   std::lock_guard lock(mutex_);
   return state_->Token(id);
+}
+
+std::vector<uint32_t> Host::TokensRead() const {
+  std::lock_guard lock(mutex_);
+  return state_->TokensRead();
 }
 
 void Host::SetToken(uint32_t id, double value) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,22 @@ class SimState {
   void SetToken(uint32_t id, double value);
   // One tick: token 1 + 1 and simulation time + 1/18 s.
   void AdvanceTick();
+  // Notes that a module read the token (looked it up or initialised it), so that a test can drive
+  // every token the modules read. Ids below kDirectTokens may be noted without the host's lock;
+  // others only with it held.
+  void NoteTokenRead(uint32_t id) {
+    if (id >= kDirectTokens) {
+      otherTokensRead_.insert(id);
+      return;
+    }
+    std::atomic<uint64_t>& word = tokensRead_[id / 64];
+    const uint64_t bit = uint64_t{1} << (id % 64);
+    if ((word.load(std::memory_order_relaxed) & bit) == 0) {
+      word.fetch_or(bit, std::memory_order_relaxed);
+    }
+  }
+  // The ids noted so far, ascending.
+  std::vector<uint32_t> TokensRead() const;
   double SimSeconds() const;
   // The simulator's clock of day, tokens 3 (hour), 4 (minute) and 5 (second), whole numbers. It
   // stands (at what the tokens hold) until StartClock sets and starts it; from then on every 18th
@@ -214,6 +231,8 @@ class SimState {
   // sets in a map. A token never set reads 0.
   std::atomic<double> directTokens_[kDirectTokens]{};
   std::map<uint32_t, double> otherTokens_;
+  std::atomic<uint64_t> tokensRead_[kDirectTokens / 64]{};
+  std::set<uint32_t> otherTokensRead_;
   // Simulation time (token 604) as a base plus ticks since the base was set, so it does not
   // drift.
   double timeBase_ = 0.0;

@@ -60,6 +60,12 @@ TokenVar* const kAllTokens[] = {
 
 constexpr double kHydraulicUnit = 2048.16064453125;  // simulator units per kgf/cm2
 constexpr double kFeetToMetres = 0.30480000376701355;
+// The physical ranges of simulator values that feed a running sum or a drain.
+constexpr double kAltitudeMinM = -2000.0;  // token 73, metres
+constexpr double kAltitudeMaxM = 100000.0;
+constexpr double kFlapAngleMax = 90.0;       // token 907, degrees
+constexpr double kSpoilerTravel = 16383.0;   // token 326, simulator units
+constexpr double kFuelFlowMaxKgH = 50000.0;  // tokens 638, 657 and 676 in kg/h
 
 // A simulator value that the models keep as an integer; one that is not a number or out of
 // range leaves the integer as it was.
@@ -277,10 +283,15 @@ void ReadSimInputs() {
   VerticalSpeed = Token65.RefreshWith(lookup) / 256.0;
   Token342.RefreshWith(lookup);
 
-  // The altitude's mean over the last 54 ticks, in a ring with a running sum.
+  // The altitude's mean over the last 54 ticks, in a ring with a running sum. A sample that is no
+  // altitude repeats the last good one: the sum would keep it (or its rounding) for good.
+  const int32_t lastSample =
+      AltitudeRingIndex >= 0 && AltitudeRingIndex <= 53 ? AltitudeRingIndex : 0;
+  double altitude = AltitudeRing[lastSample];
+  frame::SetInRange(altitude, Token73.RefreshWith(lookup), kAltitudeMinM, kAltitudeMaxM);
   AltitudeRingIndex = AltitudeRingIndex >= 53 || AltitudeRingIndex < 0 ? 0 : AltitudeRingIndex + 1;
   AltitudeRingSum -= AltitudeRing[AltitudeRingIndex];
-  AltitudeRing[AltitudeRingIndex] = Token73.RefreshWith(lookup);
+  AltitudeRing[AltitudeRingIndex] = altitude;
   AltitudeRingSum += AltitudeRing[AltitudeRingIndex];
   AltitudeAvg = AltitudeRingSum / 54.0;
 
@@ -302,13 +313,15 @@ void ReadSimInputs() {
   TrueAirspeedKmh = MachNumber * 20.0 * std::sqrt(StaticAirTemp + 273.15) * 3.6;
   TruncInto(Token60.RefreshWith(lookup), OnGround);
   TruncInto(frame::host::aircraft_varget(95, UnitsNumber, 0), FlapsHandleIndex);
-  SimToken907 = Token907.RefreshWith(lookup);
+  // The flap angle and the spoiler position drain the hydraulic systems by how far they move: a
+  // value outside their travel is not taken, the last good one stays.
+  frame::SetInRange(SimToken907, Token907.RefreshWith(lookup), 0.0, kFlapAngleMax);
   SimToken907Slewed = Slewed(SimToken907, SimToken907SlewedPrevious, 0.123);
   SimToken783Slewed = Slewed(Token783.RefreshWith(lookup), SimToken783SlewedPrevious, 0.000381);
   ThrottleLever1 = Token558.RefreshWith(lookup);
   ThrottleLever2 = Token568.RefreshWith(lookup);
   ThrottleLever3 = Token578.RefreshWith(lookup);
-  SimToken326 = Token326.RefreshWith(lookup);
+  frame::SetInRange(SimToken326, Token326.RefreshWith(lookup), 0.0, kSpoilerTravel);
   TruncInto(Token868.RefreshWith(lookup), SimToken868);
   TruncInto(Token323.RefreshWith(lookup), ParkingBrake);
   Token364.RefreshWith(lookup);
@@ -349,9 +362,10 @@ void ReadSimInputs() {
   OilTempEngine1 = Celsius(Token561.RefreshWith(lookup));
   OilTempEngine2 = Celsius(Token571.RefreshWith(lookup));
   OilTempEngine3 = Celsius(Token581.RefreshWith(lookup));
-  FuelFlowEngine1 = Token638.RefreshWith(lookup) * 0.453;
-  FuelFlowEngine2 = Token657.RefreshWith(lookup) * 0.453;
-  FuelFlowEngine3 = Token676.RefreshWith(lookup) * 0.453;
+  // The fuel flows are integrated into the flowmeter's count.
+  frame::SetInRange(FuelFlowEngine1, Token638.RefreshWith(lookup) * 0.453, 0.0, kFuelFlowMaxKgH);
+  frame::SetInRange(FuelFlowEngine2, Token657.RefreshWith(lookup) * 0.453, 0.0, kFuelFlowMaxKgH);
+  frame::SetInRange(FuelFlowEngine3, Token676.RefreshWith(lookup) * 0.453, 0.0, kFuelFlowMaxKgH);
   TruncInto(Token887.RefreshWith(lookup), SimToken887);
   TruncInto(Token888.RefreshWith(lookup), SimToken888);
   TruncInto(Token889.RefreshWith(lookup), SimToken889);

@@ -125,8 +125,10 @@ void ResetSimInputs();
 void ReadSimInputs();
 // The value of token 560, 570 or 580 for engine 1..3; 0 for another number.
 double EngineToken(int engine);
-// A value moved at most `limit` away from `previous`.
+// A value moved at most `limit` away from `previous`; a raw value that is no number leaves it at
+// `previous`.
 inline double Slewed(double raw, double previous, double limit) {
+  if (raw != raw) return previous;
   double v = raw;
   if (v - previous > limit) v = previous + limit;
   if (previous - v > limit) v = previous - limit;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -85,6 +86,38 @@ TEST(ScenarioParse, ConvertsArgumentsByTheTables) {
   EXPECT_EQ(s.command, nullptr);
 }
 
+// The setters of simulator variables take the values that are no numbers, as the simulator may
+// hand them; every other number stays finite.
+TEST(ScenarioParse, SettersTakeNanAndInfinities) {
+  const struct {
+    const char* line;
+    std::size_t arg;
+  } cases[] = {
+      {"token 0x38F nan", 1},      {"token 326 inf", 1},   {"token 73 -inf", 1},
+      {"aircraftvar 95 0 nan", 2}, {"named X inf", 1},     {"var V -inf", 1},
+      {"publish V nan", 1},        {"tank 1 inf", 1},      {"enginerec 0 nan", 1},
+      {"thrust u -inf", 1},        {"hydraulic 1 nan", 1}, {"slot 85 inf", 1},
+  };
+  for (const auto& c : cases) {
+    Statement s;
+    std::string error;
+    ASSERT_TRUE(ParseStatement(c.line, &s, &error)) << c.line << ": " << error;
+    ASSERT_GT(s.args.size(), c.arg) << c.line;
+    EXPECT_FALSE(std::isfinite(s.args[c.arg].number)) << c.line;
+  }
+  Statement s;
+  std::string error;
+  ASSERT_TRUE(ParseStatement("token 73 -inf", &s, &error)) << error;
+  EXPECT_LT(s.args[1].number, 0.0);
+  ASSERT_TRUE(ParseStatement("token 73 1e300", &s, &error)) << error;
+  EXPECT_EQ(s.args[1].number, 1e300);
+  for (const char* line :
+       {"token nan 1", "tick inf", "position nan 0 0", "token 73 NaN", "token 73 +inf",
+        "token 73 infinity", "probe M X nan", "expect token 1 == nan"}) {
+    EXPECT_FALSE(ParseStatement(line, &s, &error)) << line;
+  }
+}
+
 TEST(ScenarioParse, RefusesMalformedLinesWithTheirReason) {
   const struct {
     const char* line;
@@ -95,6 +128,7 @@ TEST(ScenarioParse, RefusesMalformedLinesWithTheirReason) {
       {"token 1 2 3", "usage: token ID VALUE"},
       {"token x 1", "not a number: x"},
       {"token 0x-1 1", "not a number: 0x-1"},
+      {"token 1 x", "not a value (a number, nan, inf or -inf): x"},
       {"token -1 1", "not an id: -1"},
       {"tick -1", "not a count: -1"},
       {"tick 1 2", "usage: tick [N]"},

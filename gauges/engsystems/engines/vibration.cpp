@@ -38,7 +38,9 @@ VK_PROBE(VibroNeedlePrevious);
 
 namespace {
 
-// The simulator's vibration of engines 1..3, in tenths of the indicator's units.
+// The simulator's vibration of engines 1..3, in tenths of the indicator's units; up to twice the
+// indicator's scale.
+constexpr double kVibrationTokenMax = 20.0;
 TokenVar VibrationTokens[3] = {TokenVar{642}, TokenVar{661}, TokenVar{680}};
 
 // The engine (0..2) the selector shows: front and rear mounting show the same value.
@@ -77,9 +79,15 @@ void VibroInit() {
 void VibroUpdate() {
   double host[3];
   const sdk::LookupVarFn lookup = LookupVarService();
-  for (int i = 0; i < 3; ++i) host[i] = VibrationTokens[i].RefreshWith(lookup) * 10.0;
+  for (int i = 0; i < 3; ++i) host[i] = VibrationTokens[i].RefreshWith(lookup);
   if (VibroTest == 0) {
-    for (int i = 0; i < 3; ++i) EngineVibration[i] = VibrationFollow(EngineVibration[i], host[i]);
+    // The vibration holds a peak it follows down slowly: a value outside the token's range (or no
+    // number) is no step, the engine's vibration stays.
+    for (int i = 0; i < 3; ++i) {
+      if (host[i] >= 0.0 && host[i] <= kVibrationTokenMax) {
+        EngineVibration[i] = VibrationFollow(EngineVibration[i], host[i] * 10.0);
+      }
+    }
   } else {
     // The test drives only the shown engine, and only with its engine-control switch on.
     const int engine = SelectedEngine();

@@ -5,6 +5,7 @@
 
 #include "electrical.h"
 #include "eqm_config.h"
+#include "frame/convert.h"
 #include "frame/probe.h"
 #include "gear/gear.h"
 #include "master_update.h"
@@ -203,6 +204,8 @@ void BrakeCharge() {
 void HydraulicSystemUpdate(int n, double dt, const ActuatorKoeff& koeff) {
   const int i = n - 1;
   double& p = *kPressure[i];
+  // The pressure integrates its drains and supplies: a step that gives no number is not taken.
+  const double before = p;
   Supply(n, dt);
   if (n != 3) Transfer(n, dt);
   if (GearDrain[i] != 0) p -= (n == 1 ? kGearDrainSystem1 : kGearDrainOther) * dt;
@@ -218,7 +221,7 @@ void HydraulicSystemUpdate(int n, double dt, const ActuatorKoeff& koeff) {
          rp_koeff * share;
   }
   if (n == 1) BrakeCharge();
-  p = std::clamp(p, 0.0, kHydraulicPressureMax);
+  p = std::clamp(frame::FiniteOr(p, before), 0.0, kHydraulicPressureMax);
   *kEffectiveness[i] = p / 2.5;
   // The published pressure still holds the previous tick's.
   *kVolume[i] += (*kPublishedPressure[i] - p) * kVolumePerPressure;

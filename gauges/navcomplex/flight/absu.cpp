@@ -332,6 +332,11 @@ void Timing() {
   if (Token(SimAutopilotVar) == 1.0) frame::host::trigger_key_event(kKeySimAutopilotOff, 0);
 }
 
+// The physical ranges of the speeds the input signals take from the simulator.
+constexpr double kVsMaxMs = 500.0;     // vertical speed, m/s
+constexpr double kIasMinKmh = -200.0;  // indicated airspeed, km/h
+constexpr double kIasMaxKmh = 2000.0;
+
 double BankOfToken(double degrees) { return degrees > 180.0 ? degrees - 360.0 : degrees; }
 
 // Block 6: the input signals and the speed and Mach conditioning.
@@ -342,18 +347,20 @@ void InputSignals() {
   TokenAsInt(lookup, OnGroundVar, OnGround);
   AbsuGroundHeading = Token(lookup, GroundHeadingVar);
   AbsuVsGlide = Token(lookup, VsGlideVar) / 256.0;
-  AbsuVsMs = Token(lookup, VerticalSpeedVar) * 0.3048;
+  // The values below feed the lags and rate signals: one outside its physical range (or no
+  // number) is not taken, the last good one stays.
+  frame::SetInRange(AbsuVsMs, Token(lookup, VerticalSpeedVar) * 0.3048, -kVsMaxMs, kVsMaxMs);
   // The host pitch of the previous update, before this update's is read.
   AbsuFlareVs = AbsuVsMs * std::cos(AbsuHostPitch / kDegreesPerRadian);
   AbsuAltitude = UvoAltitude;
   AbsuGyroHeading = TksGpkHeading;
-  AbsuHostBank = BankOfToken(Token(lookup, BankVar));
+  frame::SetInRange(AbsuHostBank, BankOfToken(Token(lookup, BankVar)), -360.0, 360.0);
   AbsuBank = AbsuAvgBank;
   AbsuPitch = AbsuAvgPitch;
   AbsuMach = SvsOutput2;
-  AbsuIasKmh = Token(lookup, AirspeedVar) * 1.852;
+  frame::SetInRange(AbsuIasKmh, Token(lookup, AirspeedVar) * 1.852, kIasMinKmh, kIasMaxKmh);
   AbsuYawInput = Token(lookup, YawInputVar);
-  AbsuHostPitch = Token(lookup, PitchVar);
+  frame::SetInRange(AbsuHostPitch, Token(lookup, PitchVar), -360.0, 360.0);
   AbsuGearHandleZero = Token(lookup, GearHandleVar) == 0.0 ? 1 : 0;
   TokenAsInt(lookup, Token868Var, AbsuToken868Flag);
   AbsuFlaps = Token(lookup, FlapsVar);

@@ -131,6 +131,9 @@ class Host {
   // ---- simulator state ---------------------------------------------------------------------
   double Token(uint32_t id) const;
   void SetToken(uint32_t id, double value);
+  // The ids of the tokens the modules have read (looked up or initialised) since the host began,
+  // ascending: what a test drives to reach every token they read.
+  std::vector<uint32_t> TokensRead() const;
   double AircraftVar(uint32_t id, uint32_t index) const;
   // With `units` named, the variable answers only in those units (0 in any other).
   void SetAircraftVar(uint32_t id, uint32_t index, double value, const std::string& units = "");

@@ -24,11 +24,13 @@ enum class ArgKind {
   kName,        // a module, gauge, variable or probe name, as written
   kPath,        // a file name, as written (resolved when the command runs)
   kNumber,      // a finite number: decimal, or 0x hexadecimal
+  kValue,       // a value the simulator hands: a number, or nan, inf or -inf (it may hand those
+                // for a moment)
   kId,          // a number that is a 32-bit unsigned id
   kCount,       // a number that is a non-negative int
   kKeyValue,    // a 32-bit word: -2^31..2^32-1, negative values wrapped
   kSlot,        // an exchanger slot: any whole int (out-of-range slots are the host's to refuse)
-  kVarValue,    // a number, or the word `handler`
+  kVarValue,    // a value (as kValue), or the word `handler`
   kKeyword,     // exactly the parameter's name (a word that switches a form on)
   kArea,        // a child-area index, or a point X,Y
   kOnOff,       // on or off
@@ -48,7 +50,7 @@ using Params = std::array<Param, 4>;
 // One checked argument; the fields its kind fills.
 struct Argument {
   std::string word;                      // as written (kText: the words joined)
-  double number = 0.0;                   // kNumber, kVarValue
+  double number = 0.0;                   // kNumber, kValue, kVarValue
   int64_t integer = 0;                   // kId, kCount, kKeyValue (the wrapped word), kSlot
   AreaRef area;                          // kArea
   bool on = false;                       // kOnOff

@@ -45,6 +45,14 @@ inline double FiniteOr(double next, double previous) {
   return std::isfinite(next) ? next : previous;
 }
 
+// Takes a simulator value into `target` only when it is a number within the variable's physical
+// range [lo, hi]; otherwise `target` keeps its last good value. Used where a simulator value
+// enters an integrator, running sum, lag or filter, so that a value that is no number (or an
+// absurd one) for a moment leaves no lasting trace once the simulator is sound again.
+inline void SetInRange(double& target, double value, double lo, double hi) {
+  if (value >= lo && value <= hi) target = value;
+}
+
 // Sets `target` to a computed value only when it is finite; otherwise `target` keeps what it holds,
 // so a value that is no number (a heading at the poles, a bad token) never reaches an instrument,
 // an output or the saved flight.

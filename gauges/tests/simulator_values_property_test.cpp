@@ -1,0 +1,197 @@
+// Every token the five modules read, driven to values that are no numbers or absurd (NaN, +inf,
+// -inf, 1e300, -1e300) for 50 ticks while the cockpit works (engines running, the autopilot
+// engaged in both channels), then held at its sane value again for 200 ticks: afterwards every
+// value each module's probes reach is finite and every key it saves is within the range it
+// declares. The simulator hands such values for a moment; a module must be whole again once the
+// simulator is.
+//
+// The cockpit is brought up once; the tokens are then driven a few at a time, each group after
+// the last, so that a group's lasting damage shows in the check after it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/state_file.h"
+#include "frame/state_key.h"
+#include "loader.h"
+#include "module_checks.h"
+#include "platform/scripted_controllers.h"
+#include "testbed.h"
+
+namespace {
+
+constexpr char kFlight[] = "hostile.flt";
+const char* const kModules[] = {"navcomplex", "engsystems", "tcasgauge", "soundgauge", "auxgauge"};
+constexpr int kHostileTicks = 50;
+constexpr int kSaneTicks = 200;
+// Tokens driven together. Token 1 (the tick counter) and 604 (simulation time) stop or stall
+// every module's work while they are no numbers, so each goes alone.
+constexpr std::size_t kGroupSize = 8;
+
+class SimulatorValuesProperty : public testbed::ModuleTest {
+ protected:
+  SimulatorValuesProperty() : ModuleTest({}) {}
+
+  // The module's library while the stand-in has it loaded (the system hands back its instance).
+  class Library {
+   public:
+    explicit Library(const std::string& module) {
+      std::string error;
+      handle_ = simhost::OpenLibrary(
+          simhost::ExecutableFolder() + "/" + simhost::ModuleFileName(module), &error);
+      EXPECT_NE(handle_, nullptr) << error;
+    }
+    ~Library() {
+      if (handle_ != nullptr) simhost::CloseLibrary(handle_);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    void* handle() const { return handle_; }
+
+   private:
+    void* handle_ = nullptr;
+  };
+
+  // An aircraft in level flight at 270 knots and 3000 m with its three engines at cruise power,
+  // a ready cockpit from the engineering module's configuration, every module loaded, and the
+  // autopilot engaged in both channels from the stick's button.
+  void WorkingCockpit() {
+    SetFlight(kFlight);
+    WriteFile("gauges\\vk730m_cfg\\eqm.cfg",
+              "[engines]\r\nshut_on_load=0\r\n[core]\r\nvariant_of_start=1\r\n");
+    platform::ControllerGuid guid;
+    ASSERT_TRUE(platform::ParseControllerGuid("{12345678-ABCD-0123-0123-456789ABCDEF}", &guid));
+    host().Controllers().Add("Pad", guid, {platform::ScriptedAxis::kX, platform::ScriptedAxis::kY},
+                             12, 0);
+    WriteFile("gauges\\vk730m_cfg\\joy\\joy.cfg",
+              "[joy_DI]\r\n[Pad {12345678_ABCD_0123_0123456789ABCDEF}]\r\n"
+              "KeyButton_31=0\r\nSwitch_31=0\r\n");
+    const std::pair<uint32_t, double> flight[] = {
+        {60, 0},     {61, 270},    {64, 0.42 * 65536 / 3.2},
+        {73, 3000},  {74, 9842.5}, {76, 29.921259842519685},
+        {86, 90},    {79, 0},      {77, 0},
+        {614, 3000}, {342, 11301}, {341, -4.5},
+        {626, 85},   {645, 85},    {664, 85},
+        {627, 92},   {646, 92},    {665, 92},
+        {638, 5500}, {657, 5500},  {676, 5500},
+        {567, 1600}, {577, 1600},  {587, 1600},
+        {561, 620},  {571, 620},   {581, 620},
+        {558, 0.8},  {568, 0.8},   {578, 0.8},
+        {887, 1},    {888, 1},     {889, 1},
+        {551, 455},  {336, 1},     {364, 1},
+    };
+    for (const auto& [id, value] : flight) SetToken(id, value);
+    for (const char* m : kModules) ASSERT_TRUE(Load(m));
+    // The engineering module starts its systems after a hold of about two seconds.
+    Tick(60);
+    for (int slot : {109, 110, 111, 112, 113}) WriteSlot(slot, 1.0);
+    for (const char* name :
+         {"ABSU_BUST_1_KEY", "ABSU_BUST_2_KEY", "ABSU_BUST_3_KEY", "SORB_azs_pkp_l",
+          "SORB_azs_pkp_p", "SORB_absu_pult_key_kren", "SORB_absu_pult_key_tang"}) {
+      SetProbe("navcomplex", name, 1);
+    }
+    // The autopilot's actuator channels on.
+    for (const char* axis : {"Pitch", "Bank", "Yaw"}) {
+      for (const char* channel : {"1", "2", "3"}) {
+        SetProbe("engsystems", std::string("ebRA56_Switch_") + axis + channel, 1);
+      }
+    }
+    Tick(2);
+    for (const char* e : {"SORB_cgv1_error_tang", "SORB_cgv1_error_kren", "SORB_cgv2_error_tang",
+                          "SORB_cgv2_error_kren", "SORB_cgv3_error_tang", "SORB_cgv3_error_kren"}) {
+      SetProbe("navcomplex", e, 0.0);
+    }
+    SetProbe("navcomplex", "AZS_SAU_STU", 1);
+    Tick(2);
+    host().Controllers().Device(0)->state.buttons[0] = 0x80;
+    Tick();
+    host().Controllers().Device(0)->state.buttons[0] = 0;
+    Tick();
+    Tick(36);
+    ASSERT_EQ(Probe("navcomplex", "AP_TANG_ON"), 1.0);
+    ASSERT_EQ(Probe("navcomplex", "AP_KREN_ON"), 1.0);
+  }
+
+  // Each module's declared keys, from its catalogue.
+  void LearnCatalogues() {
+    for (const char* m : kModules) {
+      const Library library(m);
+      std::vector<std::string> broken;
+      catalogues_[m] = modulecheck::DeclaredKeys(library.handle(), broken);
+      for (const std::string& line : broken) ADD_FAILURE() << line;
+    }
+  }
+
+  // Every module's probes finite and its saved keys in their ranges, or a failure naming what
+  // broke after `context`.
+  void CheckModules(const std::string& context) {
+    SaveFlight(kFlight);
+    frame::StateValues saved;
+    EXPECT_TRUE(frame::ReadStateFile(FlightPath(kFlight) + frame::kStateFileSuffix, saved));
+    for (const char* m : kModules) {
+      const Library library(m);
+      for (const std::string& line : modulecheck::ProbesNotFinite(host(), library.handle(), m)) {
+        ADD_FAILURE() << context << ": " << m << ": " << line;
+      }
+      for (const std::string& line : modulecheck::KeysOutOfRange(saved, catalogues_[m])) {
+        ADD_FAILURE() << context << ": " << m << ": " << line;
+      }
+    }
+  }
+
+  std::map<std::string, std::map<std::string, frame::KeyRange>> catalogues_;
+};
+
+TEST_F(SimulatorValuesProperty, EveryTokenNoNumberForAMomentLeavesEveryModuleWhole) {
+  WorkingCockpit();
+  if (HasFatalFailure()) return;
+  LearnCatalogues();
+  CheckModules("the working cockpit");
+
+  // The tokens the modules read, at their sane values of now, in groups.
+  std::vector<uint32_t> tokens = host().TokensRead();
+  ASSERT_GT(tokens.size(), 100u);
+  std::vector<std::vector<uint32_t>> groups;
+  for (uint32_t id : tokens) {
+    if (id == 1 || id == 604) {
+      groups.push_back({id});
+      continue;
+    }
+    if (groups.empty() || groups.back().size() == kGroupSize || groups.back()[0] == 1 ||
+        groups.back()[0] == 604) {
+      groups.emplace_back();
+    }
+    groups.back().push_back(id);
+  }
+  std::map<uint32_t, double> sane;
+  for (uint32_t id : tokens) sane[id] = Token(id);
+
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double hostile[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, 1e300, -1e300};
+  for (double value : hostile) {
+    for (const auto& group : groups) {
+      std::ostringstream context;
+      context << "tokens";
+      for (uint32_t id : group) context << ' ' << id;
+      context << " at " << value << " for " << kHostileTicks << " ticks, then sane for "
+              << kSaneTicks;
+      // The tick counter and simulation time come back where they would have been.
+      const double tick = Token(1), seconds = Token(604);
+      for (uint32_t id : group) SetToken(id, value);
+      Tick(kHostileTicks);
+      for (uint32_t id : group) SetToken(id, sane[id]);
+      SetToken(1, tick + kHostileTicks);
+      SetToken(604, seconds + kHostileTicks / 18.0);
+      Tick(kSaneTicks);
+      CheckModules(context.str());
+      if (HasFailure()) return;  // the first group that does lasting damage, alone
+    }
+  }
+}
+
+}  // namespace
