@@ -837,8 +837,8 @@ class RouteEditorTest : public QObject {
     QCOMPARE(editor->Meter()->format(), QString("Route no calculate "));
     QCOMPARE(Value(QStringLiteral("SELECT Dep_ID || '|' || Dest_ID FROM Routes WHERE Code = %1")
                        .arg(editor->Route())),
-             QVariant("UWKD, N55* 36.35', E49* 16.70', +000126.00|"
-                      "USSS, N56* 44.59', E60* 48.18', +000233.00"));
+             QVariant("UWKD, N55* 36.35', E49* 16.70', +000411.00|"
+                      "USSS, N56* 44.59', E60* 48.18', +000764.00"));
     editor->Action("AClose")->trigger();
     QTRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(main_->RouteCount(), routes + 1);
