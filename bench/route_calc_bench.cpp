@@ -147,75 +147,11 @@ void RouteCalc31LegsStoredInDbFile(benchmark::State& state) {
 }
 BENCHMARK(RouteCalc31LegsStoredInDbFile)->Unit(benchmark::kMicrosecond);
 
-// A long route of `points` points stored in a database file, made once per size: a zigzag over
-// central Asia, a short-range beacon on every other leg, all rows written in one transaction.
-class LongRouteDatabase {
- public:
-  explicit LongRouteDatabase(int points)
-      : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))) {
-    if (!db_.Create(path_, &error_)) return;
-    route_ = plotwise::AddRoute(db_, {"LONG", 10100, "UUEE", "UHWW", {}, {}}, &error_);
-    if (route_ < 0) return;
-    ready_ = db_.InTransaction(
-        [&](QString* failure) {
-          QSqlQuery punkt(db_.Connection()), beacon(db_.Connection()), point(db_.Connection());
-          if (!punkt.prepare("INSERT INTO Punkts (ID, Name, Type, LAT, LON, MS) "
-                             "VALUES (?, ?, 'Intersection', ?, ?, ?)") ||
-              !beacon.prepare("INSERT INTO RSBN (ID, Name, LAT, LON, Angle, FVOR, Channel) "
-                              "VALUES (?, ?, ?, ?, 0, 0, '35')") ||
-              !point.prepare("INSERT INTO Points (Route, Number, Punkt, RSBN) VALUES (?, ?, ?, ?)")) {
-            *failure = QStringLiteral("prepare");
-            return false;
-          }
-          for (int i = 0; i < points; ++i) {
-            const double lat = 40.0 + (i % 2 != 0 ? 0.2 : 0.0) + (i / 1000) * 0.5;
-            const double lon = 40.0 + (i % 1000) * 0.08;
-            const QString id = QStringLiteral("P%1").arg(i);
-            punkt.addBindValue(id);
-            punkt.addBindValue(id);
-            punkt.addBindValue(bench::CoordText(lat, true));
-            punkt.addBindValue(bench::CoordText(lon, false));
-            punkt.addBindValue(10.0 - (i % 1000) * 0.01);
-            if (!punkt.exec()) return false;
-            const qint64 punktCode = punkt.lastInsertId().toLongLong();
-            QVariant beaconCode{QMetaType(QMetaType::Int)};
-            if (i % 2 == 0) {
-              beacon.addBindValue(QStringLiteral("M%1").arg(i));
-              beacon.addBindValue(id);
-              beacon.addBindValue(bench::CoordText(lat + 0.3, true));
-              beacon.addBindValue(bench::CoordText(lon + 0.3, false));
-              if (!beacon.exec()) return false;
-              beaconCode = beacon.lastInsertId();
-            }
-            point.addBindValue(route_);
-            point.addBindValue(i + 1);
-            point.addBindValue(punktCode);
-            point.addBindValue(beaconCode);
-            if (!point.exec()) return false;
-          }
-          return true;
-        },
-        &error_);
-  }
-  bool ready() const { return ready_; }
-  const plotwise::RouteDb& db() const { return db_; }
-  qint64 route() const { return route_; }
-  const QString& error() const { return error_; }
-
- private:
-  bench::TempFolder folder_;
-  QString path_;
-  plotwise::RouteDb db_;
-  qint64 route_ = -1;
-  QString error_;
-  bool ready_ = false;
-};
-
 // The program's calculation of a long route, on a database file: every leg, the totals and the
 // turn-anticipation distances stored.
 void RouteCalcLongRouteInDbFile(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  const LongRouteDatabase database(points);
+  const bench::LongRouteDatabase database(points);
   if (!database.ready()) {
     state.SkipWithError(("the route was not stored: " + database.error().toStdString()).c_str());
     return;

@@ -95,16 +95,20 @@ CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 r
   std::vector<CalcRow> rows;
   {
     QSqlQuery q2(db.Connection());
+    q2.setForwardOnly(true);
     QString message;
     if (!db.Exec(q2, sql::kCalcRoute, {{":route", route}}, &message)) {
       outcome.error = DbErrorText(PhraseErrorQueryOpen(language), "QPoints", message);
       return outcome;
     }
+    // The columns by position, found once: a long route has tens of thousands of rows.
+    const QSqlRecord r = q2.record();
+    const int point = r.indexOf("PointCode"), lat = r.indexOf("LAT"), lon = r.indexOf("LON"),
+              ms = r.indexOf("MS"), beacon = r.indexOf("BeaconCode"), mlat = r.indexOf("MLAT"),
+              mlon = r.indexOf("MLON"), angle = r.indexOf("VORAngle");
     while (q2.next()) {
-      const QSqlRecord r = q2.record();
-      rows.push_back({r.value("PointCode").toLongLong(), r.value("LAT"), r.value("LON"),
-                      r.value("MS"), r.value("BeaconCode"), r.value("MLAT"), r.value("MLON"),
-                      r.value("VORAngle")});
+      rows.push_back({q2.value(point).toLongLong(), q2.value(lat), q2.value(lon), q2.value(ms),
+                      q2.value(beacon), q2.value(mlat), q2.value(mlon), q2.value(angle)});
     }
   }
   if (rows.size() <= 1) {
