@@ -1,15 +1,19 @@
-// A 32-point (31-leg) route for the route calculator's benchmarks: from Moscow eastwards to
-// Vladivostok, zigzagging, the magnetic variation turning from east to west on the way, with a
-// correction beacon on every other leg.
+// The routes of the route calculator's benchmarks: a 32-point (31-leg) route from Moscow eastwards
+// to Vladivostok, zigzagging, the magnetic variation turning from east to west on the way, with a
+// correction beacon on every other leg; and long routes of thousands of points in a database file.
 #pragma once
 
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "calc/routecalc.h"
+#include "bench_support.h"
 #include "data/coords.h"
+#include "data/routedb.h"
 
 namespace bench {
 
@@ -40,5 +44,69 @@ inline QString CoordText(double degrees, bool latitude) {
   return QString::asprintf(latitude ? "%c%02ld*%05.2f" : "%c%03ld*%05.2f", hemisphere, whole,
                            minutes);
 }
+
+// A long route of `points` points stored in a database file, made once per size: a zigzag over
+// central Asia, a short-range beacon on every other leg, all rows written in one transaction.
+class LongRouteDatabase {
+ public:
+  explicit LongRouteDatabase(int points)
+      : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))) {
+    if (!db_.Create(path_, &error_)) return;
+    route_ = plotwise::AddRoute(db_, {"LONG", 10100, "UUEE", "UHWW", {}, {}}, &error_);
+    if (route_ < 0) return;
+    ready_ = db_.InTransaction(
+        [&](QString* failure) {
+          QSqlQuery punkt(db_.Connection()), beacon(db_.Connection()), point(db_.Connection());
+          if (!punkt.prepare("INSERT INTO Punkts (ID, Name, Type, LAT, LON, MS) "
+                             "VALUES (?, ?, 'Intersection', ?, ?, ?)") ||
+              !beacon.prepare("INSERT INTO RSBN (ID, Name, LAT, LON, Angle, FVOR, Channel) "
+                              "VALUES (?, ?, ?, ?, 0, 0, '35')") ||
+              !point.prepare("INSERT INTO Points (Route, Number, Punkt, RSBN) VALUES (?, ?, ?, ?)")) {
+            *failure = QStringLiteral("prepare");
+            return false;
+          }
+          for (int i = 0; i < points; ++i) {
+            const double lat = 40.0 + (i % 2 != 0 ? 0.2 : 0.0) + (i / 1000) * 0.5;
+            const double lon = 40.0 + (i % 1000) * 0.08;
+            const QString id = QStringLiteral("P%1").arg(i);
+            punkt.addBindValue(id);
+            punkt.addBindValue(id);
+            punkt.addBindValue(CoordText(lat, true));
+            punkt.addBindValue(CoordText(lon, false));
+            punkt.addBindValue(10.0 - (i % 1000) * 0.01);
+            if (!punkt.exec()) return false;
+            const qint64 punktCode = punkt.lastInsertId().toLongLong();
+            QVariant beaconCode{QMetaType(QMetaType::Int)};
+            if (i % 2 == 0) {
+              beacon.addBindValue(QStringLiteral("M%1").arg(i));
+              beacon.addBindValue(id);
+              beacon.addBindValue(CoordText(lat + 0.3, true));
+              beacon.addBindValue(CoordText(lon + 0.3, false));
+              if (!beacon.exec()) return false;
+              beaconCode = beacon.lastInsertId();
+            }
+            point.addBindValue(route_);
+            point.addBindValue(i + 1);
+            point.addBindValue(punktCode);
+            point.addBindValue(beaconCode);
+            if (!point.exec()) return false;
+          }
+          return true;
+        },
+        &error_);
+  }
+  bool ready() const { return ready_; }
+  const plotwise::RouteDb& db() const { return db_; }
+  qint64 route() const { return route_; }
+  const QString& error() const { return error_; }
+
+ private:
+  TempFolder folder_;
+  QString path_;
+  plotwise::RouteDb db_;
+  qint64 route_ = -1;
+  QString error_;
+  bool ready_ = false;
+};
 
 }  // namespace bench

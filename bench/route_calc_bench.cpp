@@ -1,7 +1,9 @@
 // The route calculator's calculation of a 31-leg route: the legs computed from a route held in
 // memory (the goal: under 50 microseconds), and the program's whole calculation, which reads the
 // route from the database and stores every leg and the route's totals, on an in-memory database
-// and on a database file, to show what the database adds.
+// and on a database file, to show what the database adds. Then long routes, as a flight-plan
+// import makes them, calculated on a database file: 2,000 and 20,000 points, to show that the
+// cost follows the number of points (the goal: 20,000 points within a second).
 #include <benchmark/benchmark.h>
 
 #include <QSqlQuery>
@@ -144,6 +146,26 @@ void RouteCalc31LegsStoredInDbFile(benchmark::State& state) {
   CalculateStoredRoute(state, QString::fromStdString(folder.File(plotwise::kDatabaseFileName)));
 }
 BENCHMARK(RouteCalc31LegsStoredInDbFile)->Unit(benchmark::kMicrosecond);
+
+// The program's calculation of a long route, on a database file: every leg, the totals and the
+// turn-anticipation distances stored.
+void RouteCalcLongRouteInDbFile(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const bench::LongRouteDatabase database(points);
+  if (!database.ready()) {
+    state.SkipWithError(("the route was not stored: " + database.error().toStdString()).c_str());
+    return;
+  }
+  const plotwise::Language english;
+  bool ok = true;
+  for (auto _ : state) {
+    ok = plotwise::CalculateRoute(database.db(), english, database.route()).ok && ok;
+  }
+  if (!ok) state.SkipWithError("the calculation failed");
+  state.SetComplexityN(points);
+  state.SetLabel("goal: 20000 points <= 1 s");
+}
+BENCHMARK(RouteCalcLongRouteInDbFile)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

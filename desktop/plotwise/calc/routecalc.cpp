@@ -1,8 +1,10 @@
 #include "calc/routecalc.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "calc/geometry.h"
@@ -88,21 +90,25 @@ LegValues ComputeLeg(const RoutePointInput& departure, double fork, const RouteP
 }
 
 CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 route,
-                           const std::function<void(int, int)>& progress) {
+                           const std::function<bool(int, int)>& progress) {
   CalcOutcome outcome;
   std::vector<CalcRow> rows;
   {
     QSqlQuery q2(db.Connection());
+    q2.setForwardOnly(true);
     QString message;
     if (!db.Exec(q2, sql::kCalcRoute, {{":route", route}}, &message)) {
       outcome.error = DbErrorText(PhraseErrorQueryOpen(language), "QPoints", message);
       return outcome;
     }
+    // The columns by position, found once: a long route has tens of thousands of rows.
+    const QSqlRecord r = q2.record();
+    const int point = r.indexOf("PointCode"), lat = r.indexOf("LAT"), lon = r.indexOf("LON"),
+              ms = r.indexOf("MS"), beacon = r.indexOf("BeaconCode"), mlat = r.indexOf("MLAT"),
+              mlon = r.indexOf("MLON"), angle = r.indexOf("VORAngle");
     while (q2.next()) {
-      const QSqlRecord r = q2.record();
-      rows.push_back({r.value("PointCode").toLongLong(), r.value("LAT"), r.value("LON"),
-                      r.value("MS"), r.value("BeaconCode"), r.value("MLAT"), r.value("MLON"),
-                      r.value("VORAngle")});
+      rows.push_back({q2.value(point).toLongLong(), q2.value(lat), q2.value(lon), q2.value(ms),
+                      q2.value(beacon), q2.value(mlat), q2.value(mlon), q2.value(angle)});
     }
   }
   if (rows.size() <= 1) {
@@ -112,12 +118,17 @@ CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 r
     return outcome;
   }
   const int legCount = static_cast<int>(rows.size()) - 1;
+  // Every leg is computed before anything is written, so that a point that cannot be calculated
+  // leaves the route as it was.
   std::vector<LegValues> legs;
-  double flown = 0;
+  std::vector<bool> withBeacon;
+  legs.reserve(static_cast<size_t>(legCount));
+  withBeacon.reserve(static_cast<size_t>(legCount));
+  double fork = 0;
   try {
     const RoutePointInput departure = InputOf(rows.front());
     const RoutePointInput destination = InputOf(rows.back());
-    const double fork = RouteForkOf(departure, destination);
+    fork = RouteForkOf(departure, destination);
     for (int i = 0; i < legCount; ++i) {
       const CalcRow& rowA = rows[i];
       const RoutePointInput a = InputOf(rowA);
@@ -127,97 +138,98 @@ CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 r
                                   rowA.beaconAngle.isNull() ? 0.0 : rowA.beaconAngle.toDouble()};
       }
       const GeoPoint b = PositionOf(rows[i + 1].lat, rows[i + 1].lon);
-      const LegValues v = ComputeLeg(departure, fork, a, b, beacon);
-      legs.push_back(v);
-
-      QString message;
-      bool found = false;
-      const bool stored = db.InTransaction(
-          [&](QString* failure) {
-            QSqlQuery update(db.Connection());
-            auto beaconValue = [&](double x) {
-              return beacon ? QVariant(RoundTenth(x)) : NullDouble();
-            };
-            if (!db.Exec(update,
-                         "UPDATE Points SET IPU = :ipu, MPU = :mpu, S = :s, Sp = :sp, "
-                         "P_V = :pv, P_P = :pp, OZMPU_V = :ozv, OZMPU_P = :ozp, Sm = :sm, "
-                         "Zm = :zm, UKm = :ukm, Am = :am, Dm = :dm WHERE Code = :code",
-                         {{":ipu", RoundTenth(v.ipu)},
-                          {":mpu", RoundTenth(v.mpu)},
-                          {":s", -RoundTenth(v.s)},
-                          {":sp", RoundTenth(flown)},
-                          {":pv", RoundTenth(v.pv)},
-                          {":pp", RoundTenth(v.pp)},
-                          {":ozv", RoundTenth(v.ozmpuV)},
-                          {":ozp", RoundTenth(v.ozmpuP)},
-                          {":sm", beaconValue(v.sm)},
-                          {":zm", beaconValue(v.zm)},
-                          {":ukm", beaconValue(v.ukm)},
-                          {":am", beaconValue(v.am)},
-                          {":dm", beaconValue(v.dm)},
-                          {":code", rowA.pointCode}},
-                         failure)) {
-              return false;
-            }
-            found = update.numRowsAffected() == 1;
-            return found;
-          },
-          &message);
-      if (!stored) {
-        if (found || !message.isEmpty()) {
-          outcome.error = DbErrorText(PhraseErrorSavingRecord(language), "Points", message);
-        }
-        return outcome;
-      }
-      flown += v.s;
-      if (progress) progress(i + 1, legCount);
-    }
-
-    QString message;
-    if (!db.InTransaction(
-            [&](QString* failure) {
-              return db.Exec(
-                  "UPDATE Points SET Sp = :sp, Sm = NULL, Zm = NULL, UKm = NULL, Am = NULL, "
-                  "Dm = NULL, IPU = NULL, MPU = NULL, S = NULL, P_V = NULL, P_P = NULL, "
-                  "OZMPU_V = NULL, OZMPU_P = NULL WHERE Code = :code",
-                  {{":sp", RoundTenth(flown)}, {":code", rows.back().pointCode}}, failure);
-            },
-            &message)) {
-      outcome.error = DbErrorText(PhraseErrorSavingRecord(language), "Points", message);
-      return outcome;
-    }
-    if (!db.InTransaction(
-            [&](QString* failure) {
-              return db.Exec(
-                  "UPDATE Routes SET S = :s, Vilka = :fork, FCalc = 1 "
-                  "WHERE Code = :route",
-                  {{":s", RoundTenth(flown)}, {":fork", RoundTenth(fork)}, {":route", route}},
-                  failure);
-            },
-            &message)) {
-      outcome.error = DbErrorText(PhraseErrorSavingRecord(language), "Routes", message);
-      return outcome;
-    }
-    if (!db.InTransaction(
-            [&](QString* failure) {
-              for (int i = 0; i + 2 < static_cast<int>(rows.size()); ++i) {
-                const int lur =
-                    TurnAnticipationKm(RoundTenth(legs[i].ozmpuV), RoundTenth(legs[i + 1].ozmpuP));
-                if (!db.Exec("UPDATE Points SET LUR = :lur WHERE Code = :code",
-                             {{":lur", lur}, {":code", rows[i].pointCode}}, failure)) {
-                  return false;
-                }
-              }
-              return db.Exec("UPDATE Points SET LUR = :lur WHERE Code = :code",
-                             {{":lur", NullInt()}, {":code", rows[rows.size() - 2].pointCode}},
-                             failure);
-            },
-            &message)) {
-      outcome.error = DbErrorText(PhraseErrorSavingRecord(language), "Points", message);
-      return outcome;
+      legs.push_back(ComputeLeg(departure, fork, a, b, beacon));
+      withBeacon.push_back(beacon.has_value());
     }
   } catch (const CoordError& e) {
     outcome.error = QString::fromStdString(e.what());
+    return outcome;
+  }
+
+  // All writes in one transaction, each statement prepared once: a route of thousands of points
+  // is stored in a fraction of a second (a commit per leg costs a disk flush each), and a failure
+  // or a cancel leaves the route as it was.
+  QString message;
+  QString dataSet = QStringLiteral("Points");
+  bool gone = false;  // a point of the route is no longer there: stop without a message
+  const bool stored = db.InTransaction(
+      [&](QString* failure) {
+        QSqlQuery leg(db.Connection());
+        if (!leg.prepare("UPDATE Points SET IPU = ?, MPU = ?, S = ?, Sp = ?, P_V = ?, P_P = ?, "
+                         "OZMPU_V = ?, OZMPU_P = ?, Sm = ?, Zm = ?, UKm = ?, Am = ?, Dm = ? "
+                         "WHERE Code = ?")) {
+          *failure = leg.lastError().text();
+          return false;
+        }
+        double flown = 0;
+        for (int i = 0; i < legCount; ++i) {
+          const LegValues& v = legs[static_cast<size_t>(i)];
+          auto beaconValue = [&](double x) {
+            return withBeacon[static_cast<size_t>(i)] ? QVariant(RoundTenth(x)) : NullDouble();
+          };
+          const QVariant values[] = {RoundTenth(v.ipu),      RoundTenth(v.mpu),
+                                     -RoundTenth(v.s),       RoundTenth(flown),
+                                     RoundTenth(v.pv),       RoundTenth(v.pp),
+                                     RoundTenth(v.ozmpuV),   RoundTenth(v.ozmpuP),
+                                     beaconValue(v.sm),      beaconValue(v.zm),
+                                     beaconValue(v.ukm),     beaconValue(v.am),
+                                     beaconValue(v.dm),      rows[i].pointCode};
+          for (int k = 0; k < static_cast<int>(std::size(values)); ++k) {
+            leg.bindValue(k, values[k]);
+          }
+          if (!leg.exec()) {
+            *failure = leg.lastError().text();
+            return false;
+          }
+          if (leg.numRowsAffected() != 1) {
+            gone = true;
+            return false;
+          }
+          flown += v.s;
+          if (progress && !progress(i + 1, legCount)) {
+            outcome.cancelled = true;
+            return false;
+          }
+        }
+        if (!db.Exec("UPDATE Points SET Sp = :sp, Sm = NULL, Zm = NULL, UKm = NULL, Am = NULL, "
+                     "Dm = NULL, IPU = NULL, MPU = NULL, S = NULL, P_V = NULL, P_P = NULL, "
+                     "OZMPU_V = NULL, OZMPU_P = NULL WHERE Code = :code",
+                     {{":sp", RoundTenth(flown)}, {":code", rows.back().pointCode}}, failure)) {
+          return false;
+        }
+        dataSet = QStringLiteral("Routes");
+        if (!db.Exec("UPDATE Routes SET S = :s, Vilka = :fork, FCalc = 1 WHERE Code = :route",
+                     {{":s", RoundTenth(flown)}, {":fork", RoundTenth(fork)}, {":route", route}},
+                     failure)) {
+          return false;
+        }
+        dataSet = QStringLiteral("Points");
+        QSqlQuery turn(db.Connection());
+        if (!turn.prepare("UPDATE Points SET LUR = ? WHERE Code = ?")) {
+          *failure = turn.lastError().text();
+          return false;
+        }
+        for (int i = 0; i < legCount; ++i) {
+          // The last leg has no turn after it.
+          const QVariant lur = i + 1 < legCount
+                                   ? QVariant(TurnAnticipationKm(
+                                         RoundTenth(legs[static_cast<size_t>(i)].ozmpuV),
+                                         RoundTenth(legs[static_cast<size_t>(i) + 1].ozmpuP)))
+                                   : NullInt();
+          turn.bindValue(0, lur);
+          turn.bindValue(1, rows[i].pointCode);
+          if (!turn.exec()) {
+            *failure = turn.lastError().text();
+            return false;
+          }
+        }
+        return true;
+      },
+      &message);
+  if (!stored) {
+    if (!outcome.cancelled && !gone) {
+      outcome.error = DbErrorText(PhraseErrorSavingRecord(language), dataSet, message);
+    }
     return outcome;
   }
   outcome.ok = true;

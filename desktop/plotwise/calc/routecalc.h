@@ -53,13 +53,16 @@ LegValues ComputeLeg(const RoutePointInput& departure, double fork, const RouteP
 
 struct CalcOutcome {
   bool ok = false;
-  QString error;  // the message to show; empty when the failure shows none
+  bool cancelled = false;  // progress asked to stop
+  QString error;           // the message to show; empty when the failure shows none
 };
 
 // Calculates and stores every leg of the route, then its distance, fork and calculated flag,
-// then the turn-anticipation distances. progress(done, total) is called after each leg.
+// then the turn-anticipation distances, all in one transaction: a failure or a cancel leaves the
+// route as it was. progress(done, total) is called after each leg is stored and returns false to
+// cancel.
 CalcOutcome CalculateRoute(const RouteDb& db, const Language& language, qint64 route,
-                           const std::function<void(int, int)>& progress = {});
+                           const std::function<bool(int, int)>& progress = {});
 
 // A runway threshold's beacon offsets.
 struct RunwayOffsets {

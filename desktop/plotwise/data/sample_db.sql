@@ -1,36 +1,40 @@
 -- Sample route database: a few airports of central Russia and the Urals with their runways,
--- radio beacons and intersections, and two routes. Airport positions and elevations are the
--- published ones rounded to a hundredth of a minute; runway courses follow the runway numbers;
--- beacon frequencies and channels are examples for trying the program, not for navigation.
+-- radio beacons and intersections, and two routes. Airport positions are the published ones
+-- rounded to a hundredth of a minute, elevations (H) the published ones in feet; runway courses
+-- follow the runway numbers; beacon frequencies and channels are examples for trying the program,
+-- not for navigation. The magnetic variations (MS, the thresholds' TMS, the VOR-DMEs' Angle) are
+-- those of the sample simulator folder's variation grid at each position, which is made to hold
+-- them (tools/sample_magdec.h), so that a point saved unchanged keeps its variation. Short-range
+-- beacons have the angle 0 and the range 360 km that the beacon editor gives them.
 
 INSERT INTO RSBN (Code, ID, Name, LAT, LON, Freq, FVOR, Angle, Channel, Range) VALUES
-  (1, 'SHR', 'Sheremetyevo', 'N55*58.60', 'E037*25.80', '', 0, 11.0, '35', 300),
-  (2, 'PLK', 'Pulkovo', 'N59*48.30', 'E030*16.80', '', 0, 10.0, '22', 300),
-  (3, 'KLC', 'Koltsovo', 'N56*44.40', 'E060*47.60', '', 0, 13.0, '41', 300),
+  (1, 'SHR', 'Sheremetyevo', 'N55*58.60', 'E037*25.80', '', 0, 0.0, '35', 360),
+  (2, 'PLK', 'Pulkovo', 'N59*48.30', 'E030*16.80', '', 0, 0.0, '22', 360),
+  (3, 'KLC', 'Koltsovo', 'N56*44.40', 'E060*47.60', '', 0, 0.0, '41', 360),
   (4, 'BLG', 'Bologoye', 'N57*52.00', 'E034*03.00', '114.30', 1, 10.0, '', 200),
   (5, 'KZN', 'Kazan', 'N55*36.60', 'E049*17.60', '113.60', 1, 11.0, '', 200);
 
 INSERT INTO Punkts (Code, ID, Name, Type, Freq, LAT, LON, MS, FHMS, H, ATIS, RSBN, H_PER, FL_PER)
 VALUES
-  (1, 'UUEE', 'Moscow Sheremetyevo', 'Airport', '', 'N55*58.35', 'E037*24.89', 11.0, 0, 192,
+  (1, 'UUEE', 'Moscow Sheremetyevo', 'Airport', '', 'N55*58.35', 'E037*24.89', 11.0, 0, 630,
    '128.50', 1, 1800, 2100),
-  (2, 'ULLI', 'St Petersburg Pulkovo', 'Airport', '', 'N59*48.02', 'E030*15.75', 10.0, 0, 24,
+  (2, 'ULLI', 'St Petersburg Pulkovo', 'Airport', '', 'N59*48.02', 'E030*15.75', 10.0, 0, 78,
    '125.20', 2, 1800, 2100),
-  (3, 'USSS', 'Yekaterinburg Koltsovo', 'Airport', '', 'N56*44.59', 'E060*48.18', 13.0, 0, 233,
+  (3, 'USSS', 'Yekaterinburg Koltsovo', 'Airport', '', 'N56*44.59', 'E060*48.18', 13.0, 0, 764,
    '126.25', 3, 1800, 2100),
-  (4, 'UWKD', 'Kazan', 'Airport', '', 'N55*36.35', 'E049*16.70', 11.0, 0, 126, '126.60', 5,
+  (4, 'UWKD', 'Kazan', 'Airport', '', 'N55*36.35', 'E049*16.70', 11.0, 0, 411, '126.60', 5,
    1800, 2100),
-  (5, 'TVR', 'Tver', 'Intersection', '', 'N56*51.50', 'E035*54.00', 10.5, 0, 140, NULL, NULL,
+  (5, 'TVR', 'Tver', 'Intersection', '', 'N56*51.50', 'E035*54.00', 10.5, 0, 459, NULL, NULL,
    NULL, NULL),
-  (6, 'BLG', 'Bologoye', 'VOR', '114.30', 'N57*52.00', 'E034*03.00', 10.0, 0, 200, NULL, NULL,
+  (6, 'BLG', 'Bologoye', 'VOR', '114.30', 'N57*52.00', 'E034*03.00', 10.0, 0, 656, NULL, NULL,
    NULL, NULL),
-  (7, 'CHD', 'Chudovo', 'NDB', '0.590', 'N59*07.00', 'E031*41.00', 10.0, 0, 40, NULL, NULL,
+  (7, 'CHD', 'Chudovo', 'NDB', '0.590', 'N59*07.00', 'E031*41.00', 10.0, 0, 131, NULL, NULL,
    NULL, NULL),
-  (8, 'VLD', 'Vladimir', 'NDB', '0.465', 'N56*08.00', 'E040*24.00', 11.0, 0, 160, NULL, NULL,
+  (8, 'VLD', 'Vladimir', 'NDB', '0.465', 'N56*08.00', 'E040*24.00', 11.0, 0, 525, NULL, NULL,
    NULL, NULL),
-  (9, 'KZN', 'Kazan', 'VOR', '113.60', 'N55*36.60', 'E049*17.60', 11.0, 0, 120, NULL, NULL, NULL,
+  (9, 'KZN', 'Kazan', 'VOR', '113.60', 'N55*36.60', 'E049*17.60', 11.0, 0, 394, NULL, NULL, NULL,
    NULL),
-  (10, 'PRM', 'Perm crossing', 'Intersection', '', 'N57*30.00', 'E056*00.00', 13.0, 0, 150, NULL,
+  (10, 'PRM', 'Perm crossing', 'Intersection', '', 'N57*30.00', 'E056*00.00', 13.0, 0, 492, NULL,
    NULL, NULL, NULL);
 
 INSERT INTO Runways (AP, Runway, DPRM, BPRM, TMCourse, ILSFreq, Type, FT, TLat, TLon, TMS, TFHMS)

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStyle>
@@ -42,6 +44,9 @@ namespace plotwise {
 namespace {
 
 const QColor kButtonFace(240, 240, 240);
+// The route calculation's progress box shows after this time; the meter follows at this pace.
+constexpr int kCalcProgressDelayMs = 500;
+constexpr int kCalcShowEveryMs = 50;
 
 // Grid columns: widths, and the [LANGUAGE] key and English default of each title.
 struct GridColumn {
@@ -673,16 +678,39 @@ void RouteEditor::Calculate() {
   }
   BusyCursor busy;
   const int row = CurrentRow();
+  const QString caption = lang.Phrase("CalculationOfTheRoute", "Calculation of the route");
   meter_->setRange(0, PointCount() - 1);
   meter_->setValue(0);
-  SetMeter(lang.Phrase("CalculationOfTheRoute", "Calculation of the route"), Qt::white, Qt::black);
+  SetMeter(caption, Qt::white, Qt::black);
   meter_->repaint();
-  const CalcOutcome outcome = CalculateRoute(db_, lang, route_, [this](int done, int total) {
-    meter_->setMaximum(total);
-    meter_->setValue(done);
-    meter_->repaint();
-  });
-  // Requeried also after a failure: the legs stored before it show.
+  // A long route shows a progress box with Cancel after half a second. The meter steps at every
+  // leg and paints itself only when its bar moves; the window is brought up to date every
+  // kCalcShowEveryMs, not at every leg, which would cost more than the calculation itself.
+  QProgressDialog progress(caption, lang.Phrase(kSectionLanguage, "Cancel", "Cancel"), 0, PointCount() - 1,
+                           window());
+  progress.setWindowTitle(kProgramTitle);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(kCalcProgressDelayMs);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  QElapsedTimer shown;
+  shown.start();
+  const CalcOutcome outcome =
+      CalculateRoute(db_, lang, route_, [&](int done, int total) {
+        meter_->setMaximum(total);
+        meter_->setValue(done);
+        if (done == 1 || done == total || shown.elapsed() >= kCalcShowEveryMs) {
+          shown.restart();
+          progress.setMaximum(total);
+          progress.setValue(done);
+          // Repaints and timers before the box shows; the box itself takes the input once shown.
+          QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        return !progress.wasCanceled();
+      });
+  progress.close();
+  // Requeried in every case: the grid shows the route as the database holds it.
   Requery(row);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   meter_->setValue(0);

@@ -82,6 +82,7 @@ TEST_F(RouteCalcTest, LegsMatchIndependentGreatCircleValues) {
   std::vector<std::pair<int, int>> steps;
   const CalcOutcome outcome = CalculateRoute(db_, english_, route, [&](int done, int total) {
     steps.push_back({done, total});
+    return true;
   });
   ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
   EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -204,6 +205,57 @@ TEST_F(RouteCalcTest, FewerThanTwoPointsWritesNothing) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_TRUE(PointRow(0).value("Sp").isNull());
   EXPECT_EQ(RouteRow(single).value("FCalc").toInt(), 0);
+}
+
+// A calculation stopped anywhere, by a cancel or by a point gone from under it, leaves every row
+// of the route as it was before, also when the route had been calculated with other figures.
+TEST_F(RouteCalcTest, CancelOrFailureLeavesTheRouteAsItWas) {
+  const qint64 beacon = AddBeacon("M", kBeacon.lat, kBeacon.lon, kBeaconAngle);
+  const qint64 route = MakeRoute(kRoute, {QVariant(), beacon});
+  ASSERT_TRUE(CalculateRoute(db_, english_, route).ok);
+  // Figures of an earlier calculation, to show that nothing of the new one is kept.
+  Insert("UPDATE Punkts SET MS = MS + 5", {});
+  auto rows = [&] {
+    QStringList all;
+    QSqlQuery q(db_.Connection());
+    EXPECT_TRUE(q.exec("SELECT * FROM Points ORDER BY Code"));
+    while (q.next()) {
+      QStringList row;
+      for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+      all << row.join(u'|');
+    }
+    EXPECT_TRUE(q.exec("SELECT * FROM Routes ORDER BY Code"));
+    while (q.next()) {
+      QStringList row;
+      for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+      all << row.join(u'|');
+    }
+    return all;
+  };
+  const QStringList before = rows();
+  for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    int calls = 0;
+    const CalcOutcome outcome = CalculateRoute(db_, english_, route, [&](int done, int) {
+      ++calls;
+      return done < stopAt;
+    });
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.error.isEmpty());
+    EXPECT_EQ(calls, stopAt);
+    EXPECT_EQ(rows(), before);
+  }
+  // A write that fails at the third leg: the two legs before it are not kept either.
+  Insert(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE OF IPU ON Points WHEN OLD.Code = %1 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+             .arg(pointCodes_[2]),
+         {});
+  const CalcOutcome failed = CalculateRoute(db_, english_, route);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.cancelled);
+  EXPECT_TRUE(failed.error.contains("refused")) << failed.error.toStdString();
+  EXPECT_EQ(rows(), before);
 }
 
 TEST_F(RouteCalcTest, PointWithoutVariationStopsAndKeepsTheFlag) {

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
@@ -570,6 +571,36 @@ class RouteEditorTest : public QObject {
     QCOMPARE(prompter_->errors, QStringList{"The route must contain not less two points"});
   }
 
+  // Cancel in the calculation's progress box stops it and leaves the route as it was: nothing of
+  // the legs computed before the cancel is kept.
+  void calculateCancelledLeavesTheRouteAsItWas() {
+    RouteEditor* editor = OpenEditor(kRoute2);
+    const QString legs = QStringLiteral(
+        "SELECT group_concat(ifnull(S, '-') || ',' || ifnull(OZMPU_V, '-') || ',' || "
+        "ifnull(Sp, '-'), ';') FROM Points WHERE Route = %1")
+                             .arg(kRoute2);
+    const QVariant before = Value(legs);
+    QCOMPARE(RouteCalculated(kRoute2), 0);
+    // The first chance the calculation gives the event loop, after its first leg.
+    QTimer::singleShot(0, this, [this, editor] {
+      auto* progress = editor->window()->findChild<QProgressDialog*>();
+      QVERIFY(progress != nullptr);
+      ++dialogsSeen_;
+      progress->cancel();
+    });
+    editor->Action("ACalculate")->trigger();
+    QCOMPARE(dialogsSeen_, 1);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(RouteCalculated(kRoute2), 0);
+    QCOMPARE(Value(legs), before);
+    QCOMPARE(editor->Meter()->format(), QString("Route no calculate "));
+    QVERIFY(editor->window()->findChild<QProgressDialog*>() == nullptr);
+    // Calculated again without a cancel, it is stored whole.
+    editor->Action("ACalculate")->trigger();
+    QCOMPARE(RouteCalculated(kRoute2), 1);
+    QVERIFY(Value(legs) != before);
+  }
+
   void headerFieldsTakeEnterAndTurnApostrophesIntoBackquotes() {
     RouteEditor* editor = OpenEditor(kRoute1);
     QMdiSubWindow* frame = main_->Children()->currentSubWindow();
@@ -837,8 +868,8 @@ class RouteEditorTest : public QObject {
     QCOMPARE(editor->Meter()->format(), QString("Route no calculate "));
     QCOMPARE(Value(QStringLiteral("SELECT Dep_ID || '|' || Dest_ID FROM Routes WHERE Code = %1")
                        .arg(editor->Route())),
-             QVariant("UWKD, N55* 36.35', E49* 16.70', +000126.00|"
-                      "USSS, N56* 44.59', E60* 48.18', +000233.00"));
+             QVariant("UWKD, N55* 36.35', E49* 16.70', +000411.00|"
+                      "USSS, N56* 44.59', E60* 48.18', +000764.00"));
     editor->Action("AClose")->trigger();
     QTRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(main_->RouteCount(), routes + 1);

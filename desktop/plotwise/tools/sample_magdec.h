@@ -5,8 +5,12 @@
 // The values come from the main geomagnetic field of epoch 2020 to degree and order 3 (the
 // International Geomagnetic Reference Field's Gauss coefficients), on a sphere at the Earth's
 // surface: a smooth field that gives today's declination to within a few degrees over most of
-// the world (Moscow 10 E, London 1 E, New York 10 W, Sydney 13 E). Sample data for trying the
-// program, not for navigation.
+// the world (Moscow 10 E, London 1 E, New York 10 W, Sydney 13 E). So low a degree misses the
+// field's finer shape, by some degrees in the Urals, so near the places of the sample route
+// database the field is bent to the variations that database stores (kSamplePlaces, near the real
+// ones): the cell of each place holds its figure, and the correction fades out within
+// kSampleReachDegrees of the places. A point of the sample database saved unchanged thus keeps
+// its variation. Sample data for trying the program, not for navigation.
 #pragma once
 
 #include <QByteArray>
@@ -76,13 +80,64 @@ inline double Declination(double latitude, double longitude) {
   return std::atan2(east, north) * 180 / kPi;
 }
 
+// A place of the sample route database (data/sample_db.sql) and the variation stored for it there,
+// degrees east. Its grid cell is the one the route calculator addresses for its coordinates.
+struct SamplePlace {
+  const char* lat;
+  const char* lon;
+  double variation;
+};
+inline constexpr SamplePlace kSamplePlaces[] = {
+    {"N55*58.35", "E037*24.89", 11.0},  // Moscow Sheremetyevo
+    {"N59*48.02", "E030*15.75", 10.0},  // St Petersburg Pulkovo
+    {"N56*44.59", "E060*48.18", 13.0},  // Yekaterinburg Koltsovo
+    {"N55*36.35", "E049*16.70", 11.0},  // Kazan
+    {"N56*51.50", "E035*54.00", 10.5},  // Tver
+    {"N57*52.00", "E034*03.00", 10.0},  // Bologoye
+    {"N59*07.00", "E031*41.00", 10.0},  // Chudovo
+    {"N56*08.00", "E040*24.00", 11.0},  // Vladimir
+    {"N57*30.00", "E056*00.00", 13.0},  // Perm crossing
+};
+inline constexpr double kSampleReachDegrees = 12.0;
+
+// Angular distance in degrees between two positions in degrees.
+inline double ArcDegrees(double lat1, double lon1, double lat2, double lon2) {
+  constexpr double kRad = 3.14159265358979323846 / 180;
+  const double c = std::sin(lat1 * kRad) * std::sin(lat2 * kRad) +
+                   std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::cos((lon2 - lon1) * kRad);
+  return std::acos(std::clamp(c, -1.0, 1.0)) / kRad;
+}
+
+// The grid's variation at a cell: the field, bent to the sample places near them. The correction
+// is the places' differences from the field weighted by inverse square distance (so each place's
+// own cell gets exactly its figure), faded to nothing at kSampleReachDegrees from the nearest.
+inline double SampleVariation(int row, int column) {
+  const double lat = row - 90.0, lon = column;
+  double weighted = 0, weights = 0, nearest = 180;
+  for (const SamplePlace& place : kSamplePlaces) {
+    const auto cell = MagVarCellFor(place.lat, place.lon);
+    if (!cell) continue;
+    const double placeLat = cell->row - 90.0, placeLon = cell->column;
+    const double difference = place.variation - Declination(placeLat, placeLon);
+    if (cell->row == row && cell->column == column) return place.variation;
+    const double d = ArcDegrees(lat, lon, placeLat, placeLon);
+    nearest = std::min(nearest, d);
+    weighted += difference / (d * d);
+    weights += 1 / (d * d);
+  }
+  const double field = Declination(lat, lon);
+  if (nearest >= kSampleReachDegrees || weights == 0) return field;
+  const double fade = (1 - nearest / kSampleReachDegrees) * (1 - nearest / kSampleReachDegrees);
+  return field + fade * weighted / weights;
+}
+
 // The whole file.
 inline QByteArray MagDecFile() {
   QByteArray bytes(kMagVarGridOffset, '\0');
   bytes.reserve(kMagVarGridOffset + 2 * kMagVarColumns * kMagVarRows);
   for (int column = 0; column < kMagVarColumns; ++column) {
     for (int row = 0; row < kMagVarRows; ++row) {
-      const double units = std::round(Declination(row - 90.0, column) * 65536 / 360);
+      const double units = std::round(SampleVariation(row, column) * 65536 / 360);
       const auto value =
           static_cast<quint16>(static_cast<qint16>(std::clamp(units, -32768.0, 32767.0)));
       bytes.append(static_cast<char>(value & 0xFF));
