@@ -22,6 +22,7 @@
 #include "data/routedb.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
+#include "main/fitsizes.h"
 #include "main/mainwindow.h"
 #include "main/pointselectdialog.h"
 #include "main/searchgrid.h"
@@ -93,6 +94,15 @@ class MoReadyTest : public QObject, SampleProgramWindows {
     QVERIFY(shown.contains("UUEE &nbsp;&lt;b&gt;{{ID}}&lt;/b&gt;"));
     QVERIFY(shown.contains("Calculation for points of MO"));
     QVERIFY(shown.contains("MO1"));
+  }
+
+  // The MO points window is wide enough for its caption in the title bar.
+  void mopointsWindowShowsItsCaptionWhole() {
+    QVERIFY(StartMain());
+    MoPointsList list(Db(), state_, *prompter_, kUuee, main_.get());
+    list.show();
+    QVERIFY(!list.windowTitle().isEmpty());
+    QVERIFY(list.width() >= TitleWidth(&list, list.windowTitle()));
   }
 
   void titlesSortAndThePopUpMenusOfferTheirActions() {
