@@ -21,9 +21,7 @@ class TitleFitter : public QObject {
     return false;
   }
 
-  void Apply() {
-    window_->setMinimumWidth(TitleWidth(window_, window_->windowTitle()));
-  }
+  void Apply() { window_->setMinimumWidth(TitleWidth(window_, window_->windowTitle())); }
 
  private:
   QWidget* window_;
@@ -51,8 +49,7 @@ class NamesColumnFitter : public QObject {
     for (int c = 0; c < header->count(); ++c) {
       if (c != column_ && !header->isSectionHidden(c)) others += header->sectionSize(c);
     }
-    grid_->setColumnWidth(column_,
-                          std::max(contentWidth_, grid_->viewport()->width() - others));
+    grid_->setColumnWidth(column_, std::max(contentWidth_, grid_->viewport()->width() - others));
   }
 
  private:

@@ -93,7 +93,10 @@ class AirportFormTest : public QObject, SampleProgramWindows {
     QVERIFY(form.width() >= TitleWidth(&form, form.windowTitle()));
     form.setWindowTitle(QString(60, QChar('W')));
     QVERIFY(form.width() >= TitleWidth(&form, form.windowTitle()));
+  }
 
+  void shortMessageBoxesShowTheirCaptionWhole() {
+    QVERIFY(StartMain());
     for (const char* text : {"OK", "Export is made successfully"}) {
       std::unique_ptr<QMessageBox> box =
           MakeMessageBox(main_.get(), QMessageBox::Information, text, QMessageBox::Ok);

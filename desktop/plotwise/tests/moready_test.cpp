@@ -21,6 +21,7 @@
 
 #include "data/routedb.h"
 #include "fake_prompter.h"
+#include "fit_checks.h"
 #include "main/appstate.h"
 #include "main/fitsizes.h"
 #include "main/mainwindow.h"
@@ -98,6 +99,10 @@ class MoReadyTest : public QObject, SampleProgramWindows {
 
   // The MO points window is wide enough for its caption in the title bar.
   void mopointsWindowShowsItsCaptionWhole() {
+    QVERIFY(plotwise::testing::UseLongTexts(state_, "long.lng",
+                                            {{"MOPoints",
+                                              "Points of the missed-approach procedures of this "
+                                              "airport and of all of its runways, to calculate"}}));
     QVERIFY(StartMain());
     MoPointsList list(Db(), state_, *prompter_, kUuee, main_.get());
     list.show();
