@@ -135,10 +135,9 @@ WeightFigures Recalculate(const TLoadModel& model, int emptyWeight, double empty
       std::to_string(sums.equipmentMass + load + emptyWeight + static_cast<int64_t>(totalFuel));
   // The trip burns at most the fuel on board, as the landing centre of gravity counts it.
   const int64_t landingFuel = std::max<int64_t>(static_cast<int64_t>(totalFuel) - tripFuel, 0);
-  figures.landingWeight =
-      std::to_string(load + emptyWeight + sums.equipmentMass + landingFuel);
-  figures.maxLoadWeight = limitLoad - load < 0 ? TextOr(kOverloadKey, kOverloadText)
-                                               : std::to_string(limitLoad - load);
+  figures.landingWeight = std::to_string(load + emptyWeight + sums.equipmentMass + landingFuel);
+  figures.maxLoadWeight =
+      limitLoad - load < 0 ? TextOr(kOverloadKey, kOverloadText) : std::to_string(limitLoad - load);
 
   figures.balance = CalculateBalance(model, emptyWeight, emptyCgMac, tripFuel);
   figures.macWithoutFuel = FormatCg(figures.balance.zeroFuelCg);

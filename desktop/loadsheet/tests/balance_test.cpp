@@ -163,11 +163,8 @@ TEST(LoadsheetBalance, LandingWeightKeepsNoLessThanZeroFuel) {
     int totalFuel;
     int landing;
   } cases[] = {
-      {8500, 30000, zeroFuel + 21500},
-      {8500, 8501, zeroFuel + 1},
-      {8500, 8500, zeroFuel},
-      {8500, 2000, zeroFuel},
-      {8500, 0, zeroFuel},
+      {8500, 30000, zeroFuel + 21500}, {8500, 8501, zeroFuel + 1}, {8500, 8500, zeroFuel},
+      {8500, 2000, zeroFuel},          {8500, 0, zeroFuel},
   };
   for (const auto& c : cases) {
     const WeightFigures figures = Recalculate(BalanceModel(), 50000, 20.0, c.tripFuel, c.totalFuel);

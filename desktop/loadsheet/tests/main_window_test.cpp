@@ -12,11 +12,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
@@ -954,7 +954,7 @@ class WindowTest : public QObject {
     const Tanks tanks = ModelTanks(window.get());
     QStringList figures;
     const char* fields[] = {"edtCurrentLoadWeight", "edtTakeoffWeight", "edtLandingWeight",
-                            "edtFuelTotal", "edtMacWithFuel", "edtMacLanding"};
+                            "edtFuelTotal",         "edtMacWithFuel",   "edtMacLanding"};
     for (const char* name : fields) figures << Text(window.get(), name);
 
     // Through the menu, as the user opens it.
@@ -1004,7 +1004,8 @@ class WindowTest : public QObject {
     // Choosing a refused layout again changes nothing; a usable one restores the write.
     window->SelectLayout(1);
     QCOMPARE(recorded_.messages.size(), 4);
-    WriteAll(Folder() + "/cfg/Vk730M_180.cfg", ReadAll(QString(LOADSHEET_DATA) + "/cfg/Vk730M_180.cfg"));
+    WriteAll(Folder() + "/cfg/Vk730M_180.cfg",
+             ReadAll(QString(LOADSHEET_DATA) + "/cfg/Vk730M_180.cfg"));
     window->SelectLayout(1);
     QCOMPARE(window->Model().numberSeat, 180);
     window->findChild<QAction*>("S1")->setChecked(false);
@@ -1094,9 +1095,9 @@ class WindowTest : public QObject {
   // The menus and the sheet's menu speak the window's language; the overload word too, and the
   // layout chooser shows the longest title whole.
   void menusSheetAndChooserSpeakTheLanguage() {
-    WriteAll(Folder() + "/config.cfg", "[main]\r\nshow_scheme=1\r\naircraft_cfg=" +
-                                           AircraftPath().toUtf8() +
-                                           "\r\nlng_file=Russian.lng\r\n");
+    WriteAll(Folder() + "/config.cfg",
+             "[main]\r\nshow_scheme=1\r\naircraft_cfg=" + AircraftPath().toUtf8() +
+                 "\r\nlng_file=Russian.lng\r\n");
     auto window = Start();
     QVERIFY(window);
     const Language russian = Language::Open(Folder().toStdString(), "Russian.lng");

@@ -65,8 +65,8 @@ class BeaconsListTest : public QObject, SampleProgramWindows {
 
   // Every column shows its title ("Frequency" included, here a long one) and its texts whole.
   void columnsShowTheirTitlesAndTextsWhole() {
-    QVERIFY(plotwise::testing::UseLongTexts(
-        state_, "long.lng", {{"Frequency", "Frequency of the beacon, MHz"}}));
+    QVERIFY(plotwise::testing::UseLongTexts(state_, "long.lng",
+                                            {{"Frequency", "Frequency of the beacon, MHz"}}));
     BeaconsList* list = OpenList();
     QVERIFY(list != nullptr);
     QCOMPARE(plotwise::testing::CutColumns(list->Grid()), QStringList());
