@@ -86,10 +86,10 @@ LoadSchemeDialog::LoadSchemeDialog(LoadSheetSource source, SheetEnvironment envi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* menu = new QMenuBar(this);
-  QAction* print = menu->addAction("Print");
+  QAction* print = menu->addAction(Text(MessageKey::kSheetPrintItem));
   print->setObjectName("Print");
   connect(print, &QAction::triggered, this, &LoadSchemeDialog::PrintClick);
-  QAction* save = menu->addAction("SaveToFile");
+  QAction* save = menu->addAction(Text(MessageKey::kSheetSaveItem));
   save->setObjectName("SaveToFile");
   connect(save, &QAction::triggered, this, &LoadSchemeDialog::SaveToFileClick);
   layout->setMenuBar(menu);

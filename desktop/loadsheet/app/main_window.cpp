@@ -18,10 +18,14 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "about_dialog.h"
 #include "aircraft_file.h"
@@ -45,7 +49,7 @@ constexpr int kSpinWidth = 58;
 constexpr int kGaugeHeight = 50;
 constexpr int kQuickFillWidth = 56;
 // Widths of the result fields, as texts in the field's font: a mass of up to eight characters
-// ("Перегруз" included) and a centre of gravity with 15 significant digits.
+// and a centre of gravity with 15 significant digits.
 constexpr const char* kWeightSample = "00000000";
 constexpr const char* kCgSample = "-00.0000000000000";
 // Room a window manager's frame takes around the window (title bar and borders), so that the
@@ -78,13 +82,17 @@ W* Named(W* widget, const char* name) {
 }
 
 // A field wide enough for the sample text in its own font, with room for its frame.
-void FitWidth(QLineEdit* edit, const char* sample) {
-  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) + 14);
+void FitWidth(QLineEdit* edit, const QString& sample) {
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(sample) + 14);
 }
+void FitWidth(QLineEdit* edit, const char* sample) { FitWidth(edit, QString::fromUtf8(sample)); }
 
+// A result the program computes: Tab passes it by (the user types nothing there), a click still
+// gives it the focus so that its figure can be selected and copied.
 QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent, const char* sample = kWeightSample) {
   auto* edit = Named(new QLineEdit(parent), name);
   edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::ClickFocus);
   FitWidth(edit, sample);
   return edit;
 }
@@ -245,12 +253,19 @@ QGroupBox* MainWindow::BuildSeating() {
   layout->setContentsMargins(6, 6, 6, 6);
   cmbCompartment_ = Named(new QComboBox(box), "cmbCompartment");
   cmbCompartment_->setVisible(false);
-  cmbCompartment_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  cmbCompartment_->setMinimumContentsLength(8);
+  // Hidden until the first activation, it still has its room in the window's size.
+  QSizePolicy chooserPolicy = cmbCompartment_->sizePolicy();
+  chooserPolicy.setRetainSizeWhenHidden(true);
+  cmbCompartment_->setSizePolicy(chooserPolicy);
+  // Wide enough for the longest layout title.
+  cmbCompartment_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(cmbCompartment_, &QComboBox::activated, this, &MainWindow::SelectLayout);
   // A title longer than the chooser shows whole in its tooltip.
   connect(cmbCompartment_, &QComboBox::currentTextChanged, cmbCompartment_, &QComboBox::setToolTip);
-  layout->addWidget(cmbCompartment_, 0, 0, 1, 3);
+  // The chooser spans the three columns of fixed buttons and a fourth that takes what the
+  // longest title needs beyond them.
+  layout->addWidget(cmbCompartment_, 0, 0, 1, 4);
+  layout->setColumnStretch(3, 1);
   const char* captions[] = {"0%", "25%", "50%", "75%", "100%"};
   const QuickFill fills[] = {QuickFill::kEmpty, QuickFill::kQuarter, QuickFill::kHalf,
                              QuickFill::kThreeQuarters, QuickFill::kFull};
@@ -423,6 +438,12 @@ QWidget* MainWindow::BuildResults() {
   box = load->parentWidget();
   edtLimitLoadWeight_ = row(load, 137, ReadOnlyEdit("edtLimitLoadWeight", box));
   edtMaxLoadWeight_ = row(load, 138, ReadOnlyEdit("edtMaxLoadWeight", box));
+  // The remaining load may be the overload word, in the window's language.
+  const QString overload = FromStd(TextOr(kOverloadKey, kOverloadText));
+  if (edtMaxLoadWeight_->fontMetrics().horizontalAdvance(overload) >
+      edtMaxLoadWeight_->fontMetrics().horizontalAdvance(kWeightSample)) {
+    FitWidth(edtMaxLoadWeight_, overload);
+  }
   edtCurrentLoadWeight_ = row(load, 139, ReadOnlyEdit("edtCurrentLoadWeight", box));
 
   QGridLayout* mac = group("grpbxMac", 132);
@@ -440,17 +461,17 @@ QWidget* MainWindow::BuildResults() {
 }
 
 void MainWindow::BuildMenu() {
-  QMenu* file = menuBar()->addMenu("File");
+  QMenu* file = menuBar()->addMenu(Text(MessageKey::kMenuFile));
   file->menuAction()->setVisible(false);
-  QMenu* options = menuBar()->addMenu("Options");
-  languageMenu_ = options->addMenu("Change language");
-  showSchemeAction_ = options->addAction("Show scheme");
+  QMenu* options = menuBar()->addMenu(Text(MessageKey::kMenuOptions));
+  languageMenu_ = options->addMenu(Text(MessageKey::kMenuChangeLanguage));
+  showSchemeAction_ = options->addAction(Text(MessageKey::kMenuShowScheme));
   showSchemeAction_->setObjectName("S1");
   showSchemeAction_->setCheckable(true);
   showSchemeAction_->setToolTip(Text(MessageKey::kShowSchemeHint));
   connect(showSchemeAction_, &QAction::toggled, this,
           [this](bool checked) { showScheme_ = checked ? 1 : 0; });
-  QAction* about = menuBar()->addAction("About");
+  QAction* about = menuBar()->addAction(Text(MessageKey::kMenuAbout));
   about->setObjectName("mitAbout");
   connect(about, &QAction::triggered, this, &MainWindow::AboutClick);
 }
@@ -521,7 +542,20 @@ void MainWindow::ListLayouts() {
     layouts_.push_back({title, "\\cfg\\" + name});
     cmbCompartment_->addItem(title);
   }
-  // The chooser is narrow; its list shows the titles whole.
+  // The chooser is as wide as its longest title needs: the text, the room the style's frame and
+  // arrow take around the text field, and the pixel the label keeps on each side.
+  int widest = 0;
+  for (const LayoutEntry& entry : layouts_) {
+    widest = std::max(widest, cmbCompartment_->fontMetrics().horizontalAdvance(entry.title));
+  }
+  QStyleOptionComboBox option;
+  option.initFrom(cmbCompartment_);
+  option.rect = QRect(0, 0, 200, cmbCompartment_->sizeHint().height());
+  option.frame = true;
+  const QRect field = cmbCompartment_->style()->subControlRect(
+      QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cmbCompartment_);
+  cmbCompartment_->setMinimumWidth(widest + option.rect.width() - field.width() + 4);
+  // The list shows the titles whole, as the chooser does.
   cmbCompartment_->view()->setMinimumWidth(cmbCompartment_->view()->sizeHintForColumn(0) + 8);
 }
 
@@ -534,9 +568,9 @@ void MainWindow::ListLanguages() {
   }
 }
 
-// The window is activated when it first shows and when the about box closes. Message boxes, file
-// dialogs, the load sheet, a switch to another program and back, or the window shown again after
-// hiding are no activations: they keep the user's cabin.
+// The window is activated when it first shows, and only then: the program's own windows (the
+// about box, the load sheet), message boxes, file dialogs, a switch to another program and back,
+// or the window shown again after hiding keep the user's cabin, holds and fuel.
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (activated_) return;
@@ -563,14 +597,9 @@ void MainWindow::RunModal(QDialog& dialog) {
   }
 }
 
-void MainWindow::RunOwnWindow(QDialog& dialog) {
-  RunModal(dialog);
-  FormActivate();
-}
-
 void MainWindow::AboutClick() {
   AboutDialog dialog(this);
-  RunOwnWindow(dialog);
+  RunModal(dialog);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -702,8 +731,12 @@ void MainWindow::QuickFillClick(QuickFill fill) {
 bool MainWindow::Recalculate() {
   if (batchDepth_ > 0) return true;  // the batch recomputes when it ends
   std::optional<double> emptyCg = ParseEmptyMac(edtEmptyMac_->text().toStdString());
+  // The fuel on board is what the tanks hold, whether the calculator filled them or the user
+  // typed it.
+  const int fuel = TotalFuel();
   WeightFigures figures =
-      loadsheet::Recalculate(model_, emptyWeight_, emptyCg.value_or(0.0), tripFuel_, totalFuel_);
+      loadsheet::Recalculate(model_, emptyWeight_, emptyCg.value_or(0.0), tripFuel_, fuel);
+  SetField(edtFuelTotal_, fuel == 0 ? std::string() : std::to_string(fuel));
   SetField(edtLimitTakeoffWeight_, figures.limitTakeoffWeight);
   SetField(edtLimitLoadWeight_, figures.limitLoadWeight);
   SetField(edtCurrentLoadWeight_, figures.currentLoadWeight);
@@ -743,6 +776,13 @@ void MainWindow::EmptyMacEdited() {
 }
 
 void MainWindow::WriteAircraftCfgClick() {
+  // Without a layout there is no load to write: a station made of nothing would replace the
+  // aircraft's payload.
+  if (layoutIndex_ < 0) {
+    ShowMessage(QMessageBox::Warning, Text(MessageKey::kErrorTitle),
+                Text(MessageKey::kNoLayoutNothingWritten));
+    return;
+  }
   WriteResult result = WriteAircraftCfg(model_, aircraftPath_.toStdString());
   if (!result.ok) {
     ShowMessage(QMessageBox::Critical, Text(MessageKey::kErrorTitle),
@@ -812,6 +852,12 @@ LoadSheetSource MainWindow::SheetSource() const {
 
 // ---- fuel ----
 
+int MainWindow::TotalFuel() const {
+  int64_t fuel = 0;
+  for (const TLoadItem& tank : model_.tanks) fuel += tank.mass;
+  return static_cast<int>(std::min<int64_t>(fuel, std::numeric_limits<int>::max()));
+}
+
 namespace {
 
 // The calculator's inputs in the C locale; a text that does not convert counts as 0.
@@ -835,15 +881,14 @@ void MainWindow::CalculateFuelClick() {
   const FuelPlan& plan = *result.plan;
   SetField(edtFlightFuel_, std::to_string(plan.tripFuel));
   SetField(edtSpareFuel_, std::to_string(plan.reserveFuel));
-  SetField(edtFuelTotal_, std::to_string(plan.totalFuel));
   SetField(edtHours_, std::to_string(plan.hours));
   SetField(edtMinutes_, std::to_string(plan.minutes));
   FillTanks(plan.tripFuel, plan.totalFuel);
 }
 
 bool MainWindow::FillTanks(int tripFuel, int totalFuel) {
-  // More than the tanks take: the plan shows, but nothing is loaded, and the kept trip and total
-  // fuel stay those of the fuel in the tanks.
+  // More than the tanks take: the plan shows, but nothing is loaded, and the kept trip fuel
+  // stays that of the fuel in the tanks.
   if (totalFuel > kMaxTotalFuel) {
     ShowMessage(QMessageBox::Critical, "Error",
                 Translate("#" + QString::number(kTotalFuelCheckKey)));
@@ -851,7 +896,6 @@ bool MainWindow::FillTanks(int tripFuel, int totalFuel) {
   }
   RecalculationBatch batch(this);
   tripFuel_ = tripFuel;
-  totalFuel_ = totalFuel;
   TankFigures capacities{};
   for (size_t i = 0; i < segFuel_.size(); ++i) {
     capacities[i] = segFuel_[i]->Maximum();

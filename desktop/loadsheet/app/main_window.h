@@ -70,9 +70,10 @@ class MainWindow : public QMainWindow {
 
   const TLoadModel& Model() const { return model_; }
   const QString& AircraftPath() const { return aircraftPath_; }
-  // The trip and total fuel of the last fuel calculation that filled the tanks.
+  // The trip fuel of the last fuel calculation that filled the tanks.
   int TripFuel() const { return tripFuel_; }
-  int TotalFuel() const { return totalFuel_; }
+  // The fuel the tanks hold, as the calculator filled them or the user typed it.
+  int TotalFuel() const;
   // The size the window's contents ask for; the window has it unless the screen is smaller.
   QSize NaturalSize() const { return naturalSize_; }
 
@@ -89,8 +90,8 @@ class MainWindow : public QMainWindow {
   void AboutClick();
   // The fuel calculator: checks the inputs, shows the plan and fills the tanks with its total.
   void CalculateFuelClick();
-  // Keeps trip and total fuel and spreads the total over the tanks, then recomputes. A total
-  // beyond what the tanks take is refused with "#154": the tanks and the kept fuel stay.
+  // Keeps the trip fuel and spreads the total over the tanks, then recomputes. A total beyond
+  // what the tanks take is refused with "#154": the tanks and the kept trip fuel stay.
   bool FillTanks(int tripFuel, int totalFuel);
   // What the load sheet takes from the window.
   LoadSheetSource SheetSource() const;
@@ -135,9 +136,7 @@ class MainWindow : public QMainWindow {
   void FitToScreen();
   // The window's activation: the stored layout loads afresh and the results are recomputed.
   void FormActivate();
-  // Runs one of the program's own windows modally; the main window is activated when it closes.
-  void RunOwnWindow(QDialog& dialog);
-  // The same without the activation.
+  // Runs one of the program's own windows modally. Its closing is no activation: the load stays.
   void RunModal(QDialog& dialog);
   void ShowLoadScheme();
   void EmptyMacEdited();
@@ -158,8 +157,7 @@ class MainWindow : public QMainWindow {
   QString aircraftPath_;
   int showScheme_ = 1;
   int emptyWeight_ = 0;
-  int tripFuel_ = 0;   // set by the fuel calculation
-  int totalFuel_ = 0;  // set by the fuel calculation
+  int tripFuel_ = 0;  // set by the fuel calculation
   bool activated_ = false;
   int batchDepth_ = 0;
   int layoutIndex_ = -1;      // the layout in use; -1 before the first one loads

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "messages.h"
 #include "text.h"
 
 namespace loadsheet {
@@ -132,10 +133,11 @@ WeightFigures Recalculate(const TLoadModel& model, int emptyWeight, double empty
   figures.currentLoadWeight = std::to_string(load);
   figures.takeoffWeight =
       std::to_string(sums.equipmentMass + load + emptyWeight + static_cast<int64_t>(totalFuel));
-  figures.landingWeight = std::to_string(load + emptyWeight + static_cast<int64_t>(totalFuel) +
-                                         sums.equipmentMass - tripFuel);
+  // The trip burns at most the fuel on board, as the landing centre of gravity counts it.
+  const int64_t landingFuel = std::max<int64_t>(static_cast<int64_t>(totalFuel) - tripFuel, 0);
+  figures.landingWeight = std::to_string(load + emptyWeight + sums.equipmentMass + landingFuel);
   figures.maxLoadWeight =
-      limitLoad - load < 0 ? std::string(kOverloadText) : std::to_string(limitLoad - load);
+      limitLoad - load < 0 ? TextOr(kOverloadKey, kOverloadText) : std::to_string(limitLoad - load);
 
   figures.balance = CalculateBalance(model, emptyWeight, emptyCgMac, tripFuel);
   figures.macWithoutFuel = FormatCg(figures.balance.zeroFuelCg);

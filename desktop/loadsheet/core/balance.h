@@ -16,7 +16,10 @@ constexpr double kMacLength = 5.285;       // m
 constexpr int kMaxTakeoffWeight = 100000;  // kg
 constexpr int kLimitTakeoffBase = 80000;   // kg, plus the trip fuel
 constexpr int kMaxCommercialLoad = 18000;  // kg
-constexpr const char* kOverloadText = "Перегруз";  // shown when the commercial load is too high
+// Shown when the commercial load is too high: the language's text of kOverloadKey, this word
+// when the language has none.
+constexpr const char* kOverloadText = "Перегруз";
+constexpr int kOverloadKey = 314;
 
 struct PayloadSums {
   int64_t commercialLoad = 0;  // seats and cargo holds
@@ -48,7 +51,8 @@ std::array<int, 6> LandingFuelSplit(int landingFuel);
 // Limit take-off weight: 80000 kg plus the trip fuel, at most 100000 kg.
 int LimitTakeoffWeight(int tripFuel);
 
-// The texts of the main window's read-only result fields.
+// The texts of the main window's read-only result fields. totalFuel is the fuel in the tanks;
+// the landing weight keeps what is left of it after the trip fuel (nothing below zero fuel).
 struct WeightFigures {
   std::string limitTakeoffWeight;  // empty when 0
   std::string limitLoadWeight;     // empty when 0

@@ -29,6 +29,9 @@ constexpr Entry kEntries[] = {
     {MessageKey::kLanguageNotFileName,
      "The language \"%1\" cannot be chosen: its title is not a file name."},
     {MessageKey::kShowSchemeHint, "Show the load sheet after writing the aircraft file."},
+    {MessageKey::kNoLayoutNothingWritten,
+     "No usable cabin layout is loaded, so nothing was written to the aircraft file; it stays "
+     "as it was. Choose a layout that can be used."},
     {MessageKey::kAircraftMissing, "The aircraft file \"%1\" does not exist."},
     {MessageKey::kAircraftKeyMissing,
      "The aircraft file \"%1\" has no %2 in [WEIGHT_AND_BALANCE]; the load planner needs the "
@@ -70,6 +73,13 @@ constexpr Entry kEntries[] = {
     {MessageKey::kSheetNotEncoded, "The sheet cannot be encoded as %1."},
     {MessageKey::kSheetNotPrinted, "The load sheet could not be printed."},
     {MessageKey::kSaveSheetTitle, "Save the load sheet"},
+    {MessageKey::kSheetPrintItem, "Print"},
+    {MessageKey::kSheetSaveItem, "SaveToFile"},
+    {MessageKey::kMenuFile, "File"},
+    {MessageKey::kMenuOptions, "Options"},
+    {MessageKey::kMenuChangeLanguage, "Change language"},
+    {MessageKey::kMenuShowScheme, "Show scheme"},
+    {MessageKey::kMenuAbout, "About"},
     {MessageKey::kSheetTitle, "LOAD AND TRIM SHEET"},
     {MessageKey::kSheetSchemeSection, "1. Load scheme"},
     {MessageKey::kSheetSummarySection, "2. Load summary"},
@@ -171,6 +181,12 @@ std::string Message(MessageKey key, std::initializer_list<std::string_view> deta
     }
   }
   return out;
+}
+
+std::string TextOr(int key, std::string_view fallback) {
+  std::string text;
+  if (Lookup()) text = Lookup()(key);
+  return text.empty() ? std::string(fallback) : text;
 }
 
 std::string SystemErrorText(int error) { return std::strerror(error); }

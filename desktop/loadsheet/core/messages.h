@@ -27,6 +27,7 @@ enum class MessageKey : int {
   kPayloadWritten = 309,
   kLanguageNotFileName = 311,
   kShowSchemeHint = 313,
+  kNoLayoutNothingWritten = 315,
   // The aircraft configuration file.
   kAircraftMissing = 320,
   kAircraftKeyMissing = 321,
@@ -66,6 +67,14 @@ enum class MessageKey : int {
   kSheetNotEncoded = 382,
   kSheetNotPrinted = 383,
   kSaveSheetTitle = 384,
+  kSheetPrintItem = 385,
+  kSheetSaveItem = 386,
+  // The main window's menu.
+  kMenuFile = 390,
+  kMenuOptions = 391,
+  kMenuChangeLanguage = 392,
+  kMenuShowScheme = 393,
+  kMenuAbout = 394,
   // What the blank load sheet prints: its title, its two sections, and the labels of its boxes.
   kSheetTitle = 400,
   kSheetSchemeSection = 401,
@@ -142,6 +151,10 @@ void SetMessageLookup(MessageLookup lookup);
 // The message's text in the current language with "%1" to "%9" replaced by the details in order
 // (a "%n" without a detail is dropped; any other "%" stays as it is).
 std::string Message(MessageKey key, std::initializer_list<std::string_view> details = {});
+
+// A text of the language whose built-in default is not English (a word the program shows as it
+// has always shown it): the language's text for the key, or the default when it lacks one.
+std::string TextOr(int key, std::string_view fallback);
 
 // The system's text for an error number (errno).
 std::string SystemErrorText(int error);

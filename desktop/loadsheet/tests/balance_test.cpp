@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "messages.h"
 
 namespace loadsheet {
 namespace {
@@ -142,6 +145,32 @@ TEST(LoadsheetBalance, OverloadText) {
   figures = Recalculate(BalanceModel(), 88500 - 30000 - 670 - 2148, 20.0, 8500, 30000);
   EXPECT_EQ(figures.limitLoadWeight, "2148");
   EXPECT_EQ(figures.maxLoadWeight, "0");
+
+  // The word comes from the language; a language without it keeps the built-in one.
+  SetMessageLookup([](int key) { return key == kOverloadKey ? std::string("Overload") : ""; });
+  EXPECT_EQ(Recalculate(BalanceModel(), 60000, 20.0, 8500, 30000).maxLoadWeight, "Overload");
+  SetMessageLookup([](int) { return std::string(); });
+  EXPECT_EQ(Recalculate(BalanceModel(), 60000, 20.0, 8500, 30000).maxLoadWeight, "Перегруз");
+  SetMessageLookup(nullptr);
+}
+
+// The trip burns at most the fuel on board: with less fuel than the trip takes the plane lands
+// at its zero-fuel weight, as the landing centre of gravity (no fuel left) counts it.
+TEST(LoadsheetBalance, LandingWeightKeepsNoLessThanZeroFuel) {
+  const int zeroFuel = 50000 + 670 + 2148;
+  const struct {
+    int tripFuel;
+    int totalFuel;
+    int landing;
+  } cases[] = {
+      {8500, 30000, zeroFuel + 21500}, {8500, 8501, zeroFuel + 1}, {8500, 8500, zeroFuel},
+      {8500, 2000, zeroFuel},          {8500, 0, zeroFuel},
+  };
+  for (const auto& c : cases) {
+    const WeightFigures figures = Recalculate(BalanceModel(), 50000, 20.0, c.tripFuel, c.totalFuel);
+    EXPECT_EQ(figures.landingWeight, std::to_string(c.landing)) << c.totalFuel;
+    EXPECT_EQ(figures.takeoffWeight, std::to_string(zeroFuel + c.totalFuel)) << c.totalFuel;
+  }
 }
 
 TEST(LoadsheetBalance, EmptyMacAcceptsADecimalComma) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "balance.h"
 #include "files.h"
 #include "messages.h"
 #include "test_util.h"
@@ -61,6 +62,9 @@ TEST(LoadsheetMessages, ShippedLanguagesCarryEveryMessage) {
     EXPECT_FALSE(russian.Caption(number).empty()) << number;
     EXPECT_NE(russian.Caption(number), EnglishText(key)) << number;
   }
+  // The overload word: English in the English file, the built-in word in the Russian one.
+  EXPECT_EQ(english.Caption(kOverloadKey), "Overload");
+  EXPECT_EQ(russian.Caption(kOverloadKey), kOverloadText);
   // The fuel calculator's checks and the load sheet's caption.
   for (const char* title : {"#151", "#152", "#153", "#154", "#800", "#200", "#206"}) {
     EXPECT_FALSE(english.TranslateText(title).empty()) << title;

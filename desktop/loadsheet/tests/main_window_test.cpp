@@ -10,8 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
@@ -284,7 +289,10 @@ class WindowTest : public QObject {
     }
     // 13284 kg of passengers and 7200 kg of cargo exceed the 18000 kg limit.
     QCOMPARE(Text(window.get(), "edtCurrentLoadWeight"), QString("20484"));
-    QCOMPARE(Text(window.get(), "edtMaxLoadWeight"), QString("Перегруз"));
+    // The overload word in the window's language, whole in its field.
+    QCOMPARE(Text(window.get(), "edtMaxLoadWeight"), QString("Overload"));
+    auto* remaining = Find<QLineEdit>(window.get(), "edtMaxLoadWeight");
+    QVERIFY(remaining->width() > remaining->fontMetrics().horizontalAdvance("Overload"));
 
     Find<SpinEditGauge>(window.get(), "segFuel1")->SetValue(5000);
     QCOMPARE(window->Model().tanks[1].mass, 5000);
@@ -695,7 +703,7 @@ class WindowTest : public QObject {
     auto window = Start();
     QVERIFY(window);
     auto* chooser = Find<QComboBox>(window.get(), "cmbCompartment");
-    QCOMPARE(chooser->itemText(1), QString("Vk-730M 180 (экономический класс)"));
+    QCOMPARE(chooser->itemText(1), QString("Vk-730M 180 (эконом)"));
     QCOMPARE(window->findChild<QAction*>("S1")->toolTip(),
              QString("Показывать схему загрузки после записи файла самолёта."));
 
@@ -928,34 +936,212 @@ class WindowTest : public QObject {
     QCOMPARE(window->Model().OccupiedSeats(), 1);
   }
 
-  // Closing the about box activates the main window: the stored layout loads afresh with an
-  // empty cabin and empty holds, and its tanks take the fuel of the spin edits, clamped to their
-  // capacities, so the weights and the centres of gravity count the same fuel.
-  void aboutBoxReturnLoadsTheStoredLayoutWithTheFuel() {
+  // Closing the about box is no activation: the cabin, the holds, the fuel and the layout in use
+  // stay, and so do the figures (even when the stored layout has changed on disk meanwhile).
+  void aboutBoxKeepsTheLoad() {
     auto window = Start();
     QVERIFY(window);
     SetFuelInputs(window.get(), "2000", "10100", "300");
     CalculateFuel(window.get());
-    window->SelectLayout(1);
+    auto* chooser = Find<QComboBox>(window.get(), "cmbCompartment");
+    chooser->setCurrentIndex(1);
+    emit chooser->activated(1);
     ClickSeat(window.get(), "_2_0", Qt::LeftButton);
     Find<SpinEditGauge>(window.get(), "segCargo4")->SetValue(800);
-    QByteArray layout = ReadAll(Folder() + "/cfg/Vk730M_164.cfg");
+    QByteArray layout = ReadAll(Folder() + "/cfg/Vk730M_180.cfg");
     layout.replace("fuel_weight.1=9500", "fuel_weight.1=2000");  // tank 2 left
-    WriteAll(Folder() + "/cfg/Vk730M_164.cfg", layout);
+    WriteAll(Folder() + "/cfg/Vk730M_180.cfg", layout);
+    const Tanks tanks = ModelTanks(window.get());
+    QStringList figures;
+    const char* fields[] = {"edtCurrentLoadWeight", "edtTakeoffWeight", "edtLandingWeight",
+                            "edtFuelTotal",         "edtMacWithFuel",   "edtMacLanding"};
+    for (const char* name : fields) figures << Text(window.get(), name);
 
-    window->AboutClick();
+    // Through the menu, as the user opens it.
+    QAction* about = window->findChild<QAction*>("mitAbout");
+    QVERIFY(about);
+    about->trigger();
     QCOMPARE(recorded_.ownWindows, QStringList{"loadsheet::AboutDialog"});
-    QCOMPARE(Find<QComboBox>(window.get(), "cmbCompartment")->currentIndex(), 0);
-    QCOMPARE(window->Model().numberSeat, 164);
-    QCOMPARE(window->Model().OccupiedSeats(), 0);
-    QCOMPARE(window->Model().holds[4].mass, 0);
-    QCOMPARE(Find<SpinEditGauge>(window.get(), "segCargo4")->Value(), 0);
-    const Tanks kept = {3300, 2000, 4542, 0, 2791, 4542};
-    QCOMPARE(SpinTanks(window.get()), kept);
-    QCOMPARE(ModelTanks(window.get()), kept);
-    const BalanceResult balance = CalculateBalance(window->Model(), 54928, 45.6647398843931, 12785);
-    QCOMPARE(Text(window.get(), "edtMacWithFuel"), CgText(balance.takeoffCg));
+    QCOMPARE(chooser->currentIndex(), 1);
+    QCOMPARE(window->Model().numberSeat, 180);
+    QCOMPARE(window->Model().OccupiedSeats(), 1);
+    QVERIFY(Find<SeatWidget>(window.get(), "_2_0")->Occupied());
+    QCOMPARE(window->Model().holds[4].mass, 800);
+    QCOMPARE(Find<SpinEditGauge>(window.get(), "segCargo4")->Value(), 800);
+    QCOMPARE(ModelTanks(window.get()), tanks);
+    QCOMPARE(SpinTanks(window.get()), tanks);
+    QStringList after;
+    for (const char* name : fields) after << Text(window.get(), name);
+    QCOMPARE(after, figures);
     QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // A layout refused at start leaves no load to write: the write is refused with the reason, the
+  // aircraft file keeps its stations and no sheet opens. A usable layout chosen then writes.
+  void refusedLayoutWritesNothing() {
+    for (const char* file : {"/cfg/Vk730M_164.cfg", "/cfg/Vk730M_180.cfg"}) {
+      QByteArray layout = ReadAll(Folder() + file);
+      QVERIFY(layout.contains("\npoint.1="));
+      layout.replace("\npoint.1=4,", "\npoint.1=abc,");
+      layout.replace("\npoint.1=6,", "\npoint.1=abc,");
+      WriteAll(Folder() + file, layout);
+    }
+    auto window = Start();
+    QVERIFY(window);
+    QCOMPARE(recorded_.messages.size(), 1);
+    QVERIFY(recorded_.messages[0].contains("'abc'") || recorded_.messages[0].contains("\"abc\""));
+    const QByteArray before = ReadAll(AircraftPath());
+    Find<SpinEditGauge>(window.get(), "segFuel0")->SetValue(1000);  // no tanks: nothing held
+    for (bool scheme : {true, false}) {
+      window->findChild<QAction*>("S1")->setChecked(scheme);
+      Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+      QCOMPARE(ReadAll(AircraftPath()), before);
+      QCOMPARE(recorded_.messages.size(), 1 + (scheme ? 1 : 2));
+      QVERIFY(recorded_.messages.last().contains("nothing was written"));
+      QCOMPARE(recorded_.titles.last(), QString("Error"));
+    }
+    QVERIFY(recorded_.ownWindows.isEmpty());
+    // Choosing a refused layout again changes nothing; a usable one restores the write.
+    window->SelectLayout(1);
+    QCOMPARE(recorded_.messages.size(), 4);
+    WriteAll(Folder() + "/cfg/Vk730M_180.cfg",
+             ReadAll(QString(LOADSHEET_DATA) + "/cfg/Vk730M_180.cfg"));
+    window->SelectLayout(1);
+    QCOMPARE(window->Model().numberSeat, 180);
+    window->findChild<QAction*>("S1")->setChecked(false);
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    QVERIFY(ReadAll(AircraftPath()) != before);
+    QVERIFY(recorded_.messages.last().contains("was written"));
+  }
+
+  // Fuel typed into the tanks is the fuel on board: the take-off and landing weights, the total
+  // fuel and the limit count it as they count the calculator's, before a calculation and after.
+  void typedFuelCountsInEveryWeight() {
+    auto window = Start();
+    QVERIFY(window);
+    const int zeroFuel = 54928 + 870;
+    auto* tank1 = Find<SpinEditGauge>(window.get(), "segFuel0");
+    auto* tank2 = Find<SpinEditGauge>(window.get(), "segFuel1");
+    tank1->Edit()->setFocus();
+    tank1->Edit()->selectAll();
+    QTest::keyClicks(tank1->Edit(), "3000");
+    QCOMPARE(Text(window.get(), "edtFuelTotal"), QString("3000"));
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString::number(zeroFuel + 3000));
+    QCOMPARE(Text(window.get(), "edtLandingWeight"), QString::number(zeroFuel + 3000));
+    QCOMPARE(Text(window.get(), "edtLimitLoadWeight"),
+             QString::number(std::min(80000 - zeroFuel - 3000, 18000)));
+
+    SetFuelInputs(window.get(), "2000", "10100", "300");
+    CalculateFuel(window.get());
+    QCOMPARE(Text(window.get(), "edtFuelTotal"), QString("17966"));
+    QCOMPARE(Text(window.get(), "edtLandingWeight"), QString::number(zeroFuel + 17966 - 12785));
+    // 2791 kg in tank 2 left; the user adds 3000 kg, which lowers the load limit below 18000.
+    tank2->Edit()->setText("5791");
+    const int total = 17966 + 3000;
+    QCOMPARE(window->TotalFuel(), total);
+    QCOMPARE(Text(window.get(), "edtFuelTotal"), QString::number(total));
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString::number(zeroFuel + total));
+    QCOMPARE(Text(window.get(), "edtLandingWeight"), QString::number(zeroFuel + total - 12785));
+    QCOMPARE(Text(window.get(), "edtLimitLoadWeight"), QString::number(92785 - zeroFuel - total));
+    // The sheet shows the same fuel on board.
+    QCOMPARE(QString::fromStdString(window->SheetSource().fuelTotal), QString::number(total));
+    // Emptied below the trip fuel: the plane lands with nothing left, at its zero-fuel weight.
+    for (int i = 0; i < 6; ++i) {
+      Find<SpinEditGauge>(window.get(), qPrintable(QString("segFuel%1").arg(i)))->SetValue(0);
+    }
+    tank1->SetValue(2000);
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString::number(zeroFuel + 2000));
+    QCOMPARE(Text(window.get(), "edtLandingWeight"), QString::number(zeroFuel));
+    QCOMPARE(Text(window.get(), "edtMacLanding"), Text(window.get(), "edtMacWithoutFuel"));
+    tank1->SetValue(0);
+    QCOMPARE(Text(window.get(), "edtFuelTotal"), QString());
+    QCOMPARE(Text(window.get(), "edtTakeoffWeight"), QString::number(zeroFuel));
+    QVERIFY(recorded_.messages.isEmpty());
+  }
+
+  // Tab goes through what the user types or presses and passes every computed figure by: from
+  // the alternate distance to the calculate button, not into the trip, reserve and total fuel.
+  void tabSkipsTheReadOnlyResults() {
+    auto window = Start();
+    QVERIFY(window);
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* alternate = Find<QLineEdit>(window.get(), "edtSpareDistance");
+    alternate->setFocus();
+    QTRY_VERIFY(alternate->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Find<QWidget>(window.get(), "btnCalculateFuel"));
+    // The whole chain, once round: no read-only field on it, every input on it.
+    QSet<QWidget*> visited;
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 200; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      auto* edit = qobject_cast<QLineEdit*>(focus);
+      QVERIFY2(!edit || !edit->isReadOnly(), qPrintable(focus->objectName()));
+      if (focus == start) break;
+      visited.insert(focus);
+    }
+    for (const char* name : {"edtFlightDistance", "cmbFlightLevel", "edtEmptyMac"}) {
+      QVERIFY2(visited.contains(Find<QWidget>(window.get(), name)), name);
+    }
+    // A click still selects a figure to copy.
+    auto* total = Find<QLineEdit>(window.get(), "edtFuelTotal");
+    QTest::mouseClick(total, Qt::LeftButton);
+    QVERIFY(total->hasFocus());
+  }
+
+  // The menus and the sheet's menu speak the window's language; the overload word too, and the
+  // layout chooser shows the longest title whole.
+  void menusSheetAndChooserSpeakTheLanguage() {
+    WriteAll(Folder() + "/config.cfg",
+             "[main]\r\nshow_scheme=1\r\naircraft_cfg=" + AircraftPath().toUtf8() +
+                 "\r\nlng_file=Russian.lng\r\n");
+    auto window = Start();
+    QVERIFY(window);
+    const Language russian = Language::Open(Folder().toStdString(), "Russian.lng");
+    auto lng = [&](int key) { return QString::fromStdString(russian.Text(std::to_string(key))); };
+    QStringList menus;
+    for (QAction* action : window->menuBar()->actions()) menus << action->text();
+    QCOMPARE(menus, (QStringList{lng(390), lng(391), lng(394)}));
+    QCOMPARE(menus[1], QString("Настройки"));
+    QMenu* options = window->menuBar()->actions()[1]->menu();
+    QCOMPARE(options->actions()[0]->text(), lng(392));
+    QCOMPARE(window->findChild<QAction*>("S1")->text(), lng(393));
+
+    TakeSeats(window.get(), 164);
+    for (int i = 0; i < 7; ++i) {
+      Find<SpinEditGauge>(window.get(), qPrintable(QString("segCargo%1").arg(i)))->SetValue(9999);
+    }
+    QCOMPARE(Text(window.get(), "edtMaxLoadWeight"), QString("Перегруз"));
+
+    QStringList sheetMenu;
+    onOwnWindow_ = [&](QDialog& dialog) {
+      for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->objectName() == "Print" || action->objectName() == "SaveToFile") {
+          sheetMenu << action->text();
+        }
+      }
+    };
+    Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
+    QCOMPARE(sheetMenu, (QStringList{lng(385), lng(386)}));
+    QCOMPARE(sheetMenu[0], QString("Печать"));
+
+    auto* chooser = Find<QComboBox>(window.get(), "cmbCompartment");
+    QStyleOptionComboBox option;
+    option.initFrom(chooser);
+    option.editable = false;
+    option.frame = true;
+    const QRect field = chooser->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, chooser);
+    for (int i = 0; i < chooser->count(); ++i) {
+      const QString title = chooser->itemText(i);
+      // The label keeps a pixel on each side of its text.
+      QVERIFY2(chooser->fontMetrics().horizontalAdvance(title) + 2 <= field.width(),
+               qPrintable(title));
+    }
+    QCOMPARE(chooser->itemText(1), lng(206));
   }
 
   // "Write" with the sheet on: the sheet opens with the cabin's figures under the caption

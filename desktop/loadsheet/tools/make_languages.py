@@ -3,7 +3,8 @@
 English in UTF-8 (plain ASCII) and Russian in the Cyrillic Windows code page, as such files
 usually come. Keys: the tags of the main window's controls, the "#" message keys, the texts of
 the sample layouts and the program's own messages (300 and up, the load sheet's printed labels
-from 400; the English ones are the texts built into the program, core/messages.cpp)."""
+from 400; the English ones are the texts built into the program, core/messages.cpp, except 314,
+the overload word, whose built-in text is the Russian one)."""
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,6 +44,9 @@ ENGLISH = {
     309: 'The payload was written to "%1".',
     311: 'The language "%1" cannot be chosen: its title is not a file name.',
     313: "Show the load sheet after writing the aircraft file.",
+    314: "Overload",
+    315: "No usable cabin layout is loaded, so nothing was written to the aircraft file; it stays "
+         "as it was. Choose a layout that can be used.",
     320: 'The aircraft file "%1" does not exist.',
     321: 'The aircraft file "%1" has no %2 in [WEIGHT_AND_BALANCE]; the load planner needs the '
          "aircraft's empty weight and its centre of gravity.",
@@ -79,6 +83,8 @@ ENGLISH = {
     382: "The sheet cannot be encoded as %1.",
     383: "The load sheet could not be printed.",
     384: "Save the load sheet",
+    385: "Print", 386: "SaveToFile",
+    390: "File", 391: "Options", 392: "Change language", 393: "Show scheme", 394: "About",
     400: "LOAD AND TRIM SHEET", 401: "1. Load scheme", 402: "2. Load summary",
     403: "Flight", 404: "Aircraft", 405: "From", 406: "To", 407: "Departure", 408: "Date",
     409: "Seats", 410: "Prepared", 411: "Adults", 412: "Children", 413: "Infants",
@@ -116,7 +122,7 @@ RUSSIAN = {
     154: "Потребное топливо больше ёмкости баков (39750 кг).",
     200: "Vk-730M 164 (два класса)", 201: "Лётный экипаж", 202: "Бортинженер",
     203: "Бортпроводники", 204: "Питание и вода", 205: "Запасное колесо",
-    206: "Vk-730M 180 (экономический класс)",
+    206: "Vk-730M 180 (эконом)",
     800: "Схема загрузки и сводная загрузочная ведомость",
     300: "Ошибка",
     301: "Предупреждение",
@@ -131,6 +137,9 @@ RUSSIAN = {
     309: "Загрузка записана в «%1».",
     311: "Язык «%1» нельзя выбрать: его название не годится как имя файла.",
     313: "Показывать схему загрузки после записи файла самолёта.",
+    314: "Перегруз",
+    315: "Годная компоновка салона не загружена, поэтому в файл самолёта ничего не записано; он "
+         "остался прежним. Выберите компоновку, которую можно использовать.",
     320: "Файла самолёта «%1» нет.",
     321: "В файле самолёта «%1» нет %2 в [WEIGHT_AND_BALANCE]; планировщику загрузки нужны "
          "масса пустого самолёта и его центровка.",
@@ -167,6 +176,9 @@ RUSSIAN = {
     382: "Схему не удаётся записать в формате %1.",
     383: "Схему загрузки не удалось напечатать.",
     384: "Сохранить схему загрузки",
+    385: "Печать", 386: "Сохранить в файл",
+    390: "Файл", 391: "Настройки", 392: "Сменить язык", 393: "Показывать схему",
+    394: "О программе",
     400: "СХЕМА ЗАГРУЗКИ И СВОДНАЯ ЗАГРУЗОЧНАЯ ВЕДОМОСТЬ", 401: "1. Схема загрузки",
     402: "2. Сводная загрузочная ведомость",
     403: "Рейс", 404: "Самолёт", 405: "Откуда", 406: "Куда", 407: "Вылет", 408: "Дата",

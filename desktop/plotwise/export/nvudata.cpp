@@ -108,7 +108,7 @@ double NvuDataValue(const QByteArray& bytes, int row, int column) {
 }
 
 bool ExportNvuData(const RouteDb& db, const Settings& settings, qint64 route, int cell,
-                   QString* error) {
+                   QString* error, const Language& language) {
   auto fail = [&](const QString& message) {
     if (error != nullptr) *error = message;
     return false;
@@ -142,8 +142,8 @@ bool ExportNvuData(const RouteDb& db, const Settings& settings, qint64 route, in
 
   const QString folder = NvuDataFolder(settings);
   if (!QFileInfo(folder).isDir()) {
-    return fail(
-        QStringLiteral("The folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
+    return fail(language.Phrase("FolderNotFound", "The folder does not exist:") + u'\n' +
+                QDir::toNativeSeparators(folder));
   }
   if (!WriteFileWhole(QDir(folder).filePath(NvuDataFileName(cell)), bytes, &message)) {
     return fail(message);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/routedb.h"
+#include "main/language.h"
 #include "main/settings.h"
 
 namespace plotwise {
@@ -50,8 +51,10 @@ double NvuDataValue(const QByteArray& bytes, int row, int column);
 
 // Writes the calculated route into cell N (1 to 20). False, with the message in error, when the
 // cell number is not one of them, the route's points cannot be read, a leg cannot be written, the
-// folder does not exist or the file cannot be written whole; the old cell is then kept.
+// folder does not exist or the file cannot be written whole; the old cell is then kept. The
+// missing folder is said in the language's words ([PHRASES] FolderNotFound, as the folder chooser
+// says it); without a language, in English.
 bool ExportNvuData(const RouteDb& db, const Settings& settings, qint64 route, int cell,
-                   QString* error);
+                   QString* error, const Language& language = Language());
 
 }  // namespace plotwise

@@ -24,6 +24,7 @@
 #include "main/appstate.h"
 #include "main/beaconchoicedialog.h"
 #include "main/busycursor.h"
+#include "main/fitsizes.h"
 #include "main/moready.h"
 #include "main/pointslist.h"
 #include "main/positionfields.h"
@@ -202,6 +203,7 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
                          qint64 airport, QWidget* parent)
     : QDialog(parent), db_(db), state_(state), prompter_(prompter), airport_(airport) {
   setObjectName("F_AP");
+  FitTitle(this);
   const Language lang = state_.Lang();
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
   setWindowTitle(c("Airport", "Airport"));
@@ -349,6 +351,9 @@ bool AirportForm::Open() {
   }
   grid_->setColumnHidden(kRwyCode, true);
   grid_->setColumnHidden(kRwyFt, true);
+  // The form opens wide enough for every runway column.
+  FitColumns(grid_);
+  grid_->setMinimumWidth(GridWidth(grid_));
   return true;
 }
 

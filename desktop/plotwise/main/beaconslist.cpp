@@ -23,6 +23,7 @@
 #include "data/statements.h"
 #include "main/appstate.h"
 #include "main/busycursor.h"
+#include "main/fitsizes.h"
 #include "main/positionfields.h"
 #include "main/prompter.h"
 #include "main/searchgrid.h"
@@ -234,6 +235,7 @@ bool BeaconsList::Open() {
     grid_->setColumnHidden(column, false);
     header->moveSection(header->visualIndex(column), visual++);
   }
+  FitColumns(grid_, kRsbnName);
   proxy_->sort(kRsbnId, Qt::AscendingOrder);
   header->setSortIndicator(kRsbnId, Qt::AscendingOrder);
   grid_->SelectRow(0);

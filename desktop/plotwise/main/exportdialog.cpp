@@ -112,7 +112,7 @@ void ExportDialog::Confirm() {
     case kVk730: {
       BusyCursor busy;
       QString error;
-      const bool ok = ExportNvuData(db_, state_.settings, route_, cell, &error);
+      const bool ok = ExportNvuData(db_, state_.settings, route_, cell, &error, lang);
       busy.Release();
       if (ok) {
         prompter_.Information(this, success);

@@ -22,6 +22,7 @@
 #include "main/airportform.h"
 #include "main/appstate.h"
 #include "main/busycursor.h"
+#include "main/fitsizes.h"
 #include "main/pointselectdialog.h"
 #include "main/positionfields.h"
 #include "main/prompter.h"
@@ -65,6 +66,7 @@ MoPointEditor::MoPointEditor(const RouteDb& db, const AppState& state, Prompter&
       airport_(airport),
       point_(point) {
   setObjectName("F_GOP");
+  FitTitle(this);
   const Language lang = state_.Lang();
   const PositionFields position = MakePositionFields(this);
   id_ = position.id;
@@ -140,6 +142,7 @@ MoPointsList::MoPointsList(const RouteDb& db, const AppState& state, Prompter& p
                            qint64 airport, QWidget* parent)
     : QDialog(parent), db_(db), state_(state), prompter_(prompter), airport_(airport) {
   setObjectName("F_GOPunkts");
+  FitTitle(this);
   const Language lang = state_.Lang();
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
   setWindowTitle(c("MOPoints", "MO points"));
@@ -282,6 +285,7 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
                              QWidget* parent)
     : QWidget(parent), db_(db), state_(state), prompter_(prompter) {
   setObjectName("F_GOReady");
+  FitTitle(this);
   const Language lang = state_.Lang();
   auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
   setWindowTitle(c("CalculatingMO", "Calculating MO"));

@@ -24,6 +24,7 @@
 #include "main/airportform.h"
 #include "main/appstate.h"
 #include "main/busycursor.h"
+#include "main/fitsizes.h"
 #include "main/paths.h"
 #include "main/positionfields.h"
 #include "main/prompter.h"
@@ -208,6 +209,7 @@ bool PointsList::Open() {
     if (column < titles.size()) model_->setHeaderData(column, Qt::Horizontal, titles[column]);
     grid_->setColumnHidden(column, column == kPunktCode || column > kMarkColumn);
   }
+  FitColumns(grid_, kPunktName);
   grid_->setColumnWidth(kMarkColumn, 16);
   proxy_->sort(kPunktId, Qt::AscendingOrder);
   grid_->horizontalHeader()->setSortIndicator(kPunktId, Qt::AscendingOrder);

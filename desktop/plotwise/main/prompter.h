@@ -2,7 +2,9 @@
 // interface so that the windows can be driven by tests without modal boxes.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
@@ -22,6 +24,12 @@ class Prompter {
   // empties it on Cancel.
   virtual void ChooseSimulatorFolder(QWidget* owner, AppState& state) = 0;
 };
+
+// A message box with the program title as caption, wide enough for the title bar to show that
+// caption whole however short the text.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons);
 
 // Modal message boxes with the program title as caption, and the real folder chooser.
 class DialogPrompter : public Prompter {

@@ -18,10 +18,13 @@
 
 #include "data/routedb.h"
 #include "fake_prompter.h"
+#include "fit_checks.h"
 #include "main/appstate.h"
 #include "main/beaconchoicedialog.h"
+#include "main/fitsizes.h"
 #include "main/mainwindow.h"
 #include "main/pointslist.h"
+#include "main/prompter.h"
 #include "main/searchgrid.h"
 #include "main/settings.h"
 #include "sample_program.h"
@@ -72,6 +75,35 @@ class AirportFormTest : public QObject, SampleProgramWindows {
     QCOMPARE(feet->value(), 1000);
     form.accept();
     QCOMPARE(Value("SELECT H FROM Punkts WHERE Code = 1").toInt(), 1000);
+  }
+
+  // The form opens wide enough for its runway grid, every column whole; its caption and a short
+  // message box's caption have room in the title bar.
+  void formAndBoxesAreWideEnoughForWhatTheyShow() {
+    QVERIFY(StartMain());
+    AirportForm form(Db(), state_, *prompter_, kUuee, main_.get());
+    QVERIFY(form.Open());
+    form.show();
+    auto* grid = form.findChild<SearchGrid*>();
+    QVERIFY(grid != nullptr && grid->isVisible());
+    QCOMPARE(plotwise::testing::CutColumns(grid), QStringList());
+    QVERIFY2(grid->width() >= GridWidth(grid),
+             qPrintable(QString("%1 < %2").arg(grid->width()).arg(GridWidth(grid))));
+    QVERIFY(grid->viewport()->width() >= grid->horizontalHeader()->length());
+    QVERIFY(form.width() >= TitleWidth(&form, form.windowTitle()));
+    form.setWindowTitle(QString(60, QChar('W')));
+    QVERIFY(form.width() >= TitleWidth(&form, form.windowTitle()));
+  }
+
+  void shortMessageBoxesShowTheirCaptionWhole() {
+    QVERIFY(StartMain());
+    for (const char* text : {"OK", "Export is made successfully"}) {
+      std::unique_ptr<QMessageBox> box =
+          MakeMessageBox(main_.get(), QMessageBox::Information, text, QMessageBox::Ok);
+      box->show();
+      QCOMPARE(box->windowTitle(), QString(kProgramTitle));
+      QVERIFY2(box->width() >= TitleWidth(box.get(), box->windowTitle()), text);
+    }
   }
 
   void addingStopsAtTenRunways() {

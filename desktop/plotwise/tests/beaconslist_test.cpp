@@ -21,6 +21,7 @@
 
 #include "data/routedb.h"
 #include "fake_prompter.h"
+#include "fit_checks.h"
 #include "main/appstate.h"
 #include "main/mainwindow.h"
 #include "main/searchgrid.h"
@@ -60,6 +61,15 @@ class BeaconsListTest : public QObject, SampleProgramWindows {
     QCOMPARE(Column(list, kRsbnFreq).first(), QString("114.300"));
     QCOMPARE(list->Grid()->model()->index(0, kRsbnFvor).data(Qt::ForegroundRole).value<QColor>(),
              QColor(Qt::blue));
+  }
+
+  // Every column shows its title ("Frequency" included, here a long one) and its texts whole.
+  void columnsShowTheirTitlesAndTextsWhole() {
+    QVERIFY(plotwise::testing::UseLongTexts(state_, "long.lng",
+                                            {{"Frequency", "Frequency of the beacon, MHz"}}));
+    BeaconsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    QCOMPARE(plotwise::testing::CutColumns(list->Grid()), QStringList());
   }
 
   void editorSavesAShortRangeBeaconWithRange360() {

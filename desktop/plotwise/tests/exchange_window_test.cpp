@@ -320,7 +320,16 @@ class ExchangeWindowTest : public QObject {
     WhenExportDialogShows([](ExportDialog* d) { d->Confirm(); });
     editor->ExportNa();
     QCOMPARE(prompter_->errors.size(), 1);
-    QVERIFY(prompter_->errors[0].startsWith("The folder does not exist"));
+    QVERIFY(prompter_->errors[0].startsWith("The folder does not exist:\n"));
+    QVERIFY(prompter_->errors[0].contains("Vk730"));
+
+    // In the language's words, from [PHRASES] as the folder chooser's.
+    QVERIFY(Write(ProgramDir() + "/marker.lng", "[PHRASES]\r\nFolderNotFound=Kein Ordner:\r\n"));
+    state_.language = "marker.lng";
+    WhenExportDialogShows([](ExportDialog* d) { d->Confirm(); });
+    editor->ExportNa();
+    QCOMPARE(prompter_->errors.size(), 2);
+    QVERIFY2(prompter_->errors[1].startsWith("Kein Ordner:\n"), qPrintable(prompter_->errors[1]));
   }
 
   void exportK58WritesTheWaypoints() {

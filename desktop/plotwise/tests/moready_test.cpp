@@ -21,7 +21,9 @@
 
 #include "data/routedb.h"
 #include "fake_prompter.h"
+#include "fit_checks.h"
 #include "main/appstate.h"
+#include "main/fitsizes.h"
 #include "main/mainwindow.h"
 #include "main/pointselectdialog.h"
 #include "main/searchgrid.h"
@@ -93,6 +95,19 @@ class MoReadyTest : public QObject, SampleProgramWindows {
     QVERIFY(shown.contains("UUEE &nbsp;&lt;b&gt;{{ID}}&lt;/b&gt;"));
     QVERIFY(shown.contains("Calculation for points of MO"));
     QVERIFY(shown.contains("MO1"));
+  }
+
+  // The MO points window is wide enough for its caption in the title bar.
+  void mopointsWindowShowsItsCaptionWhole() {
+    QVERIFY(plotwise::testing::UseLongTexts(state_, "long.lng",
+                                            {{"MOPoints",
+                                              "Points of the missed-approach procedures of this "
+                                              "airport and of all of its runways, to calculate"}}));
+    QVERIFY(StartMain());
+    MoPointsList list(Db(), state_, *prompter_, kUuee, main_.get());
+    list.show();
+    QVERIFY(!list.windowTitle().isEmpty());
+    QVERIFY(list.width() >= TitleWidth(&list, list.windowTitle()));
   }
 
   void titlesSortAndThePopUpMenusOfferTheirActions() {

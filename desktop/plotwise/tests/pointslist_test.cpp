@@ -19,6 +19,7 @@
 
 #include "data/routedb.h"
 #include "fake_prompter.h"
+#include "fit_checks.h"
 #include "main/appstate.h"
 #include "main/mainwindow.h"
 #include "main/searchgrid.h"
@@ -89,6 +90,19 @@ class PointsListTest : public QObject, SampleProgramWindows {
     QVERIFY(names.first().compare(names.last(), Qt::CaseInsensitive) >= 0);
     emit header->sectionClicked(kPunktLat);
     QCOMPARE(header->sortIndicatorSection(), int(kPunktName));
+  }
+
+  // Names show whole, and the names column takes the grid's spare width instead of leaving it
+  // empty; so do the other columns' titles and texts.
+  void namesShowWholeAndTakeTheSpareWidth() {
+    PointsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    QTableView* grid = list->Grid();
+    QTest::qWait(0);
+    QCOMPARE(plotwise::testing::CutColumns(grid), QStringList());
+    const QHeaderView* header = grid->horizontalHeader();
+    QVERIFY(header->length() >= grid->viewport()->width());
+    QVERIFY(header->sectionSize(kPunktName) > plotwise::testing::ContentWidth(grid, kPunktName));
   }
 
   void editorAddsAPointWithHandVariation() {
