@@ -91,6 +91,14 @@ class SplashAside {
   bool hidden_ = false;
 };
 
+// Start-up is over, complete or stopped: the splash goes for good.
+void CloseSplash(QPointer<SplashForm>& splash) {
+  if (!splash) return;
+  splash->hide();
+  splash->deleteLater();
+  splash.clear();
+}
+
 }  // namespace
 
 // The routes as the grid shows them: six columns, numbers in their display formats, and each
@@ -569,14 +577,13 @@ bool MainWindow::Start() {
 
   if (splash_) splash_->Step(lang.Phrase("OpeningRoutes", "Opening routes..."));
   if (!OpenRoutes(&error)) {
+    // The program runs on without its routes: no splash may stay above its boxes and dialogs.
+    CloseSplash(splash_);
     ErrorBox(DbErrorText(PhraseErrorQueryOpen(lang), "Routes", error));
     return true;
   }
   g1_->setFocus();
-  if (splash_) {
-    splash_->hide();
-    splash_->deleteLater();
-  }
+  CloseSplash(splash_);
   return true;
 }
 
