@@ -44,6 +44,7 @@
 #include "main/routeeditor.h"
 #include "main/settings.h"
 #include "main/setupdialog.h"
+#include "main/searchgrid.h"
 #include "main/splash.h"
 
 namespace plotwise {
@@ -179,22 +180,6 @@ class RoutesDelegate : public QStyledItemDelegate {
     option->palette.setColor(QPalette::Text, colour);
     option->palette.setColor(QPalette::Highlight, colour);
     option->palette.setColor(QPalette::HighlightedText, Qt::white);
-  }
-};
-
-// The routes grid's titles: the sort marker points up for an ascending sort.
-class RoutesHeader : public QHeaderView {
- public:
-  using QHeaderView::QHeaderView;
-
- protected:
-  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
-    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    if (option->sortIndicator == QStyleOptionHeader::SortDown) {
-      option->sortIndicator = QStyleOptionHeader::SortUp;
-    } else if (option->sortIndicator == QStyleOptionHeader::SortUp) {
-      option->sortIndicator = QStyleOptionHeader::SortDown;
-    }
   }
 };
 
@@ -338,7 +323,7 @@ void MainWindow::BuildPanel() {
   routes_->setSortCaseSensitivity(Qt::CaseInsensitive);
   g1_ = new QTableView(panel1_);
   g1_->setObjectName("G1");
-  g1_->setHorizontalHeader(new RoutesHeader(Qt::Horizontal, g1_));
+  g1_->setHorizontalHeader(new SortMarkHeader(Qt::Horizontal, g1_));
   g1_->setModel(routes_);
   g1_->setItemDelegate(new RoutesDelegate(g1_));
   g1_->setEditTriggers(QAbstractItemView::NoEditTriggers);

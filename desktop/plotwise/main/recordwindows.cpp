@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
@@ -74,6 +75,7 @@ void RecordListBase::UseProxy(QSortFilterProxyModel* proxy) {
 
 void RecordListBase::MakeGrid(int searchColumn, const QList<int>& sortable, const Language& lang) {
   grid_ = MakeListGrid(this, proxy_, searchColumn, lang);
+  grid_->horizontalHeader()->setSortIndicatorShown(true);
   connect(grid_, &QTableView::doubleClicked, this, [this] { EditCurrent(); });
   SortByTitleClick(
       grid_, proxy_, sortable, [this] { return CurrentCode(); },
