@@ -73,8 +73,7 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
       airport_(airport),
       runway_(runway) {
   setObjectName("F_VPP");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   name_ = new QLineEdit(this);
   name_->setObjectName("PRunway");
   name_->setMaxLength(10);
@@ -103,7 +102,7 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
   lon_ = new QLineEdit(this);
   lon_->setObjectName("PLON");
   lon_->setInputMask("999*99.99");
-  const HandVariationFields handVariation = MakeHandVariationFields(this, lang);
+  const HandVariationFields handVariation = MakeHandVariationFields(this, c);
   hand_ = handVariation.hand;
   variation_ = handVariation.variation;
   connect(hand_, &QCheckBox::toggled, variation_, &QWidget::setVisible);
@@ -120,7 +119,7 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
   form->addRow(c("Longitude", "Longitude"), PairRow(ew_, lon_));
   form->addRow(PairRow(hand_, variation_));
   QHBoxLayout* buttons =
-      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
+      SaveCancelRow(this, c, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
@@ -202,8 +201,7 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
                          qint64 airport, QWidget* parent)
     : QDialog(parent), db_(db), state_(state), prompter_(prompter), airport_(airport) {
   setObjectName("F_AP");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   setWindowTitle(c("Airport", "Airport"));
   id_ = new QLineEdit(this);
   id_->setObjectName("PID");
@@ -269,6 +267,8 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
   grid_->setObjectName("G1");
   grid_->setModel(runways_);
   grid_->SetSearchColumn(kRwyRunway);
+  grid_->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
   connect(grid_, &QTableView::doubleClicked, this, [this] { EditRunway(); });
 
   auto* form = new QFormLayout;
@@ -329,17 +329,17 @@ bool AirportForm::Open() {
   atis_->setValue(CommaToDot(q.value(5).toString()).toDouble());
   ShowBeaconName();
   if (!ReadRunways()) return false;
-  const Language lang = state_.Lang();
+  const Captions c(state_.Lang());
   const std::pair<int, QString> titles[] = {
-      {kRwyRunway, lang.Phrase("Runway", "Runway")},
-      {kRwyDprm, lang.Phrase("DPRM", "DPRM")},
-      {kRwyBprm, lang.Phrase("BPRM", "BPRM")},
-      {kRwyIls, lang.Phrase("ILSFreq", "ILS freq.")},
-      {kRwyTLat, lang.Phrase("Latitude", "Latitude")},
-      {kRwyTLon, lang.Phrase("Longitude", "Longitude")},
-      {kRwyTms, lang.Phrase("MD", "MD")},
-      {kRwyCourse, lang.Phrase("MC", "MC")},
-      {kRwyIzpu, lang.Phrase("IZPU", "IZPU")},
+      {kRwyRunway, c("Runway", "Runway")},
+      {kRwyDprm, c("DPRM", "DPRM")},
+      {kRwyBprm, c("BPRM", "BPRM")},
+      {kRwyIls, c("ILSFreq", "ILS freq.")},
+      {kRwyTLat, c("Latitude", "Latitude")},
+      {kRwyTLon, c("Longitude", "Longitude")},
+      {kRwyTms, c("MD", "MD")},
+      {kRwyCourse, c("MC", "MC")},
+      {kRwyIzpu, c("IZPU", "IZPU")},
       {kRwySm, QStringLiteral("Sm")},
       {kRwyZm, QStringLiteral("Zm")},
       {kRwyHand, QString()},

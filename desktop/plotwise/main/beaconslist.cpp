@@ -74,8 +74,7 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
                            qint64 code, QWidget* parent)
     : RecordEditor(db, state, prompter, code, parent) {
   setObjectName("F_Beacon");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   auto* kind = new QGroupBox(c("Type", "Type"), this);
   kind->setObjectName("RType");
   vor_ = new QRadioButton("VORDME", kind);
@@ -196,11 +195,10 @@ bool BeaconEditor::Save() {
 BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter, QWidget* parent)
     : RecordList(db, state, prompter, kRsbnCode, parent) {
   setObjectName("F_RSBN");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   setWindowTitle(c("FRSBNTitle", "VORDME/RSBN database"));
   UseProxy(new RsbnProxy(c("RSBN", "RSBN"), this));
-  MakeGrid(kRsbnId, {kRsbnId, kRsbnName, kRsbnFvor}, lang);
+  MakeGrid(kRsbnId, {kRsbnId, kRsbnName, kRsbnFvor}, c);
   LayOut(
       {
           {"AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { Add(); }},
@@ -213,16 +211,16 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
 
 bool BeaconsList::Open() {
   if (!ReadRecords(sql::kQRSBN, "RSBN")) return false;
-  const Language lang = state_.Lang();
+  const Captions c(state_.Lang());
   const std::pair<int, QString> titles[] = {
-      {kRsbnId, lang.Phrase("ID", "ID")},
-      {kRsbnName, lang.Phrase("Name", "Name")},
-      {kRsbnFvor, lang.Phrase("Type", "Type")},
-      {kRsbnAngle, lang.Phrase("Angle", "Angle")},
-      {kRsbnLat, lang.Phrase("Latitude", "Latitude")},
-      {kRsbnLon, lang.Phrase("Longitude", "Longitude")},
-      {kRsbnChannel, lang.Phrase("Channel", "Channel")},
-      {kRsbnFreq, lang.Phrase("Frequency", "Frequency")},
+      {kRsbnId, c("ID", "ID")},
+      {kRsbnName, c("Name", "Name")},
+      {kRsbnFvor, c("Type", "Type")},
+      {kRsbnAngle, c("Angle", "Angle")},
+      {kRsbnLat, c("Latitude", "Latitude")},
+      {kRsbnLon, c("Longitude", "Longitude")},
+      {kRsbnChannel, c("Channel", "Channel")},
+      {kRsbnFreq, c("Frequency", "Frequency")},
   };
   QHeaderView* header = grid_->horizontalHeader();
   for (int column = 0; column < model_->columnCount(); ++column) {

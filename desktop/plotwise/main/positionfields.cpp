@@ -96,9 +96,9 @@ void ShowStoredPosition(QComboBox* ns, QLineEdit* lat, QComboBox* ew, QLineEdit*
   lon->setText(lonText.mid(1));
 }
 
-HandVariationFields MakeHandVariationFields(QWidget* owner, const Language& lang) {
-  auto* hand = new QCheckBox(
-      lang.Phrase("ManualEnteringMD", "Manual entering the magnetic declension"), owner);
+HandVariationFields MakeHandVariationFields(QWidget* owner, const Captions& c) {
+  auto* hand =
+      new QCheckBox(c("ManualEnteringMD", "Manual entering the magnetic declension"), owner);
   hand->setObjectName("CHMS");
   auto* variation = new QDoubleSpinBox(owner);
   variation->setObjectName("PHMS");

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace plotwise {
 
-class Language;
+class Captions;
 
 struct PositionFields {
   QLineEdit* id;   // "PID": upper case, at most 10 characters
@@ -40,6 +40,6 @@ struct HandVariationFields {
   QDoubleSpinBox* variation;  // "PHMS": degrees to a tenth, hidden until hand is checked
 };
 
-HandVariationFields MakeHandVariationFields(QWidget* owner, const Language& lang);
+HandVariationFields MakeHandVariationFields(QWidget* owner, const Captions& c);
 
 }  // namespace plotwise

@@ -34,7 +34,7 @@ void RecordEditor::MakeNamedPosition() {
 }
 
 void RecordEditor::LayOutForm(QLayout* form) {
-  QHBoxLayout* buttons = SaveCancelRow(this, state_.Lang(),
+  QHBoxLayout* buttons = SaveCancelRow(this, Captions(state_.Lang()),
                                        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                                        [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
@@ -73,8 +73,8 @@ void RecordListBase::UseProxy(QSortFilterProxyModel* proxy) {
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
 }
 
-void RecordListBase::MakeGrid(int searchColumn, const QList<int>& sortable, const Language& lang) {
-  grid_ = MakeListGrid(this, proxy_, searchColumn, lang);
+void RecordListBase::MakeGrid(int searchColumn, const QList<int>& sortable, const Captions& c) {
+  grid_ = MakeListGrid(this, proxy_, searchColumn, c);
   grid_->horizontalHeader()->setSortIndicatorShown(true);
   connect(grid_, &QTableView::doubleClicked, this, [this] { EditCurrent(); });
   SortByTitleClick(
