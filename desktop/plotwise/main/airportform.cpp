@@ -102,6 +102,10 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
   lon_ = new QLineEdit(this);
   lon_->setObjectName("PLON");
   lon_->setInputMask("999*99.99");
+  QWidget::setTabOrder(ns_, lat_);  // each hemisphere before its coordinate
+  QWidget::setTabOrder(lat_, ew_);
+  CheckCoordinateOnLeaving(lat_, true, state_, prompter_);
+  CheckCoordinateOnLeaving(lon_, false, state_, prompter_);
   const HandVariationFields handVariation = MakeHandVariationFields(this, c);
   hand_ = handVariation.hand;
   variation_ = handVariation.variation;
@@ -188,8 +192,8 @@ bool RunwayEditor::Save() {
   const RunwaySaveOutcome outcome = SaveRunway(db_, state_.Lang(), input);
   if (!outcome.ok) {
     prompter_.Error(this, outcome.error);
-    if (outcome.focus == RunwayField::kLatitude) lat_->setFocus();
-    if (outcome.focus == RunwayField::kLongitude) lon_->setFocus();
+    if (outcome.focus == RunwayField::kLatitude) FocusAndSelect(lat_);
+    if (outcome.focus == RunwayField::kLongitude) FocusAndSelect(lon_);
     if (outcome.focus == RunwayField::kCourse) course_->setFocus();
     return false;
   }

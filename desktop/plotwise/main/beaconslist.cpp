@@ -31,6 +31,9 @@
 namespace plotwise {
 namespace {
 
+// The angle editor's value below its range: no angle (shown empty, stored as 0).
+constexpr double kNoAngle = -360.0;
+
 // The beacons as the list shows them: the kind by its word and colour, a VOR-DME's angle to a
 // tenth, the frequency as "000.000".
 class RsbnProxy : public QSortFilterProxyModel {
@@ -94,7 +97,9 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   angle_ = new QDoubleSpinBox(this);
   angle_->setObjectName("PAngle");
   angle_->setDecimals(1);
-  angle_->setRange(-359.9, 359.9);
+  angle_->setRange(kNoAngle, 359.9);
+  angle_->setSpecialValueText(" ");
+  angle_->setValue(kNoAngle);
   channel_ = new QSpinBox(this);
   channel_->setObjectName("PChannel");
   channel_->setRange(-1, 99);
@@ -106,6 +111,7 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   range_->setValue(kShortRangeBeaconRange);
 
   auto* form = new QFormLayout;
+  form_ = form;
   form->addRow(kind);
   form->addRow(c("ID", "ID"), id_);
   form->addRow(c("Name", "Name"), name_);
@@ -125,9 +131,10 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
 
 void BeaconEditor::SetKind(bool vor) {
   if (vor_->isChecked() != vor) (vor ? vor_ : rsbn_)->setChecked(true);
-  angle_->setVisible(vor);
-  range_->setVisible(vor);
-  channel_->setVisible(!vor);
+  // The rows go with their labels.
+  form_->setRowVisible(angle_, vor);
+  form_->setRowVisible(range_, vor);
+  form_->setRowVisible(channel_, !vor);
 }
 
 void BeaconEditor::Load() {
@@ -144,7 +151,7 @@ void BeaconEditor::Load() {
   name_->setText(q.value(2).toString());
   ShowStoredPosition(ns_, lat_, ew_, lon_, q.value(3).toString(), q.value(4).toString());
   freq_->setValue(CommaToDot(q.value(5).toString()).toDouble());
-  angle_->setValue(q.value(6).toDouble());
+  angle_->setValue(q.value(6).isNull() ? kNoAngle : q.value(6).toDouble());
   bool ok = false;
   const int channel = q.value(7).toString().toInt(&ok);
   channel_->setValue(ok ? channel : -1);
@@ -157,7 +164,7 @@ bool BeaconEditor::Save() {
   FillNamedPosition(input);
   input.vor = vor_->isChecked();
   if (freq_->value() >= 1) input.freq = QString::asprintf("%07.3f", freq_->value());
-  input.angle = angle_->value();
+  if (angle_->value() > kNoAngle) input.angle = angle_->value();
   if (channel_->value() >= 0) input.channel = QString::asprintf("%02d", channel_->value());
   input.range = range_->value();
   const BeaconSaveOutcome outcome = SaveBeacon(db_, state_.Lang(), input);
@@ -186,7 +193,11 @@ bool BeaconEditor::Save() {
       case BeaconField::kNone:
         break;
     }
-    if (focus != nullptr) focus->setFocus();
+    if (focus == lat_ || focus == lon_) {
+      FocusAndSelect(static_cast<QLineEdit*>(focus));
+    } else if (focus != nullptr) {
+      focus->setFocus();
+    }
     return false;
   }
   return Stored(outcome.code);

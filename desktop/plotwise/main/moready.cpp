@@ -66,7 +66,7 @@ MoPointEditor::MoPointEditor(const RouteDb& db, const AppState& state, Prompter&
       point_(point) {
   setObjectName("F_GOP");
   const Captions c(state_.Lang());
-  const PositionFields position = MakePositionFields(this);
+  const PositionFields position = MakePositionFields(this, state_, prompter_);
   id_ = position.id;
   ns_ = position.ns;
   lat_ = position.lat;
@@ -103,12 +103,12 @@ bool MoPointEditor::Save() {
   if (!latitude || !longitude) {
     prompter_.Error(this, latitude ? PhraseErrorOfEnteringLongitude(lang)
                                    : PhraseErrorOfEnteringLatitude(lang));
-    (latitude ? lon_ : lat_)->setFocus();
+    FocusAndSelect(latitude ? lon_ : lat_);
     return false;
   }
   if (*latitude == "00*00.00" && *longitude == "000*00.00") {
     prompter_.Error(this, coordinates);
-    lat_->setFocus();
+    FocusAndSelect(lat_);
     return false;
   }
   if (id_->text().trimmed().isEmpty()) {

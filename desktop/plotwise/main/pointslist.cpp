@@ -141,10 +141,10 @@ bool PointEditor::Save() {
                     outcome.error);
     switch (outcome.focus) {
       case PointField::kLatitude:
-        lat_->setFocus();
+        FocusAndSelect(lat_);
         break;
       case PointField::kLongitude:
-        lon_->setFocus();
+        FocusAndSelect(lon_);
         break;
       case PointField::kVariation:
         variation_->setFocus();

@@ -22,11 +22,13 @@ RecordEditor::RecordEditor(const RouteDb& db, const AppState& state, Prompter& p
     : QDialog(parent), db_(db), state_(state), prompter_(prompter), code_(code) {}
 
 void RecordEditor::MakeNamedPosition() {
-  const PositionFields position = MakePositionFields(this);
+  const PositionFields position = MakePositionFields(this, state_, prompter_);
   id_ = position.id;
   name_ = new QLineEdit(this);
   name_->setObjectName("PName");
   name_->setMaxLength(50);
+  // The name follows the identifier, as on the form.
+  QWidget::setTabOrder(id_, name_);
   ns_ = position.ns;
   lat_ = position.lat;
   ew_ = position.ew;
