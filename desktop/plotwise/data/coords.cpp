@@ -36,6 +36,10 @@ QString PlnToText(const QString& text, int degreeDigits) {
 }
 
 std::optional<QString> ValidateAngleText(const QString& text, int degreeDigits, int maxDegrees) {
+  // Every digit typed, or none (an empty field reads as zero): a half-typed value is refused.
+  const QString typed = text.mid(0, degreeDigits) + text.mid(degreeDigits + 1, 2) +
+                        text.mid(degreeDigits + 4, 2);
+  if (typed.contains(u' ') && !typed.trimmed().isEmpty()) return std::nullopt;
   const QString t = SpacesToZeros(text);
   const QString degrees = t.mid(0, degreeDigits);
   const QString minutes = t.mid(degreeDigits + 1, 2);

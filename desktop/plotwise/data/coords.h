@@ -47,8 +47,9 @@ QString DropLongitudeLeadingZero(const QString& text);
 // "N57*20.00" -> "N57* 20.00'", "E061*55.00" -> "E61* 55.00'".
 QString CoordTextToPlnText(const QString& text);
 
-// The numeric part of a latitude ("99*99.99") or longitude ("999*99.99") edit, blanks read as
-// zeros: the normalised text when it is a valid angle, else nothing. Minutes up to 60 (60 only
+// The numeric part of a latitude ("99*99.99") or longitude ("999*99.99") edit, an empty edit
+// read as zeros: the normalised text when it is a valid angle, else nothing. A half-typed edit
+// (some digits blank) is no angle. Minutes up to 60 (60 only
 // with hundredths 0), degrees up to 90 (180), the limit itself only with zero minutes.
 std::optional<QString> ValidateLatitudeText(const QString& text);
 std::optional<QString> ValidateLongitudeText(const QString& text);

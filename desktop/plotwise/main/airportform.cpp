@@ -74,8 +74,7 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
       airport_(airport),
       runway_(runway) {
   setObjectName("F_VPP");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   name_ = new QLineEdit(this);
   name_->setObjectName("PRunway");
   name_->setMaxLength(10);
@@ -104,7 +103,11 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
   lon_ = new QLineEdit(this);
   lon_->setObjectName("PLON");
   lon_->setInputMask("999*99.99");
-  const HandVariationFields handVariation = MakeHandVariationFields(this, lang);
+  QWidget::setTabOrder(ns_, lat_);  // each hemisphere before its coordinate
+  QWidget::setTabOrder(lat_, ew_);
+  CheckCoordinateOnLeaving(lat_, true, state_, prompter_);
+  CheckCoordinateOnLeaving(lon_, false, state_, prompter_);
+  const HandVariationFields handVariation = MakeHandVariationFields(this, c);
   hand_ = handVariation.hand;
   variation_ = handVariation.variation;
   connect(hand_, &QCheckBox::toggled, variation_, &QWidget::setVisible);
@@ -121,7 +124,7 @@ RunwayEditor::RunwayEditor(const RouteDb& db, const AppState& state, Prompter& p
   form->addRow(c("Longitude", "Longitude"), PairRow(ew_, lon_));
   form->addRow(PairRow(hand_, variation_));
   QHBoxLayout* buttons =
-      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
+      SaveCancelRow(this, c, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
@@ -190,8 +193,8 @@ bool RunwayEditor::Save() {
   const RunwaySaveOutcome outcome = SaveRunway(db_, state_.Lang(), input);
   if (!outcome.ok) {
     prompter_.Error(this, outcome.error);
-    if (outcome.focus == RunwayField::kLatitude) lat_->setFocus();
-    if (outcome.focus == RunwayField::kLongitude) lon_->setFocus();
+    if (outcome.focus == RunwayField::kLatitude) FocusAndSelect(lat_);
+    if (outcome.focus == RunwayField::kLongitude) FocusAndSelect(lon_);
     if (outcome.focus == RunwayField::kCourse) course_->setFocus();
     return false;
   }
@@ -204,8 +207,7 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
     : QDialog(parent), db_(db), state_(state), prompter_(prompter), airport_(airport) {
   setObjectName("F_AP");
   FitTitle(this);
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   setWindowTitle(c("Airport", "Airport"));
   id_ = new QLineEdit(this);
   id_->setObjectName("PID");
@@ -271,6 +273,8 @@ AirportForm::AirportForm(const RouteDb& db, const AppState& state, Prompter& pro
   grid_->setObjectName("G1");
   grid_->setModel(runways_);
   grid_->SetSearchColumn(kRwyRunway);
+  grid_->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
   connect(grid_, &QTableView::doubleClicked, this, [this] { EditRunway(); });
 
   auto* form = new QFormLayout;
@@ -331,17 +335,17 @@ bool AirportForm::Open() {
   atis_->setValue(CommaToDot(q.value(5).toString()).toDouble());
   ShowBeaconName();
   if (!ReadRunways()) return false;
-  const Language lang = state_.Lang();
+  const Captions c(state_.Lang());
   const std::pair<int, QString> titles[] = {
-      {kRwyRunway, lang.Phrase("Runway", "Runway")},
-      {kRwyDprm, lang.Phrase("DPRM", "DPRM")},
-      {kRwyBprm, lang.Phrase("BPRM", "BPRM")},
-      {kRwyIls, lang.Phrase("ILSFreq", "ILS freq.")},
-      {kRwyTLat, lang.Phrase("Latitude", "Latitude")},
-      {kRwyTLon, lang.Phrase("Longitude", "Longitude")},
-      {kRwyTms, lang.Phrase("MD", "MD")},
-      {kRwyCourse, lang.Phrase("MC", "MC")},
-      {kRwyIzpu, lang.Phrase("IZPU", "IZPU")},
+      {kRwyRunway, c("Runway", "Runway")},
+      {kRwyDprm, c("DPRM", "DPRM")},
+      {kRwyBprm, c("BPRM", "BPRM")},
+      {kRwyIls, c("ILSFreq", "ILS freq.")},
+      {kRwyTLat, c("Latitude", "Latitude")},
+      {kRwyTLon, c("Longitude", "Longitude")},
+      {kRwyTms, c("MD", "MD")},
+      {kRwyCourse, c("MC", "MC")},
+      {kRwyIzpu, c("IZPU", "IZPU")},
       {kRwySm, QStringLiteral("Sm")},
       {kRwyZm, QStringLiteral("Zm")},
       {kRwyHand, QString()},

@@ -32,6 +32,9 @@
 namespace plotwise {
 namespace {
 
+// The angle editor's value below its range: no angle (shown empty, stored as 0).
+constexpr double kNoAngle = -360.0;
+
 // The beacons as the list shows them: the kind by its word and colour, a VOR-DME's angle to a
 // tenth, the frequency as "000.000".
 class RsbnProxy : public QSortFilterProxyModel {
@@ -75,8 +78,7 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
                            qint64 code, QWidget* parent)
     : RecordEditor(db, state, prompter, code, parent) {
   setObjectName("F_Beacon");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   auto* kind = new QGroupBox(c("Type", "Type"), this);
   kind->setObjectName("RType");
   vor_ = new QRadioButton("VORDME", kind);
@@ -96,7 +98,9 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   angle_ = new QDoubleSpinBox(this);
   angle_->setObjectName("PAngle");
   angle_->setDecimals(1);
-  angle_->setRange(-359.9, 359.9);
+  angle_->setRange(kNoAngle, 359.9);
+  angle_->setSpecialValueText(" ");
+  angle_->setValue(kNoAngle);
   channel_ = new QSpinBox(this);
   channel_->setObjectName("PChannel");
   channel_->setRange(-1, 99);
@@ -108,6 +112,7 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
   range_->setValue(kShortRangeBeaconRange);
 
   auto* form = new QFormLayout;
+  form_ = form;
   form->addRow(kind);
   form->addRow(c("ID", "ID"), id_);
   form->addRow(c("Name", "Name"), name_);
@@ -127,9 +132,10 @@ BeaconEditor::BeaconEditor(const RouteDb& db, const AppState& state, Prompter& p
 
 void BeaconEditor::SetKind(bool vor) {
   if (vor_->isChecked() != vor) (vor ? vor_ : rsbn_)->setChecked(true);
-  angle_->setVisible(vor);
-  range_->setVisible(vor);
-  channel_->setVisible(!vor);
+  // The rows go with their labels.
+  form_->setRowVisible(angle_, vor);
+  form_->setRowVisible(range_, vor);
+  form_->setRowVisible(channel_, !vor);
 }
 
 void BeaconEditor::Load() {
@@ -146,7 +152,7 @@ void BeaconEditor::Load() {
   name_->setText(q.value(2).toString());
   ShowStoredPosition(ns_, lat_, ew_, lon_, q.value(3).toString(), q.value(4).toString());
   freq_->setValue(CommaToDot(q.value(5).toString()).toDouble());
-  angle_->setValue(q.value(6).toDouble());
+  angle_->setValue(q.value(6).isNull() ? kNoAngle : q.value(6).toDouble());
   bool ok = false;
   const int channel = q.value(7).toString().toInt(&ok);
   channel_->setValue(ok ? channel : -1);
@@ -159,7 +165,7 @@ bool BeaconEditor::Save() {
   FillNamedPosition(input);
   input.vor = vor_->isChecked();
   if (freq_->value() >= 1) input.freq = QString::asprintf("%07.3f", freq_->value());
-  input.angle = angle_->value();
+  if (angle_->value() > kNoAngle) input.angle = angle_->value();
   if (channel_->value() >= 0) input.channel = QString::asprintf("%02d", channel_->value());
   input.range = range_->value();
   const BeaconSaveOutcome outcome = SaveBeacon(db_, state_.Lang(), input);
@@ -188,7 +194,11 @@ bool BeaconEditor::Save() {
       case BeaconField::kNone:
         break;
     }
-    if (focus != nullptr) focus->setFocus();
+    if (focus == lat_ || focus == lon_) {
+      FocusAndSelect(static_cast<QLineEdit*>(focus));
+    } else if (focus != nullptr) {
+      focus->setFocus();
+    }
     return false;
   }
   return Stored(outcome.code);
@@ -197,11 +207,10 @@ bool BeaconEditor::Save() {
 BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter, QWidget* parent)
     : RecordList(db, state, prompter, kRsbnCode, parent) {
   setObjectName("F_RSBN");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   setWindowTitle(c("FRSBNTitle", "VORDME/RSBN database"));
   UseProxy(new RsbnProxy(c("RSBN", "RSBN"), this));
-  MakeGrid(kRsbnId, {kRsbnId, kRsbnName, kRsbnFvor}, lang);
+  MakeGrid(kRsbnId, {kRsbnId, kRsbnName, kRsbnFvor}, c);
   LayOut(
       {
           {"AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { Add(); }},
@@ -214,16 +223,16 @@ BeaconsList::BeaconsList(const RouteDb& db, AppState& state, Prompter& prompter,
 
 bool BeaconsList::Open() {
   if (!ReadRecords(sql::kQRSBN, "RSBN")) return false;
-  const Language lang = state_.Lang();
+  const Captions c(state_.Lang());
   const std::pair<int, QString> titles[] = {
-      {kRsbnId, lang.Phrase("ID", "ID")},
-      {kRsbnName, lang.Phrase("Name", "Name")},
-      {kRsbnFvor, lang.Phrase("Type", "Type")},
-      {kRsbnAngle, lang.Phrase("Angle", "Angle")},
-      {kRsbnLat, lang.Phrase("Latitude", "Latitude")},
-      {kRsbnLon, lang.Phrase("Longitude", "Longitude")},
-      {kRsbnChannel, lang.Phrase("Channel", "Channel")},
-      {kRsbnFreq, lang.Phrase("Frequency", "Frequency")},
+      {kRsbnId, c("ID", "ID")},
+      {kRsbnName, c("Name", "Name")},
+      {kRsbnFvor, c("Type", "Type")},
+      {kRsbnAngle, c("Angle", "Angle")},
+      {kRsbnLat, c("Latitude", "Latitude")},
+      {kRsbnLon, c("Longitude", "Longitude")},
+      {kRsbnChannel, c("Channel", "Channel")},
+      {kRsbnFreq, c("Frequency", "Frequency")},
   };
   QHeaderView* header = grid_->horizontalHeader();
   for (int column = 0; column < model_->columnCount(); ++column) {

@@ -5,6 +5,7 @@
 #include "main/recordwindows.h"
 
 class QDoubleSpinBox;
+class QFormLayout;
 class QRadioButton;
 class QSpinBox;
 
@@ -41,6 +42,7 @@ class BeaconEditor : public RecordEditor {
   QDoubleSpinBox* angle_;
   QSpinBox* channel_;
   QSpinBox* range_;
+  QFormLayout* form_;
 };
 
 class BeaconsList : public RecordList<BeaconEditor> {

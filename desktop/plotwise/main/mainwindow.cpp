@@ -44,6 +44,7 @@
 #include "main/routeeditor.h"
 #include "main/settings.h"
 #include "main/setupdialog.h"
+#include "main/searchgrid.h"
 #include "main/splash.h"
 
 namespace plotwise {
@@ -90,6 +91,14 @@ class SplashAside {
   QPointer<SplashForm> splash_;
   bool hidden_ = false;
 };
+
+// Start-up is over, complete or stopped: the splash goes for good.
+void CloseSplash(QPointer<SplashForm>& splash) {
+  if (!splash) return;
+  splash->hide();
+  splash->deleteLater();
+  splash.clear();
+}
 
 }  // namespace
 
@@ -171,22 +180,6 @@ class RoutesDelegate : public QStyledItemDelegate {
     option->palette.setColor(QPalette::Text, colour);
     option->palette.setColor(QPalette::Highlight, colour);
     option->palette.setColor(QPalette::HighlightedText, Qt::white);
-  }
-};
-
-// The routes grid's titles: the sort marker points up for an ascending sort.
-class RoutesHeader : public QHeaderView {
- public:
-  using QHeaderView::QHeaderView;
-
- protected:
-  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
-    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    if (option->sortIndicator == QStyleOptionHeader::SortDown) {
-      option->sortIndicator = QStyleOptionHeader::SortUp;
-    } else if (option->sortIndicator == QStyleOptionHeader::SortUp) {
-      option->sortIndicator = QStyleOptionHeader::SortDown;
-    }
   }
 };
 
@@ -330,7 +323,7 @@ void MainWindow::BuildPanel() {
   routes_->setSortCaseSensitivity(Qt::CaseInsensitive);
   g1_ = new QTableView(panel1_);
   g1_->setObjectName("G1");
-  g1_->setHorizontalHeader(new RoutesHeader(Qt::Horizontal, g1_));
+  g1_->setHorizontalHeader(new SortMarkHeader(Qt::Horizontal, g1_));
   g1_->setModel(routes_);
   g1_->setItemDelegate(new RoutesDelegate(g1_));
   g1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -569,14 +562,13 @@ bool MainWindow::Start() {
 
   if (splash_) splash_->Step(lang.Phrase("OpeningRoutes", "Opening routes..."));
   if (!OpenRoutes(&error)) {
+    // The program runs on without its routes: no splash may stay above its boxes and dialogs.
+    CloseSplash(splash_);
     ErrorBox(DbErrorText(PhraseErrorQueryOpen(lang), "Routes", error));
     return true;
   }
   g1_->setFocus();
-  if (splash_) {
-    splash_->hide();
-    splash_->deleteLater();
-  }
+  CloseSplash(splash_);
   return true;
 }
 

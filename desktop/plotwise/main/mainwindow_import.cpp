@@ -23,7 +23,11 @@ void MainWindow::ImportPlan() {
   open.setObjectName("Open1");
   open.setAcceptMode(QFileDialog::AcceptOpen);
   open.setFileMode(QFileDialog::ExistingFile);
-  if (open.exec() != QDialog::Accepted || open.selectedFiles().isEmpty()) return;
+  const bool picked = open.exec() == QDialog::Accepted && !open.selectedFiles().isEmpty();
+  // The closed dialog does not always hand the activation back (it goes nowhere without a window
+  // manager): take it, so that the keys reach the route editor that the import opens.
+  activateWindow();
+  if (!picked) return;
   const QString file = open.selectedFiles().front();
 
   state_.settings.plnPath =

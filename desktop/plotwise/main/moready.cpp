@@ -67,24 +67,24 @@ MoPointEditor::MoPointEditor(const RouteDb& db, const AppState& state, Prompter&
       point_(point) {
   setObjectName("F_GOP");
   FitTitle(this);
-  const Language lang = state_.Lang();
-  const PositionFields position = MakePositionFields(this);
+  const Captions c(state_.Lang());
+  const PositionFields position = MakePositionFields(this, state_, prompter_);
   id_ = position.id;
   ns_ = position.ns;
   lat_ = position.lat;
   ew_ = position.ew;
   lon_ = position.lon;
   auto* form = new QFormLayout;
-  form->addRow(lang.Phrase("ID", "ID"), id_);
-  form->addRow(lang.Phrase("Latitude", "Latitude"), PairRow(ns_, lat_));
-  form->addRow(lang.Phrase("Longitude", "Longitude"), PairRow(ew_, lon_));
+  form->addRow(c("ID", "ID"), id_);
+  form->addRow(c("Latitude", "Latitude"), PairRow(ns_, lat_));
+  form->addRow(c("Longitude", "Longitude"), PairRow(ew_, lon_));
   QHBoxLayout* buttons =
-      SaveCancelRow(this, lang, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
+      SaveCancelRow(this, c, {QKeySequence(Qt::Key_Return)}, [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
-  setWindowTitle(point_ == 0 ? lang.Phrase("AddPoint", "Add point")
-                             : lang.Phrase("EditPoint", "Edit point"));
+  setWindowTitle(point_ == 0 ? c("AddPoint", "Add point")
+                             : c("EditPoint", "Edit point"));
   if (point_ != 0) {
     QSqlQuery q(db_.Connection());
     if (db_.Exec(q, "SELECT ID, Lat, Lon FROM GOPunkts WHERE Code = :c", {{":c", point_}},
@@ -105,12 +105,12 @@ bool MoPointEditor::Save() {
   if (!latitude || !longitude) {
     prompter_.Error(this, latitude ? PhraseErrorOfEnteringLongitude(lang)
                                    : PhraseErrorOfEnteringLatitude(lang));
-    (latitude ? lon_ : lat_)->setFocus();
+    FocusAndSelect(latitude ? lon_ : lat_);
     return false;
   }
   if (*latitude == "00*00.00" && *longitude == "000*00.00") {
     prompter_.Error(this, coordinates);
-    lat_->setFocus();
+    FocusAndSelect(lat_);
     return false;
   }
   if (id_->text().trimmed().isEmpty()) {
@@ -143,11 +143,10 @@ MoPointsList::MoPointsList(const RouteDb& db, const AppState& state, Prompter& p
     : QDialog(parent), db_(db), state_(state), prompter_(prompter), airport_(airport) {
   setObjectName("F_GOPunkts");
   FitTitle(this);
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   setWindowTitle(c("MOPoints", "MO points"));
   model_ = new QSqlQueryModel(this);
-  grid_ = MakeListGrid(this, model_, 2, lang);
+  grid_ = MakeListGrid(this, model_, 2, c);
   connect(grid_, &QTableView::doubleClicked, this, [this] { Edit(); });
   QAction* add = AddAction(this, "AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   connect(add, &QAction::triggered, this, &MoPointsList::Add);
@@ -205,10 +204,10 @@ bool MoPointsList::Open() {
     findChild<QLineEdit*>("PName")->setText(q.value(1).toString());
   }
   Requery(0);
-  const Language lang = state_.Lang();
-  model_->setHeaderData(2, Qt::Horizontal, lang.Phrase("ID", "ID"));
-  model_->setHeaderData(3, Qt::Horizontal, lang.Phrase("Latitude", "Latitude"));
-  model_->setHeaderData(4, Qt::Horizontal, lang.Phrase("Longitude", "Longitude"));
+  const Captions c(state_.Lang());
+  model_->setHeaderData(2, Qt::Horizontal, c("ID", "ID"));
+  model_->setHeaderData(3, Qt::Horizontal, c("Latitude", "Latitude"));
+  model_->setHeaderData(4, Qt::Horizontal, c("Longitude", "Longitude"));
   grid_->setColumnHidden(0, true);
   grid_->setColumnHidden(1, true);
   return true;
@@ -286,8 +285,7 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
     : QWidget(parent), db_(db), state_(state), prompter_(prompter) {
   setObjectName("F_GOReady");
   FitTitle(this);
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   setWindowTitle(c("CalculatingMO", "Calculating MO"));
   ready_ = new QCheckBox(c("ShowOnlyReadyMO", "Show only ready for MO"), this);
   ready_->setObjectName("CReady");
@@ -297,7 +295,7 @@ MoReadyWindow::MoReadyWindow(const RouteDb& db, AppState& state, Prompter& promp
   proxy_ = new QSortFilterProxyModel(this);
   proxy_->setSourceModel(model_);
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  grid_ = MakeListGrid(this, proxy_, 1, lang);
+  grid_ = MakeListGrid(this, proxy_, 1, c);
   grid_->horizontalHeader()->setSortIndicatorShown(true);
   connect(grid_, &QTableView::doubleClicked, this, [this] { Properties(); });
   // ID, Name and the count of ready runways sort by their title; the current airport stays current.
@@ -337,10 +335,10 @@ bool MoReadyWindow::Open() {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "DM.QGOAP", error));
     return false;
   }
-  const Language lang = state_.Lang();
-  model_->setHeaderData(1, Qt::Horizontal, lang.Phrase("ID", "ID"));
-  model_->setHeaderData(2, Qt::Horizontal, lang.Phrase("Name", "Name"));
-  model_->setHeaderData(3, Qt::Horizontal, lang.Phrase("RWReadyForMO", "Runways ready for MO"));
+  const Captions c(state_.Lang());
+  model_->setHeaderData(1, Qt::Horizontal, c("ID", "ID"));
+  model_->setHeaderData(2, Qt::Horizontal, c("Name", "Name"));
+  model_->setHeaderData(3, Qt::Horizontal, c("RWReadyForMO", "Runways ready for MO"));
   grid_->setColumnHidden(0, true);
   // The first opening sorts by ID ascending; a reopening keeps the sort the user chose.
   if (proxy_->sortColumn() < 0) {

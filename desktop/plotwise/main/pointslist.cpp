@@ -69,15 +69,14 @@ PointEditor::PointEditor(const RouteDb& db, const AppState& state, Prompter& pro
                          QWidget* parent)
     : RecordEditor(db, state, prompter, code, parent) {
   setObjectName("F_PPM");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   type_ = new QComboBox(this);
   type_->setObjectName("PType");
   type_->addItems({kPointTypeIntersection, kPointTypeAirport, kPointTypeNdb, kPointTypeVor});
   MakeNamedPosition();
   freq_ = new QLineEdit(this);
   freq_->setObjectName("PFreq");
-  const HandVariationFields handVariation = MakeHandVariationFields(this, lang);
+  const HandVariationFields handVariation = MakeHandVariationFields(this, c);
   hand_ = handVariation.hand;
   variation_ = handVariation.variation;
   connect(hand_, &QCheckBox::toggled, this, [this](bool on) {
@@ -143,10 +142,10 @@ bool PointEditor::Save() {
                     outcome.error);
     switch (outcome.focus) {
       case PointField::kLatitude:
-        lat_->setFocus();
+        FocusAndSelect(lat_);
         break;
       case PointField::kLongitude:
-        lon_->setFocus();
+        FocusAndSelect(lon_);
         break;
       case PointField::kVariation:
         variation_->setFocus();
@@ -168,11 +167,10 @@ bool PointEditor::Save() {
 PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, QWidget* parent)
     : RecordList(db, state, prompter, kPunktCode, parent) {
   setObjectName("F_Punkts");
-  const Language lang = state_.Lang();
-  auto c = [&](const char* key, const char* english) { return lang.Phrase(key, english); };
+  const Captions c(state_.Lang());
   setWindowTitle(c("FPunktsTitle", "Points database"));
   UseProxy(new PunktsProxy(this));
-  MakeGrid(kPunktId, {kPunktId, kPunktName, kPunktType}, lang);
+  MakeGrid(kPunktId, {kPunktId, kPunktName, kPunktType}, c);
   LayOut(
       {
           {"AAdd", c("Add", "Add"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { Add(); }},
@@ -193,16 +191,16 @@ PointsList::PointsList(const RouteDb& db, AppState& state, Prompter& prompter, Q
 
 bool PointsList::Open() {
   if (!ReadRecords(sql::kQPunkts, "Punkts")) return false;
-  const Language lang = state_.Lang();
+  const Captions c(state_.Lang());
   const QStringList titles = {
       QString(),
-      lang.Phrase("ID", "ID"),
-      lang.Phrase("Name", "Name"),
-      lang.Phrase("Type", "Type"),
-      lang.Phrase("Frequency", "Frequency"),
-      lang.Phrase("Latitude", "Latitude"),
-      lang.Phrase("Longitude", "Longitude"),
-      lang.Phrase("MagDec", "Mag. dec."),
+      c("ID", "ID"),
+      c("Name", "Name"),
+      c("Type", "Type"),
+      c("Frequency", "Frequency"),
+      c("Latitude", "Latitude"),
+      c("Longitude", "Longitude"),
+      c("MagDec", "Mag. dec."),
       QString(),
   };
   for (int column = 0; column < model_->columnCount(); ++column) {

@@ -6,10 +6,17 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 
 #include "data/coords.h"
+#include "data/routedb.h"
+#include "main/appstate.h"
 #include "main/language.h"
+#include "main/prompter.h"
 
 namespace plotwise {
 namespace {
@@ -38,6 +45,50 @@ class HemisphereKeys : public QObject {
   QComboBox* box_;
 };
 
+class CoordinateCheck : public QObject {
+ public:
+  CoordinateCheck(QLineEdit* field, bool latitude, const AppState& state, Prompter& prompter)
+      : QObject(field), field_(field), latitude_(latitude), state_(state), prompter_(prompter) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != field_ || event->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // Another window (a box, a list's pop-up) takes the focus only for a while.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    if (reason == Qt::MouseFocusReason &&
+        qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr) {
+      return false;
+    }
+    // After the focus has moved: the box must not open inside the focus change.
+    QTimer::singleShot(0, field_, [this] { Check(); });
+    return false;
+  }
+
+ private:
+  void Check() {
+    if (!field_->isVisible() || !field_->isEnabled()) return;
+    const QString text = field_->displayText();
+    if (std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); })) {
+      return;  // nothing typed
+    }
+    const auto valid = latitude_ ? ValidateLatitudeText(text) : ValidateLongitudeText(text);
+    if (valid) {
+      field_->setText(*valid);
+      return;
+    }
+    const Language lang = state_.Lang();
+    prompter_.Error(field_->window(), latitude_ ? PhraseErrorOfEnteringLatitude(lang)
+                                                : PhraseErrorOfEnteringLongitude(lang));
+    FocusAndSelect(field_);
+  }
+
+  QLineEdit* field_;
+  bool latitude_;
+  const AppState& state_;
+  Prompter& prompter_;
+};
+
 QComboBox* MakeHemisphere(QWidget* owner, const char* name, const QString& first,
                           const QString& second) {
   auto* box = new QComboBox(owner);
@@ -49,7 +100,7 @@ QComboBox* MakeHemisphere(QWidget* owner, const char* name, const QString& first
 
 }  // namespace
 
-PositionFields MakePositionFields(QWidget* owner) {
+PositionFields MakePositionFields(QWidget* owner, const AppState& state, Prompter& prompter) {
   PositionFields f;
   f.id = new QLineEdit(owner);
   f.id->setObjectName("PID");
@@ -60,23 +111,28 @@ PositionFields MakePositionFields(QWidget* owner) {
     id->setText(text.toUpper());
     id->setCursorPosition(at);
   });
+  // Made in their tab order.
   f.ns = MakeHemisphere(owner, "PNS", "N", "S");
-  f.ew = MakeHemisphere(owner, "PEW", "E", "W");
   f.lat = new QLineEdit(owner);
   f.lat->setObjectName("PLAT");
   f.lat->setInputMask("99*99.99");
+  f.ew = MakeHemisphere(owner, "PEW", "E", "W");
   f.lon = new QLineEdit(owner);
   f.lon->setObjectName("PLON");
   f.lon->setInputMask("999*99.99");
-  QLineEdit* lat = f.lat;
-  QLineEdit* lon = f.lon;
-  QObject::connect(lat, &QLineEdit::editingFinished, lat, [lat] {
-    if (const auto text = ValidateLatitudeText(lat->displayText())) lat->setText(*text);
-  });
-  QObject::connect(lon, &QLineEdit::editingFinished, lon, [lon] {
-    if (const auto text = ValidateLongitudeText(lon->displayText())) lon->setText(*text);
-  });
+  CheckCoordinateOnLeaving(f.lat, true, state, prompter);
+  CheckCoordinateOnLeaving(f.lon, false, state, prompter);
   return f;
+}
+
+void CheckCoordinateOnLeaving(QLineEdit* field, bool latitude, const AppState& state,
+                              Prompter& prompter) {
+  field->installEventFilter(new CoordinateCheck(field, latitude, state, prompter));
+}
+
+void FocusAndSelect(QLineEdit* field) {
+  field->setFocus();
+  field->selectAll();
 }
 
 QHBoxLayout* PairRow(QWidget* first, QWidget* wide) {
@@ -96,9 +152,9 @@ void ShowStoredPosition(QComboBox* ns, QLineEdit* lat, QComboBox* ew, QLineEdit*
   lon->setText(lonText.mid(1));
 }
 
-HandVariationFields MakeHandVariationFields(QWidget* owner, const Language& lang) {
-  auto* hand = new QCheckBox(
-      lang.Phrase("ManualEnteringMD", "Manual entering the magnetic declension"), owner);
+HandVariationFields MakeHandVariationFields(QWidget* owner, const Captions& c) {
+  auto* hand =
+      new QCheckBox(c("ManualEnteringMD", "Manual entering the magnetic declension"), owner);
   hand->setObjectName("CHMS");
   auto* variation = new QDoubleSpinBox(owner);
   variation->setObjectName("PHMS");

@@ -12,7 +12,9 @@ class QWidget;
 
 namespace plotwise {
 
-class Language;
+struct AppState;
+class Captions;
+class Prompter;
 
 struct PositionFields {
   QLineEdit* id;   // "PID": upper case, at most 10 characters
@@ -22,9 +24,20 @@ struct PositionFields {
   QLineEdit* lon;  // "PLON": mask "999*99.99"
 };
 
-// Builds the fields as children of owner. Leaving a coordinate shows it in its normal form when
-// it is one.
-PositionFields MakePositionFields(QWidget* owner);
+// Builds the fields as children of owner, in the tab order identifier, latitude hemisphere,
+// latitude, longitude hemisphere, longitude. Leaving a coordinate checks it
+// (CheckCoordinateOnLeaving).
+PositionFields MakePositionFields(QWidget* owner, const AppState& state, Prompter& prompter);
+
+// Leaving the coordinate field for another field of its window checks what was typed: a valid
+// coordinate is shown in its normal form; an impossible or half-typed one gets the error box,
+// and the field the focus back with its text selected. An empty field is left alone. A click on
+// a button leaves the check to the button's own action (Save checks, Cancel discards).
+void CheckCoordinateOnLeaving(QLineEdit* field, bool latitude, const AppState& state,
+                              Prompter& prompter);
+
+// A field refused by a check: focused, its text selected, so that typing replaces it.
+void FocusAndSelect(QLineEdit* field);
 
 // Two fields as one form row, the second taking the room left (a hemisphere list and its
 // coordinate, the hand-variation box and its value).
@@ -40,6 +53,6 @@ struct HandVariationFields {
   QDoubleSpinBox* variation;  // "PHMS": degrees to a tenth, hidden until hand is checked
 };
 
-HandVariationFields MakeHandVariationFields(QWidget* owner, const Language& lang);
+HandVariationFields MakeHandVariationFields(QWidget* owner, const Captions& c);
 
 }  // namespace plotwise

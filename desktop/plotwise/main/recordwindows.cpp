@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
@@ -21,11 +22,13 @@ RecordEditor::RecordEditor(const RouteDb& db, const AppState& state, Prompter& p
     : QDialog(parent), db_(db), state_(state), prompter_(prompter), code_(code) {}
 
 void RecordEditor::MakeNamedPosition() {
-  const PositionFields position = MakePositionFields(this);
+  const PositionFields position = MakePositionFields(this, state_, prompter_);
   id_ = position.id;
   name_ = new QLineEdit(this);
   name_->setObjectName("PName");
   name_->setMaxLength(50);
+  // The name follows the identifier, as on the form.
+  QWidget::setTabOrder(id_, name_);
   ns_ = position.ns;
   lat_ = position.lat;
   ew_ = position.ew;
@@ -33,7 +36,7 @@ void RecordEditor::MakeNamedPosition() {
 }
 
 void RecordEditor::LayOutForm(QLayout* form) {
-  QHBoxLayout* buttons = SaveCancelRow(this, state_.Lang(),
+  QHBoxLayout* buttons = SaveCancelRow(this, Captions(state_.Lang()),
                                        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                                        [this] { return Save(); });
   auto* layout = new QVBoxLayout(this);
@@ -72,8 +75,9 @@ void RecordListBase::UseProxy(QSortFilterProxyModel* proxy) {
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
 }
 
-void RecordListBase::MakeGrid(int searchColumn, const QList<int>& sortable, const Language& lang) {
-  grid_ = MakeListGrid(this, proxy_, searchColumn, lang);
+void RecordListBase::MakeGrid(int searchColumn, const QList<int>& sortable, const Captions& c) {
+  grid_ = MakeListGrid(this, proxy_, searchColumn, c);
+  grid_->horizontalHeader()->setSortIndicatorShown(true);
   connect(grid_, &QTableView::doubleClicked, this, [this] { EditCurrent(); });
   SortByTitleClick(
       grid_, proxy_, sortable, [this] { return CurrentCode(); },

@@ -21,7 +21,7 @@ class QSqlQueryModel;
 namespace plotwise {
 
 struct AppState;
-class Language;
+class Captions;
 class Prompter;
 class RouteDb;
 
@@ -91,7 +91,7 @@ class RecordListBase : public QWidget {
   void UseProxy(QSortFilterProxyModel* proxy);
   // The list's grid over the proxy (MakeListGrid): a double click edits the current record, a
   // click on the title of a sortable column sorts by it and keeps the current record current.
-  void MakeGrid(int searchColumn, const QList<int>& sortable, const Language& lang);
+  void MakeGrid(int searchColumn, const QList<int>& sortable, const Captions& c);
   // An action of the list: object name, text, shortcut (while the focus is in the list), slot.
   struct ListAction {
     const char* name;

@@ -560,6 +560,7 @@ void RouteEditor::ShowRouteHeader() {
       !q.next()) {
     return;
   }
+  headerShown_ = true;
   auto tenth = [](const QVariant& value) {
     return value.isNull() ? QString() : FormatGridNumber(value.toDouble(), 1, 0, true, false);
   };
@@ -907,7 +908,9 @@ void RouteEditor::closeEvent(QCloseEvent* event) {
       }
     }
   }
-  if (!deleted) {
+  // A header that was never shown (its route could not be read) holds nothing of the route's:
+  // storing its empty fields would erase the route's name and flight level.
+  if (!deleted && headerShown_) {
     // A header that cannot be saved keeps the editor open with the typed text.
     if (!SaveRouteHeader()) {
       event->ignore();

@@ -163,6 +163,8 @@ class RouteEditor : public QWidget {
   Prompter& prompter_;
   const qint64 route_;
   bool pointsOpen_ = false;
+  // The header fields hold the route's row: only then does closing store them.
+  bool headerShown_ = false;
   RoutePointsModel* model_;
   QTableView* grid_ = nullptr;
   QMenu* popup_ = nullptr;

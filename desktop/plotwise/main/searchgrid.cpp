@@ -6,12 +6,24 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSortFilterProxyModel>
+#include <QStyleOptionHeader>
 #include <QToolButton>
 #include <algorithm>
 
 namespace plotwise {
 
+void SortMarkHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+  QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+  if (option->sortIndicator == QStyleOptionHeader::SortDown) {
+    option->sortIndicator = QStyleOptionHeader::SortUp;
+  } else if (option->sortIndicator == QStyleOptionHeader::SortUp) {
+    option->sortIndicator = QStyleOptionHeader::SortDown;
+  }
+}
+
 SearchGrid::SearchGrid(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new SortMarkHeader(Qt::Horizontal, this));
+  horizontalHeader()->setSectionsClickable(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -47,8 +59,8 @@ void SearchGrid::SelectRow(int row) {
 
 void SortGridByTitle(QTableView* grid, QSortFilterProxyModel* proxy, int column) {
   QHeaderView* header = grid->horizontalHeader();
-  const bool ascending = header->sortIndicatorSection() != column ||
-                         header->sortIndicatorOrder() != Qt::AscendingOrder;
+  const bool ascending =
+      proxy->sortColumn() != column || proxy->sortOrder() != Qt::AscendingOrder;
   const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
   proxy->sort(column, order);
   header->setSortIndicator(column, order);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -20,6 +21,16 @@ inline const QColor kLime(0, 255, 0);
 inline const QColor kFuchsia(255, 0, 255);
 inline const QColor kCalculatedBackground(240, 255, 240);
 inline const QColor kNotCalculatedBackground(255, 232, 232);
+
+// A grid's column titles whose sort marker points up for an ascending sort, as the route
+// calculator's grids show it.
+class SortMarkHeader : public QHeaderView {
+ public:
+  using QHeaderView::QHeaderView;
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+};
 
 class SearchGrid : public QTableView {
  public:
@@ -38,9 +49,10 @@ class SearchGrid : public QTableView {
   int searchColumn_ = 0;
 };
 
-// A click on a sortable column's title: ascending when the column is not sorted ascending yet,
-// descending when it is; the other columns lose their marker. The rows are sorted where they
-// stand, not read again.
+// A click on a sortable column's title: ascending when the list is not sorted ascending by the
+// column yet, descending when it is; the other columns lose their marker. The proxy's sort is
+// what counts: the header turns its own marker on the click before this runs. The rows are
+// sorted where they stand, not read again.
 void SortGridByTitle(QTableView* grid, QSortFilterProxyModel* proxy, int column);
 
 // The child window's "AClose" action (Esc): closes the sub-window that holds the child, or the

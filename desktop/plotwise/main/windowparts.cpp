@@ -34,15 +34,15 @@ QPushButton* ButtonFor(QAction* action, QWidget* parent, ButtonEnabled enabled) 
   return button;
 }
 
-QHBoxLayout* SaveCancelRow(QDialog* dialog, const Language& lang,
+QHBoxLayout* SaveCancelRow(QDialog* dialog, const Captions& c,
                            const QList<QKeySequence>& saveKeys, std::function<bool()> save) {
-  auto* saveAction = new QAction(lang.Phrase("Save", "Save"), dialog);
+  auto* saveAction = new QAction(c("Save", "Save"), dialog);
   saveAction->setObjectName("ASave");
   saveAction->setShortcuts(saveKeys);
   QObject::connect(saveAction, &QAction::triggered, dialog, [dialog, save = std::move(save)] {
     if (save()) dialog->accept();
   });
-  auto* cancel = new QAction(lang.Phrase("Cancel", "Cancel"), dialog);
+  auto* cancel = new QAction(c("Cancel", "Cancel"), dialog);
   cancel->setObjectName("ACancel");
   cancel->setShortcut(QKeySequence(Qt::Key_Escape));
   QObject::connect(cancel, &QAction::triggered, dialog, &QDialog::reject);
@@ -79,13 +79,13 @@ OkCancelButtons AddOkCancel(QDialog* dialog, std::function<void()> confirm,
 }
 
 SearchGrid* MakeListGrid(QWidget* owner, QAbstractItemModel* model, int searchColumn,
-                         const Language& lang) {
+                         const Captions& c) {
   auto* grid = new SearchGrid(owner);
   grid->setObjectName("G1");
   grid->setModel(model);
   grid->SetSearchColumn(searchColumn);
-  grid->setToolTip(lang.Phrase("EnterTheInitialSymbolsForSearching",
-                               "Enter the initial symbols for searching"));
+  grid->setToolTip(
+      c("EnterTheInitialSymbolsForSearching", "Enter the initial symbols for searching"));
   return grid;
 }
 

@@ -21,7 +21,7 @@ class QWidget;
 
 namespace plotwise {
 
-class Language;
+class Captions;
 class SearchGrid;
 
 // An action of owner's action list with its object name, text and shortcut.
@@ -38,7 +38,7 @@ QPushButton* ButtonFor(QAction* action, QWidget* parent, ButtonEnabled enabled);
 
 // An editor's "ASave" (saveKeys) and "ACancel" (Esc) actions and the row with their buttons at its
 // right: Save accepts the dialog when save() stored the record, Cancel rejects it.
-QHBoxLayout* SaveCancelRow(QDialog* dialog, const Language& lang,
+QHBoxLayout* SaveCancelRow(QDialog* dialog, const Captions& c,
                            const QList<QKeySequence>& saveKeys, std::function<bool()> save);
 
 // A selection dialog's "AOK" (Return or Enter) and "ACancel" (Esc) actions and their buttons
@@ -54,7 +54,7 @@ OkCancelButtons AddOkCancel(QDialog* dialog, std::function<void()> confirm,
 // A list window's grid "G1" over model: typed characters search searchColumn, and its tool tip
 // says so.
 SearchGrid* MakeListGrid(QWidget* owner, QAbstractItemModel* model, int searchColumn,
-                         const Language& lang);
+                         const Captions& c);
 
 // A click on the title of one of the sortable columns sorts the list by it (SortGridByTitle) and
 // makes typed characters search it; the record that was current (current()) is made current

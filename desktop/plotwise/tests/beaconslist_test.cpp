@@ -156,6 +156,11 @@ class BeaconsListTest : public QObject, SampleProgramWindows {
     list->Delete();
     QCOMPARE(list->Grid()->CurrentRow(), 0);
   }
+  void titleClicksSortAscendingThenDescending() {
+    BeaconsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    CheckTitleSorting(list->Grid(), kRsbnId, kRsbnName);
+  }
 };
 
 QTEST_MAIN(BeaconsListTest)

@@ -75,7 +75,10 @@ TEST(CoordTextTest, EditValidation) {
       {"57*20.00", false, "57*20.00"}, {"59*60.00", false, "59*60.00"},
       {"90*00.00", false, "90*00.00"}, {"90*00.01", false, nullptr},
       {"45*60.01", false, nullptr},    {"91*00.00", false, nullptr},
-      {"5 * 1.  ", false, "50*01.00"}, {"180*00.00", true, "180*00.00"},
+      {"5 * 1.  ", false, nullptr},    {"55*  .  ", false, nullptr},
+      {"55*30.  ", false, nullptr},    {"  *  .  ", false, "00*00.00"},
+      {"   *  .  ", true, "000*00.00"}, {"037*  .  ", true, nullptr},
+      {"180*00.00", true, "180*00.00"},
       {"180*00.01", true, nullptr},    {"061*55.00", true, "061*55.00"},
       {"ab*cd.ef", false, nullptr},    {"57*20", false, nullptr},
   };

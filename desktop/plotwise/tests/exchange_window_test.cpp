@@ -164,6 +164,8 @@ class ExchangeWindowTest : public QObject {
                   "waypoint.1=, NEWPT, , NEWPT, U, N57* 00.00', E34* 00.00', +000000.00, \r\n"
                   "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
     Start(kRoute1);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     const int routes = main_->RouteCount();
     PickFiles({plan});
     main_->ImportPlan();
@@ -173,6 +175,10 @@ class ExchangeWindowTest : public QObject {
     QVERIFY(editor != nullptr);
     QCOMPARE(editor->NameEdit()->text(), QString("UUEE to ULLI"));
     QCOMPARE(editor->PointCount(), 3);
+    // The keys reach the editor at once, as after View/Edit: F9 in the focused grid calculates.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->Grid()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QTRY_VERIFY(editor->RouteCalculated());
     QCOMPARE(Value(QString("SELECT Type FROM Punkts WHERE ID = 'NEWPT'")).toString(),
              QString("Intersection"));
     // The folder of the plan is remembered, in the settings file too.

@@ -528,6 +528,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(prompter_->splashVisibleAtBox, (QList<bool>{false, false, false}));
   }
 
+  void unreadableRoutesCloseTheSplashBeforeTheirBox() {
+    SettingsWithSimulatorFolder();
+    {
+      RouteDb db;
+      QString error;
+      QVERIFY2(db.Open(ProgramDir() + "/plotwisedb.pwb", &error), qPrintable(error));
+      QVERIFY2(db.Exec("ALTER TABLE Routes RENAME TO Gone", {}, &error), qPrintable(error));
+    }
+    auto* splash = new SplashForm;
+    QPointer<SplashForm> watch(splash);
+    splash->show();
+    prompter_->splash = splash;
+    MainWindow w(state_, *prompter_, splash);
+    w.show();
+    QVERIFY(w.Start());  // the program runs on
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY(prompter_->errors[0].startsWith("Error of query opening [Routes]"));
+    QCOMPARE(prompter_->splashVisibleAtBox, QList<bool>{false});
+    // Gone for good: nothing opened afterwards is hidden under it.
+    QVERIFY(watch.isNull() || !watch->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watch.isNull());
+  }
+
   void folderChooserListsHiddenFoldersAndTakesATypedPath() {
     const QString home = dir_->filePath("home");
     const QString fs = home + "/.wine/drive_c/FS9";

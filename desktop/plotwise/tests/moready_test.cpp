@@ -204,6 +204,11 @@ class MoReadyTest : public QObject, SampleProgramWindows {
     QCOMPARE(list.Grid()->model()->rowCount(), 1);
     Q_UNUSED(kUwkd);
   }
+  void titleClicksSortAscendingThenDescending() {
+    MoReadyWindow* list = OpenWindow();
+    QVERIFY(list != nullptr);
+    CheckTitleSorting(list->Grid(), 1, 2);
+  }
 };
 
 QTEST_MAIN(MoReadyTest)

@@ -199,6 +199,11 @@ class PointsListTest : public QObject, SampleProgramWindows {
     QCOMPARE(Value(QStringLiteral("SELECT COUNT(*) FROM Runways WHERE AP = %1").arg(free)).toInt(),
              0);
   }
+  void titleClicksSortAscendingThenDescending() {
+    PointsList* list = OpenList();
+    QVERIFY(list != nullptr);
+    CheckTitleSorting(list->Grid(), kPunktId, kPunktName);
+  }
 };
 
 QTEST_MAIN(PointsListTest)

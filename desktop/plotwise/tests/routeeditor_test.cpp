@@ -915,6 +915,33 @@ class RouteEditorTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("BOK"));
     dialog.Cancel();
   }
+  // The points of the route cannot be read: the editor shows the box and an empty header, and
+  // closing it leaves the route's name and flight level as they were.
+  void closingAfterAFailedLoadKeepsTheRouteHeader() {
+    for (const char* table : {"Punkts", "RSBN"}) {
+      prompter_->errors.clear();
+      StartOn(kRoute1);
+      const QVariant before = Value("SELECT Name || '|' || FL || '|' || FCalc FROM Routes "
+                                    "WHERE Code = 1");
+      QVERIFY(Exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table)));
+      prompter_->errors.clear();
+      main_->EditRoute();
+      RouteEditor* editor = main_->Editor();
+      QVERIFY(editor != nullptr);
+      QCOMPARE(prompter_->errors.size(), 1);
+      QVERIFY2(prompter_->errors[0].startsWith("Error of query opening [Points]"),
+               qPrintable(prompter_->errors[0]));
+      QCOMPARE(editor->NameEdit()->text(), QString());
+      editor->Action("AClose")->trigger();
+      QTRY_VERIFY(main_->Editor() == nullptr);
+      QCOMPARE(prompter_->errors.size(), 1);
+      QCOMPARE(Value("SELECT Name || '|' || FL || '|' || FCalc FROM Routes WHERE Code = 1"),
+               before);
+      QCOMPARE(before, QVariant("Moscow - St Petersburg|8100|1"));
+      QVERIFY(Exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(table)));
+      main_.reset();
+    }
+  }
 };
 
 QTEST_MAIN(RouteEditorTest)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlQuery>
@@ -92,6 +93,46 @@ class SampleProgramWindows {
       texts << model->index(row, column).data().toString();
     }
     return texts;
+  }
+
+  // Whether the texts follow the order, letters of either case alike.
+  static bool InOrder(const QStringList& texts, Qt::SortOrder order) {
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+      const int c = texts[i - 1].compare(texts[i], Qt::CaseInsensitive);
+      if (order == Qt::AscendingOrder ? c > 0 : c < 0) return false;
+    }
+    return true;
+  }
+  // A click on the column's title, as the user clicks it.
+  static void ClickTitle(SearchGrid* grid, int column) {
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  }
+  // A list sorted by its titles: it opens by ID ascending with the marker on ID; each column
+  // goes from no sort to ascending, then descending and ascending again.
+  static void CheckTitleSorting(SearchGrid* grid, int id, int name) {
+    QHeaderView* header = grid->horizontalHeader();
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), id);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QVERIFY(InOrder(Column(grid, id), Qt::AscendingOrder));
+    struct Step {
+      int column;
+      Qt::SortOrder order;
+    };
+    const Step steps[] = {
+        {name, Qt::AscendingOrder}, {name, Qt::DescendingOrder}, {name, Qt::AscendingOrder},
+        {id, Qt::AscendingOrder},   {id, Qt::DescendingOrder},   {id, Qt::AscendingOrder},
+    };
+    for (const Step& step : steps) {
+      ClickTitle(grid, step.column);
+      QCOMPARE(header->sortIndicatorSection(), step.column);
+      QCOMPARE(header->sortIndicatorOrder(), step.order);
+      QVERIFY2(InOrder(Column(grid, step.column), step.order),
+               qPrintable(Column(grid, step.column).join('|')));
+    }
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
