@@ -408,8 +408,8 @@ void AuxTopPanelUpdate() {
   TopPower = HeldSlot(x::XchgDcPower) != 0.0 ? 1 : 0;
   LightingMode = HeldSlot(x::XchgLightingMode);
   AirborneLatchStep(s.onGround != 0);
-  AuxExchangerClient().WriteSlot(x::XchgArdSetting, zad_ARD);
-  AuxExchangerClient().WriteSlot(x::XchgAuxBreakerBits, 2 * gear_vent + door_heat);
+  AuxExchangerClient().PublishSlot(x::XchgArdSetting, zad_ARD);
+  AuxExchangerClient().PublishSlot(x::XchgAuxBreakerBits, 2 * gear_vent + door_heat);
   SsosPowered = HeldSlot(x::XchgRadioAltimeter1Power) != 0.0 && HeldSlot(x::XchgDcPower) != 0.0 &&
                         (HeldSlot(x::XchgBus5Powered) != 0.0 || HeldSlot(x::XchgBus6Powered) != 0.0)
                     ? 1

@@ -157,8 +157,8 @@ bool Reading(double v, double* value) {
   return true;
 }
 
-void WriteSlot(int slot, double value) { Exchanger.WriteSlot(slot, value); }
-void WriteFlag(int slot, bool on) { Exchanger.WriteSlot(slot, on ? 1.0 : 0.0); }
+void WriteSlot(int slot, double value) { Exchanger.PublishSlot(slot, value); }
+void WriteFlag(int slot, bool on) { Exchanger.PublishSlot(slot, on ? 1.0 : 0.0); }
 
 }  // namespace
 

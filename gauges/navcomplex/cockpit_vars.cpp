@@ -260,14 +260,14 @@ constexpr std::array<SlotValue, 33> kSlotValues = {{
 // constant, as for the named variables).
 template <std::size_t... I>
 void WriteTableSlots(std::index_sequence<I...>) {
-  (Exchanger.WriteSlot(kSlotValues[I].slot, kSlotValues[I].value()), ...);
+  (Exchanger.PublishSlot(kSlotValues[I].slot, kSlotValues[I].value()), ...);
 }
 
 // A busy slot drops the write for this tick; nothing is retried.
 void ExchangerOutput() {
   WriteTableSlots(std::make_index_sequence<kSlotValues.size()>{});
 
-  Exchanger.WriteSlot(x::XchgHeadingsAgree,
+  Exchanger.PublishSlot(x::XchgHeadingsAgree,
                       HeadingsAgree(TksGa1Heading, TksGa2Heading, TksMk1Heading, TksMk2Heading));
 
   const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
@@ -282,14 +282,14 @@ void ExchangerOutput() {
       Token322Var.var_value > 0.0 && Token551Var.var_value > 2.0) {
     XchgAbsuLatch = 1;
   }
-  Exchanger.WriteSlot(x::XchgAbsuLatch, Num(XchgAbsuLatch));
+  Exchanger.PublishSlot(x::XchgAbsuLatch, Num(XchgAbsuLatch));
 
   if (lookup != nullptr) lookup(&Token318Var);
-  Exchanger.WriteSlot(x::XchgToken318Band, Token318Band(Token318Var.var_value));
+  Exchanger.PublishSlot(x::XchgToken318Band, Token318Band(Token318Var.var_value));
 
   const int32_t signs =
       (SORB_azs_dek_1 != 0 ? 1 : 0) | (SORB_azs_dek_2 != 0 ? 2 : 0) | (SORB_azs_dek_3 != 0 ? 4 : 0);
-  Exchanger.WriteSlot(x::XchgCabinSigns, Num(signs));
+  Exchanger.PublishSlot(x::XchgCabinSigns, Num(signs));
 }
 
 void ExchangerInput() {

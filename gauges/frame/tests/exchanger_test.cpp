@@ -151,6 +151,31 @@ TEST_F(ExchangerTest, AWriterRefusedWhileAHolderStoresAnotherValueEndsWithItsOwn
   EXPECT_EQ(writer.ReadSlot(85), 6.0);
 }
 
+// A state published every tick: a changed value is stored once the guard is free, and a holder's
+// store of another value meanwhile is followed by the next publication.
+TEST_F(ExchangerTest, APublishedStateStandsAfterAHolderStoredAnotherValue) {
+  DataExchanger publisher, other;
+  publisher.Open();
+  other.Open();
+  publisher.PublishSlot(61, 4.0);
+  EXPECT_EQ(other.ReadSlot(61), 4.0);
+  {
+    auto guard = TakeGuard(61);
+    publisher.PublishSlot(61, 5.0);  // busy: not stored
+    auto block = platform::SharedMemory::OpenOrCreate(ExchangerBlockName(), kExchangerBlockSize);
+    ASSERT_NE(block, nullptr);
+    const double held = 9.0;
+    std::memcpy(static_cast<unsigned char*>(block->data()) + 8 * 61, &held, sizeof held);
+    guard->Set();
+  }
+  EXPECT_EQ(other.ReadSlot(61), 9.0);
+  publisher.PublishSlot(61, 5.0);
+  EXPECT_EQ(other.ReadSlot(61), 5.0);
+  publisher.PublishSlot(61, 5.0);  // unchanged
+  EXPECT_EQ(other.ReadSlot(61), 5.0);
+  publisher.PublishSlot(200, 1.0);  // outside the table: nothing happens
+}
+
 TEST_F(ExchangerTest, SlotsOutsideTheTableAreRefused) {
   DataExchanger x;
   x.Open();
@@ -233,7 +258,6 @@ TEST_F(ExchangerTest, UnopenedOrClosedExchangerRefusesEverything) {
   x.Close();  // closing twice is harmless
   refusesAll();
 }
-
 
 TEST_F(ExchangerTest, FirstInstanceOnlyLeavesALaterInstanceInactiveWhileTheFirstHoldsTheBlock) {
   DataExchanger other;  // a client of every-instance opening is not counted

@@ -193,7 +193,7 @@ double RollState(sdk::ElementHeader*) {
 // panel is shown.
 double PitchState(sdk::ElementHeader*) {
   AbsuPitchStateFrame = ChannelStateFrame(SORB_stu_tang_rezim, AP_TANG_ON, AbsuPitchStateFrame);
-  Exchanger.WriteSlot(frame::xchg::XchgAbsuPanelLamp,
+  Exchanger.PublishSlot(frame::xchg::XchgAbsuPanelLamp,
                       AbsuPitchStateFrame == 1 && AbsuRollStateFrame == 1 ? 1.0 : 0.0);
   return AbsuPitchStateFrame;
 }

@@ -207,7 +207,7 @@ void EupUpdate() {
   }
   frame::host::set_named_variable_value(CustomEupId, (EupNeedle + 30.0) / 60.0 * 512.0);
   EupNeedle -= 90.0;
-  Exchanger.WriteSlot(frame::xchg::XchgTurnIndicatorValue, EupNeedle);
+  Exchanger.PublishSlot(frame::xchg::XchgTurnIndicatorValue, EupNeedle);
 }
 
 void UpsUpdate() {

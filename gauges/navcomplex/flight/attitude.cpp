@@ -88,7 +88,7 @@ double AdjustmentStep(double value, int direction) {
 void PkpLeftUpdate() {
   const bool valid = AdiValid(SORB_azs_pkp_l, AbsuPulse18, BkkTestSwitch, Cgv1Failed);
   PkpLeftAttitudeFlag = valid ? -1 : 0;
-  Exchanger.WriteSlot(frame::xchg::XchgLeftAdiValid, valid ? 1.0 : 0.0);
+  Exchanger.PublishSlot(frame::xchg::XchgLeftAdiValid, valid ? 1.0 : 0.0);
 }
 
 namespace {

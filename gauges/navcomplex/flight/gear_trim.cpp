@@ -118,7 +118,7 @@ double YawDamperImage(sdk::ElementHeader*) { return SORB_absu_dempf_rp != 0 ? 2.
 // Drawn lamps only write the slot: while no panel shows the board the slot keeps its value.
 double TrimLamp(sdk::ElementHeader*) {
   const double v = LampValue(TabloTrimPower, TabloTrimLamp, VK730_KONTR_LAMP);
-  Exchanger.WriteSlot(frame::xchg::XchgTrimLamp, v == 0.0 ? 1.0 : 0.0);
+  Exchanger.PublishSlot(frame::xchg::XchgTrimLamp, v == 0.0 ? 1.0 : 0.0);
   return v;
 }
 template <int32_t& Flag>

@@ -464,7 +464,7 @@ int32_t ShiftAlong(sdk::PixPoint*, uint32_t flags) {
 // The turn lamp also tells the exchanger whether it is lit, whenever it is drawn.
 double TurnLamp(sdk::ElementHeader*) {
   const int32_t lit = NvuTablo1bLamp[5];
-  Exchanger.WriteSlot(frame::xchg::XchgNvuTabloLamp, lit == 1 ? 1.0 : 0.0);
+  Exchanger.PublishSlot(frame::xchg::XchgNvuTabloLamp, lit == 1 ? 1.0 : 0.0);
   return Shown(lit == 1);
 }
 
