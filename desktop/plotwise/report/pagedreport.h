@@ -1,0 +1,83 @@
+// A report for the preview, printing and the exports, drawn one page at a time. An ordinary report
+// is one QTextDocument laid out whole. A report with many rows in its longest block (a route of
+// thousands of points) would take seconds and hundreds of megabytes to lay out whole, so it is
+// paginated from a sample instead: the head with the first rows is laid out once to learn how
+// many rows the first page and each following page hold (the rows of a block share one row
+// template), and each page then becomes a small document of its own, made only when the page is
+// drawn: the head and the first rows for page 1; the head's markup up to its body and the
+// enclosing table's opening (with its header rows) before the rows of every later page; the tail
+// after the last rows, flowing on to further pages as far as it needs.
+#pragma once
+
+#include <QPageLayout>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "report/reporttemplate.h"
+
+class QPainter;
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace plotwise {
+
+// Blocks with more rows than this are paginated from a sample.
+inline constexpr int kPagedReportRows = 500;
+
+class PagedReport {
+ public:
+  // Told the work done and the work to do; false cancels.
+  using Progress = std::function<bool(int done, int total)>;
+
+  // A report laid out whole.
+  explicit PagedReport(std::unique_ptr<QTextDocument> document);
+  // A filled report, paginated from a sample when its block has more than pagedFrom rows.
+  PagedReport(ReportParts parts, const QPageLayout& layout, int pagedFrom = kPagedReportRows);
+  ~PagedReport();
+
+  // Paginates for the layout; false when cancelled (the report is then not usable).
+  bool Paginate(const QPageLayout& layout, const Progress& progress = {});
+  bool Paged() const { return !plan_.empty(); }
+  int PageCount() const;
+  // The page in document units (1/96 inch).
+  QSizeF PageSize() const;
+  // Draws page `page` (1-based) with the painter's origin at the page's top left, in document
+  // units.
+  void DrawPage(QPainter* painter, int page);
+  // Every page onto the device, a new page between them, scaled as QTextDocument::print does;
+  // false when cancelled.
+  bool Print(QPagedPaintDevice* device, const Progress& progress = {});
+  // The whole report as one document (the HTML and spreadsheet exports), made on first use.
+  QTextDocument& Whole();
+  // Of a paged report: the block's rows on each page, [first, end), for the pages with rows.
+  std::vector<std::pair<int, int>> PageRows() const;
+
+ private:
+  struct PlannedPage {
+    int document;  // index into plan_ documents
+    int pageInDocument;
+  };
+  struct PageDocument {
+    int firstRow, endRow;
+    bool last;
+  };
+  QString PageHtml(const PageDocument& page) const;
+  QTextDocument& DocumentOf(int index);
+
+  ReportParts parts_;
+  QString continuation_;  // the head for pages after the first
+  QPageLayout layout_;
+  int pagedFrom_ = kPagedReportRows;
+  std::unique_ptr<QTextDocument> whole_;
+  std::vector<PageDocument> documents_;
+  std::vector<PlannedPage> plan_;
+  // The page documents made last, most recent first.
+  std::list<std::pair<int, std::unique_ptr<QTextDocument>>> cache_;
+};
+
+}  // namespace plotwise
