@@ -1,8 +1,9 @@
 // The route report of a long route, as the route editor's Print opens it: the report's data read,
 // the template filled, the document laid out and the report preview shown with its first page
 // drawn, for routes of 2,000 and 20,000 points. The goals for 20,000 points: within 5 s, and the
-// process's peak memory (counter PeakMB) within 200 MB. The 20,000-point report still takes far
-// longer than the goal, so the quick run (VK_BENCH_QUICK=1) leaves it out.
+// process's peak memory (counter PeakMB) within 200 MB. A report this long is paginated page by
+// page rather than laid out whole, which takes a second or two, so the quick run
+// (VK_BENCH_QUICK=1) measures both sizes as well.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -89,10 +90,10 @@ void RouteReportLongRoute(benchmark::State& state) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  auto* report = benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute)
-                     ->Arg(2000)
-                     ->Unit(benchmark::kMillisecond);
-  if (qgetenv("VK_BENCH_QUICK") != "1") report->Arg(20000);
+  benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute)
+      ->Arg(2000)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
