@@ -575,10 +575,11 @@ class RouteEditorTest : public QObject {
   // the legs computed before the cancel is kept.
   void calculateCancelledLeavesTheRouteAsItWas() {
     RouteEditor* editor = OpenEditor(kRoute2);
-    const QString legs = QStringLiteral(
-        "SELECT group_concat(ifnull(S, '-') || ',' || ifnull(OZMPU_V, '-') || ',' || "
-        "ifnull(Sp, '-'), ';') FROM Points WHERE Route = %1")
-                             .arg(kRoute2);
+    const QString legs =
+        QStringLiteral(
+            "SELECT group_concat(ifnull(S, '-') || ',' || ifnull(OZMPU_V, '-') || ',' || "
+            "ifnull(Sp, '-'), ';') FROM Points WHERE Route = %1")
+            .arg(kRoute2);
     const QVariant before = Value(legs);
     QCOMPARE(RouteCalculated(kRoute2), 0);
     // The first chance the calculation gives the event loop, after its first leg.
@@ -760,6 +761,44 @@ class RouteEditorTest : public QObject {
                                  "Page 2 of 3"}));
   }
 
+  // A report too long to lay out whole paginates under a progress bar; cancelling it opens no
+  // preview.
+  void cancellingALongReportsPaginationOpensNoPreview() {
+    StartOn(kRoute1);
+    const qint64 route = MakeRoute("Long", {kUuee});
+    constexpr int kPoints = 1500;
+    QVERIFY(Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM n "
+                                "WHERE x < %1) INSERT INTO Points (Route, Number, Punkt) "
+                                "SELECT %2, x, CASE x % 2 WHEN 0 THEN %3 ELSE %4 END FROM n")
+                     .arg(kPoints)
+                     .arg(route)
+                     .arg(kTvr)
+                     .arg(kVld)));
+    const CalcOutcome calc = CalculateRoute(Db(), state_.Lang(), route);
+    QVERIFY2(calc.ok, qPrintable(calc.error));
+    RouteEditor* editor = Reopen(route);
+    bool cancelled = false, previewShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
+          progress->cancel();
+          cancelled = true;
+        } else if (qobject_cast<ReportPreview*>(widget) != nullptr) {
+          previewShown = true;
+          widget->close();
+        }
+      }
+    });
+    watch.start(20);
+    editor->Action("APrint")->trigger();
+    watch.stop();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(cancelled);
+    QVERIFY(!previewShown);
+  }
+
   // The faults of the edits, forced by a failing trigger: the box, and the route as it was.
   void failedEditsShowTheirBoxAndKeepTheRoute() {
     RouteEditor* editor = OpenEditor(kRoute1);
@@ -921,8 +960,9 @@ class RouteEditorTest : public QObject {
     for (const char* table : {"Punkts", "RSBN"}) {
       prompter_->errors.clear();
       StartOn(kRoute1);
-      const QVariant before = Value("SELECT Name || '|' || FL || '|' || FCalc FROM Routes "
-                                    "WHERE Code = 1");
+      const QVariant before = Value(
+          "SELECT Name || '|' || FL || '|' || FCalc FROM Routes "
+          "WHERE Code = 1");
       QVERIFY(Exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table)));
       prompter_->errors.clear();
       main_->EditRoute();
