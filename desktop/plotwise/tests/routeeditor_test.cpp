@@ -575,11 +575,10 @@ class RouteEditorTest : public QObject {
   // the legs computed before the cancel is kept.
   void calculateCancelledLeavesTheRouteAsItWas() {
     RouteEditor* editor = OpenEditor(kRoute2);
-    const QString legs =
-        QStringLiteral(
-            "SELECT group_concat(ifnull(S, '-') || ',' || ifnull(OZMPU_V, '-') || ',' || "
-            "ifnull(Sp, '-'), ';') FROM Points WHERE Route = %1")
-            .arg(kRoute2);
+    const QString legs = QStringLiteral(
+        "SELECT group_concat(ifnull(S, '-') || ',' || ifnull(OZMPU_V, '-') || ',' || "
+        "ifnull(Sp, '-'), ';') FROM Points WHERE Route = %1")
+                             .arg(kRoute2);
     const QVariant before = Value(legs);
     QCOMPARE(RouteCalculated(kRoute2), 0);
     // The first chance the calculation gives the event loop, after its first leg.
@@ -960,9 +959,8 @@ class RouteEditorTest : public QObject {
     for (const char* table : {"Punkts", "RSBN"}) {
       prompter_->errors.clear();
       StartOn(kRoute1);
-      const QVariant before = Value(
-          "SELECT Name || '|' || FL || '|' || FCalc FROM Routes "
-          "WHERE Code = 1");
+      const QVariant before = Value("SELECT Name || '|' || FL || '|' || FCalc FROM Routes "
+                                    "WHERE Code = 1");
       QVERIFY(Exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table)));
       prompter_->errors.clear();
       main_->EditRoute();
