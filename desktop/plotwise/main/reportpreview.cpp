@@ -506,11 +506,21 @@ bool ReportPreview::PrintTo(QPagedPaintDevice* device) {
   progress.setMinimumDuration(500);
   progress.setWindowModality(Qt::WindowModal);
   progress.setLabelText(Action("APrint")->text());
-  return report_->Print(device, [&progress](int done, int total) {
-    progress.setMaximum(total);
-    progress.setValue(done);
-    return !progress.wasCanceled();
-  });
+  // The pages the print dialog chose (a whole document keeps to them by itself).
+  int from = 0, to = 0;
+  if (const auto* printer = dynamic_cast<const QPrinter*>(device);
+      printer != nullptr && printer->printRange() == QPrinter::PageRange) {
+    from = printer->fromPage();
+    to = printer->toPage();
+  }
+  return report_->Print(
+      device,
+      [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+      },
+      from, to);
 }
 
 void ReportPreview::SavingFailed(const QString& message) {

@@ -513,7 +513,8 @@ void PagedReport::DrawPage(QPainter* painter, int page) {
   DrawDocumentPage(painter, DocumentOf(planned.document), planned.pageInDocument);
 }
 
-bool PagedReport::Print(QPagedPaintDevice* device, const Progress& progress) {
+bool PagedReport::Print(QPagedPaintDevice* device, const Progress& progress, int fromPage,
+                        int toPage) {
   if (plan_.empty()) {
     if (progress && !progress(0, 1)) return false;
     whole_->print(device);
@@ -522,10 +523,15 @@ bool PagedReport::Print(QPagedPaintDevice* device, const Progress& progress) {
   QPainter painter(device);
   const QSizeF size = PageSize();
   painter.scale(device->width() / size.width(), device->height() / size.height());
-  const int pages = PageCount();
-  for (int page = 1; page <= pages; ++page) {
-    if (progress && !progress(page - 1, pages)) return false;
-    if (page > 1) device->newPage();
+  int first = 1, last = PageCount();
+  if (fromPage > 0) {
+    first = fromPage;
+    last = std::min(last, std::max(toPage, fromPage));
+  }
+  const int pages = std::max(0, last - first + 1);
+  for (int page = first; page <= last; ++page) {
+    if (progress && !progress(page - first, pages)) return false;
+    if (page > first) device->newPage();
     DrawPage(&painter, page);
   }
   return !progress || progress(pages, pages);

@@ -56,8 +56,10 @@ class PagedReport {
   // units.
   void DrawPage(QPainter* painter, int page);
   // Every page onto the device, a new page between them, scaled as QTextDocument::print does;
-  // false when cancelled.
-  bool Print(QPagedPaintDevice* device, const Progress& progress = {});
+  // false when cancelled. Pages fromPage to toPage only, when fromPage is not 0 (a printer's
+  // page range).
+  bool Print(QPagedPaintDevice* device, const Progress& progress = {}, int fromPage = 0,
+             int toPage = 0);
   // The whole report as one document (the HTML and spreadsheet exports), made on first use.
   QTextDocument& Whole();
   // Of a paged report: the block's rows on each page, [first, end), for the pages with rows.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -264,6 +265,37 @@ class PagedReportTest : public QObject {
     }
     QCOMPARE(printed.count("CLOSING LINE"), 1);
     QCOMPARE(printed.count("TITLE Long route"), 1);
+  }
+
+  // A printer's page range: only those pages, as the whole document prints them.
+  void printKeepsToThePageRange() {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed to read the PDF");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(Parts(400, {}), layout, kPagedFrom);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.PageCount() > 4);
+    const auto [second, inSecond] = report.PageSource(2);
+    QTextTable* table = RowsTable(*second);
+    QVERIFY(table != nullptr);
+    const QString firstOnSecond = table->cellAt(1, 1).firstCursorPosition().block().text();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageLayout(layout);
+    pdf.setOutputFileName(dir.filePath("range.pdf"));
+    pdf.setPrintRange(QPrinter::PageRange);
+    pdf.setFromTo(2, 3);
+    QVERIFY(report.Print(&pdf, {}, pdf.fromPage(), pdf.toPage()));
+    QProcess text;
+    text.start(pdftotext, {"-layout", pdf.outputFileName(), "-"});
+    QVERIFY(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QCOMPARE(printed.count(u'\f'), 2);
+    QVERIFY(!printed.contains("TITLE Long route"));
+    QVERIFY2(printed.section(u'\f', 0, 0).contains(firstOnSecond.section(u' ', 0, 0)),
+             qPrintable(firstOnSecond));
   }
 
   void cancelledPdfExportWritesNothing() {
