@@ -103,6 +103,9 @@ struct RowText {
   bool readable = false;
   int minLines = 0, maxLines = 0;
   std::vector<double> widths;
+  // Which lines hold bold text (1), which do not (0), each cell closed by 2: lines in another
+  // face may be of another height.
+  QByteArray faces;
 };
 
 // A column of the rows' table as the page lays it out: its cells' font, the room for their text
@@ -130,7 +133,7 @@ int BrokenLines(const std::vector<double>& advances, double room) {
 RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool judge) {
   RowText text;
   const qsizetype size = html.size();
-  bool inCell = false, bold = false, space = false;
+  bool inCell = false, bold = false, space = false, boldLine = false;
   int minLines = 0, maxLines = 0;
   double line = 0, widest = 0;
   std::vector<double> advances;  // of the line's characters, when judging
@@ -144,6 +147,7 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
     if (run.isEmpty()) return;
     QFont used = column()->font;
     if (bold) used.setBold(true);
+    boldLine = boldLine || bold;
     const QFontMetricsF metrics(used);
     line += metrics.horizontalAdvance(run);
     if (judge) {
@@ -172,9 +176,10 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
       minLines += BrokenLines(advances, at.room + 0.01);
       maxLines += BrokenLines(advances, at.room - margin);
     }
+    text.faces += boldLine ? '\1' : '\0';
     line = 0;
     advances.clear();
-    space = breakable = false;
+    space = breakable = boldLine = false;
     return known;
   };
   for (qsizetype i = 0; i < size; ++i) {
@@ -189,13 +194,14 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
       if (name == u"td") {
         if (inCell || !column()) return {};
         inCell = true;
-        bold = space = breakable = false;
+        bold = space = breakable = boldLine = false;
         minLines = maxLines = 0;
         line = widest = 0;
         advances.clear();
       } else if (name == u"/td") {
         if (!inCell || !endLine()) return {};
         text.widths.push_back(widest);
+        text.faces += '\2';
         text.minLines = std::max(text.minLines, minLines);
         text.maxLines = std::max(text.maxLines, maxLines);
         inCell = false;
@@ -384,18 +390,20 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     model = -1;
   }
   if (!report(rows / 2)) return false;
-  // A row is regular when it takes as many lines as the model and no text widens its column:
-  // it then takes the model's height.
+  // A row is regular when it takes as many lines as the model, bold where the model's are, and
+  // no text widens its column: it then takes the model's height.
   int lines = -1;
+  QByteArray faces;
   if (model >= 0) {
     const RowText text = ReadRow(parts_.rows[model], columns, true);
     if (text.readable && text.minLines == text.maxLines) lines = text.minLines;
+    faces = text.faces;
   }
   std::vector<int> irregular;  // the irregular rows, in order
   for (int i = 0; i < rows; ++i) {
     const RowText text = lines < 0 ? RowText{} : ReadRow(parts_.rows[i], columns, true);
     const bool regular = text.readable && text.widths.size() == columns.size() &&
-                         text.minLines == lines && text.maxLines == lines;
+                         text.minLines == lines && text.maxLines == lines && text.faces == faces;
     if (!regular) irregular.push_back(i);
     if (i % 1000 == 999 && !report(rows / 2 + i / 2)) return false;
   }
