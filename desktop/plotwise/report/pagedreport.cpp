@@ -425,8 +425,9 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
       plan_.push_back({static_cast<int>(documents_.size()) - 1, 1});
     } else {
       const int table = first ? headTable_ : 0;
-      if (end < rows) {
-        // Irregular rows: lay the page out and keep the rows that start on it.
+      if (!allRegular) {
+        // Irregular rows: lay the page out and keep the rows that lie whole on it (the last
+        // rows too, so that the tail's pages never break a row either).
         const int kept = KeptRows(*LaidOutPage({row, end, false}), table);
         end = row + std::max(kept, 1);
       }
