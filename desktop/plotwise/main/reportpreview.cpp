@@ -486,19 +486,39 @@ void ReportPreview::NextPage() {
 }
 
 void ReportPreview::PageSettings() {
+  const QPageLayout before = printer_->pageLayout();
   QPageSetupDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   // The report is laid out anew for the page chosen.
-  report_->Paginate(printer_->pageLayout());
+  if (!Repaginate(before)) return;
   preview_->updatePreview(printer_->pageLayout());
 }
 
 void ReportPreview::PrintReport() {
+  const QPageLayout before = printer_->pageLayout();
   QPrintDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  report_->Paginate(printer_->pageLayout());
+  if (!Repaginate(before)) return;
   PrintTo(printer_.get());
   preview_->updatePreview(printer_->pageLayout());
+}
+
+bool ReportPreview::Repaginate(const QPageLayout& before) {
+  const QPageLayout layout = printer_->pageLayout();
+  const QPageLayout had = report_->Layout();
+  if (layout.isEquivalentTo(had)) return true;
+  QProgressDialog progress(this);
+  progress.setMinimumDuration(500);
+  progress.setWindowModality(Qt::WindowModal);
+  const bool done = report_->Paginate(layout, [&progress](int step, int steps) {
+    progress.setMaximum(steps);
+    progress.setValue(step);
+    return !progress.wasCanceled();
+  });
+  if (done) return true;
+  printer_->setPageLayout(before);
+  report_->Paginate(had);
+  return false;
 }
 
 bool ReportPreview::PrintTo(QPagedPaintDevice* device) {

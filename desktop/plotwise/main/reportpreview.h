@@ -98,6 +98,9 @@ class ReportPreview : public QDialog {
   void ApplyZoom(double zoom);
   // Prints the report onto the device, with a progress bar and cancel on a long report.
   bool PrintTo(QPagedPaintDevice* device);
+  // Paginates the report for the printer's page anew when it changed, with a progress bar and
+  // cancel; cancelled, the printer and the report keep the page they had.
+  bool Repaginate(const QPageLayout& before);
   void SavingFailed(const QString& message);
   void ScrollPreview(QWheelEvent* event);
 

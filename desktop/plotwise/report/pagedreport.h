@@ -49,6 +49,8 @@ class PagedReport {
   // Paginates for the layout; false when cancelled (the report is then not usable).
   bool Paginate(const QPageLayout& layout, const Progress& progress = {});
   bool Paged() const { return !plan_.empty(); }
+  // The page layout of the last pagination.
+  const QPageLayout& Layout() const { return layout_; }
   int PageCount() const;
   // The page in document units (1/96 inch).
   QSizeF PageSize() const;
