@@ -29,10 +29,14 @@
 #include "main/appstate.h"
 #include "main/reportpages.h"
 #include "main/reportpreview.h"
+#include "paged_checks.h"
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::NumberedTable;
+using plotwise::testing::PagedRows;
+using plotwise::testing::ReadPagedRows;
 
 namespace {
 
@@ -81,31 +85,6 @@ ReportParts Parts(int rows, const std::set<int>& longNames) {
   return std::move(*parts);
 }
 
-QTextTable* RowsTable(QTextDocument& document) {
-  // The rows' table is the one whose header row starts with "#".
-  QList<QTextFrame*> frames{document.rootFrame()};
-  while (!frames.isEmpty()) {
-    QTextFrame* frame = frames.takeFirst();
-    if (auto* table = qobject_cast<QTextTable*>(frame)) {
-      QTextCursor cursor = table->cellAt(0, 0).firstCursorPosition();
-      if (cursor.block().text() == u"#") return table;
-    }
-    frames << frame->childFrames();
-  }
-  return nullptr;
-}
-
-QRectF CellRect(QTextDocument& document, QTextTable* table, int row, int column) {
-  const QTextTableCell cell = table->cellAt(row, column);
-  QRectF rect;
-  for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-    if (it.currentBlock().isValid()) {
-      rect |= document.documentLayout()->blockBoundingRect(it.currentBlock());
-    }
-  }
-  return rect;
-}
-
 // Where a text starts in the document, or a null rect.
 QRectF TextRect(QTextDocument& document, const QString& text) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -143,8 +122,6 @@ class PagedReportTest : public QObject {
     QVERIFY(pages > 3);
     const double height = report.PageSize().height();
 
-    QStringList numbers;  // the "#" of every row, page after page
-    double normalHeight = 0, tallest = 0;
     for (int page = 1; page <= pages; ++page) {
       const auto [document, inDocument] = report.PageSource(page);
       QVERIFY(document != nullptr);
@@ -156,45 +133,20 @@ class PagedReportTest : public QObject {
       const bool tailHere = !tail.isNull() && tail.top() >= top && tail.bottom() <= bottom;
       QCOMPARE(tailHere, page == pages);
       if (!tail.isNull()) QVERIFY2(tail.top() >= top, "the tail of an earlier page's document");
-      QTextTable* table = RowsTable(*document);
-      if (table == nullptr) {
-        QVERIFY2(page == pages, "a page without the rows' table before the last");
-        continue;
-      }
-      // The header row heads every page the table is on.
-      QCOMPARE(table->format().headerRowCount(), 1);
-      QCOMPARE(table->cellAt(0, 1).firstCursorPosition().block().text(), QString("HEADNAME"));
-      for (int row = 1; row < table->rows(); ++row) {
-        QRectF rect;
-        for (int column = 0; column < table->columns(); ++column) {
-          rect |= CellRect(*document, table, row, column);
-        }
-        // Rows of the document's other pages must be on pages planned from it.
-        if (rect.top() < top) continue;
-        if (rect.top() >= bottom) {
-          const auto next = page < pages ? report.PageSource(page + 1)
-                                         : std::pair<QTextDocument*, int>{nullptr, 0};
-          QVERIFY2(next.first == document && next.second == inDocument + 1,
-                   qPrintable(QStringLiteral("row %1 of page %2 on no page")
-                                  .arg(table->cellAt(row, 0).firstCursorPosition().block().text())
-                                  .arg(page)));
-          break;
-        }
-        QVERIFY2(rect.bottom() <= bottom + 0.5,
-                 qPrintable(QStringLiteral("page %1 overflows: %2 > %3")
-                                .arg(page)
-                                .arg(rect.bottom())
-                                .arg(bottom)));
-        numbers << table->cellAt(row, 0).firstCursorPosition().block().text();
-        if (normalHeight == 0 || rect.height() < normalHeight) normalHeight = rect.height();
-        tallest = std::max(tallest, rect.height());
+      // The rows' table, with its header row, on every page but perhaps the tail's last.
+      QTextTable* table = NumberedTable(*document);
+      QVERIFY2(table != nullptr || page == pages, qPrintable(QString::number(page)));
+      if (table != nullptr) {
+        QCOMPARE(table->cellAt(0, 1).firstCursorPosition().block().text(), QString("HEADNAME"));
       }
     }
+    const PagedRows read = ReadPagedRows(report);
+    QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
     QStringList expected;
     for (int i = 0; i < rows; ++i) expected << Number(i);
-    QCOMPARE(numbers, expected);
+    QCOMPARE(read.numbers, expected);
     if (!longSet.empty() && longSet.size() < static_cast<size_t>(rows)) {
-      QVERIFY2(tallest > normalHeight + 5, "the long names did not wrap");
+      QVERIFY2(read.tallest > read.shortest + 5, "the long names did not wrap");
     }
   }
 
@@ -278,7 +230,7 @@ class PagedReportTest : public QObject {
     QVERIFY(report.Paginate(layout));
     QVERIFY(report.PageCount() > 4);
     const auto [second, inSecond] = report.PageSource(2);
-    QTextTable* table = RowsTable(*second);
+    QTextTable* table = NumberedTable(*second);
     QVERIFY(table != nullptr);
     const QString firstOnSecond = table->cellAt(1, 1).firstCursorPosition().block().text();
     QPrinter pdf(QPrinter::HighResolution);
