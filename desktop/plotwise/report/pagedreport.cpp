@@ -330,9 +330,14 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     return !progress || progress(1, 1);
   }
   whole_.reset();
-  // The rows' table is the last one the head opens: count the tables before it.
-  headTable_ =
-      static_cast<int>(parts_.head.count(QStringLiteral("<table"), Qt::CaseInsensitive)) - 1;
+  // The rows' table is the last one the head opens: count the tables of the head as read.
+  {
+    QTextDocument head;
+    head.setHtml(parts_.head);
+    QList<QTextTable*> tables;
+    CollectTables(head.rootFrame(), tables);
+    headTable_ = static_cast<int>(tables.size()) - 1;
+  }
   const int total = rows + rows / 8 + 8;  // the rows read, then the pages laid out
   int done = 0;
   auto report = [&](int step) { return !progress || progress(std::min(step, total - 1), total); };
@@ -350,6 +355,17 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
         columns.push_back({cell.charFormat().font(), 0, cell.blockFormat().nonBreakableLines()});
       }
     }
+    const auto first = LaidOut(parts_.head + parts_.rows[0], layout_);
+    QTextTable* firstTable = TableOf(*first, headTable_);
+    if (!firstTable || firstTable->columns() != static_cast<int>(columns.size()) ||
+        firstTable->rows() != firstTable->format().headerRowCount() + 1) {
+      columns.clear();
+    }
+  }
+  if (columns.empty()) {
+    // The rows are no table's rows the head opens: only the whole layout knows their pages.
+    PaginateReport(Whole(), layout_);
+    return !progress || progress(total, total);
   }
   // The rows that hold each column's widest text.
   std::vector<std::pair<double, int>> widest(columns.size(), {-1.0, -1});

@@ -150,9 +150,26 @@ class PagedReportTest : public QObject {
     }
   }
 
-  void shortReportIsOneDocumentAsBefore() {
+  // A report with no more rows than the threshold, and one whose rows are no table's: one
+  // document laid out whole, as before.
+  void reportIsOneDocumentAsBefore_data() {
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("rows up to the threshold") << true << kPagedFrom;
+    QTest::newRow("rows in paragraphs") << false << 3 * kPagedFrom;
+  }
+  void reportIsOneDocumentAsBefore() {
+    QFETCH(bool, table);
+    QFETCH(int, rows);
     const QPageLayout layout = DefaultReportPageLayout();
-    ReportParts parts = Parts(kPagedFrom, {});
+    ReportParts parts = Parts(rows, {});
+    if (!table) {
+      parts.head = "<html><body><h1>TITLE</h1>";
+      for (qsizetype i = 0; i < parts.rows.size(); ++i) {
+        parts.rows[i] = QStringLiteral("<p>%1</p>").arg(i + 1);
+      }
+      parts.tail = "<p>CLOSING LINE</p></body></html>";
+    }
     const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
     PagedReport report(std::move(parts), layout, kPagedFrom);
     QVERIFY(report.Paginate(layout));
