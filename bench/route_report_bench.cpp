@@ -1,13 +1,13 @@
 // The route report of a long route, as the route editor's Print opens it: the report's data read,
 // the template filled, the document laid out and the report preview shown with its first page
 // drawn, for routes of 2,000 and 20,000 points. The goals for 20,000 points: within 5 s, and the
-// process's peak memory (counter PeakMB) within 200 MB. The 20,000-point report takes over a
-// minute as long as the goal is not held, so the quick run (VK_BENCH_QUICK=1) leaves it out.
+// process's peak memory (counter PeakMB) within 200 MB. A report this long is paginated page by
+// page rather than laid out whole, which takes a second or two, so the quick run
+// (VK_BENCH_QUICK=1) measures both sizes as well.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QPrintPreviewWidget>
 #include <QTextDocument>
 #include <memory>
 
@@ -15,8 +15,10 @@
 #include "calc/routecalc.h"
 #include "main/appstate.h"
 #include "main/prompter.h"
+#include "main/reportpages.h"
 #include "main/reportpreview.h"
 #include "plotwise_route.h"
+#include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 #include "report/routereport.h"
 
@@ -63,14 +65,16 @@ void RouteReportLongRoute(benchmark::State& state) {
   for (auto _ : state) {
     const plotwise::RouteReportOutcome data =
         plotwise::RouteReportData(database.db(), english, database.route());
-    const std::optional<QString> html = data.ok ? report->Fill(data.data, &error) : std::nullopt;
-    if (!html) {
+    std::optional<plotwise::ReportParts> parts =
+        data.ok ? report->FillParts(data.data, &error) : std::nullopt;
+    if (!parts) {
       state.SkipWithError("the report was not filled");
       return;
     }
-    plotwise::ReportPreview preview(
-        plotwise::MakeReportDocument(*html, plotwise::DefaultReportPageLayout()), appState,
-        prompter, nullptr);
+    const QPageLayout layout = plotwise::DefaultReportPageLayout();
+    auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
+    paged->Paginate(layout);
+    plotwise::ReportPreview preview(std::move(paged), appState, prompter, nullptr);
     preview.show();
     QApplication::processEvents();
     pages = preview.Preview()->pageCount();
@@ -86,10 +90,10 @@ void RouteReportLongRoute(benchmark::State& state) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  auto* report = benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute)
-                     ->Arg(2000)
-                     ->Unit(benchmark::kMillisecond);
-  if (qgetenv("VK_BENCH_QUICK") != "1") report->Arg(20000);
+  benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute)
+      ->Arg(2000)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -16,9 +15,9 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -36,7 +35,9 @@
 #include "main/appstate.h"
 #include "main/busycursor.h"
 #include "main/prompter.h"
+#include "main/reportpages.h"
 #include "main/wholefile.h"
+#include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 #include "report/routereport.h"
 
@@ -60,8 +61,8 @@ struct ActionSpec {
   void (ReportPreview::*handler)();
 };
 
-// A page of the paginated document as an image of the whole sheet at kJpegDpi.
-QImage RenderPage(QTextDocument& document, const QPageLayout& layout, int page) {
+// A page of the report as an image of the whole sheet at kJpegDpi.
+QImage RenderPage(PagedReport& report, const QPageLayout& layout, int page) {
   const QRect full = layout.fullRectPixels(kJpegDpi);
   const QRect paint = layout.paintRectPixels(kJpegDpi);
   QImage image(full.size(), QImage::Format_RGB32);
@@ -70,13 +71,10 @@ QImage RenderPage(QTextDocument& document, const QPageLayout& layout, int page) 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QSizeF pageSize = document.pageSize();
-    const double scale = paint.width() / pageSize.width();
-    const QRectF clip(0, (page - 1) * pageSize.height(), pageSize.width(), pageSize.height());
+    const double scale = paint.width() / report.PageSize().width();
     painter.translate(paint.topLeft());
     painter.scale(scale, scale);
-    painter.translate(0, -clip.top());
-    document.drawContents(&painter, clip);
+    report.DrawPage(&painter, page);
   }
   // Stated only now: the document laid out its text for the screen's resolution.
   const int dotsPerMeter = qRound(kJpegDpi / 0.0254);
@@ -209,28 +207,32 @@ QString JpegPagePath(const QString& path, int page) {
 
 ReportPreview::ReportPreview(std::unique_ptr<QTextDocument> document, const AppState& state,
                              Prompter& prompter, QWidget* parent)
+    : ReportPreview(
+          [&document] {
+            auto report = std::make_unique<PagedReport>(std::move(document));
+            report->Paginate(DefaultReportPageLayout());
+            return report;
+          }(),
+          state, prompter, parent) {}
+
+ReportPreview::ReportPreview(std::unique_ptr<PagedReport> report, const AppState& state,
+                             Prompter& prompter, QWidget* parent)
     : QDialog(parent),
       state_(state),
       prompter_(prompter),
-      document_(std::move(document)),
+      report_(std::move(report)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   setObjectName("TF_Print");
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   setMinimumSize(600, 350);
   printer_->setPageLayout(DefaultReportPageLayout());
-  PaginateReport(*document_, printer_->pageLayout());
 
-  preview_ = new QPrintPreviewWidget(printer_.get(), this);
+  preview_ = new ReportPages(*report_, printer_->pageLayout(), this);
   preview_->setObjectName("Pr");
-  connect(preview_, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::Paint);
-  connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] {
+  connect(preview_, &ReportPages::currentPageChanged, this, [this] {
     UpdateActions();
     ShowPage();
   });
-  // Scrolling moves the current page.
-  if (auto* view = preview_->findChild<QGraphicsView*>()) {
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowPage(); });
-  }
 
   BuildActions();
   BuildMenus();
@@ -421,13 +423,14 @@ void ReportPreview::ShowPage() {
                             .arg(preview_->pageCount()));
 }
 
+QTextDocument* ReportPreview::Document() const { return &report_->Whole(); }
+
 void ReportPreview::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  preview_->Activate();
   ApplyZoom(1.0);
   // The report opens at the top of its first page.
-  if (auto* view = preview_->findChild<QGraphicsView*>()) {
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-  }
+  preview_->verticalScrollBar()->setValue(preview_->verticalScrollBar()->minimum());
   preview_->setFocus();
   busy_->setRange(0, 0);
   UpdateActions();
@@ -435,9 +438,7 @@ void ReportPreview::showEvent(QShowEvent* event) {
 }
 
 void ReportPreview::ScrollPreview(QWheelEvent* event) {
-  if (auto* view = preview_->findChild<QGraphicsView*>()) {
-    QApplication::sendEvent(view->verticalScrollBar(), event);
-  }
+  QApplication::sendEvent(preview_->verticalScrollBar(), event);
   event->accept();
 }
 
@@ -485,22 +486,62 @@ void ReportPreview::NextPage() {
 }
 
 void ReportPreview::PageSettings() {
+  const QPageLayout before = printer_->pageLayout();
   QPageSetupDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   // The report is laid out anew for the page chosen.
-  PaginateReport(*document_, printer_->pageLayout());
-  preview_->updatePreview();
+  if (!Repaginate(before)) return;
+  preview_->updatePreview(printer_->pageLayout());
 }
 
 void ReportPreview::PrintReport() {
+  const QPageLayout before = printer_->pageLayout();
   QPrintDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  PaginateReport(*document_, printer_->pageLayout());
-  preview_->print();
-  preview_->updatePreview();
+  if (!Repaginate(before)) return;
+  PrintTo(printer_.get());
+  preview_->updatePreview(printer_->pageLayout());
 }
 
-void ReportPreview::Paint(QPrinter* printer) { document_->print(printer); }
+bool ReportPreview::Repaginate(const QPageLayout& before) {
+  const QPageLayout layout = printer_->pageLayout();
+  const QPageLayout had = report_->Layout();
+  if (layout.isEquivalentTo(had)) return true;
+  QProgressDialog progress(this);
+  progress.setMinimumDuration(500);
+  progress.setWindowModality(Qt::WindowModal);
+  const bool done = report_->Paginate(layout, [&progress](int step, int steps) {
+    progress.setMaximum(steps);
+    progress.setValue(step);
+    return !progress.wasCanceled();
+  });
+  if (done) return true;
+  printer_->setPageLayout(before);
+  report_->Paginate(had);
+  return false;
+}
+
+bool ReportPreview::PrintTo(QPagedPaintDevice* device) {
+  QProgressDialog progress(this);
+  progress.setMinimumDuration(500);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setLabelText(Action("APrint")->text());
+  // The pages the print dialog chose (a whole document keeps to them by itself).
+  int from = 0, to = 0;
+  if (const auto* printer = dynamic_cast<const QPrinter*>(device);
+      printer != nullptr && printer->printRange() == QPrinter::PageRange) {
+    from = printer->fromPage();
+    to = printer->toPage();
+  }
+  return report_->Print(
+      device,
+      [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+      },
+      from, to);
+}
 
 void ReportPreview::SavingFailed(const QString& message) {
   prompter_.Error(this, state_.Phrase("ErrorOfSavingToFile", "Error of saving to file") +
@@ -524,7 +565,7 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       pdf.setOutputFormat(QPrinter::PdfFormat);
       pdf.setPageLayout(printer_->pageLayout());
       pdf.setOutputFileName(scratch.filePath("report.pdf"));
-      document_->print(&pdf);
+      if (!PrintTo(&pdf)) return false;  // cancelled: nothing written
       QFile made(pdf.outputFileName());
       if (!made.open(QIODevice::ReadOnly)) {
         return fail(QStringLiteral("%1: %2").arg(made.fileName(), made.errorString()));
@@ -535,18 +576,18 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       return true;
     }
     case ExportKind::kHtml:
-      if (!WriteFileWhole(path, ReportHtmlBytes(*document_), &error)) return fail(error);
+      if (!WriteFileWhole(path, ReportHtmlBytes(*Document()), &error)) return fail(error);
       return true;
     case ExportKind::kExcel:
-      if (!WriteFileWhole(path, ReportSpreadsheetBytes(*document_), &error)) return fail(error);
+      if (!WriteFileWhole(path, ReportSpreadsheetBytes(*Document()), &error)) return fail(error);
       return true;
     case ExportKind::kJpeg: {
-      const int pages = document_->pageCount();
+      const int pages = report_->PageCount();
       for (int page = 1; page <= pages; ++page) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!RenderPage(*document_, printer_->pageLayout(), page)
+        if (!RenderPage(*report_, printer_->pageLayout(), page)
                  .save(&buffer, "JPG", kJpegQuality)) {
           return fail(QStringLiteral("The page %1 cannot be made a JPEG image").arg(page));
         }
@@ -592,14 +633,27 @@ void ShowRouteReport(const RouteDb& db, const AppState& state, Prompter& prompte
     prompter.Error(owner, data.error);
     return;
   }
-  const std::optional<QString> html = report->Fill(data.data, &error);
-  if (!html) {
+  std::optional<ReportParts> parts = report->FillParts(data.data, &error);
+  if (!parts) {
     busy.Release();
     prompter.Error(owner, RouteReportOpeningError(language, error));
     return;
   }
-  ReportPreview preview(MakeReportDocument(*html, DefaultReportPageLayout()), state, prompter,
-                        owner);
+  const QPageLayout layout = DefaultReportPageLayout();
+  auto paged = std::make_unique<PagedReport>(std::move(*parts), layout);
+  {
+    // A long route's report takes a while to paginate: a bar with cancel after half a second.
+    QProgressDialog progress(owner);
+    progress.setMinimumDuration(500);
+    progress.setWindowModality(Qt::WindowModal);
+    const bool done = paged->Paginate(layout, [&progress](int step, int steps) {
+      progress.setMaximum(steps);
+      progress.setValue(step);
+      return !progress.wasCanceled();
+    });
+    if (!done) return;
+  }
+  ReportPreview preview(std::move(paged), state, prompter, owner);
   busy.Release();
   preview.exec();
 }

@@ -14,7 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPrintPreviewWidget;
+class QPagedPaintDevice;
 class QPrinter;
 class QProgressBar;
 class QStatusBar;
@@ -25,6 +25,8 @@ namespace plotwise {
 
 struct AppState;
 class Prompter;
+class PagedReport;
+class ReportPages;
 class RouteDb;
 
 class ReportPreview : public QDialog {
@@ -38,11 +40,16 @@ class ReportPreview : public QDialog {
 
   ReportPreview(std::unique_ptr<QTextDocument> document, const AppState& state, Prompter& prompter,
                 QWidget* parent = nullptr);
+  // A report already paginated for the default page.
+  ReportPreview(std::unique_ptr<PagedReport> report, const AppState& state, Prompter& prompter,
+                QWidget* parent = nullptr);
   ~ReportPreview() override;
 
   QAction* Action(const QString& objectName) const;
-  QPrintPreviewWidget* Preview() const { return preview_; }
-  QTextDocument* Document() const { return document_.get(); }
+  ReportPages* Preview() const { return preview_; }
+  PagedReport& Report() const { return *report_; }
+  // The whole report as one document (made on first use for a report paginated from a sample).
+  QTextDocument* Document() const;
   QMenu* Popup() const { return popup_; }
   QMenuBar* MainMenu() const { return menu_; }
   QToolBar* Tools() const { return tools_; }
@@ -89,15 +96,19 @@ class ReportPreview : public QDialog {
   void UpdateActions();
   void ShowPage();
   void ApplyZoom(double zoom);
-  void Paint(QPrinter* printer);
+  // Prints the report onto the device, with a progress bar and cancel on a long report.
+  bool PrintTo(QPagedPaintDevice* device);
+  // Paginates the report for the printer's page anew when it changed, with a progress bar and
+  // cancel; cancelled, the printer and the report keep the page they had.
+  bool Repaginate(const QPageLayout& before);
   void SavingFailed(const QString& message);
   void ScrollPreview(QWheelEvent* event);
 
   const AppState& state_;
   Prompter& prompter_;
-  std::unique_ptr<QTextDocument> document_;
+  std::unique_ptr<PagedReport> report_;
   std::unique_ptr<QPrinter> printer_;
-  QPrintPreviewWidget* preview_ = nullptr;
+  ReportPages* preview_ = nullptr;
   QMenuBar* menu_ = nullptr;
   QToolBar* tools_ = nullptr;
   QMenu* popup_ = nullptr;

@@ -384,4 +384,40 @@ std::unique_ptr<QTextDocument> MakeReportDocument(const QString& html, const QPa
   return document;
 }
 
+std::optional<ReportParts> ReportTemplate::FillParts(const ReportData& data,
+                                                    QString* error) const {
+  QStringList inside;
+  if (!Check(*nodes_, data, inside, error)) return std::nullopt;
+  const Nodes& nodes = *nodes_;
+  size_t cut = nodes.size();
+  size_t most = 0;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].kind != Kind::kBlock) continue;
+    const size_t rows = data.dataSets.at(nodes[i].text).rows.size();
+    if (cut == nodes.size() || rows > most) {
+      cut = i;
+      most = rows;
+    }
+  }
+  ReportParts parts;
+  std::map<QString, int> rows;
+  const auto begin = nodes.begin();
+  const Nodes before(begin, begin + static_cast<std::ptrdiff_t>(cut));
+  Render(before, data, rows, parts.head);
+  if (cut == nodes.size()) return parts;
+  const TemplateNode& block = nodes[cut];
+  const ReportDataSet& set = data.dataSets.at(block.text);
+  parts.rows.reserve(static_cast<qsizetype>(set.rows.size()));
+  for (size_t row = 0; row < set.rows.size(); ++row) {
+    rows[block.text] = static_cast<int>(row);
+    QString html;
+    Render(block.children, data, rows, html);
+    parts.rows << html;
+  }
+  rows.erase(block.text);
+  const Nodes after(begin + static_cast<std::ptrdiff_t>(cut) + 1, nodes.end());
+  Render(after, data, rows, parts.tail);
+  return parts;
+}
+
 }  // namespace plotwise

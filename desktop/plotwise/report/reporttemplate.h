@@ -51,6 +51,14 @@ QString EscapeReportText(const QString& text);
 
 struct TemplateNode;
 
+// A filled report cut around its longest repeated block: the markup before its first row, each
+// row's markup, and the markup after its last row. head + every row + tail is the filled HTML.
+struct ReportParts {
+  QString head;
+  QStringList rows;
+  QString tail;
+};
+
 class ReportTemplate {
  public:
   // Reads a template from its bytes: UTF-8 text of an HTML document (a byte-order mark allowed)
@@ -70,6 +78,9 @@ class ReportTemplate {
   // sets included: an unknown variable, data set or column, or a column outside a block of its
   // data set, is an error that names it.
   std::optional<QString> Fill(const ReportData& data, QString* error) const;
+  // Fill, cut around the outermost block with the most rows (no rows and everything in head when
+  // the template has no outermost block).
+  std::optional<ReportParts> FillParts(const ReportData& data, QString* error) const;
 
  private:
   std::unique_ptr<std::vector<TemplateNode>> nodes_;

@@ -5,12 +5,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -26,6 +24,7 @@
 #include "common/whole_file.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
+#include "main/reportpages.h"
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
@@ -209,7 +208,7 @@ class ReportPreviewTest : public QObject {
   void wheelAnywhereScrollsThePreview() {
     auto preview = ShowPreview();
     QVERIFY(preview != nullptr);
-    QScrollBar* bar = preview->Preview()->findChild<QGraphicsView*>()->verticalScrollBar();
+    QScrollBar* bar = preview->Preview()->verticalScrollBar();
     const int before = bar->value();
     QVERIFY(bar->maximum() > before);
     QWidget* target = preview->Busy();

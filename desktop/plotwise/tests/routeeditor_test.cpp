@@ -37,6 +37,8 @@
 #include "main/routecreatedialog.h"
 #include "main/searchgrid.h"
 #include "main/settings.h"
+#include "paged_checks.h"
+#include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 #include "report/routereport.h"
 #include "sample_program.h"
@@ -138,6 +140,23 @@ class RouteEditorTest : public QObject {
     }
     return route;
   }
+  // A calculated route of `points` points, TVR and VLD in turn after UUEE.
+  qint64 MakeLongRoute(int points) {
+    const qint64 route = MakeRoute("Long", {kUuee});
+    if (!Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM n "
+                             "WHERE x < %1) INSERT INTO Points (Route, Number, Punkt) "
+                             "SELECT %2, x, CASE x % 2 WHEN 0 THEN %3 ELSE %4 END FROM n")
+                  .arg(points)
+                  .arg(route)
+                  .arg(kTvr)
+                  .arg(kVld))) {
+      return -1;
+    }
+    const CalcOutcome calc = CalculateRoute(Db(), state_.Lang(), route);
+    if (!calc.ok) qWarning("%s", qPrintable(calc.error));
+    return calc.ok ? route : -1;
+  }
+
   // Reopens the editor on route after the database was changed behind the main window.
   RouteEditor* Reopen(qint64 route) {
     main_->Children()->closeAllSubWindows();
@@ -758,6 +777,60 @@ class RouteEditorTest : public QObject {
     QCOMPARE(dialogsSeen_, 1);
     QCOMPARE(texts, (QStringList{"Page 1 of 3", "Page 1 of 3", "Page 3 of 3", "Page 3 of 3",
                                  "Page 2 of 3"}));
+  }
+
+  // The report of a route too long to lay out whole, paginated page by page from pp.fr3: every
+  // point once and in order, each page's rows within the page.
+  void longRouteReportHasEveryPointOnceInOrder() {
+    StartOn(kRoute1);
+    constexpr int kPoints = 1500;
+    const qint64 route = MakeLongRoute(kPoints);
+    QVERIFY(route > 0);
+    QString error;
+    const auto report = ReportTemplate::Load(ProgramDir() + "/pp.fr3", &error);
+    QVERIFY2(report.has_value(), qPrintable(error));
+    const RouteReportOutcome data = RouteReportData(Db(), state_.Lang(), route);
+    QVERIFY2(data.ok, qPrintable(data.error));
+    auto parts = report->FillParts(data.data, &error);
+    QVERIFY2(parts.has_value(), qPrintable(error));
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport paged(std::move(*parts), layout);
+    QVERIFY(paged.Paginate(layout));
+    QVERIFY(paged.Paged());
+    const testing::PagedRows read = testing::ReadPagedRows(paged);
+    QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
+    QStringList expected;
+    for (int i = 1; i <= kPoints; ++i) expected << QString::number(i);
+    QCOMPARE(read.numbers, expected);
+  }
+
+  // A report too long to lay out whole paginates under a progress bar; cancelling it opens no
+  // preview.
+  void cancellingALongReportsPaginationOpensNoPreview() {
+    StartOn(kRoute1);
+    const qint64 route = MakeLongRoute(1500);
+    QVERIFY(route > 0);
+    RouteEditor* editor = Reopen(route);
+    bool cancelled = false, previewShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
+          progress->cancel();
+          cancelled = true;
+        } else if (qobject_cast<ReportPreview*>(widget) != nullptr) {
+          previewShown = true;
+          widget->close();
+        }
+      }
+    });
+    watch.start(20);
+    editor->Action("APrint")->trigger();
+    watch.stop();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(cancelled);
+    QVERIFY(!previewShown);
   }
 
   // The faults of the edits, forced by a failing trigger: the box, and the route as it was.

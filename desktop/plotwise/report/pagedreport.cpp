@@ -1,0 +1,585 @@
+#include "report/pagedreport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLength>
+#include <QTextTable>
+#include <QTextTableFormat>
+#include <algorithm>
+#include <cmath>
+
+namespace plotwise {
+namespace {
+
+// The first rows laid out, with each column's widest row, to settle the columns' widths.
+constexpr int kSampleRows = 40;
+// The rows tried on a page when no row tells how many fit.
+constexpr int kGuessedRows = 64;
+// Page documents kept for drawing again (the pages on the screen and a few around them).
+constexpr size_t kCachedDocuments = 6;
+
+void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
+  for (QTextFrame* child : frame->childFrames()) {
+    if (auto* table = qobject_cast<QTextTable*>(child)) tables << table;
+    CollectTables(child, tables);
+  }
+}
+
+// The head of the pages after the first: the head's markup up to its body, then from the opening
+// of the table the rows belong to (the last table the head opens and leaves open), so that each
+// page shows that table's header rows above its rows. Empty when the head has no body.
+QString ContinuationHead(const QString& head) {
+  const qsizetype body = head.indexOf(QStringLiteral("<body"), 0, Qt::CaseInsensitive);
+  if (body < 0) return {};
+  const qsizetype bodyEnd = head.indexOf(u'>', body);
+  if (bodyEnd < 0) return {};
+  QString continuation = head.left(bodyEnd + 1);
+  qsizetype table = head.lastIndexOf(QStringLiteral("<table"), -1, Qt::CaseInsensitive);
+  if (table > bodyEnd && head.indexOf(QStringLiteral("</table"), table, Qt::CaseInsensitive) < 0) {
+    continuation += head.mid(table);
+  }
+  return continuation;
+}
+
+// Draws the document's page as QTextDocument::print does.
+void DrawDocumentPage(QPainter* painter, QTextDocument& document, int page) {
+  const QSizeF size = document.pageSize();
+  const QRectF view(0, (page - 1) * size.height(), size.width(), size.height());
+  painter->save();
+  painter->translate(0, -view.top());
+  painter->setClipRect(view);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = view;
+  context.palette.setColor(QPalette::Text, Qt::black);
+  document.documentLayout()->draw(painter, context);
+  painter->restore();
+}
+
+std::unique_ptr<QTextDocument> LaidOut(const QString& html, const QPageLayout& layout,
+                                       int tableIndex = -1,
+                                       const std::vector<double>& widths = {}) {
+  auto document = MakeReportDocument(html, layout);
+  if (!widths.empty()) {
+    QList<QTextTable*> tables;
+    CollectTables(document->rootFrame(), tables);
+    if (tableIndex >= 0 && tableIndex < tables.size() &&
+        tables[tableIndex]->columns() == static_cast<int>(widths.size())) {
+      QTextTableFormat format = tables[tableIndex]->format();
+      QList<QTextLength> constraints;
+      for (double width : widths) constraints << QTextLength(QTextLength::FixedLength, width);
+      format.setColumnWidthConstraints(constraints);
+      tables[tableIndex]->setFormat(format);
+    }
+  }
+  document->pageCount();  // lays it out
+  return document;
+}
+
+// The table `index` (in document order, nested ones after their parent) of a document.
+QTextTable* TableOf(QTextDocument& document, int index) {
+  QList<QTextTable*> tables;
+  CollectTables(document.rootFrame(), tables);
+  return index >= 0 && index < tables.size() ? tables[index] : nullptr;
+}
+
+QRectF CellRect(QTextDocument& document, QTextTable* table, int row, int column) {
+  const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+  return document.documentLayout()->blockBoundingRect(block);
+}
+
+// A row's cells read from its markup: the width of each cell's widest line in the cell's font,
+// and the lines the row takes: each cell's lines, a line too long for its cell's room (when room
+// is given) wrapping onto between minLines and maxLines lines. Unreadable (and so laid out to be
+// judged) when the markup holds anything but cells, bold text and line breaks, or a character
+// the font lacks.
+struct RowText {
+  bool readable = false;
+  int minLines = 0, maxLines = 0;
+  std::vector<double> widths;
+  // Which lines hold bold text (1), which do not (0), each cell closed by 2: lines in another
+  // face may be of another height.
+  QByteArray faces;
+};
+
+// A column of the rows' table as the page lays it out: its cells' font, the room for their text
+// and whether their lines never wrap.
+struct Column {
+  QFont font;
+  double room = 0;
+  bool nowrap = true;
+};
+
+// The lines of a word broken between characters to fit `room`.
+int BrokenLines(const std::vector<double>& advances, double room) {
+  int lines = 1;
+  double used = 0;
+  for (double advance : advances) {
+    if (used > 0 && used + advance > room) {
+      ++lines;
+      used = 0;
+    }
+    used += advance;
+  }
+  return lines;
+}
+
+RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool judge) {
+  RowText text;
+  const qsizetype size = html.size();
+  bool inCell = false, bold = false, space = false, boldLine = false;
+  int minLines = 0, maxLines = 0;
+  double line = 0, widest = 0;
+  std::vector<double> advances;  // of the line's characters, when judging
+  bool breakable = false;
+  QString run;  // text in one font not yet measured
+  auto column = [&]() -> const Column* {
+    const size_t index = text.widths.size();
+    return index < columns.size() ? &columns[index] : nullptr;
+  };
+  auto flush = [&]() {
+    if (run.isEmpty()) return;
+    QFont used = column()->font;
+    if (bold) used.setBold(true);
+    boldLine = boldLine || bold;
+    const QFontMetricsF metrics(used);
+    line += metrics.horizontalAdvance(run);
+    if (judge) {
+      for (QChar ch : std::as_const(run)) advances.push_back(metrics.horizontalAdvance(ch));
+    }
+    run.clear();
+  };
+  // False when the line's wrapping cannot be told from its text.
+  auto endLine = [&]() {
+    if (run.endsWith(u' ')) run.chop(1);
+    flush();
+    widest = std::max(widest, line);
+    bool known = true;
+    const Column& at = *column();
+    if (!judge || line <= at.room + 0.01) {
+      ++minLines;
+      ++maxLines;
+    } else if (at.nowrap || breakable) {
+      known = false;
+    } else {
+      // A word longer than its room breaks between characters, each line filled as far as
+      // it goes; counted for a little less room as well, in case the layout's sums differ.
+      double sum = 0;
+      for (double advance : advances) sum += advance;
+      const double margin = std::fabs(sum - line) < 0.01 ? 0.05 : 1.0;  // 1 when kerned
+      minLines += BrokenLines(advances, at.room + 0.01);
+      maxLines += BrokenLines(advances, at.room - margin);
+    }
+    text.faces += boldLine ? '\1' : '\0';
+    line = 0;
+    advances.clear();
+    space = breakable = boldLine = false;
+    return known;
+  };
+  for (qsizetype i = 0; i < size; ++i) {
+    const QChar c = html[i];
+    if (c == u'<') {
+      const qsizetype close = html.indexOf(u'>', i);
+      if (close < 0) return {};
+      QString tag = html.mid(i + 1, close - i - 1).trimmed().toLower();
+      const qsizetype blank = tag.indexOf(u' ');
+      const QString name = blank < 0 ? tag : tag.left(blank);
+      i = close;
+      if (name == u"td") {
+        if (inCell || !column()) return {};
+        inCell = true;
+        bold = space = breakable = boldLine = false;
+        minLines = maxLines = 0;
+        line = widest = 0;
+        advances.clear();
+      } else if (name == u"/td") {
+        if (!inCell || !endLine()) return {};
+        text.widths.push_back(widest);
+        text.faces += '\2';
+        text.minLines = std::max(text.minLines, minLines);
+        text.maxLines = std::max(text.maxLines, maxLines);
+        inCell = false;
+      } else if (name == u"b" || name == u"strong" || name == u"/b" || name == u"/strong") {
+        if (!inCell) return {};
+        flush();
+        bold = !name.startsWith(u'/');
+      } else if (name == u"br" || name == u"br/") {
+        if (!inCell || !endLine()) return {};
+      } else if (name != u"tr" && name != u"/tr") {
+        return {};
+      }
+      continue;
+    }
+    QChar ch = c;
+    if (c == u'&') {
+      const qsizetype semi = html.indexOf(u';', i);
+      if (semi < 0) return {};
+      const QString entity = html.mid(i + 1, semi - i - 1);
+      i = semi;
+      if (entity == u"amp") {
+        ch = u'&';
+      } else if (entity == u"lt") {
+        ch = u'<';
+      } else if (entity == u"gt") {
+        ch = u'>';
+      } else if (entity == u"quot") {
+        ch = u'"';
+      } else if (entity == u"apos" || entity == u"#39") {
+        ch = u'\'';
+      } else if (entity == u"nbsp") {
+        ch = QChar(0xA0);
+      } else {
+        return {};
+      }
+    }
+    if (!inCell) {
+      if (!ch.isSpace()) return {};
+      continue;
+    }
+    if (ch == u' ' || ch == u'\n' || ch == u'\t' || ch == u'\r') {
+      // Blanks collapse into one, none at the start of a line.
+      if (!space && !(line == 0 && run.isEmpty())) run += u' ';
+      space = true;
+      continue;
+    }
+    if (space && (line > 0 || !run.isEmpty())) breakable = true;
+    space = false;
+    if (ch.unicode() > 0x7F) {
+      // Other characters than these may break a line or come from another font.
+      if (ch.unicode() != 0xA0 && !(ch.isLetterOrNumber() && ch.unicode() < 0x0530)) return {};
+      if (!QFontMetricsF(column()->font).inFont(ch)) return {};
+    } else if (ch == u'-' || ch == u'/' || ch == u'?' || ch == u'!' || ch == u'%') {
+      breakable = true;
+    }
+    run += ch;
+  }
+  if (inCell) return {};
+  text.readable = true;
+  return text;
+}
+
+// The widths of the table's columns as laid out: from the left edges of a row's cells, the last
+// column as wide as its text's room plus what the first column has around its text.
+std::vector<double> ColumnWidths(QTextDocument& document, QTextTable* table) {
+  std::vector<double> widths;
+  if (!table) return widths;
+  const int row = table->format().headerRowCount();
+  if (row >= table->rows()) return widths;
+  std::vector<QRectF> cells;
+  for (int column = 0; column < table->columns(); ++column) {
+    cells.push_back(CellRect(document, table, row, column));
+  }
+  if (cells.size() < 2) return widths;
+  const double around = cells[1].left() - cells[0].left() - cells[0].width();
+  for (size_t column = 0; column + 1 < cells.size(); ++column) {
+    widths.push_back(cells[column + 1].left() - cells[column].left());
+  }
+  widths.push_back(cells.back().width() + around);
+  return widths;
+}
+
+// The rows of the table that lie whole on the document's first page, the foot of their cells
+// included (the layout breaks a row between its lines where a page ends).
+int KeptRows(QTextDocument& document, int tableIndex) {
+  QTextTable* table = TableOf(document, tableIndex);
+  if (!table) return 0;
+  const QTextTableFormat format = table->format();
+  const double foot = std::max(0.0, format.cellPadding()) + format.border();
+  const double height = document.pageSize().height();
+  int kept = 0;
+  for (int row = format.headerRowCount(); row < table->rows(); ++row) {
+    double bottom = 0;
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;  // spanned
+      const QTextBlock last = cell.lastCursorPosition().block();
+      bottom = std::max(bottom, document.documentLayout()->blockBoundingRect(last).bottom());
+    }
+    if (bottom + foot > height) break;
+    ++kept;
+  }
+  return kept;
+}
+
+}  // namespace
+
+PagedReport::PagedReport(std::unique_ptr<QTextDocument> document) : whole_(std::move(document)) {}
+
+PagedReport::PagedReport(ReportParts parts, const QPageLayout& layout, int pagedFrom)
+    : parts_(std::move(parts)), layout_(layout), pagedFrom_(pagedFrom) {}
+
+PagedReport::~PagedReport() = default;
+
+bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) {
+  layout_ = layout;
+  documents_.clear();
+  plan_.clear();
+  cache_.clear();
+  widths_.clear();
+  const int rows = static_cast<int>(parts_.rows.size());
+  continuation_ = ContinuationHead(parts_.head);
+  if (rows <= pagedFrom_ || continuation_.isEmpty()) {
+    if (progress && !progress(0, 1)) return false;
+    PaginateReport(Whole(), layout_);
+    return !progress || progress(1, 1);
+  }
+  whole_.reset();
+  // The rows' table is the last one the head opens: count the tables of the head as read.
+  {
+    QTextDocument head;
+    head.setHtml(parts_.head);
+    QList<QTextTable*> tables;
+    CollectTables(head.rootFrame(), tables);
+    headTable_ = static_cast<int>(tables.size()) - 1;
+  }
+  const int total = rows + rows / 8 + 8;  // the rows read, then the pages laid out
+  int done = 0;
+  auto report = [&](int step) { return !progress || progress(std::min(step, total - 1), total); };
+  if (!report(0)) return false;
+
+  // The columns' fonts and wrapping, from a page of the first row.
+  std::vector<Column> columns;
+  {
+    const auto probe = LaidOut(continuation_ + parts_.rows[0], layout_);
+    QTextTable* table = TableOf(*probe, 0);
+    if (table && table->rows() > table->format().headerRowCount()) {
+      const int row = table->format().headerRowCount();
+      for (int column = 0; column < table->columns(); ++column) {
+        const QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+        columns.push_back({cell.charFormat().font(), 0, cell.blockFormat().nonBreakableLines()});
+      }
+    }
+    const auto first = LaidOut(parts_.head + parts_.rows[0], layout_);
+    QTextTable* firstTable = TableOf(*first, headTable_);
+    if (!firstTable || firstTable->columns() != static_cast<int>(columns.size()) ||
+        firstTable->rows() != firstTable->format().headerRowCount() + 1) {
+      columns.clear();
+    }
+  }
+  if (columns.empty()) {
+    // The rows are no table's rows the head opens: only the whole layout knows their pages.
+    PaginateReport(Whole(), layout_);
+    return !progress || progress(total, total);
+  }
+  // The rows that hold each column's widest text.
+  std::vector<std::pair<double, int>> widest(columns.size(), {-1.0, -1});
+  int model = -1;  // a row to measure the others by: the first whose text could be read
+  for (int i = 0; i < rows; ++i) {
+    const RowText text = ReadRow(parts_.rows[i], columns, false);
+    if (text.readable && model < 0) model = i;
+    for (size_t column = 0; column < text.widths.size() && column < widest.size(); ++column) {
+      if (text.widths[column] > widest[column].first) widest[column] = {text.widths[column], i};
+    }
+    if (i % 1000 == 999 && !report(i / 2)) return false;
+  }
+  // The columns' widths: a page of the first rows and every column's widest row, laid out as
+  // the template says; every page document then gets these widths, so that its rows lie as they
+  // lie in the sample whichever rows it holds.
+  {
+    QString html = continuation_;
+    std::vector<int> chosen;
+    for (int i = 0; i < std::min(rows, kSampleRows); ++i) chosen.push_back(i);
+    for (const auto& [width, row] : widest) {
+      if (row >= 0) chosen.push_back(row);
+    }
+    for (int row : chosen) html += parts_.rows[row];
+    const auto sample = LaidOut(html, layout_);
+    widths_ = ColumnWidths(*sample, TableOf(*sample, 0));
+  }
+  // How many rows like the model fit on the first page and on each later page, and the room
+  // each column gives its text.
+  int firstFits = 0, laterFits = 0;
+  std::vector<double> room;
+  if (model >= 0 && widths_.size() == columns.size()) {
+    firstFits = RowsOnFirstPage(parts_.head, headTable_, model, nullptr);
+    laterFits = RowsOnFirstPage(continuation_, 0, model, &room);
+  }
+  if (room.size() == columns.size()) {
+    for (size_t column = 0; column < room.size(); ++column) columns[column].room = room[column];
+  } else {
+    model = -1;
+  }
+  if (!report(rows / 2)) return false;
+  // A row is regular when it takes as many lines as the model, bold where the model's are, and
+  // no text widens its column: it then takes the model's height.
+  int lines = -1;
+  QByteArray faces;
+  if (model >= 0) {
+    const RowText text = ReadRow(parts_.rows[model], columns, true);
+    if (text.readable && text.minLines == text.maxLines) lines = text.minLines;
+    faces = text.faces;
+  }
+  std::vector<int> irregular;  // the irregular rows, in order
+  for (int i = 0; i < rows; ++i) {
+    const RowText text = lines < 0 ? RowText{} : ReadRow(parts_.rows[i], columns, true);
+    const bool regular = text.readable && text.widths.size() == columns.size() &&
+                         text.minLines == lines && text.maxLines == lines && text.faces == faces;
+    if (!regular) irregular.push_back(i);
+    if (i % 1000 == 999 && !report(rows / 2 + i / 2)) return false;
+  }
+  done = rows;
+
+  int row = 0;
+  size_t nextIrregular = 0;
+  while (row < rows) {
+    const bool first = row == 0;
+    const int fits = first ? firstFits : laterFits;
+    while (nextIrregular < irregular.size() && irregular[nextIrregular] < row) ++nextIrregular;
+    // Without a model the page is laid out from a guess of its rows.
+    int end = std::min(rows, row + (fits > 0 ? fits : kGuessedRows));
+    const bool allRegular =
+        fits > 0 && (nextIrregular == irregular.size() || irregular[nextIrregular] >= end);
+    if (allRegular && end < rows) {
+      // A full page of regular rows: one page, known without laying it out.
+      documents_.push_back({row, end, false});
+      plan_.push_back({static_cast<int>(documents_.size()) - 1, 1});
+    } else {
+      const int table = first ? headTable_ : 0;
+      if (!allRegular) {
+        // Irregular rows: lay the page out and keep the rows that lie whole on it (the last
+        // rows too, so that the tail's pages never break a row either).
+        const int kept = KeptRows(*LaidOutPage({row, end, false}), table);
+        end = row + std::max(kept, 1);
+      }
+      for (;;) {
+        const PageDocument page{row, end, end == rows};
+        const auto document = LaidOutPage(page);
+        if (!page.last && end - row > 1) {
+          // Checked again without the rows that went: they may have widened a column.
+          const int kept = KeptRows(*document, table);
+          if (kept < end - row) {
+            end = row + std::max(kept, 1);
+            continue;
+          }
+        }
+        // A page of rows that start on it is one page (a document whose table ends at the
+        // page's foot may still have its empty last line on a page of its own).
+        const int pages = page.last || end - row == 1 ? document->pageCount() : 1;
+        documents_.push_back(page);
+        for (int p = 1; p <= pages; ++p) {
+          plan_.push_back({static_cast<int>(documents_.size()) - 1, p});
+        }
+        break;
+      }
+      done += (end - row) / 8;
+    }
+    row = end;
+    if (!report(++done)) return false;
+  }
+  return !progress || progress(total, total);
+}
+
+int PagedReport::PageCount() const {
+  if (!plan_.empty()) return static_cast<int>(plan_.size());
+  return whole_ ? whole_->pageCount() : 0;
+}
+
+QSizeF PagedReport::PageSize() const { return ReportPageSize(layout_); }
+
+QString PagedReport::PageHtml(const PageDocument& page) const {
+  QString html = page.firstRow == 0 ? parts_.head : continuation_;
+  for (int i = page.firstRow; i < page.endRow; ++i) html += parts_.rows[i];
+  if (page.last) html += parts_.tail;
+  return html;
+}
+
+std::unique_ptr<QTextDocument> PagedReport::LaidOutPage(const PageDocument& page) const {
+  return LaidOut(PageHtml(page), layout_, page.firstRow == 0 ? headTable_ : 0, widths_);
+}
+
+int PagedReport::RowsOnFirstPage(const QString& head, int tableIndex, int model,
+                                 std::vector<double>* room) const {
+  for (int count = 64;; count *= 2) {
+    QString html = head;
+    for (int i = 0; i < count; ++i) html += parts_.rows[model];
+    const auto document = LaidOut(html, layout_, tableIndex, widths_);
+    const int kept = KeptRows(*document, tableIndex);
+    if (kept < count || count >= 4096) {
+      if (room) {
+        room->clear();
+        QTextTable* table = TableOf(*document, tableIndex);
+        if (table && table->rows() > table->format().headerRowCount()) {
+          for (int column = 0; column < table->columns(); ++column) {
+            room->push_back(
+                CellRect(*document, table, table->format().headerRowCount(), column).width());
+          }
+        }
+      }
+      return kept;
+    }
+  }
+}
+
+QTextDocument& PagedReport::DocumentOf(int index) {
+  for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+    if (it->first == index) {
+      cache_.splice(cache_.begin(), cache_, it);
+      return *cache_.front().second;
+    }
+  }
+  cache_.emplace_front(index, LaidOutPage(documents_[static_cast<size_t>(index)]));
+  if (cache_.size() > kCachedDocuments) cache_.pop_back();
+  return *cache_.front().second;
+}
+
+void PagedReport::DrawPage(QPainter* painter, int page) {
+  if (page < 1 || page > PageCount()) return;
+  if (plan_.empty()) {
+    DrawDocumentPage(painter, *whole_, page);
+    return;
+  }
+  const PlannedPage& planned = plan_[static_cast<size_t>(page - 1)];
+  DrawDocumentPage(painter, DocumentOf(planned.document), planned.pageInDocument);
+}
+
+bool PagedReport::Print(QPagedPaintDevice* device, const Progress& progress, int fromPage,
+                        int toPage) {
+  if (plan_.empty()) {
+    if (progress && !progress(0, 1)) return false;
+    whole_->print(device);
+    return !progress || progress(1, 1);
+  }
+  QPainter painter(device);
+  const QSizeF size = PageSize();
+  painter.scale(device->width() / size.width(), device->height() / size.height());
+  int first = 1, last = PageCount();
+  if (fromPage > 0) {
+    first = fromPage;
+    last = std::min(last, std::max(toPage, fromPage));
+  }
+  const int pages = std::max(0, last - first + 1);
+  for (int page = first; page <= last; ++page) {
+    if (progress && !progress(page - first, pages)) return false;
+    if (page > first) device->newPage();
+    DrawPage(&painter, page);
+  }
+  return !progress || progress(pages, pages);
+}
+
+QTextDocument& PagedReport::Whole() {
+  if (!whole_) {
+    whole_ = MakeReportDocument(parts_.head + parts_.rows.join(QString()) + parts_.tail, layout_);
+  }
+  return *whole_;
+}
+
+std::pair<QTextDocument*, int> PagedReport::PageSource(int page) {
+  if (page < 1 || page > PageCount()) return {nullptr, 0};
+  if (plan_.empty()) return {whole_.get(), page};
+  const PlannedPage& planned = plan_[static_cast<size_t>(page - 1)];
+  return {&DocumentOf(planned.document), planned.pageInDocument};
+}
+
+std::vector<std::pair<int, int>> PagedReport::PageRows() const {
+  std::vector<std::pair<int, int>> rows;
+  for (const PageDocument& page : documents_) rows.emplace_back(page.firstRow, page.endRow);
+  return rows;
+}
+
+}  // namespace plotwise

@@ -1,0 +1,104 @@
+// A report for the preview, printing and the exports, drawn one page at a time. An ordinary report
+// is one QTextDocument laid out whole. A report with many rows in its longest block (a route of
+// thousands of points) would take seconds and hundreds of megabytes to lay out whole, so it is
+// paginated page by page instead, each page a small document of its own, made only when the page
+// is drawn: the head and the first rows for page 1; the head's markup up to its body and the
+// enclosing table's opening (with its header rows) before the rows of every later page; the tail
+// after the last rows, flowing on to further pages as far as it needs.
+//
+// The rows' table gets the same column widths on every page (settled from the first rows and
+// each column's widest row), so a row whose text fits its cells without wrapping or widening a
+// column, told from its markup and the fonts' metrics, is as tall as any other such row: how
+// many of them fill a page is measured once, and a page of them needs no layout to be planned.
+// A page with any other row (a long name that wraps, markup beyond bold text and line breaks) is
+// laid out to keep exactly the rows that lie whole on it. Either way every row is on one page,
+// in order, and each page's rows lie within it.
+#pragma once
+
+#include <QPageLayout>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "report/reporttemplate.h"
+
+class QPainter;
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace plotwise {
+
+// Blocks with more rows than this are paginated page by page.
+inline constexpr int kPagedReportRows = 500;
+
+class PagedReport {
+ public:
+  // Told the work done and the work to do; false cancels.
+  using Progress = std::function<bool(int done, int total)>;
+
+  // A report laid out whole.
+  explicit PagedReport(std::unique_ptr<QTextDocument> document);
+  // A filled report, paginated page by page when its block has more than pagedFrom rows.
+  PagedReport(ReportParts parts, const QPageLayout& layout, int pagedFrom = kPagedReportRows);
+  ~PagedReport();
+
+  // Paginates for the layout; false when cancelled (the report is then not usable).
+  bool Paginate(const QPageLayout& layout, const Progress& progress = {});
+  bool Paged() const { return !plan_.empty(); }
+  // The page layout of the last pagination.
+  const QPageLayout& Layout() const { return layout_; }
+  int PageCount() const;
+  // The page in document units (1/96 inch).
+  QSizeF PageSize() const;
+  // Draws page `page` (1-based) with the painter's origin at the page's top left, in document
+  // units.
+  void DrawPage(QPainter* painter, int page);
+  // Every page onto the device, a new page between them, scaled as QTextDocument::print does;
+  // false when cancelled. Pages fromPage to toPage only, when fromPage is not 0 (a printer's
+  // page range).
+  bool Print(QPagedPaintDevice* device, const Progress& progress = {}, int fromPage = 0,
+             int toPage = 0);
+  // The whole report as one document (the HTML and spreadsheet exports), made on first use.
+  QTextDocument& Whole();
+  // Of a paged report: the block's rows on each page, [first, end), for the pages with rows.
+  std::vector<std::pair<int, int>> PageRows() const;
+  // The document page `page` (1-based) is drawn from, and the page of it that is drawn; the
+  // document lasts until other pages are drawn.
+  std::pair<QTextDocument*, int> PageSource(int page);
+
+ private:
+  struct PlannedPage {
+    int document;  // index into plan_ documents
+    int pageInDocument;
+  };
+  struct PageDocument {
+    int firstRow, endRow;
+    bool last;
+  };
+  QString PageHtml(const PageDocument& page) const;
+  // The page's document laid out with the columns' widths.
+  std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
+  // How many copies of row `model` start on the first page under `head`, whose rows' table is
+  // table `tableIndex`; room gets each column's width for its text.
+  int RowsOnFirstPage(const QString& head, int tableIndex, int model,
+                      std::vector<double>* room) const;
+  QTextDocument& DocumentOf(int index);
+
+  ReportParts parts_;
+  QString continuation_;  // the head for pages after the first
+  QPageLayout layout_;
+  int pagedFrom_ = kPagedReportRows;
+  int headTable_ = 0;           // the rows' table among the head's tables
+  std::vector<double> widths_;  // the rows' table's column widths on every page
+  std::unique_ptr<QTextDocument> whole_;
+  std::vector<PageDocument> documents_;
+  std::vector<PlannedPage> plan_;
+  // The page documents made last, most recent first.
+  std::list<std::pair<int, std::unique_ptr<QTextDocument>>> cache_;
+};
+
+}  // namespace plotwise
