@@ -95,24 +95,17 @@ class DataExchanger {
     }
     return WriteChangedSlot(slot, value);
   }
-  // For a state the module writes again every tick: as WriteSlot, except that where the guard
-  // cannot be tested without a system call (Win32, a round trip to the server under wine), a slot
-  // that already holds exactly the value is left as it is without the test. Nothing is answered:
-  // a holder that stores another value meanwhile is followed by the next tick's write, so no
-  // writer is told "stored" of a value that may not stand.
+  // For a state the module writes again every tick: a slot that already holds exactly the value
+  // is left as it is without testing its guard (on Win32 the test is a system call, a round trip
+  // to the server under wine); any other value is stored as by WriteSlot. Nothing is answered: a
+  // holder that stores another value meanwhile is followed by the next tick's write, so no writer
+  // is told "stored" of a value that may not stand.
   void PublishSlot(int slot, double value) {
     if (static_cast<unsigned>(slot) < static_cast<unsigned>(xchg::kSlotCount)) {
-      const auto n = static_cast<std::size_t>(slot);
-      if (uint64_t* word = writable_[n]) {
+      if (uint64_t* word = writable_[static_cast<std::size_t>(slot)]) {
         uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
-        if (std::atomic_ref<uint64_t>(*word).load(std::memory_order_relaxed) == bits) {
-          uint32_t* guardWord = guardWords_[n];
-          if (guardWord == nullptr ||
-              std::atomic_ref<uint32_t>(*guardWord).load(std::memory_order_acquire) != 0) {
-            return;
-          }
-        }
+        if (std::atomic_ref<uint64_t>(*word).load(std::memory_order_relaxed) == bits) return;
       }
     }
     WriteChangedSlot(slot, value);
