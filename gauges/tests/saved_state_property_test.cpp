@@ -40,27 +40,6 @@ class SavedStateProperty : public testbed::ModuleTest,
     SetToken(342, 16208);  // the ambient pressure, 760 mm Hg in sixteenths of a hectopascal
   }
 
-  // The module's library while the stand-in has it loaded: the system hands back the same
-  // instance. Held only for one check, so that the next load of the module starts afresh.
-  class Library {
-   public:
-    explicit Library(const std::string& module) {
-      std::string error;
-      handle_ = simhost::OpenLibrary(
-          simhost::ExecutableFolder() + "/" + simhost::ModuleFileName(module), &error);
-      EXPECT_NE(handle_, nullptr) << error;
-    }
-    ~Library() {
-      if (handle_ != nullptr) simhost::CloseLibrary(handle_);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-    void* handle() const { return handle_; }
-
-   private:
-    void* handle_ = nullptr;
-  };
-
   std::vector<std::string> Modules() const {
     if (module_ == kOwner) return {kOwner};
     return {kOwner, module_};
@@ -85,7 +64,8 @@ class SavedStateProperty : public testbed::ModuleTest,
 
   // A module's declared keys, from its catalogue (by default the module under test's).
   std::map<std::string, frame::KeyRange> Catalogue(const std::string& module = {}) {
-    const Library library(module.empty() ? module_ : module);
+    const modulecheck::LoadedLibrary library(module.empty() ? module_ : module);
+    EXPECT_NE(library.handle(), nullptr) << "not loaded";
     std::vector<std::string> broken;
     const auto keys = modulecheck::DeclaredKeys(library.handle(), broken);
     for (const std::string& line : broken) ADD_FAILURE() << line;
@@ -127,7 +107,8 @@ class SavedStateProperty : public testbed::ModuleTest,
 
   // The three properties of the module as it runs now; each broken one fails the test.
   void CheckProbesFinite(const std::string& context) {
-    const Library library(module_);
+    const modulecheck::LoadedLibrary library(module_);
+    EXPECT_NE(library.handle(), nullptr) << "not loaded";
     Report(context, modulecheck::ProbesNotFinite(host(), library.handle(), module_));
   }
   void CheckKeysInRange(const std::map<std::string, frame::KeyRange>& keys,
@@ -135,7 +116,8 @@ class SavedStateProperty : public testbed::ModuleTest,
     Report(context, modulecheck::KeysOutOfRange(SaveAndRead(), keys));
   }
   void CheckImageFrames(const std::string& context) {
-    const Library library(module_);
+    const modulecheck::LoadedLibrary library(module_);
+    EXPECT_NE(library.handle(), nullptr) << "not loaded";
     Report(context, modulecheck::FramesOutsidePictures(host(), library.handle()));
   }
   static void Report(const std::string& context, const std::vector<std::string>& broken) {

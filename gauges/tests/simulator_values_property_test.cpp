@@ -37,26 +37,6 @@ class SimulatorValuesProperty : public testbed::ModuleTest {
  protected:
   SimulatorValuesProperty() : ModuleTest({}) {}
 
-  // The module's library while the stand-in has it loaded (the system hands back its instance).
-  class Library {
-   public:
-    explicit Library(const std::string& module) {
-      std::string error;
-      handle_ = simhost::OpenLibrary(
-          simhost::ExecutableFolder() + "/" + simhost::ModuleFileName(module), &error);
-      EXPECT_NE(handle_, nullptr) << error;
-    }
-    ~Library() {
-      if (handle_ != nullptr) simhost::CloseLibrary(handle_);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-    void* handle() const { return handle_; }
-
-   private:
-    void* handle_ = nullptr;
-  };
-
   // An aircraft in level flight at 270 knots and 3000 m with its three engines at cruise power,
   // a ready cockpit from the engineering module's configuration, every module loaded, and the
   // autopilot engaged in both channels from the stick's button.
@@ -120,7 +100,8 @@ class SimulatorValuesProperty : public testbed::ModuleTest {
   // Each module's declared keys, from its catalogue.
   void LearnCatalogues() {
     for (const char* m : kModules) {
-      const Library library(m);
+      const modulecheck::LoadedLibrary library(m);
+      EXPECT_NE(library.handle(), nullptr) << "not loaded";
       std::vector<std::string> broken;
       catalogues_[m] = modulecheck::DeclaredKeys(library.handle(), broken);
       for (const std::string& line : broken) ADD_FAILURE() << line;
@@ -134,7 +115,8 @@ class SimulatorValuesProperty : public testbed::ModuleTest {
     frame::StateValues saved;
     EXPECT_TRUE(frame::ReadStateFile(FlightPath(kFlight) + frame::kStateFileSuffix, saved));
     for (const char* m : kModules) {
-      const Library library(m);
+      const modulecheck::LoadedLibrary library(m);
+      EXPECT_NE(library.handle(), nullptr) << "not loaded";
       for (const std::string& line : modulecheck::ProbesNotFinite(host(), library.handle(), m)) {
         ADD_FAILURE() << context << ": " << m << ": " << line;
       }

@@ -8,6 +8,16 @@
 
 namespace modulecheck {
 
+LoadedLibrary::LoadedLibrary(const std::string& module) {
+  std::string error;
+  handle_ = simhost::OpenLibrary(
+      simhost::ExecutableFolder() + "/" + simhost::ModuleFileName(module), &error);
+}
+
+LoadedLibrary::~LoadedLibrary() {
+  if (handle_ != nullptr) simhost::CloseLibrary(handle_);
+}
+
 std::string ExportedText(TextExport fn) {
   if (fn == nullptr) return {};
   const int32_t size = fn(nullptr, 0);

@@ -17,6 +17,20 @@
 
 namespace modulecheck {
 
+// The module's library while the stand-in has it loaded: the system hands back the same instance.
+// Held only as long as a check needs it, so that the next load of the module starts afresh.
+class LoadedLibrary {
+ public:
+  explicit LoadedLibrary(const std::string& module);
+  ~LoadedLibrary();
+  LoadedLibrary(const LoadedLibrary&) = delete;
+  LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+  void* handle() const { return handle_; }  // null when the module is not loaded
+
+ private:
+  void* handle_ = nullptr;
+};
+
 // A list function a module exports (VkProbeNames, VkStateKeys): writes its text into the buffer
 // when it fits and answers the text's length.
 using TextExport = int32_t (*)(char* buffer, int32_t size);
