@@ -1,11 +1,13 @@
 // The stand-in's scenario language, parsed as the runner reads a script: line by line, without a
 // host. A line parses or is refused with a reason; a parsed line's arguments are what their
 // parameters promise, and every number a script may write reads back from its own printing.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "simhost/scenario_language.h"
@@ -14,11 +16,22 @@ namespace {
 
 using simhost::ArgKind;
 
-void CheckArgument(ArgKind kind, const simhost::Argument& a) {
+void CheckArgument(ArgKind kind, const simhost::Argument& a,
+                   const std::vector<std::string>& words) {
   switch (kind) {
     case ArgKind::kNumber:
-    case ArgKind::kVarValue:
       fuzz::Require(std::isfinite(a.number), "a number argument that is not finite");
+      break;
+    case ArgKind::kValue:
+    case ArgKind::kVarValue:
+      // A value the simulator hands may be nan or an infinity, written as such: a number written
+      // is finite.
+      if (!std::isfinite(a.number)) {
+        const bool named = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+          return std::isnan(a.number) ? w == "nan" : w == (a.number > 0 ? "inf" : "-inf");
+        });
+        fuzz::Require(named, "a value that is not finite without its word");
+      }
       break;
     case ArgKind::kId:
     case ArgKind::kKeyValue:
@@ -67,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(s.words[0] == s.command->name, "a command found under another name");
     fuzz::Require(s.args.size() <= s.command->params.size(), "more arguments than parameters");
     for (std::size_t i = 0; i < s.args.size(); ++i)
-      CheckArgument(s.command->params[i].kind, s.args[i]);
+      CheckArgument(s.command->params[i].kind, s.args[i], s.words);
     if (s.query.spec != nullptr) {
       for (std::size_t i = 0; i < s.query.args.size(); ++i) {
-        CheckArgument(s.query.spec->params[i].kind, s.query.args[i]);
+        CheckArgument(s.query.spec->params[i].kind, s.query.args[i], s.words);
       }
       fuzz::Require(s.comparison.tolerance >= 0.0 && std::isfinite(s.comparison.tolerance),
                     "a tolerance that is negative or not finite");
