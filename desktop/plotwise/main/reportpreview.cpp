@@ -150,49 +150,150 @@ QString DefaultSaveName(ReportPreview::ExportKind kind, QWidget* owner) {
 
 QByteArray ReportHtmlBytes(const QTextDocument& document) { return document.toHtml().toUtf8(); }
 
-QByteArray ReportSpreadsheetBytes(const QTextDocument& document) {
-  QList<QTextTable*> tables;
-  CollectTables(document.rootFrame(), tables);
-  QByteArray bytes;
-  QXmlStreamWriter xml(&bytes);
-  xml.setAutoFormatting(true);
-  xml.writeStartDocument();
-  xml.writeProcessingInstruction("mso-application", "progid=\"Excel.Sheet\"");
-  const QString ns = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
-  xml.writeDefaultNamespace(ns);
-  xml.writeNamespace(ns, "ss");
-  xml.writeStartElement(ns, "Workbook");
-  xml.writeStartElement(ns, "Worksheet");
-  xml.writeAttribute(ns, "Name", "Report");
-  xml.writeStartElement(ns, "Table");
-  bool first = true;
-  for (QTextTable* table : tables) {
-    if (!first) xml.writeEmptyElement(ns, "Row");  // a blank row between the tables
-    first = false;
-    for (int row = 0; row < table->rows(); ++row) {
-      xml.writeStartElement(ns, "Row");
+namespace {
+
+// An XML Spreadsheet 2003 of one sheet, written table by table.
+class SpreadsheetWriter {
+ public:
+  explicit SpreadsheetWriter(QByteArray* bytes) : xml_(bytes) {
+    xml_.setAutoFormatting(true);
+    xml_.writeStartDocument();
+    xml_.writeProcessingInstruction("mso-application", "progid=\"Excel.Sheet\"");
+    xml_.writeDefaultNamespace(ns_);
+    xml_.writeNamespace(ns_, "ss");
+    xml_.writeStartElement(ns_, "Workbook");
+    xml_.writeStartElement(ns_, "Worksheet");
+    xml_.writeAttribute(ns_, "Name", "Report");
+    xml_.writeStartElement(ns_, "Table");
+  }
+
+  // The table's rows from fromRow on; a table that continues the last one written gets no blank
+  // row before it.
+  void Table(QTextTable* table, int fromRow = 0, bool continued = false) {
+    if (!first_ && !continued) xml_.writeEmptyElement(ns_, "Row");  // a blank row between tables
+    first_ = false;
+    for (int row = fromRow; row < table->rows(); ++row) {
+      xml_.writeStartElement(ns_, "Row");
       int expected = 0;  // the column the next written cell lands in
       for (int column = 0; column < table->columns(); ++column) {
         const QTextTableCell cell = table->cellAt(row, column);
         // A cell spanning rows or columns is written once, where it starts.
         if (!cell.isValid() || cell.row() != row || cell.column() != column) continue;
-        xml.writeStartElement(ns, "Cell");
-        if (column != expected) xml.writeAttribute(ns, "Index", QString::number(column + 1));
+        xml_.writeStartElement(ns_, "Cell");
+        if (column != expected) xml_.writeAttribute(ns_, "Index", QString::number(column + 1));
         if (cell.columnSpan() > 1) {
-          xml.writeAttribute(ns, "MergeAcross", QString::number(cell.columnSpan() - 1));
+          xml_.writeAttribute(ns_, "MergeAcross", QString::number(cell.columnSpan() - 1));
         }
         expected = column + cell.columnSpan();
         const QString text = CellText(cell);
-        xml.writeStartElement(ns, "Data");
-        xml.writeAttribute(ns, "Type", IsPlainNumber(text) ? "Number" : "String");
-        xml.writeCharacters(text);
-        xml.writeEndElement();
-        xml.writeEndElement();
+        xml_.writeStartElement(ns_, "Data");
+        xml_.writeAttribute(ns_, "Type", IsPlainNumber(text) ? "Number" : "String");
+        xml_.writeCharacters(text);
+        xml_.writeEndElement();
+        xml_.writeEndElement();
       }
-      xml.writeEndElement();
+      xml_.writeEndElement();
     }
   }
-  xml.writeEndDocument();
+
+  void Finish() { xml_.writeEndDocument(); }
+
+ private:
+  QXmlStreamWriter xml_;
+  const QString ns_ = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
+  bool first_ = true;
+};
+
+// The rows a long report's exports read in one document.
+constexpr int kExportChunkRows = 500;
+
+// Where the rows of Qt's HTML of a document start, whose first table is the rows' table: the
+// row after the first `skipped` rows of that table (its markup's own "<", the text's escaped).
+qsizetype RowMarkupStart(const QString& html, int skipped) {
+  qsizetype at = html.indexOf(QStringLiteral("<table"));
+  if (at < 0) return -1;
+  int depth = 0, rows = 0;
+  for (; at < html.size(); ++at) {
+    if (html[at] != u'<') continue;
+    const QStringView tag = QStringView(html).mid(at);
+    if (tag.startsWith(u"<table")) {
+      ++depth;
+    } else if (tag.startsWith(u"</table>")) {
+      if (--depth == 0) return -1;
+    } else if (depth == 1 && tag.startsWith(u"<tr>")) {
+      if (rows++ == skipped) return at > 0 && html[at - 1] == u'\n' ? at - 1 : at;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+QByteArray ReportSpreadsheetBytes(const QTextDocument& document) {
+  QList<QTextTable*> tables;
+  CollectTables(document.rootFrame(), tables);
+  QByteArray bytes;
+  SpreadsheetWriter sheet(&bytes);
+  for (QTextTable* table : tables) sheet.Table(table);
+  sheet.Finish();
+  return bytes;
+}
+
+std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
+                                                 const PagedReport::Progress& progress) {
+  const PagedReport::Chunks chunks = report.ChunksOf(kExportChunkRows);
+  if (chunks.count == 0) {
+    if (progress && !progress(0, 1)) return std::nullopt;
+    QByteArray bytes = ReportSpreadsheetBytes(report.Whole());
+    if (progress && !progress(1, 1)) return std::nullopt;
+    return bytes;
+  }
+  // The head's tables and the rows' table from the first document, the rows' table continued
+  // from each later one after the header rows it repeats, the tail's tables from the last.
+  QByteArray bytes;
+  SpreadsheetWriter sheet(&bytes);
+  for (int index = 0; index < chunks.count; ++index) {
+    if (progress && !progress(index, chunks.count)) return std::nullopt;
+    const auto document = report.ChunkDocument(chunks, index);
+    QList<QTextTable*> tables;
+    CollectTables(document->rootFrame(), tables);
+    const bool last = index + 1 == chunks.count;
+    if (index > 0 && (tables.isEmpty() || (!last && tables.size() != 1))) {
+      // Not read as expected: the whole document, slow as it is.
+      return ReportSpreadsheetBytes(report.Whole());
+    }
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+      const bool continued = index > 0 && i == 0;
+      sheet.Table(tables[i], continued ? chunks.repeatedRows : 0, continued);
+    }
+  }
+  sheet.Finish();
+  if (progress && !progress(chunks.count, chunks.count)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
+                                          const PagedReport::Progress& progress) {
+  const PagedReport::Chunks chunks = report.ChunksOf(kExportChunkRows);
+  if (chunks.count == 0) {
+    if (progress && !progress(0, 1)) return std::nullopt;
+    QByteArray bytes = ReportHtmlBytes(report.Whole());
+    if (progress && !progress(1, 1)) return std::nullopt;
+    return bytes;
+  }
+  // Qt's HTML of each document, joined: the first up to its rows' table's end, each later one
+  // from its first row after the repeated header rows, up to its table's end but for the last.
+  QByteArray bytes;
+  for (int index = 0; index < chunks.count; ++index) {
+    if (progress && !progress(index, chunks.count)) return std::nullopt;
+    const QString html = report.ChunkDocument(chunks, index)->toHtml();
+    const bool last = index + 1 == chunks.count;
+    const qsizetype from = index == 0 ? 0 : RowMarkupStart(html, chunks.repeatedRows);
+    const qsizetype end = last ? html.size() : html.lastIndexOf(QStringLiteral("</table>"));
+    if (from < 0 || end < from) return ReportHtmlBytes(report.Whole());
+    bytes += QStringView(html).mid(from, end - from).toUtf8();
+  }
+  if (progress && !progress(chunks.count, chunks.count)) return std::nullopt;
   return bytes;
 }
 
@@ -576,11 +677,25 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       return true;
     }
     case ExportKind::kHtml:
-      if (!WriteFileWhole(path, ReportHtmlBytes(*Document()), &error)) return fail(error);
+    case ExportKind::kExcel: {
+      // A long report's file is made from its rows a few hundred at a time; a bar with cancel
+      // after half a second, and a cancelled export writes nothing.
+      QProgressDialog progress(this);
+      progress.setMinimumDuration(500);
+      progress.setWindowModality(Qt::WindowModal);
+      progress.setLabelText(Action(kind == ExportKind::kHtml ? "AHTML" : "AExcel")->text());
+      const PagedReport::Progress step = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+      };
+      const std::optional<QByteArray> bytes = kind == ExportKind::kHtml
+                                                  ? ReportHtmlBytes(*report_, step)
+                                                  : ReportSpreadsheetBytes(*report_, step);
+      if (!bytes) return false;
+      if (!WriteFileWhole(path, *bytes, &error)) return fail(error);
       return true;
-    case ExportKind::kExcel:
-      if (!WriteFileWhole(path, ReportSpreadsheetBytes(*Document()), &error)) return fail(error);
-      return true;
+    }
     case ExportKind::kJpeg: {
       const int pages = report_->PageCount();
       for (int page = 1; page <= pages; ++page) {

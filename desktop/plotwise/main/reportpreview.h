@@ -9,6 +9,9 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "report/pagedreport.h"
 
 class QAction;
 class QLabel;
@@ -25,7 +28,6 @@ namespace plotwise {
 
 struct AppState;
 class Prompter;
-class PagedReport;
 class ReportPages;
 class RouteDb;
 
@@ -127,6 +129,12 @@ class ReportPreview : public QDialog {
 // Spreadsheet 2003 with the rows of its tables.
 QByteArray ReportHtmlBytes(const QTextDocument& document);
 QByteArray ReportSpreadsheetBytes(const QTextDocument& document);
+// The same of a report: of the whole document when it is one, else made from its rows a few
+// hundred at a time with the same content; nothing when cancelled.
+std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
+                                          const PagedReport::Progress& progress = {});
+std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
+                                                 const PagedReport::Progress& progress = {});
 // The file of JPEG page `page` (1-based): the name itself for page 1, else "_N" before the suffix.
 QString JpegPagePath(const QString& path, int page);
 

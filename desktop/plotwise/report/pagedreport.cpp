@@ -569,6 +569,43 @@ QTextDocument& PagedReport::Whole() {
   return *whole_;
 }
 
+PagedReport::Chunks PagedReport::ChunksOf(int rowsEach) const {
+  Chunks chunks;
+  const int rows = static_cast<int>(parts_.rows.size());
+  if (plan_.empty() || rowsEach < 1 || rows == 0) return chunks;
+  // The rows' table and the table the later documents open must both be outermost tables, so
+  // that the rows' table is the head's last and the only one of a later document.
+  const auto outermost = [](QTextTable* table) {
+    for (QTextFrame* frame = table->parentFrame(); frame; frame = frame->parentFrame()) {
+      if (qobject_cast<QTextTable*>(frame)) return false;
+    }
+    return true;
+  };
+  {
+    QTextDocument head;
+    head.setHtml(parts_.head);
+    QTextTable* table = TableOf(head, headTable_);
+    if (!table || !outermost(table)) return chunks;
+  }
+  QTextDocument continuation;
+  continuation.setHtml(continuation_);
+  QList<QTextTable*> tables;
+  CollectTables(continuation.rootFrame(), tables);
+  if (tables.size() != 1 || !outermost(tables[0])) return chunks;
+  chunks.repeatedRows = tables[0]->rows();
+  chunks.rowsEach = rowsEach;
+  chunks.count = (rows + rowsEach - 1) / rowsEach;
+  return chunks;
+}
+
+std::unique_ptr<QTextDocument> PagedReport::ChunkDocument(const Chunks& chunks, int index) const {
+  const int rows = static_cast<int>(parts_.rows.size());
+  const int first = index * chunks.rowsEach;
+  const int end = std::min(rows, first + chunks.rowsEach);
+  // Made as the whole document is; nothing here asks for its layout.
+  return MakeReportDocument(PageHtml({first, end, end == rows}), layout_);
+}
+
 std::pair<QTextDocument*, int> PagedReport::PageSource(int page) {
   if (page < 1 || page > PageCount()) return {nullptr, 0};
   if (plan_.empty()) return {whole_.get(), page};

@@ -177,6 +177,132 @@ class PagedReportTest : public QObject {
     const auto whole = MakeReportDocument(html, layout);
     QCOMPARE(report.PageCount(), whole->pageCount());
     QCOMPARE(report.Whole().toPlainText(), whole->toPlainText());
+    // Its HTML and spreadsheet exports are the whole document's, byte for byte.
+    QCOMPARE(report.ChunksOf(10).count, 0);
+    QCOMPARE(ReportHtmlBytes(report).value(), ReportHtmlBytes(*whole));
+    QCOMPARE(ReportSpreadsheetBytes(report).value(), ReportSpreadsheetBytes(*whole));
+  }
+
+  // The HTML and spreadsheet exports of a long report, made from its rows a few hundred at a
+  // time, are those of the whole document: every row once and in order, the head's tables and
+  // header rows and the tail's once. A rows' table within another table is exported from the
+  // whole document.
+  void longExportsAreTheWholeDocumentsExports_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("longNames");
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<int>("chunks");
+    QTest::newRow("two documents") << 640 << QList<int>{} << false << 2;
+    QTest::newRow("whole documents of rows") << 1000 << QList<int>{499, 500} << false << 2;
+    QTest::newRow("three documents, long names") << 1234 << QList<int>{0, 1000, 1233} << false
+                                                 << 3;
+    QTest::newRow("rows' table in a table") << 640 << QList<int>{} << true << 0;
+  }
+  void longExportsAreTheWholeDocumentsExports() {
+    QFETCH(int, rows);
+    QFETCH(QList<int>, longNames);
+    QFETCH(bool, nested);
+    QFETCH(int, chunks);
+    const QPageLayout layout = DefaultReportPageLayout();
+    ReportParts parts = Parts(rows, std::set<int>(longNames.begin(), longNames.end()));
+    // A table in the tail as well.
+    parts.tail.insert(parts.tail.indexOf("</body>"), "<table><tr><td>TAIL CELL</td></tr></table>");
+    if (nested) {
+      const qsizetype table = parts.head.lastIndexOf("<table");
+      parts.head.insert(table, "<table><tr><td>");
+      const qsizetype end = parts.tail.indexOf("</table>") + 8;
+      parts.tail.insert(end, "</td></tr></table>");
+    }
+    const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
+    PagedReport report(std::move(parts), layout, kPagedFrom);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.Paged());
+    QCOMPARE(report.ChunksOf(500).count, chunks);
+    const auto whole = MakeReportDocument(html, layout);
+
+    const QByteArray sheet = ReportSpreadsheetBytes(report).value();
+    QCOMPARE(sheet, ReportSpreadsheetBytes(*whole));
+    const QByteArray page = ReportHtmlBytes(report).value();
+    QCOMPARE(page, ReportHtmlBytes(*whole));
+    if (nested) return;  // the rows are then one cell's text
+    const QRegularExpression id(QStringLiteral(">P(\\d+)\\b"));
+    QStringList expected;
+    for (int i = 0; i < rows; ++i) expected << QString::number(i);
+    const QString cells = QString::fromUtf8(sheet);
+    QStringList ids;
+    for (auto it = id.globalMatch(cells); it.hasNext();) ids << it.next().captured(1);
+    QCOMPARE(ids, expected);
+    for (const char* once : {"HEADNAME", ">Length<", ">TAIL CELL<"}) {
+      QCOMPARE(cells.count(QString::fromLatin1(once)), 1);
+    }
+    const QString text = QString::fromUtf8(page);
+    ids.clear();
+    for (auto it = id.globalMatch(text); it.hasNext();) ids << it.next().captured(1);
+    QCOMPARE(ids, expected);
+    for (const char* once : {"<html", "</html>", "<body", "</body>", "HEADNAME", "CLOSING LINE",
+                             "TITLE Long route", ">Length<", ">TAIL CELL<"}) {
+      QCOMPARE(text.count(QString::fromLatin1(once)), 1);
+    }
+  }
+
+  // A cancelled HTML or spreadsheet export of a long report stops at once and gives nothing.
+  void cancelledLongExportGivesNothing_data() {
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<int>("cancelAt");
+    for (int at : {0, 1, 2, 3}) {
+      QTest::addRow("HTML, step %d", at) << true << at;
+      QTest::addRow("Excel, step %d", at) << false << at;
+    }
+  }
+  void cancelledLongExportGivesNothing() {
+    QFETCH(bool, html);
+    QFETCH(int, cancelAt);
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(Parts(1234, {}), layout, kPagedFrom);
+    QVERIFY(report.Paginate(layout));
+    int calls = 0, last = -1, steps = 0;
+    const PagedReport::Progress progress = [&](int done, int total) {
+      if (done < last || done > total) steps = -1;  // out of order
+      last = done;
+      if (steps >= 0) steps = total;
+      return calls++ < cancelAt;
+    };
+    const std::optional<QByteArray> bytes =
+        html ? ReportHtmlBytes(report, progress) : ReportSpreadsheetBytes(report, progress);
+    QVERIFY(!bytes.has_value());
+    QCOMPARE(calls, cancelAt + 1);
+    QCOMPARE(steps, 3);  // a step for each document of rows
+  }
+
+  // The preview's HTML and Excel exports of a long report write those bytes.
+  void previewExportsALongReport_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("HTML") << "AHTML";
+    QTest::newRow("Excel") << "AExcel";
+  }
+  void previewExportsALongReport() {
+    QFETCH(QString, action);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    AppState state;
+    state.programDir = dir.path();
+    FakePrompter prompter;
+    const QPageLayout layout = DefaultReportPageLayout();
+    auto report = std::make_unique<PagedReport>(Parts(700, {}), layout, kPagedFrom);
+    QVERIFY(report->Paginate(layout));
+    const QByteArray expected = action == u"AHTML" ? ReportHtmlBytes(*report).value()
+                                                   : ReportSpreadsheetBytes(*report).value();
+    ReportPreview preview(std::move(report), state, prompter, nullptr);
+    preview.SetFileOpener([](const QUrl&) { return true; });
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QString path = dir.filePath("route.out");
+    preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
+    preview.Action(action)->trigger();
+    QVERIFY2(prompter.errors.isEmpty(), qPrintable(prompter.errors.join('|')));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected);
   }
 
   void cancelledPaginationStopsAtOnce_data() {
