@@ -129,8 +129,10 @@ class ReportPreview : public QDialog {
 // Spreadsheet 2003 with the rows of its tables.
 QByteArray ReportHtmlBytes(const QTextDocument& document);
 QByteArray ReportSpreadsheetBytes(const QTextDocument& document);
-// The same of a report: of the whole document when it is one, else made from its rows a few
-// hundred at a time with the same content; nothing when cancelled.
+// The same of a report: of the whole document when it is one or the report is ordinary. Of a long
+// report, without laying out or reading the whole document: its filled markup for HTML, and the
+// same spreadsheet as the whole document's, its plain rows read from their markup. Nothing when
+// cancelled.
 std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
                                           const PagedReport::Progress& progress = {});
 std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,

@@ -569,10 +569,10 @@ QTextDocument& PagedReport::Whole() {
   return *whole_;
 }
 
-PagedReport::Chunks PagedReport::ChunksOf(int rowsEach) const {
-  Chunks chunks;
+PagedReport::RowsReading PagedReport::ReadingByRows() const {
+  RowsReading reading;
   const int rows = static_cast<int>(parts_.rows.size());
-  if (plan_.empty() || rowsEach < 1 || rows == 0) return chunks;
+  if (plan_.empty() || rows == 0) return reading;
   // The rows' table and the table the later documents open must both be outermost tables, so
   // that the rows' table is the head's last and the only one of a later document.
   const auto outermost = [](QTextTable* table) {
@@ -585,25 +585,23 @@ PagedReport::Chunks PagedReport::ChunksOf(int rowsEach) const {
     QTextDocument head;
     head.setHtml(parts_.head);
     QTextTable* table = TableOf(head, headTable_);
-    if (!table || !outermost(table)) return chunks;
+    if (!table || !outermost(table)) return reading;
   }
   QTextDocument continuation;
   continuation.setHtml(continuation_);
   QList<QTextTable*> tables;
   CollectTables(continuation.rootFrame(), tables);
-  if (tables.size() != 1 || !outermost(tables[0])) return chunks;
-  chunks.repeatedRows = tables[0]->rows();
-  chunks.rowsEach = rowsEach;
-  chunks.count = (rows + rowsEach - 1) / rowsEach;
-  return chunks;
+  if (tables.size() != 1 || !outermost(tables[0])) return reading;
+  reading.repeatedRows = tables[0]->rows();
+  reading.usable = true;
+  return reading;
 }
 
-std::unique_ptr<QTextDocument> PagedReport::ChunkDocument(const Chunks& chunks, int index) const {
-  const int rows = static_cast<int>(parts_.rows.size());
-  const int first = index * chunks.rowsEach;
-  const int end = std::min(rows, first + chunks.rowsEach);
-  // Made as the whole document is; nothing here asks for its layout.
-  return MakeReportDocument(PageHtml({first, end, end == rows}), layout_);
+std::unique_ptr<QTextDocument> PagedReport::RowsDocument(int first, int end, bool tail) const {
+  // Made as the whole document is, but never laid out.
+  auto document = std::make_unique<QTextDocument>();
+  document->setHtml(PageHtml({first, end, tail}));
+  return document;
 }
 
 std::pair<QTextDocument*, int> PagedReport::PageSource(int page) {

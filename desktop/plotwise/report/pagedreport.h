@@ -64,20 +64,22 @@ class PagedReport {
              int toPage = 0);
   // The whole report as one document (the exports of an ordinary report), made on first use.
   QTextDocument& Whole();
-  // A paged report read through in documents of a number of the block's rows each, in order, none
-  // of them laid out (the HTML and spreadsheet exports of a long report): the first with the head,
-  // each later one with the head's markup up to its body and the rows' table's opening, the last
-  // with the tail. count is 0 when the report cannot be read so: it is not paged, or its rows'
-  // table lies within another table.
-  struct Chunks {
-    int count = 0;
-    int rowsEach = 0;
+  // The filled report's parts.
+  const ReportParts& Parts() const { return parts_; }
+  // How a paged report reads in documents of some of the block's rows (the spreadsheet export of
+  // a long report): the first with the head, each later one with the head's markup up to its
+  // body and the rows' table's opening, whose header rows it repeats, the last with the tail.
+  // usable is false when the report cannot be read so: it is not paged, or its rows' table lies
+  // within another table.
+  struct RowsReading {
+    bool usable = false;
     // The rows of the rows' table that each document after the first repeats from the head.
     int repeatedRows = 0;
   };
-  Chunks ChunksOf(int rowsEach) const;
-  // Document `index` (0-based) of chunks.
-  std::unique_ptr<QTextDocument> ChunkDocument(const Chunks& chunks, int index) const;
+  RowsReading ReadingByRows() const;
+  // The document of rows [first, end) of the block, with the tail after them when tail is true;
+  // not laid out.
+  std::unique_ptr<QTextDocument> RowsDocument(int first, int end, bool tail) const;
   // Of a paged report: the block's rows on each page, [first, end), for the pages with rows.
   std::vector<std::pair<int, int>> PageRows() const;
   // The document page `page` (1-based) is drawn from, and the page of it that is drawn; the

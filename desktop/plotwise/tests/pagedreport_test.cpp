@@ -178,35 +178,74 @@ class PagedReportTest : public QObject {
     QCOMPARE(report.PageCount(), whole->pageCount());
     QCOMPARE(report.Whole().toPlainText(), whole->toPlainText());
     // Its HTML and spreadsheet exports are the whole document's, byte for byte.
-    QCOMPARE(report.ChunksOf(10).count, 0);
+    QVERIFY(!report.ReadingByRows().usable);
     QCOMPARE(ReportHtmlBytes(report).value(), ReportHtmlBytes(*whole));
     QCOMPARE(ReportSpreadsheetBytes(report).value(), ReportSpreadsheetBytes(*whole));
   }
 
-  // The HTML and spreadsheet exports of a long report, made from its rows a few hundred at a
-  // time, are those of the whole document: every row once and in order, the head's tables and
-  // header rows and the tail's once. A rows' table within another table is exported from the
-  // whole document.
+  // The spreadsheet export of a long report, its plain rows read from their markup and the others
+  // by Qt a few hundred at a time, is the whole document's: every row once and in order, the
+  // head's tables and header rows and the tail's once. Its HTML export is the filled markup,
+  // which reads as the whole document does. A rows' table within another table is exported
+  // from the whole document.
   void longExportsAreTheWholeDocumentsExports_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("longNames");
+    QTest::addColumn<QList<int>>("odd");  // rows with markup that is not plain
     QTest::addColumn<bool>("nested");
-    QTest::addColumn<int>("chunks");
-    QTest::newRow("two documents") << 640 << QList<int>{} << false << 2;
-    QTest::newRow("whole documents of rows") << 1000 << QList<int>{499, 500} << false << 2;
-    QTest::newRow("three documents, long names") << 1234 << QList<int>{0, 1000, 1233} << false
-                                                 << 3;
-    QTest::newRow("rows' table in a table") << 640 << QList<int>{} << true << 0;
+    QTest::addColumn<bool>("nowrap");  // every cell keeps its lines whole
+    QTest::newRow("a step and a bit") << 640 << QList<int>{} << QList<int>{} << false << false;
+    QTest::newRow("whole steps of rows")
+        << 1000 << QList<int>{499, 500} << QList<int>{} << false << false;
+    QTest::newRow("long names, odd rows")
+        << 1234 << QList<int>{0, 1000, 1233} << QList<int>{3, 499, 500, 501, 700, 999, 1000, 1233}
+        << false << false;
+    QTest::newRow("odd rows only") << 1100 << QList<int>{} << [] {
+      QList<int> all;
+      for (int i = 0; i < 1100; ++i) all << i;
+      return all;
+    }() << false << false;
+    QTest::newRow("cells that keep their lines whole")
+        << 900 << QList<int>{2, 600} << QList<int>{} << false << true;
+    // A blank in the last column, in no row of the first few hundred: read by Qt.
+    QTest::newRow("blanks first met after the first rows")
+        << 900 << QList<int>{} << QList<int>{600, 601, 899} << false << true;
+    QTest::newRow("rows' table in a table") << 640 << QList<int>{} << QList<int>{} << true << false;
   }
   void longExportsAreTheWholeDocumentsExports() {
     QFETCH(int, rows);
     QFETCH(QList<int>, longNames);
+    QFETCH(QList<int>, odd);
     QFETCH(bool, nested);
-    QFETCH(int, chunks);
+    QFETCH(bool, nowrap);
     const QPageLayout layout = DefaultReportPageLayout();
     ReportParts parts = Parts(rows, std::set<int>(longNames.begin(), longNames.end()));
+    if (nowrap) parts.head.replace("td.n {", "td { white-space: nowrap; } td.n {");
     // A table in the tail as well.
-    parts.tail.insert(parts.tail.indexOf("</body>"), "<table><tr><td>TAIL CELL</td></tr></table>");
+    parts.tail.insert(parts.tail.indexOf("</body>"), "<table><tr><td>TAIL_CELL</td></tr></table>");
+    // Odd rows: italics, an entity of another letter, two blanks, a line break after a blank;
+    // or, when every cell keeps its lines whole, a blank in the last column.
+    for (int i : odd) {
+      QString& row = parts.rows[i];
+      if (nowrap) {
+        row.replace(QStringLiteral(">M%1<").arg(i), QStringLiteral(">M %1<").arg(i));
+        continue;
+      }
+      switch (i % 4) {
+        case 0:
+          row.replace("<b>", "<i>").replace("</b>", "</i>");
+          break;
+        case 1:
+          row.replace("Point", "Po&eacute;nt");
+          break;
+        case 2:
+          row.replace("Point", "Po  int");
+          break;
+        default:
+          row.replace("<br>", " <br> ");
+          break;
+      }
+    }
     if (nested) {
       const qsizetype table = parts.head.lastIndexOf("<table");
       parts.head.insert(table, "<table><tr><td>");
@@ -217,13 +256,13 @@ class PagedReportTest : public QObject {
     PagedReport report(std::move(parts), layout, kPagedFrom);
     QVERIFY(report.Paginate(layout));
     QVERIFY(report.Paged());
-    QCOMPARE(report.ChunksOf(500).count, chunks);
+    QCOMPARE(report.ReadingByRows().usable, !nested);
     const auto whole = MakeReportDocument(html, layout);
 
     const QByteArray sheet = ReportSpreadsheetBytes(report).value();
     QCOMPARE(sheet, ReportSpreadsheetBytes(*whole));
     const QByteArray page = ReportHtmlBytes(report).value();
-    QCOMPARE(page, ReportHtmlBytes(*whole));
+    QCOMPARE(page, html.toUtf8());
     if (nested) return;  // the rows are then one cell's text
     const QRegularExpression id(QStringLiteral(">P(\\d+)\\b"));
     QStringList expected;
@@ -232,7 +271,7 @@ class PagedReportTest : public QObject {
     QStringList ids;
     for (auto it = id.globalMatch(cells); it.hasNext();) ids << it.next().captured(1);
     QCOMPARE(ids, expected);
-    for (const char* once : {"HEADNAME", ">Length<", ">TAIL CELL<"}) {
+    for (const char* once : {"HEADNAME", ">Length<", ">TAIL_CELL<"}) {
       QCOMPARE(cells.count(QString::fromLatin1(once)), 1);
     }
     const QString text = QString::fromUtf8(page);
@@ -240,9 +279,12 @@ class PagedReportTest : public QObject {
     for (auto it = id.globalMatch(text); it.hasNext();) ids << it.next().captured(1);
     QCOMPARE(ids, expected);
     for (const char* once : {"<html", "</html>", "<body", "</body>", "HEADNAME", "CLOSING LINE",
-                             "TITLE Long route", ">Length<", ">TAIL CELL<"}) {
+                             "TITLE Long route", ">Length<", ">TAIL_CELL<"}) {
       QCOMPARE(text.count(QString::fromLatin1(once)), 1);
     }
+    QTextDocument read;
+    read.setHtml(text);
+    QCOMPARE(read.toPlainText(), whole->toPlainText());
   }
 
   // A cancelled HTML or spreadsheet export of a long report stops at once and gives nothing.
@@ -260,18 +302,18 @@ class PagedReportTest : public QObject {
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport report(Parts(1234, {}), layout, kPagedFrom);
     QVERIFY(report.Paginate(layout));
-    int calls = 0, last = -1, steps = 0;
+    int calls = 0, last = -1;
+    bool inOrder = true;
     const PagedReport::Progress progress = [&](int done, int total) {
-      if (done < last || done > total) steps = -1;  // out of order
+      inOrder = inOrder && done > last && done <= total;
       last = done;
-      if (steps >= 0) steps = total;
       return calls++ < cancelAt;
     };
     const std::optional<QByteArray> bytes =
         html ? ReportHtmlBytes(report, progress) : ReportSpreadsheetBytes(report, progress);
     QVERIFY(!bytes.has_value());
     QCOMPARE(calls, cancelAt + 1);
-    QCOMPARE(steps, 3);  // a step for each document of rows
+    QVERIFY(inOrder);
   }
 
   // The preview's HTML and Excel exports of a long report write those bytes.
