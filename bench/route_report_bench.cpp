@@ -4,10 +4,17 @@
 // process's peak memory (counter PeakMB) within 200 MB. A report this long is paginated page by
 // page rather than laid out whole, which takes a second or two, so the quick run
 // (VK_BENCH_QUICK=1) measures both sizes as well.
+//
+// The HTML and Excel exports of that report, once it is open, for the same routes: the file's
+// bytes, made without the whole document (the HTML is the filled markup; the spreadsheet reads
+// the rows from their markup). The same goals: within 5 s, and the
+// process's peak memory during the export (PeakMB, from the peak set back before it where the
+// system allows, else the process's peak so far) within 200 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTextDocument>
 #include <memory>
 
@@ -28,6 +35,25 @@ double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Sets the process's peak resident size back to its present size; false where it cannot.
+bool ResetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// The peak resident size since ResetPeak, from the kernel's account of the process.
+double PeakMegabytesSinceReset() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmHWM:")) {
+        return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;  // kilobytes
+      }
+    }
+  }
+  return PeakMegabytes();
 }
 
 // Boxes go nowhere: the benchmark reports a failure as its error.
@@ -85,12 +111,65 @@ void RouteReportLongRoute(benchmark::State& state) {
   state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB");
 }
 
+enum class ExportKind { kHtml, kExcel };
+
+void RouteReportExport(benchmark::State& state, ExportKind kind) {
+  const int points = static_cast<int>(state.range(0));
+  const bench::LongRouteDatabase database(points);
+  if (!database.ready()) {
+    state.SkipWithError(("the route was not stored: " + database.error().toStdString()).c_str());
+    return;
+  }
+  const plotwise::Language english;
+  if (!plotwise::CalculateRoute(database.db(), english, database.route()).ok) {
+    state.SkipWithError("the route was not calculated");
+    return;
+  }
+  QString error;
+  const std::optional<plotwise::ReportTemplate> report =
+      plotwise::ReportTemplate::Load(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), &error);
+  const plotwise::RouteReportOutcome data =
+      plotwise::RouteReportData(database.db(), english, database.route());
+  std::optional<plotwise::ReportParts> parts =
+      report && data.ok ? report->FillParts(data.data, &error) : std::nullopt;
+  if (!parts) {
+    state.SkipWithError("the report was not filled");
+    return;
+  }
+  const QPageLayout layout = plotwise::DefaultReportPageLayout();
+  plotwise::PagedReport paged(std::move(*parts), layout);
+  paged.Paginate(layout);
+  const bool reset = ResetPeak();
+  qsizetype size = 0;
+  for (auto _ : state) {
+    const std::optional<QByteArray> bytes = kind == ExportKind::kHtml
+                                                ? plotwise::ReportHtmlBytes(paged)
+                                                : plotwise::ReportSpreadsheetBytes(paged);
+    if (!bytes) {
+      state.SkipWithError("the export was cancelled");
+      return;
+    }
+    size = bytes->size();
+  }
+  state.counters["Pages"] = paged.PageCount();
+  state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
+  state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB; " + std::to_string(size / 1024) + " KB");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute)
+      ->Arg(2000)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport, ExportKind::kHtml)
+      ->Arg(2000)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportExcelExport", RouteReportExport, ExportKind::kExcel)
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);

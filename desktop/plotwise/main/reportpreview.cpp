@@ -31,6 +31,9 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "main/appstate.h"
 #include "main/busycursor.h"
@@ -150,49 +153,337 @@ QString DefaultSaveName(ReportPreview::ExportKind kind, QWidget* owner) {
 
 QByteArray ReportHtmlBytes(const QTextDocument& document) { return document.toHtml().toUtf8(); }
 
+namespace {
+
+// A cell of a table as the spreadsheet takes it: the column it starts in, the columns it spans
+// and its text.
+struct SheetCell {
+  int column, span;
+  QString text;
+};
+using SheetRow = std::vector<SheetCell>;
+
+// The table's rows from fromRow on; a cell spanning rows or columns once, where it starts.
+std::vector<SheetRow> SheetRows(QTextTable* table, int fromRow = 0) {
+  std::vector<SheetRow> rows;
+  for (int row = fromRow; row < table->rows(); ++row) {
+    SheetRow& cells = rows.emplace_back();
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      if (!cell.isValid() || cell.row() != row || cell.column() != column) continue;
+      cells.push_back({column, cell.columnSpan(), CellText(cell)});
+    }
+  }
+  return rows;
+}
+
+// An XML Spreadsheet 2003 of one sheet, written table by table.
+class SpreadsheetWriter {
+ public:
+  explicit SpreadsheetWriter(QByteArray* bytes) : xml_(bytes) {
+    xml_.setAutoFormatting(true);
+    xml_.writeStartDocument();
+    xml_.writeProcessingInstruction("mso-application", "progid=\"Excel.Sheet\"");
+    xml_.writeDefaultNamespace(ns_);
+    xml_.writeNamespace(ns_, "ss");
+    xml_.writeStartElement(ns_, "Workbook");
+    xml_.writeStartElement(ns_, "Worksheet");
+    xml_.writeAttribute(ns_, "Name", "Report");
+    xml_.writeStartElement(ns_, "Table");
+  }
+
+  // A table's rows; rows that continue the last table written get no blank row before them.
+  void Table(const std::vector<SheetRow>& rows, bool continued = false) {
+    if (!first_ && !continued) xml_.writeEmptyElement(ns_, "Row");  // a blank row between tables
+    first_ = false;
+    for (const SheetRow& row : rows) {
+      xml_.writeStartElement(ns_, "Row");
+      int expected = 0;  // the column the next written cell lands in
+      for (const SheetCell& cell : row) {
+        xml_.writeStartElement(ns_, "Cell");
+        if (cell.column != expected) {
+          xml_.writeAttribute(ns_, "Index", QString::number(cell.column + 1));
+        }
+        if (cell.span > 1) xml_.writeAttribute(ns_, "MergeAcross", QString::number(cell.span - 1));
+        expected = cell.column + cell.span;
+        xml_.writeStartElement(ns_, "Data");
+        xml_.writeAttribute(ns_, "Type", IsPlainNumber(cell.text) ? "Number" : "String");
+        xml_.writeCharacters(cell.text);
+        xml_.writeEndElement();
+        xml_.writeEndElement();
+      }
+      xml_.writeEndElement();
+    }
+  }
+
+  void Finish() { xml_.writeEndDocument(); }
+
+ private:
+  QXmlStreamWriter xml_;
+  const QString ns_ = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
+  bool first_ = true;
+};
+
+// The rows of a long report between two steps of its exports' progress, and at most in one
+// document made of rows that are not read from their markup.
+constexpr int kExportStepRows = 500;
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f'; }
+
+// A row read from its markup, each cell's blanks as written, and each cell's class.
+struct PlainRow {
+  SheetRow cells;
+  QStringList classes;
+};
+
+// A row's cells read from its markup, without making a document of it, when the markup is plain:
+// one row of exactly `columns` cells, each with at most a class, holding text, bold text and line
+// breaks, with a single blank between words and none at a line's start or end, and no entity but
+// those values are escaped with. Such a row's cells are those Qt's HTML reader gives, but that a
+// blank may become a no-break space (as it does in a cell whose style keeps its lines whole);
+// anything else is left to the reader (nothing).
+std::optional<PlainRow> ReadPlainRow(const QString& html, int columns) {
+  PlainRow plain;
+  SheetRow& row = plain.cells;
+  bool opened = false, closed = false, inCell = false;
+  QString text;
+  const qsizetype size = html.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    QChar c = html[i];
+    if (c == u'<') {
+      const qsizetype close = html.indexOf(u'>', i);
+      if (close < 0) return std::nullopt;
+      const QString tag = html.mid(i + 1, close - i - 1).toLower();
+      i = close;
+      if (tag == u"tr") {
+        if (opened) return std::nullopt;
+        opened = true;
+      } else if (tag == u"/tr") {
+        if (!opened || closed || inCell) return std::nullopt;
+        closed = true;
+      } else if (tag == u"td" || tag.startsWith(u"td ")) {
+        if (!opened || closed || inCell) return std::nullopt;
+        const QString attributes = tag.mid(2).trimmed();
+        plain.classes << attributes;
+        if (!attributes.isEmpty()) {
+          // class="name", nothing else
+          if (!attributes.startsWith(u"class=\"") || !attributes.endsWith(u'"') ||
+              attributes.size() < 8) {
+            return std::nullopt;
+          }
+          for (QChar n : QStringView(attributes).mid(7, attributes.size() - 8)) {
+            if (!(n.isLetterOrNumber() && n.unicode() < 0x80) && n != u'-' && n != u'_') {
+              return std::nullopt;
+            }
+          }
+        }
+        inCell = true;
+        text.clear();
+      } else if (tag == u"/td") {
+        if (!inCell || text.endsWith(u' ')) return std::nullopt;
+        row.push_back({static_cast<int>(row.size()), 1, text.trimmed()});
+        inCell = false;
+      } else if (tag == u"b" || tag == u"/b") {
+        if (!inCell) return std::nullopt;
+      } else if (tag == u"br") {
+        if (!inCell || text.endsWith(u' ')) return std::nullopt;
+        text += u'\n';
+      } else {
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (!inCell) {
+      if (!IsBlank(c)) return std::nullopt;
+      continue;
+    }
+    if (c == u'&') {
+      const qsizetype semi = html.indexOf(u';', i);
+      if (semi < 0 || semi - i > 6) return std::nullopt;
+      const QStringView entity = QStringView(html).mid(i + 1, semi - i - 1);
+      i = semi;
+      if (entity == u"amp") {
+        c = u'&';
+      } else if (entity == u"lt") {
+        c = u'<';
+      } else if (entity == u"gt") {
+        c = u'>';
+      } else if (entity == u"quot") {
+        c = u'"';
+      } else if (entity == u"#39") {
+        c = u'\'';
+      } else if (entity == u"nbsp") {
+        c = QChar(QChar::Nbsp);
+      } else {
+        return std::nullopt;
+      }
+    } else if (c == u' ') {
+      // One blank between words: HTML would fold any other.
+      if (text.isEmpty() || text.endsWith(u' ') || text.endsWith(u'\n')) return std::nullopt;
+    } else if (c.unicode() < 0x20 || (c.isSpace() && c != QChar::Nbsp) ||
+               c.category() == QChar::Other_Format || c.isSurrogate()) {
+      return std::nullopt;
+    }
+    text += c;
+  }
+  if (!closed || inCell || static_cast<int>(row.size()) != columns) return std::nullopt;
+  return plain;
+}
+
+// What a blank in a cell of a column and class becomes, learnt from rows Qt has read.
+class Blanks {
+ public:
+  // Learns from a plain row and the same row as Qt read it; false when they differ otherwise.
+  bool Learn(const PlainRow& row, const SheetRow& read) {
+    if (row.cells.size() != read.size()) return false;
+    for (size_t i = 0; i < read.size(); ++i) {
+      const SheetCell& mine = row.cells[i];
+      if (mine.column != read[i].column || mine.span != read[i].span) return false;
+      if (!mine.text.contains(u' ')) {
+        if (mine.text != read[i].text) return false;
+        continue;
+      }
+      QString kept = mine.text;
+      kept.replace(u' ', QChar(QChar::Nbsp));
+      const bool nbsp = kept == read[i].text;
+      if (!nbsp && mine.text != read[i].text) return false;
+      const auto [at, added] = nbsp_.emplace(Key(row, i), nbsp);
+      if (!added && at->second != nbsp) return false;
+    }
+    return true;
+  }
+  // The row's cells as Qt would read them; nothing when a cell has blanks where none was learnt.
+  std::optional<SheetRow> Apply(PlainRow row) const {
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      QString& text = row.cells[i].text;
+      if (!text.contains(u' ')) continue;
+      const auto at = nbsp_.find(Key(row, i));
+      if (at == nbsp_.end()) return std::nullopt;
+      if (at->second) text.replace(u' ', QChar(QChar::Nbsp));
+    }
+    return std::move(row.cells);
+  }
+
+ private:
+  static std::pair<int, QString> Key(const PlainRow& row, size_t cell) {
+    return {row.cells[cell].column, row.classes.value(static_cast<qsizetype>(cell))};
+  }
+  std::map<std::pair<int, QString>, bool> nbsp_;
+};
+
+}  // namespace
+
 QByteArray ReportSpreadsheetBytes(const QTextDocument& document) {
   QList<QTextTable*> tables;
   CollectTables(document.rootFrame(), tables);
   QByteArray bytes;
-  QXmlStreamWriter xml(&bytes);
-  xml.setAutoFormatting(true);
-  xml.writeStartDocument();
-  xml.writeProcessingInstruction("mso-application", "progid=\"Excel.Sheet\"");
-  const QString ns = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
-  xml.writeDefaultNamespace(ns);
-  xml.writeNamespace(ns, "ss");
-  xml.writeStartElement(ns, "Workbook");
-  xml.writeStartElement(ns, "Worksheet");
-  xml.writeAttribute(ns, "Name", "Report");
-  xml.writeStartElement(ns, "Table");
-  bool first = true;
-  for (QTextTable* table : tables) {
-    if (!first) xml.writeEmptyElement(ns, "Row");  // a blank row between the tables
-    first = false;
-    for (int row = 0; row < table->rows(); ++row) {
-      xml.writeStartElement(ns, "Row");
-      int expected = 0;  // the column the next written cell lands in
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        // A cell spanning rows or columns is written once, where it starts.
-        if (!cell.isValid() || cell.row() != row || cell.column() != column) continue;
-        xml.writeStartElement(ns, "Cell");
-        if (column != expected) xml.writeAttribute(ns, "Index", QString::number(column + 1));
-        if (cell.columnSpan() > 1) {
-          xml.writeAttribute(ns, "MergeAcross", QString::number(cell.columnSpan() - 1));
-        }
-        expected = column + cell.columnSpan();
-        const QString text = CellText(cell);
-        xml.writeStartElement(ns, "Data");
-        xml.writeAttribute(ns, "Type", IsPlainNumber(text) ? "Number" : "String");
-        xml.writeCharacters(text);
-        xml.writeEndElement();
-        xml.writeEndElement();
-      }
-      xml.writeEndElement();
+  SpreadsheetWriter sheet(&bytes);
+  for (QTextTable* table : tables) sheet.Table(SheetRows(table));
+  sheet.Finish();
+  return bytes;
+}
+
+std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
+                                                 const PagedReport::Progress& progress) {
+  const PagedReport::RowsReading reading = report.ReadingByRows();
+  const QStringList& rows = report.Parts().rows;
+  const int count = static_cast<int>(rows.size());
+  const int steps = (count + kExportStepRows - 1) / kExportStepRows + 1;
+  auto whole = [&]() -> std::optional<QByteArray> {
+    if (progress && !progress(0, 1)) return std::nullopt;
+    QByteArray bytes = ReportSpreadsheetBytes(report.Whole());
+    if (progress && !progress(1, 1)) return std::nullopt;
+    return bytes;
+  };
+  if (!reading.usable || count <= kExportStepRows) return whole();
+  if (progress && !progress(0, steps)) return std::nullopt;
+  QByteArray bytes;
+  SpreadsheetWriter sheet(&bytes);
+  // The head's tables and the first rows, as Qt reads them. Their rows read from their markup,
+  // where it is plain, must be the same but for what blanks become, or no row is read so.
+  int columns = 0;
+  bool plain = true;
+  Blanks blanks;
+  {
+    const auto first = report.RowsDocument(0, kExportStepRows, false);
+    QList<QTextTable*> tables;
+    CollectTables(first->rootFrame(), tables);
+    if (tables.isEmpty()) return whole();
+    QTextTable* table = tables.last();
+    columns = table->columns();
+    const int header = table->rows() - kExportStepRows;
+    for (QTextTable* each : tables) sheet.Table(SheetRows(each));
+    const std::vector<SheetRow> read = SheetRows(table, std::max(0, header));
+    plain = header >= 0 && static_cast<int>(read.size()) == kExportStepRows;
+    for (int i = 0; plain && i < kExportStepRows; ++i) {
+      const std::optional<PlainRow> row = ReadPlainRow(rows[i], columns);
+      plain = !row || blanks.Learn(*row, read[static_cast<size_t>(i)]);
     }
   }
-  xml.writeEndDocument();
+  // The later rows: a plain row from its markup, the others as Qt reads them, a few hundred at
+  // most in a document after the rows' table's opening, whose repeated rows are skipped.
+  auto plainRow = [&](int index) -> std::optional<SheetRow> {
+    if (!plain) return std::nullopt;
+    std::optional<PlainRow> row = ReadPlainRow(rows[index], columns);
+    return row ? blanks.Apply(std::move(*row)) : std::nullopt;
+  };
+  int next = kExportStepRows;
+  while (next < count) {
+    if (progress && !progress(next / kExportStepRows, steps)) return std::nullopt;
+    const int stepEnd = std::min(count, next + kExportStepRows);
+    while (next < stepEnd) {
+      std::optional<SheetRow> row = plainRow(next);
+      if (row) {
+        sheet.Table({std::move(*row)}, true);
+        ++next;
+        continue;
+      }
+      int end = next + 1;
+      while (end < stepEnd && !plainRow(end)) ++end;
+      const auto document = report.RowsDocument(next, end, false);
+      QList<QTextTable*> tables;
+      CollectTables(document->rootFrame(), tables);
+      if (tables.size() != 1) return whole();
+      sheet.Table(SheetRows(tables[0], reading.repeatedRows), true);
+      next = end;
+    }
+  }
+  // The tail: the rest of the rows' table, then the tail's own tables.
+  {
+    const auto last = report.RowsDocument(count, count, true);
+    QList<QTextTable*> tables;
+    CollectTables(last->rootFrame(), tables);
+    if (tables.isEmpty()) return whole();
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+      sheet.Table(SheetRows(tables[i], i == 0 ? reading.repeatedRows : 0), i == 0);
+    }
+  }
+  sheet.Finish();
+  if (progress && !progress(steps, steps)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
+                                          const PagedReport::Progress& progress) {
+  const int count = static_cast<int>(report.Parts().rows.size());
+  if (!report.Paged()) {
+    if (progress && !progress(0, 1)) return std::nullopt;
+    QByteArray bytes = ReportHtmlBytes(report.Whole());
+    if (progress && !progress(1, 1)) return std::nullopt;
+    return bytes;
+  }
+  // A long report's HTML is its filled markup itself: Qt's rendition of it would have to be read
+  // into documents first, a quarter of a millisecond a row, and is five times as long.
+  const int steps = (count + kExportStepRows - 1) / kExportStepRows;
+  const ReportParts& parts = report.Parts();
+  QByteArray bytes = parts.head.toUtf8();
+  for (int step = 0; step < steps; ++step) {
+    if (progress && !progress(step, steps)) return std::nullopt;
+    const int end = std::min(count, (step + 1) * kExportStepRows);
+    for (int i = step * kExportStepRows; i < end; ++i) bytes += parts.rows[i].toUtf8();
+  }
+  bytes += parts.tail.toUtf8();
+  if (progress && !progress(steps, steps)) return std::nullopt;
   return bytes;
 }
 
@@ -576,11 +867,25 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       return true;
     }
     case ExportKind::kHtml:
-      if (!WriteFileWhole(path, ReportHtmlBytes(*Document()), &error)) return fail(error);
+    case ExportKind::kExcel: {
+      // A long report's file is made a few hundred rows at a time; a bar with cancel after half
+      // a second, and a cancelled export writes nothing.
+      QProgressDialog progress(this);
+      progress.setMinimumDuration(500);
+      progress.setWindowModality(Qt::WindowModal);
+      progress.setLabelText(Action(kind == ExportKind::kHtml ? "AHTML" : "AExcel")->text());
+      const PagedReport::Progress step = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+      };
+      const std::optional<QByteArray> bytes = kind == ExportKind::kHtml
+                                                  ? ReportHtmlBytes(*report_, step)
+                                                  : ReportSpreadsheetBytes(*report_, step);
+      if (!bytes) return false;
+      if (!WriteFileWhole(path, *bytes, &error)) return fail(error);
       return true;
-    case ExportKind::kExcel:
-      if (!WriteFileWhole(path, ReportSpreadsheetBytes(*Document()), &error)) return fail(error);
-      return true;
+    }
     case ExportKind::kJpeg: {
       const int pages = report_->PageCount();
       for (int page = 1; page <= pages; ++page) {

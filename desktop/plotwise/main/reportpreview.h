@@ -9,6 +9,9 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "report/pagedreport.h"
 
 class QAction;
 class QLabel;
@@ -25,7 +28,6 @@ namespace plotwise {
 
 struct AppState;
 class Prompter;
-class PagedReport;
 class ReportPages;
 class RouteDb;
 
@@ -127,6 +129,14 @@ class ReportPreview : public QDialog {
 // Spreadsheet 2003 with the rows of its tables.
 QByteArray ReportHtmlBytes(const QTextDocument& document);
 QByteArray ReportSpreadsheetBytes(const QTextDocument& document);
+// The same of a report: of the whole document when it is one or the report is ordinary. Of a long
+// report, without laying out or reading the whole document: its filled markup for HTML, and the
+// same spreadsheet as the whole document's, its plain rows read from their markup. Nothing when
+// cancelled.
+std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
+                                          const PagedReport::Progress& progress = {});
+std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
+                                                 const PagedReport::Progress& progress = {});
 // The file of JPEG page `page` (1-based): the name itself for page 1, else "_N" before the suffix.
 QString JpegPagePath(const QString& path, int page);
 

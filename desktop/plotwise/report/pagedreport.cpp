@@ -569,6 +569,41 @@ QTextDocument& PagedReport::Whole() {
   return *whole_;
 }
 
+PagedReport::RowsReading PagedReport::ReadingByRows() const {
+  RowsReading reading;
+  const int rows = static_cast<int>(parts_.rows.size());
+  if (plan_.empty() || rows == 0) return reading;
+  // The rows' table and the table the later documents open must both be outermost tables, so
+  // that the rows' table is the head's last and the only one of a later document.
+  const auto outermost = [](QTextTable* table) {
+    for (QTextFrame* frame = table->parentFrame(); frame; frame = frame->parentFrame()) {
+      if (qobject_cast<QTextTable*>(frame)) return false;
+    }
+    return true;
+  };
+  {
+    QTextDocument head;
+    head.setHtml(parts_.head);
+    QTextTable* table = TableOf(head, headTable_);
+    if (!table || !outermost(table)) return reading;
+  }
+  QTextDocument continuation;
+  continuation.setHtml(continuation_);
+  QList<QTextTable*> tables;
+  CollectTables(continuation.rootFrame(), tables);
+  if (tables.size() != 1 || !outermost(tables[0])) return reading;
+  reading.repeatedRows = tables[0]->rows();
+  reading.usable = true;
+  return reading;
+}
+
+std::unique_ptr<QTextDocument> PagedReport::RowsDocument(int first, int end, bool tail) const {
+  // Made as the whole document is, but never laid out.
+  auto document = std::make_unique<QTextDocument>();
+  document->setHtml(PageHtml({first, end, tail}));
+  return document;
+}
+
 std::pair<QTextDocument*, int> PagedReport::PageSource(int page) {
   if (page < 1 || page > PageCount()) return {nullptr, 0};
   if (plan_.empty()) return {whole_.get(), page};

@@ -62,8 +62,24 @@ class PagedReport {
   // page range).
   bool Print(QPagedPaintDevice* device, const Progress& progress = {}, int fromPage = 0,
              int toPage = 0);
-  // The whole report as one document (the HTML and spreadsheet exports), made on first use.
+  // The whole report as one document (the exports of an ordinary report), made on first use.
   QTextDocument& Whole();
+  // The filled report's parts.
+  const ReportParts& Parts() const { return parts_; }
+  // How a paged report reads in documents of some of the block's rows (the spreadsheet export of
+  // a long report): the first with the head, each later one with the head's markup up to its
+  // body and the rows' table's opening, whose header rows it repeats, the last with the tail.
+  // usable is false when the report cannot be read so: it is not paged, or its rows' table lies
+  // within another table.
+  struct RowsReading {
+    bool usable = false;
+    // The rows of the rows' table that each document after the first repeats from the head.
+    int repeatedRows = 0;
+  };
+  RowsReading ReadingByRows() const;
+  // The document of rows [first, end) of the block, with the tail after them when tail is true;
+  // not laid out.
+  std::unique_ptr<QTextDocument> RowsDocument(int first, int end, bool tail) const;
   // Of a paged report: the block's rows on each page, [first, end), for the pages with rows.
   std::vector<std::pair<int, int>> PageRows() const;
   // The document page `page` (1-based) is drawn from, and the page of it that is drawn; the

@@ -594,10 +594,11 @@ class RouteEditorTest : public QObject {
   // the legs computed before the cancel is kept.
   void calculateCancelledLeavesTheRouteAsItWas() {
     RouteEditor* editor = OpenEditor(kRoute2);
-    const QString legs = QStringLiteral(
-        "SELECT group_concat(ifnull(S, '-') || ',' || ifnull(OZMPU_V, '-') || ',' || "
-        "ifnull(Sp, '-'), ';') FROM Points WHERE Route = %1")
-                             .arg(kRoute2);
+    const QString legs =
+        QStringLiteral(
+            "SELECT group_concat(ifnull(S, '-') || ',' || ifnull(OZMPU_V, '-') || ',' || "
+            "ifnull(Sp, '-'), ';') FROM Points WHERE Route = %1")
+            .arg(kRoute2);
     const QVariant before = Value(legs);
     QCOMPARE(RouteCalculated(kRoute2), 0);
     // The first chance the calculation gives the event loop, after its first leg.
@@ -780,7 +781,8 @@ class RouteEditorTest : public QObject {
   }
 
   // The report of a route too long to lay out whole, paginated page by page from pp.fr3: every
-  // point once and in order, each page's rows within the page.
+  // point once and in order, each page's rows within the page; its spreadsheet export, made
+  // without the whole document, is the whole document's.
   void longRouteReportHasEveryPointOnceInOrder() {
     StartOn(kRoute1);
     constexpr int kPoints = 1500;
@@ -793,6 +795,7 @@ class RouteEditorTest : public QObject {
     QVERIFY2(data.ok, qPrintable(data.error));
     auto parts = report->FillParts(data.data, &error);
     QVERIFY2(parts.has_value(), qPrintable(error));
+    const QString html = parts->head + parts->rows.join(QString()) + parts->tail;
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport paged(std::move(*parts), layout);
     QVERIFY(paged.Paginate(layout));
@@ -802,6 +805,10 @@ class RouteEditorTest : public QObject {
     QStringList expected;
     for (int i = 1; i <= kPoints; ++i) expected << QString::number(i);
     QCOMPARE(read.numbers, expected);
+    QVERIFY(paged.ReadingByRows().usable);
+    QTextDocument whole;
+    whole.setHtml(html);
+    QCOMPARE(ReportSpreadsheetBytes(paged).value(), ReportSpreadsheetBytes(whole));
   }
 
   // A report too long to lay out whole paginates under a progress bar; cancelling it opens no
@@ -994,8 +1001,9 @@ class RouteEditorTest : public QObject {
     for (const char* table : {"Punkts", "RSBN"}) {
       prompter_->errors.clear();
       StartOn(kRoute1);
-      const QVariant before = Value("SELECT Name || '|' || FL || '|' || FCalc FROM Routes "
-                                    "WHERE Code = 1");
+      const QVariant before = Value(
+          "SELECT Name || '|' || FL || '|' || FCalc FROM Routes "
+          "WHERE Code = 1");
       QVERIFY(Exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table)));
       prompter_->errors.clear();
       main_->EditRoute();
