@@ -66,18 +66,25 @@ class SilentPrompter : public plotwise::Prompter {
   void ChooseSimulatorFolder(QWidget*, plotwise::AppState&) override {}
 };
 
+// Whether the long route was stored and calculated; when not, the benchmark is told why.
+bool StoredAndCalculated(benchmark::State& state, const bench::LongRouteDatabase& database,
+                         const plotwise::Language& language) {
+  if (!database.ready()) {
+    state.SkipWithError(("the route was not stored: " + database.error().toStdString()).c_str());
+    return false;
+  }
+  if (!plotwise::CalculateRoute(database.db(), language, database.route()).ok) {
+    state.SkipWithError("the route was not calculated");
+    return false;
+  }
+  return true;
+}
+
 void RouteReportLongRoute(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   const bench::LongRouteDatabase database(points);
-  if (!database.ready()) {
-    state.SkipWithError(("the route was not stored: " + database.error().toStdString()).c_str());
-    return;
-  }
   const plotwise::Language english;
-  if (!plotwise::CalculateRoute(database.db(), english, database.route()).ok) {
-    state.SkipWithError("the route was not calculated");
-    return;
-  }
+  if (!StoredAndCalculated(state, database, english)) return;
   QString error;
   const std::optional<plotwise::ReportTemplate> report =
       plotwise::ReportTemplate::Load(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), &error);
@@ -116,15 +123,8 @@ enum class ExportKind { kHtml, kExcel };
 void RouteReportExport(benchmark::State& state, ExportKind kind) {
   const int points = static_cast<int>(state.range(0));
   const bench::LongRouteDatabase database(points);
-  if (!database.ready()) {
-    state.SkipWithError(("the route was not stored: " + database.error().toStdString()).c_str());
-    return;
-  }
   const plotwise::Language english;
-  if (!plotwise::CalculateRoute(database.db(), english, database.route()).ok) {
-    state.SkipWithError("the route was not calculated");
-    return;
-  }
+  if (!StoredAndCalculated(state, database, english)) return;
   QString error;
   const std::optional<plotwise::ReportTemplate> report =
       plotwise::ReportTemplate::Load(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), &error);
