@@ -3,6 +3,8 @@
 // nothing, an earlier export's pages beyond the new last page removed with nothing else; and a
 // new page chosen in the page settings whose pagination is cancelled, which keeps the pages the
 // preview had.
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -238,6 +240,39 @@ class ReportPreviewLongTest : public QObject {
     QVERIFY(Contents(dir_->path()) == before);
     QVERIFY(preview->isVisible());
     if (!folder) QVERIFY(!(QFile::permissions(path) & QFile::WriteOwner));
+  }
+
+  // A page that cannot be renamed in place once every page is made (its file, named through a
+  // symbolic link, lies on another file system): the pages already in place are put back.
+  void jpegExportFailingWhilePuttingThePagesInPlaceKeepsTheEarlierExport() {
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/plotwise-XXXXXX"));
+    struct stat here {
+    }, there{};
+    if (!elsewhere.isValid() || ::stat(QFile::encodeName(dir_->path()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 ||
+        here.st_dev == there.st_dev) {
+      QSKIP("needs /dev/shm on another file system than the temporary folder");
+    }
+    for (const QString& name : PageNames(5)) {
+      if (name == u"route_3.jpg") continue;
+      QVERIFY(WriteFile(dir_->filePath(name), "old " + name.toUtf8()));
+    }
+    const QString linked = elsewhere.filePath("page3.jpg");
+    QVERIFY(WriteFile(linked, "old linked page"));
+    QVERIFY(QFile::link(linked, dir_->filePath("route_3.jpg")));
+    const std::map<QString, QByteArray> before = Contents(dir_->path());
+
+    auto preview = ShowReport(600);
+    QVERIFY(preview != nullptr);
+    QVERIFY(preview->PageCount() > 5);
+    ExportJpeg(preview.get(), "route.jpg");
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].contains(linked), qPrintable(prompter_->errors[0]));
+    QVERIFY(Contents(dir_->path()) == before);
+    QVERIFY(QFileInfo(dir_->filePath("route_3.jpg")).isSymLink());
+    QCOMPARE(Contents(elsewhere.path()),
+             (std::map<QString, QByteArray>{{"page3.jpg", "old linked page"}}));
+    QVERIFY(preview->isVisible());
   }
 
   // Cancel while the pages are made: the earlier export as it was, nothing else, no box, the
