@@ -527,7 +527,7 @@ class JpegPageFiles {
   JpegPageFiles(const JpegPageFiles&) = delete;
   JpegPageFiles& operator=(const JpegPageFiles&) = delete;
 
-  // For a export of `pages` pages; false, saying why, when a page's file cannot be written.
+  // For an export of `pages` pages; false, saying why, when a page's file cannot be written.
   bool Begin(int pages, QString* error) {
     pages_ = pages;
     if (!folder_.isValid()) {
@@ -1076,8 +1076,8 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       return true;
     }
     case ExportKind::kJpeg: {
-      // A page after the other: a bar with cancel after half a second. Cancelled or failed, no
-      // page is written and an earlier export's pages stay as they were.
+      // The pages are made one at a time, a bar with cancel after half a second. Cancelled or
+      // failed, no page is written and an earlier export's pages stay as they were.
       QProgressDialog progress(this);
       progress.setMinimumDuration(500);
       progress.setWindowModality(Qt::WindowModal);
