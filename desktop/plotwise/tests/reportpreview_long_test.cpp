@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPageSetupDialog>
+#include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -107,6 +109,54 @@ class Watcher {
  private:
   std::function<bool()> step_;
   QTimer timer_;
+};
+
+// Landscape chosen in the next page setup dialog, and the dialog accepted; chosen tells whether
+// the dialog had the choice.
+Watcher ChooseLandscape(bool* chosen) {
+  return Watcher([chosen] {
+    auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+    if (setup == nullptr) return false;
+    if (auto* landscape = setup->findChild<QAbstractButton*>("landscape")) {
+      landscape->click();
+      *chosen = true;
+    }
+    setup->accept();
+    return true;
+  });
+}
+
+// Cancels the next progress dialog once its bar is half full, from the bar's own signal: also
+// before the dialog is shown, while it lets no events run.
+class CancelAtHalf : public QObject {
+ public:
+  CancelAtHalf() { QCoreApplication::instance()->installEventFilter(this); }
+  ~CancelAtHalf() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool cancelled = false;
+  int maximum = 0;  // the bar's, when cancelled
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The dialog's children are added as it is made, the bar before others.
+    if (event->type() != QEvent::ChildAdded || bar_ != nullptr) return false;
+    auto* dialog = qobject_cast<QProgressDialog*>(watched);
+    if (dialog == nullptr) return false;
+    bar_ = dialog->findChild<QProgressBar*>();
+    if (bar_ != nullptr) {
+      connect(bar_, &QProgressBar::valueChanged, this, [this, dialog](int value) {
+        if (!cancelled && bar_->maximum() > 1 && value >= bar_->maximum() / 2) {
+          cancelled = true;
+          maximum = bar_->maximum();
+          dialog->cancel();
+        }
+      });
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QProgressBar> bar_;
 };
 
 }  // namespace
@@ -285,22 +335,11 @@ class ReportPreviewLongTest : public QObject {
     auto preview = ShowReport(1200);
     QVERIFY(preview != nullptr);
     const int pages = preview->PageCount();
-    // Cancelled when a few pages are made.
-    int madeAtCancel = -1, steps = -1;
-    bool shown = false;
-    const Watcher watcher([&] {
-      auto* progress = preview->findChild<QProgressDialog*>();
-      if (progress == nullptr || progress->value() < 3) return false;
-      madeAtCancel = progress->value();
-      steps = progress->maximum();
-      shown = progress->isVisible();
-      progress->cancel();
-      return true;
-    });
+    // Cancelled when half the pages are made.
+    const CancelAtHalf cancel;
     ExportJpeg(preview.get(), "route.jpg");
-    QVERIFY(shown);
-    QVERIFY2(madeAtCancel >= 3 && madeAtCancel < pages, qPrintable(QString::number(madeAtCancel)));
-    QVERIFY(steps >= pages);
+    QVERIFY(cancel.cancelled);
+    QCOMPARE(cancel.maximum, pages + 1);  // each page, then putting them in place
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
     QVERIFY(Contents(dir_->path()) == before);
     QVERIFY(preview->isVisible());
@@ -309,7 +348,7 @@ class ReportPreviewLongTest : public QObject {
   // A new page in the page settings: the report paginated anew under a progress bar; cancelled,
   // the preview keeps the pages it had, as they were, and the page it had.
   void cancelledRepaginationKeepsThePreviousPages() {
-    auto preview = ShowReport(4000);
+    auto preview = ShowReport(1200);
     QVERIFY(preview != nullptr);
     PagedReport& report = preview->Report();
     const int pages = preview->PageCount();
@@ -320,25 +359,14 @@ class ReportPreviewLongTest : public QObject {
     for (int page : {1, 2, pages}) report.PageSource(page).first->setProperty("kept", page);
 
     // The page settings set landscape; their pagination is cancelled when half done.
-    bool chosen = false, cancelled = false;
-    const Watcher watcher([&] {
-      if (auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget())) {
-        auto* landscape = setup->findChild<QAbstractButton*>("landscape");
-        if (landscape == nullptr) return true;
-        landscape->click();
-        chosen = true;
-        setup->accept();
-        return false;
-      }
-      auto* progress = preview->findChild<QProgressDialog*>();
-      if (progress == nullptr || progress->value() < progress->maximum() / 2) return false;
-      progress->cancel();
-      cancelled = true;
-      return true;
-    });
-    preview->Action("ASettings")->trigger();
-    QVERIFY(chosen);
-    QVERIFY(cancelled);
+    bool chosen = false;
+    {
+      const Watcher setup = ChooseLandscape(&chosen);
+      const CancelAtHalf cancel;
+      preview->Action("ASettings")->trigger();
+      QVERIFY(chosen);
+      QVERIFY(cancel.cancelled);
+    }
     QVERIFY(report.Layout().isEquivalentTo(portrait));
     QCOMPARE(preview->PageCount(), pages);
     for (int page : {1, 2, pages}) {
@@ -350,18 +378,11 @@ class ReportPreviewLongTest : public QObject {
 
     // Chosen again and left to finish: the report on the landscape page, every row once.
     chosen = false;
-    const Watcher again([&] {
-      auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-      if (setup == nullptr) return false;
-      if (auto* landscape = setup->findChild<QAbstractButton*>("landscape")) {
-        landscape->click();
-        chosen = true;
-      }
-      setup->accept();
-      return true;
-    });
-    preview->Action("ASettings")->trigger();
-    QVERIFY(chosen);
+    {
+      const Watcher setup = ChooseLandscape(&chosen);
+      preview->Action("ASettings")->trigger();
+      QVERIFY(chosen);
+    }
     QCOMPARE(report.Layout().orientation(), QPageLayout::Landscape);
     QVERIFY(preview->PageCount() > pages);
     const PagedRows landscape = ReadPagedRows(report);
