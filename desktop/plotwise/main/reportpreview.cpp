@@ -31,6 +31,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -496,6 +497,195 @@ QString JpegPagePath(const QString& path, int page) {
   return suffix.isEmpty() ? base + tail : base + tail + u'.' + suffix;
 }
 
+namespace {
+
+std::filesystem::path NativePath(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+// "<what> <file>: <reason>", as the whole-file writer says what failed.
+QString FileFault(const QString& what, const QString& path, const QString& reason = {}) {
+  QString text = what + u' ' + QDir::toNativeSeparators(path);
+  if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+  return text;
+}
+
+// The pages of a JPEG export, written all or none. Each page is written whole to a hidden folder
+// beside the pages' files, under its file's name; only when every page is there do they take
+// their files' places: each old page is moved into the folder (its permissions and owner given
+// to the new page first) and the new one renamed in its place, and the pages of an earlier export
+// under the same name beyond the new last page go into the folder too. Should a rename fail,
+// whatever was moved is moved back. The folder goes with what it holds: the new pages when the
+// export stops short, else the old pages.
+class JpegPageFiles {
+ public:
+  explicit JpegPageFiles(const QString& path)
+      : path_(path),
+        folder_(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
+                QStringLiteral("-XXXXXX")) {}
+  ~JpegPageFiles() { Undo(); }
+  JpegPageFiles(const JpegPageFiles&) = delete;
+  JpegPageFiles& operator=(const JpegPageFiles&) = delete;
+
+  // For an export of `pages` pages; false, saying why, when a page's file cannot be written.
+  bool Begin(int pages, QString* error) {
+    pages_ = pages;
+    if (!folder_.isValid()) {
+      *error = FileFault(QStringLiteral("Cannot create a file in"), QFileInfo(path_).absolutePath(),
+                         folder_.errorString());
+      return false;
+    }
+    return Check(error);
+  }
+
+  bool Add(int page, const QByteArray& bytes, QString* error) {
+    return WriteFileWhole(Staged(page), bytes, error);
+  }
+
+  // Puts every page in its file's place.
+  bool Finish(QString* error) {
+    if (!Check(error)) return false;
+    for (int page = 1; page <= pages_; ++page) {
+      const QString target = Target(page);
+      if (QFileInfo::exists(target) && !KeepAttributes(target, Staged(page), error)) return false;
+    }
+    const QString old = folder_.filePath(QStringLiteral("old"));
+    if (!QDir().mkpath(old)) {
+      *error = FileFault(QStringLiteral("Cannot create a file in"), folder_.path());
+      return false;
+    }
+    for (int page = 1; page <= pages_; ++page) {
+      const QString target = Target(page);
+      if (QFileInfo::exists(target) &&
+          !Move(target, QStringLiteral("%1/page-%2").arg(old).arg(page), target, error)) {
+        return false;
+      }
+      if (!Move(Staged(page), target, target, error)) return false;
+    }
+    for (const QString& later : LaterPages()) {
+      if (!Move(later, old + QStringLiteral("/later-") + QFileInfo(later).fileName(), later,
+                error)) {
+        return false;
+      }
+    }
+    moved_.clear();
+    return true;
+  }
+
+ private:
+  QString Staged(int page) const {
+    return folder_.filePath(JpegPagePath(QFileInfo(path_).fileName(), page));
+  }
+
+  // The file page `page` takes the place of: symbolic links followed, as files are written
+  // through them.
+  QString Target(int page) const {
+    const QString path = JpegPagePath(path_, page);
+    if (!QFileInfo(path).isSymLink()) return path;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(NativePath(path), error);
+    return error ? path : QString::fromStdU16String(target.u16string());
+  }
+
+  // Whether every page's file may be replaced: none is a folder or read-only.
+  bool Check(QString* error) const {
+    for (int page = 1; page <= pages_; ++page) {
+      const QString target = Target(page);
+      const QFileInfo info(target);
+      if (!info.exists()) continue;
+      if (!info.isFile()) {
+        *error = FileFault(QStringLiteral("Not a file:"), target);
+        return false;
+      }
+      if (IsReadOnlyFile(target)) {
+        *error = FileFault(QStringLiteral("The file is read-only:"), target);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The files named as the pages of an export under this name beyond the last page (exactly so:
+  // "_N" before the suffix, N a number as JpegPagePath writes it); no folder, nothing else.
+  QStringList LaterPages() const {
+    const QFileInfo info(path_);
+    const QString name = info.fileName();
+    const QString suffix = info.suffix();
+    const QString start =
+        (suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1)) + u'_';
+    const QString end = suffix.isEmpty() ? QString() : u'.' + suffix;
+    const QDir folder = info.absoluteDir();
+    QStringList later;
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+      if (entry.size() <= start.size() + end.size() || !entry.startsWith(start) ||
+          !entry.endsWith(end)) {
+        continue;
+      }
+      bool number = false;
+      const int page =
+          entry.mid(start.size(), entry.size() - start.size() - end.size()).toInt(&number);
+      if (number && page > pages_ && JpegPagePath(name, page) == entry) {
+        later << folder.filePath(entry);
+      }
+    }
+    return later;
+  }
+
+  // Renames from over to, noted to be undone; `named` is the user's file the failure names.
+  bool Move(const QString& from, const QString& to, const QString& named, QString* error) {
+    std::error_code failure;
+    std::filesystem::rename(NativePath(from), NativePath(to), failure);
+    if (failure) {
+      *error = FileFault(QStringLiteral("Cannot replace"), named,
+                         QString::fromLocal8Bit(failure.message()));
+      Undo();
+      return false;
+    }
+    moved_.emplace_back(from, to);
+    return true;
+  }
+
+  // Moves back what was moved, the last first.
+  void Undo() {
+    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
+      std::error_code ignored;
+      std::filesystem::rename(NativePath(it->second), NativePath(it->first), ignored);
+    }
+    moved_.clear();
+  }
+
+  QString path_;
+  int pages_ = 0;
+  QTemporaryDir folder_;
+  std::vector<std::pair<QString, QString>> moved_;  // (from, to), in order
+};
+
+enum class PagesWritten { kAll, kCancelled, kFailed };
+
+// The report's pages as JPEG images at kJpegDpi: page 1 at path, page N at JpegPagePath(path, N),
+// all or none, the pages of an earlier export under that name beyond the last page removed.
+PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, const QString& path,
+                            const PagedReport::Progress& progress, QString* error) {
+  const int pages = report.PageCount();
+  JpegPageFiles files(path);
+  if (!files.Begin(pages, error)) return PagesWritten::kFailed;
+  for (int page = 1; page <= pages; ++page) {
+    if (progress && !progress(page - 1, pages + 1)) return PagesWritten::kCancelled;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!RenderPage(report, layout, page).save(&buffer, "JPG", kJpegQuality)) {
+      *error = QStringLiteral("The page %1 cannot be made a JPEG image").arg(page);
+      return PagesWritten::kFailed;
+    }
+    if (!files.Add(page, bytes, error)) return PagesWritten::kFailed;
+  }
+  if (progress && !progress(pages, pages + 1)) return PagesWritten::kCancelled;
+  return files.Finish(error) ? PagesWritten::kAll : PagesWritten::kFailed;
+}
+
+}  // namespace
+
 ReportPreview::ReportPreview(std::unique_ptr<QTextDocument> document, const AppState& state,
                              Prompter& prompter, QWidget* parent)
     : ReportPreview(
@@ -796,19 +986,18 @@ void ReportPreview::PrintReport() {
 
 bool ReportPreview::Repaginate(const QPageLayout& before) {
   const QPageLayout layout = printer_->pageLayout();
-  const QPageLayout had = report_->Layout();
-  if (layout.isEquivalentTo(had)) return true;
+  if (layout.isEquivalentTo(report_->Layout())) return true;
   QProgressDialog progress(this);
   progress.setMinimumDuration(500);
   progress.setWindowModality(Qt::WindowModal);
-  const bool done = report_->Paginate(layout, [&progress](int step, int steps) {
+  // Cancelled, the report keeps the pages it had: nothing to paginate again.
+  const bool done = report_->Repaginate(layout, [&progress](int step, int steps) {
     progress.setMaximum(steps);
     progress.setValue(step);
     return !progress.wasCanceled();
   });
   if (done) return true;
   printer_->setPageLayout(before);
-  report_->Paginate(had);
   return false;
 }
 
@@ -887,18 +1076,23 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       return true;
     }
     case ExportKind::kJpeg: {
-      const int pages = report_->PageCount();
-      for (int page = 1; page <= pages; ++page) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!RenderPage(*report_, printer_->pageLayout(), page)
-                 .save(&buffer, "JPG", kJpegQuality)) {
-          return fail(QStringLiteral("The page %1 cannot be made a JPEG image").arg(page));
-        }
-        if (!WriteFileWhole(JpegPagePath(path, page), bytes, &error)) return fail(error);
-      }
-      return true;
+      // The pages are made one at a time, a bar with cancel after half a second. Cancelled or
+      // failed, no page is written and an earlier export's pages stay as they were.
+      QProgressDialog progress(this);
+      progress.setMinimumDuration(500);
+      progress.setWindowModality(Qt::WindowModal);
+      progress.setLabelText(Action("AJPEG")->text());
+      const PagesWritten written = WriteJpegPages(
+          *report_, printer_->pageLayout(), path,
+          [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            return !progress.wasCanceled();
+          },
+          &error);
+      progress.reset();
+      if (written == PagesWritten::kFailed) return fail(error);
+      return written == PagesWritten::kAll;
     }
   }
   return false;

@@ -101,7 +101,8 @@ class ReportPreview : public QDialog {
   // Prints the report onto the device, with a progress bar and cancel on a long report.
   bool PrintTo(QPagedPaintDevice* device);
   // Paginates the report for the printer's page anew when it changed, with a progress bar and
-  // cancel; cancelled, the printer and the report keep the page they had.
+  // cancel; cancelled, the printer and the report keep the page they had, and the report its
+  // pages.
   bool Repaginate(const QPageLayout& before);
   void SavingFailed(const QString& message);
   void ScrollPreview(QWheelEvent* event);

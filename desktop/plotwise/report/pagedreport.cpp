@@ -315,6 +315,25 @@ PagedReport::PagedReport(ReportParts parts, const QPageLayout& layout, int paged
     : parts_(std::move(parts)), layout_(layout), pagedFrom_(pagedFrom) {}
 
 PagedReport::~PagedReport() = default;
+PagedReport::PagedReport(PagedReport&&) noexcept = default;
+PagedReport& PagedReport::operator=(PagedReport&&) noexcept = default;
+
+bool PagedReport::Repaginate(const QPageLayout& layout, const Progress& progress) {
+  if (parts_.head.isEmpty() && parts_.rows.isEmpty() && parts_.tail.isEmpty()) {
+    // A report made from a document: its pagination is the document's page size, given back at
+    // once.
+    const QPageLayout had = layout_;
+    if (Paginate(layout, progress)) return true;
+    Paginate(had);
+    return false;
+  }
+  // The new pages are planned by a report of the same parts on the side; this one keeps its
+  // pages (and the page documents made) until that is done.
+  PagedReport fresh(parts_, layout, pagedFrom_);
+  if (!fresh.Paginate(layout, progress)) return false;
+  *this = std::move(fresh);
+  return true;
+}
 
 bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) {
   layout_ = layout;

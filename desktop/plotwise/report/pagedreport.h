@@ -45,9 +45,14 @@ class PagedReport {
   // A filled report, paginated page by page when its block has more than pagedFrom rows.
   PagedReport(ReportParts parts, const QPageLayout& layout, int pagedFrom = kPagedReportRows);
   ~PagedReport();
+  PagedReport(PagedReport&&) noexcept;
+  PagedReport& operator=(PagedReport&&) noexcept;
 
   // Paginates for the layout; false when cancelled (the report is then not usable).
   bool Paginate(const QPageLayout& layout, const Progress& progress = {});
+  // Paginates a paginated report for another layout, keeping the pages it has until the new ones
+  // are all planned; false when cancelled, the report then as it was.
+  bool Repaginate(const QPageLayout& layout, const Progress& progress = {});
   bool Paged() const { return !plan_.empty(); }
   // The page layout of the last pagination.
   const QPageLayout& Layout() const { return layout_; }

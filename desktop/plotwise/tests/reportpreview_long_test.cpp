@@ -1,0 +1,395 @@
+// The report preview of long reports (paginated page by page), as a user meets it on the offscreen
+// platform: the JPEG export of many pages, under a progress bar with Cancel and written all or
+// nothing, an earlier export's pages beyond the new last page removed with nothing else; and a
+// new page chosen in the page settings whose pagination is cancelled, which keeps the pages the
+// preview had.
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/reportpages.h"
+#include "main/reportpreview.h"
+#include "paged_checks.h"
+#include "report/pagedreport.h"
+#include "report/reporttemplate.h"
+
+using namespace plotwise;
+using plotwise::testing::FakePrompter;
+using plotwise::testing::PagedRows;
+using plotwise::testing::ReadPagedRows;
+
+namespace {
+
+// A route report in small, a row a line: the title with the number of points, the points' table
+// with its header row, a closing line.
+const char kTemplate[] =
+    "<!DOCTYPE html><html><body><h1>Route of {{Count}} points</h1>"
+    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">"
+    "<thead><tr><th>#</th><th>Point</th><th>Lat</th><th>Lon</th></tr></thead>"
+    "{{#R}}<tr><td>{{R.N}}</td><td>{{R.ID}}</td><td>{{R.Lat}}</td><td>{{R.Lon}}</td></tr>{{/R}}"
+    "</table><p>CLOSING LINE</p></body></html>";
+
+ReportParts Parts(int rows) {
+  ReportData data;
+  data.variables["Count"] = rows;
+  ReportDataSet set;
+  set.columns = {"N", "ID", "Lat", "Lon"};
+  for (int i = 0; i < rows; ++i) {
+    set.rows.push_back({i + 1, QStringLiteral("P%1").arg(i),
+                        QStringLiteral("N55*%1.00").arg(i % 60, 2, 10, QChar('0')),
+                        QStringLiteral("E037*%1.60").arg(i % 60, 2, 10, QChar('0'))});
+  }
+  data.dataSets["R"] = set;
+  QString error;
+  const auto report = ReportTemplate::Parse(kTemplate, &error);
+  if (!report) qFatal("template: %s", qPrintable(error));
+  auto parts = report->FillParts(data, &error);
+  if (!parts) qFatal("fill: %s", qPrintable(error));
+  return std::move(*parts);
+}
+
+// What a folder holds, hidden entries and folders included: each file's bytes, a folder as "/".
+std::map<QString, QByteArray> Contents(const QString& folder) {
+  std::map<QString, QByteArray> contents;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QString name = QDir(folder).relativeFilePath(it.filePath());
+    if (it.fileInfo().isDir()) {
+      contents[name] = "/";
+    } else {
+      QFile file(it.filePath());
+      contents[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    }
+  }
+  return contents;
+}
+
+QStringList Names(const std::map<QString, QByteArray>& contents) {
+  QStringList names;
+  for (const auto& entry : contents) names << entry.first;
+  return names;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Calls `step` from the event loop, also while a box or a progress bar runs its own, until it
+// says it is done.
+class Watcher {
+ public:
+  explicit Watcher(std::function<bool()> step) : step_(std::move(step)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (step_()) timer_.stop();
+    });
+    timer_.start(0);
+  }
+
+ private:
+  std::function<bool()> step_;
+  QTimer timer_;
+};
+
+// Landscape chosen in the next page setup dialog, and the dialog accepted; chosen tells whether
+// the dialog had the choice.
+Watcher ChooseLandscape(bool* chosen) {
+  return Watcher([chosen] {
+    auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+    if (setup == nullptr) return false;
+    if (auto* landscape = setup->findChild<QAbstractButton*>("landscape")) {
+      landscape->click();
+      *chosen = true;
+    }
+    setup->accept();
+    return true;
+  });
+}
+
+// Cancels the next progress dialog once its bar is half full, from the bar's own signal: also
+// before the dialog is shown, while it lets no events run.
+class CancelAtHalf : public QObject {
+ public:
+  CancelAtHalf() { QCoreApplication::instance()->installEventFilter(this); }
+  ~CancelAtHalf() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool cancelled = false;
+  int maximum = 0;  // the bar's, when cancelled
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The dialog's children are added as it is made, the bar before others.
+    if (event->type() != QEvent::ChildAdded || bar_ != nullptr) return false;
+    auto* dialog = qobject_cast<QProgressDialog*>(watched);
+    if (dialog == nullptr) return false;
+    bar_ = dialog->findChild<QProgressBar*>();
+    if (bar_ != nullptr) {
+      connect(bar_, &QProgressBar::valueChanged, this, [this, dialog](int value) {
+        if (!cancelled && bar_->maximum() > 1 && value >= bar_->maximum() / 2) {
+          cancelled = true;
+          maximum = bar_->maximum();
+          dialog->cancel();
+        }
+      });
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QProgressBar> bar_;
+};
+
+}  // namespace
+
+class ReportPreviewLongTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+
+  // The preview of a report of `rows` points, shown (paginated page by page from the program's
+  // threshold on).
+  std::unique_ptr<ReportPreview> ShowReport(int rows) {
+    const QPageLayout layout = DefaultReportPageLayout();
+    auto report = std::make_unique<PagedReport>(Parts(rows), layout);
+    if (!report->Paginate(layout)) return nullptr;
+    auto preview = std::make_unique<ReportPreview>(std::move(report), state_, *prompter_);
+    preview->SetFileOpener([](const QUrl&) { return true; });
+    preview->show();
+    if (!QTest::qWaitForWindowExposed(preview.get())) return nullptr;
+    return preview;
+  }
+  // Exports the preview to JPEG through its action, under the name `name` in the test's folder.
+  void ExportJpeg(ReportPreview* preview, const QString& name) {
+    const QString path = dir_->filePath(name);
+    preview->SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
+    preview->Action("AJPEG")->trigger();
+  }
+  // The names of the pages of a JPEG export "route.jpg" of `pages` pages.
+  static QStringList PageNames(int pages) {
+    QStringList names;
+    for (int page = 1; page <= pages; ++page) names << JpegPagePath("route.jpg", page);
+    return names;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    state_ = AppState{};
+    state_.programDir = dir_->path() + "/program";
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void cleanup() {
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  // A long report exported, then a shorter one under the same name: the shorter one's pages, and
+  // of the longer one's only what is not named as one of its pages.
+  void jpegExportOfAShorterReportRemovesTheEarlierExportsLaterPages() {
+    auto preview = ShowReport(1200);
+    QVERIFY(preview != nullptr);
+    const int longPages = preview->PageCount();
+    ExportJpeg(preview.get(), "route.jpg");
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(!preview->isVisible());
+    QStringList names = PageNames(longPages);
+    names.sort();
+    QCOMPARE(Names(Contents(dir_->path())), names);
+    const QByteArray longFirst = Contents(dir_->path())["route.jpg"];
+
+    // Files near the pages' names that are none of them, and a page far beyond the last one.
+    const QStringList others = {"route_x.jpg",   "route_07.jpg",  "route_99.jpeg", "route_99.JPG",
+                                "Route_99.jpg",  "other_99.jpg",  "route_99",      "route_2_3.jpg",
+                                "route_99.jpg~", ".route_99.jpg", "route_-3.jpg",  "route_+99.jpg",
+                                "xroute_99.jpg"};
+    for (const QString& name : others) QVERIFY(WriteFile(dir_->filePath(name), name.toUtf8()));
+    QVERIFY(QDir(dir_->path()).mkdir("route_100.jpg"));
+    QVERIFY(WriteFile(dir_->filePath("route_100.jpg/route_101.jpg"), "inside"));
+    QVERIFY(WriteFile(dir_->filePath("route_120.jpg"), "an even older page"));
+
+    preview = ShowReport(600);
+    QVERIFY(preview != nullptr);
+    const int shortPages = preview->PageCount();
+    QVERIFY(shortPages > 1 && shortPages < longPages);
+    ExportJpeg(preview.get(), "route.jpg");
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(!preview->isVisible());
+
+    const std::map<QString, QByteArray> contents = Contents(dir_->path());
+    names = PageNames(shortPages) + others +
+            QStringList{"route_100.jpg", "route_100.jpg/route_101.jpg"};
+    names.sort();
+    QCOMPARE(Names(contents), names);
+    for (const QString& name : others) QCOMPARE(contents.at(name), name.toUtf8());
+    QCOMPARE(contents.at("route_100.jpg/route_101.jpg"), QByteArray("inside"));
+    QVERIFY(contents.at("route.jpg") != longFirst);
+    for (const QString& name : PageNames(shortPages)) {
+      QImage page;
+      QVERIFY2(page.loadFromData(contents.at(name), "JPG"), qPrintable(name));
+      QVERIFY(qAbs(page.width() - 1240) <= 2 && qAbs(page.height() - 1754) <= 2);
+    }
+  }
+
+  // A page that cannot be written: the box naming it, the earlier export whole and nothing else
+  // left, the preview open.
+  void jpegExportThatCannotWriteAPageKeepsTheEarlierExport_data() {
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a folder in the place of a new page") << "route_20.jpg" << true;
+    QTest::newRow("a read-only earlier page") << "route_3.jpg" << false;
+    QTest::newRow("a read-only first page") << "route.jpg" << false;
+  }
+  void jpegExportThatCannotWriteAPageKeepsTheEarlierExport() {
+    QFETCH(QString, blocked);
+    QFETCH(bool, folder);
+    // The earlier export: five pages of it, say.
+    for (const QString& name : PageNames(5)) {
+      QVERIFY(WriteFile(dir_->filePath(name), "old " + name.toUtf8()));
+    }
+    const QString path = dir_->filePath(blocked);
+    if (folder) {
+      QVERIFY(QDir(dir_->path()).mkdir(blocked));
+    } else {
+      QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const std::map<QString, QByteArray> before = Contents(dir_->path());
+
+    auto preview = ShowReport(1200);
+    QVERIFY(preview != nullptr);
+    QVERIFY(preview->PageCount() >= 20);
+    ExportJpeg(preview.get(), "route.jpg");
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].startsWith("Error of saving to file\r\n"),
+             qPrintable(prompter_->errors[0]));
+    QVERIFY2(prompter_->errors[0].contains(QDir::toNativeSeparators(path)),
+             qPrintable(prompter_->errors[0]));
+    QVERIFY(Contents(dir_->path()) == before);
+    QVERIFY(preview->isVisible());
+    if (!folder) QVERIFY(!(QFile::permissions(path) & QFile::WriteOwner));
+  }
+
+  // A page that cannot be renamed in place once every page is made (its file, named through a
+  // symbolic link, lies on another file system): the pages already in place are put back.
+  void jpegExportFailingWhilePuttingThePagesInPlaceKeepsTheEarlierExport() {
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/plotwise-XXXXXX"));
+    struct stat here {
+    }, there{};
+    if (!elsewhere.isValid() || ::stat(QFile::encodeName(dir_->path()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 ||
+        here.st_dev == there.st_dev) {
+      QSKIP("needs /dev/shm on another file system than the temporary folder");
+    }
+    for (const QString& name : PageNames(5)) {
+      if (name == u"route_3.jpg") continue;
+      QVERIFY(WriteFile(dir_->filePath(name), "old " + name.toUtf8()));
+    }
+    const QString linked = elsewhere.filePath("page3.jpg");
+    QVERIFY(WriteFile(linked, "old linked page"));
+    QVERIFY(QFile::link(linked, dir_->filePath("route_3.jpg")));
+    const std::map<QString, QByteArray> before = Contents(dir_->path());
+
+    auto preview = ShowReport(600);
+    QVERIFY(preview != nullptr);
+    QVERIFY(preview->PageCount() > 5);
+    ExportJpeg(preview.get(), "route.jpg");
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY2(prompter_->errors[0].contains(linked), qPrintable(prompter_->errors[0]));
+    QVERIFY(Contents(dir_->path()) == before);
+    QVERIFY(QFileInfo(dir_->filePath("route_3.jpg")).isSymLink());
+    QCOMPARE(Contents(elsewhere.path()),
+             (std::map<QString, QByteArray>{{"page3.jpg", "old linked page"}}));
+    QVERIFY(preview->isVisible());
+  }
+
+  // Cancel while the pages are made: the earlier export as it was, nothing else, no box, the
+  // preview open.
+  void cancelledJpegExportKeepsTheEarlierExport() {
+    for (const QString& name : PageNames(5)) {
+      QVERIFY(WriteFile(dir_->filePath(name), "old " + name.toUtf8()));
+    }
+    const std::map<QString, QByteArray> before = Contents(dir_->path());
+    auto preview = ShowReport(1200);
+    QVERIFY(preview != nullptr);
+    const int pages = preview->PageCount();
+    // Cancelled when half the pages are made.
+    const CancelAtHalf cancel;
+    ExportJpeg(preview.get(), "route.jpg");
+    QVERIFY(cancel.cancelled);
+    QCOMPARE(cancel.maximum, pages + 1);  // each page, then putting them in place
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(Contents(dir_->path()) == before);
+    QVERIFY(preview->isVisible());
+  }
+
+  // A new page in the page settings: the report paginated anew under a progress bar; cancelled,
+  // the preview keeps the pages it had, as they were, and the page it had.
+  void cancelledRepaginationKeepsThePreviousPages() {
+    auto preview = ShowReport(1200);
+    QVERIFY(preview != nullptr);
+    PagedReport& report = preview->Report();
+    const int pages = preview->PageCount();
+    const QPageLayout portrait = report.Layout();
+    const PagedRows rows = ReadPagedRows(report);
+    QVERIFY2(rows.fault.isEmpty(), qPrintable(rows.fault));
+    // The page documents the preview has made: a pagination anew would make them again.
+    for (int page : {1, 2, pages}) report.PageSource(page).first->setProperty("kept", page);
+
+    // The page settings set landscape; their pagination is cancelled when half done.
+    bool chosen = false;
+    {
+      const Watcher setup = ChooseLandscape(&chosen);
+      const CancelAtHalf cancel;
+      preview->Action("ASettings")->trigger();
+      QVERIFY(chosen);
+      QVERIFY(cancel.cancelled);
+    }
+    QVERIFY(report.Layout().isEquivalentTo(portrait));
+    QCOMPARE(preview->PageCount(), pages);
+    for (int page : {1, 2, pages}) {
+      QCOMPARE(report.PageSource(page).first->property("kept").toInt(), page);
+    }
+    const PagedRows kept = ReadPagedRows(report);
+    QVERIFY2(kept.fault.isEmpty(), qPrintable(kept.fault));
+    QCOMPARE(kept.numbers, rows.numbers);
+
+    // Chosen again and left to finish: the report on the landscape page, every row once.
+    chosen = false;
+    {
+      const Watcher setup = ChooseLandscape(&chosen);
+      preview->Action("ASettings")->trigger();
+      QVERIFY(chosen);
+    }
+    QCOMPARE(report.Layout().orientation(), QPageLayout::Landscape);
+    QVERIFY(preview->PageCount() > pages);
+    const PagedRows landscape = ReadPagedRows(report);
+    QVERIFY2(landscape.fault.isEmpty(), qPrintable(landscape.fault));
+    QCOMPARE(landscape.numbers, rows.numbers);
+  }
+};
+
+QTEST_MAIN(ReportPreviewLongTest)
+#include "reportpreview_long_test.moc"
