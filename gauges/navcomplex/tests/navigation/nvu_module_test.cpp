@@ -173,6 +173,42 @@ TEST_F(NavcomplexNvu, TheTurnWarningAndTheLegChangeComeAtThePresetDistances) {
   EXPECT_EQ(P("NvuTrackAngle"), 77.0);  // set 2 drives the outputs now
 }
 
+// A short leg after a turn starts within its own turn-warning distance: with the preset at 2
+// (10 km) the next leg begins at S -11000 m, 1 km before its anticipation point. The set change
+// arms its end, so the warning comes on the first tick S grows and the next change when S rises
+// above -10000 m.
+TEST_F(NavcomplexNvu, ALegThatStartsWithinItsWarningDistanceWarnsAtOnceAndChanges) {
+  PowerUp();
+  Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v51_per_lbu", 2);
+  // The working leg's end 10.2 km ahead, its turn warning already given; the next leg on the
+  // same track, its end point 1 km beyond this one's, so the standby set follows S - 1000.
+  Set("SORB_nvu_v52_1_in_dig_s", -10200.0);
+  Set("SORB_nvu_smen_trig_1", 0);
+  Set("SORB_nvu_smen_trig_2", 1);
+  Set("SORB_nvu_v52_2_in_dig_s_p", -1000.0);
+  Set("SORB_nvu_v52_2_in_dig_s", -11200.0);
+  int ticks = 0;
+  while (P("SORB_nvu_rab_kompl") == 0.0 && ++ticks < 100) Tick();
+  ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  const double start = P("SORB_nvu_v52_2_in_dig_s");
+  EXPECT_NEAR(start, -11000.0, 20.0);
+  EXPECT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+  // The first tick in the new leg's system compares S with the old leg's S: no warning yet.
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_smen_trig_1"), 0.0);
+  EXPECT_EQ(Published("PP_SOUND_SM_ORT"), 1.0);
+  while (P("SORB_nvu_v52_2_in_dig_s") <= -10000.0) {
+    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0) << P("SORB_nvu_v52_2_in_dig_s");
+    Tick();
+  }
+  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+}
+
 TEST_F(NavcomplexNvu, WithoutAPresetTheAircraftFliesPastTheTurnPoint) {
   for (int preset : {0, -1}) {
     SCOPED_TRACE(preset);
