@@ -373,11 +373,13 @@ void NvuUpdate() {
     SetFinite(standby.z, MoveToward(standby.z, target.z, kTrackingStride));
     NvuStandbyTracking = 1;
   }
-  // 20. The radio fix needs neither a speed nor dead reckoning.
+  // 20. The radio fix needs neither a speed nor dead reckoning. It is laid off with the ground
+  // range: the slant range of the receiver's displays would put it too far from the beacon by
+  // the height (1.6 km with the beacon 30 km abeam at 10,000 m).
   NvuRsbnCorrectionOn = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 ? 1 : 0;
   if (NvuRsbnCorrectionOn == 1) {
     const SetPosition fix =
-        RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnRange, NvuBeaconS, NvuBeaconZ);
+        RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnGroundRange, NvuBeaconS, NvuBeaconZ);
     SetFinite(working.s, MoveToward(NvuCurrentS, fix.s, kCorrectionStride));
     SetFinite(working.z, MoveToward(NvuCurrentZ, fix.z, kCorrectionStride));
   }

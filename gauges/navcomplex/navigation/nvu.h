@@ -23,8 +23,8 @@ namespace navcomplex {
 // InBus5Powered. Control panel: SORB_nvu_v51_key_set (power switch), the copies NvuDeadReckoningOn,
 // NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
 // NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
-// RsbnRange (m). OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation seconds);
-// the high-resolution counter.
+// RsbnGroundRange (m). OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation
+// seconds); the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------
 // The two coordinate sets, saved with the flight: S, Z and the offset pair (m), and the desired
@@ -135,7 +135,7 @@ SetPosition ConvertToStandby(double track, double standbyTrack, double s, double
                              double offsetZ);
 // A coordinate moved toward its target: by `stride` while more than 500 m away, else onto it.
 double MoveToward(double current, double target, double stride);
-// The radio fix in the working set's system from the beacon's azimuth and range.
+// The radio fix in the working set's system from the beacon's azimuth and ground range.
 SetPosition RadioFix(double azimuth, double mapAngle, double range, double beaconS, double beaconZ);
 // The wind while the Doppler works: speed (km/h) and the direction it blows to (degrees).
 struct Wind {

@@ -240,7 +240,7 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   Set("RsbnAzimuth", 10.0);  // along the S axis from the beacon
   Set("SORB_nvu_v52_1_in_dig_s_p", -60000.0);
   Set("SORB_nvu_v52_1_in_dig_z_p", 300.0);
-  Set("RsbnRange", 12000.0);  // the fix: S -48000, Z 300
+  Set("RsbnGroundRange", 12000.0);  // the fix: S -48000, Z 300
   Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
   Set("SORB_nvu_v52_1_in_dig_z", 0.0);
   // The receiver recomputes its outputs after the computer's run, so the fix is held by hand
@@ -248,7 +248,7 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   auto holdFix = [this] {
     Set("RsbnValid", 1);
     Set("RsbnAzimuth", 10.0);
-    Set("RsbnRange", 12000.0);
+    Set("RsbnGroundRange", 12000.0);
   };
   for (int i = 1; i <= 10; ++i) {
     holdFix();
@@ -261,11 +261,45 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   Tick();
   EXPECT_NEAR(S(), -48000.0, 1e-6);
   // Without a valid fix nothing moves, and the lamp goes out.
-  Set("RsbnRange", 5000.0);
+  Set("RsbnGroundRange", 5000.0);
   Set("RsbnValid", 0);
   Tick();
   EXPECT_EQ(P("NvuRsbnCorrectionOn"), 0.0);
   EXPECT_NEAR(S(), -48000.0, 1e-6);
+}
+
+// The receiver's own fix at 10,000 m above a beacon 30 km abeam: the computer lays it off with
+// the ground range, so a working set on the leg stays on it; the slant range (31.6 km), which the
+// receiver's displays show, would put it 1.6 km too far from the beacon.
+TEST_F(NavcomplexNvu, TheRadioFixTakesTheGroundRangeNotTheSlantRange) {
+  WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg", "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\n");
+  PowerUp();
+  Set("NvuDeadReckoningOn", 0);
+  Set("SORB_nvu_v51_key_scisl", 0);
+  Set("NvuCorrectionSwitch", 1);
+  Set("SORB_nvu_v51_key_korr", 1);
+  Set("SORB_azs_rsbn", 1);
+  Set("SORB_rsbn_pult_per_1_pos", 2);
+  Set("SORB_rsbn_pult_per_2_pos", 7);
+  // An eastbound leg 30 km south of the beacon, the aircraft on it due south of the beacon.
+  Set("SORB_nvu_v140_zpu_1", 90.0);
+  Set("SORB_nvu_ugol_karty", 90.0);
+  Set("SORB_nvu_v52_1_in_dig_s_p", -50000.0);
+  Set("SORB_nvu_v52_1_in_dig_z_p", -30000.0);
+  Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
+  Set("SORB_nvu_v52_1_in_dig_z", 0.0);
+  SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
+  SetToken(72, 37.0 * 281474976710656.0 / 360.0);
+  SetToken(73, 10000.0);
+  Tick(400);
+  ASSERT_EQ(P("RsbnValid"), 1.0);
+  ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+  // 0.012 degrees off: the receiver takes a longitude difference of exactly 0 as 0.0001.
+  EXPECT_NEAR(P("RsbnAzimuth"), 180.0, 0.02);
+  EXPECT_NEAR(P("RsbnGroundRange"), 30000.0, 1.0);
+  EXPECT_NEAR(P("RsbnRange"), std::sqrt(30000.0 * 30000.0 + 10000.0 * 10000.0), 1.0);
+  EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), 0.0, 1.0);
+  EXPECT_NEAR(S(), -50000.0, 10.0);
 }
 
 TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {
