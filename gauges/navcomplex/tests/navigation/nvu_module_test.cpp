@@ -209,6 +209,56 @@ TEST_F(NavcomplexNvu, ALegThatStartsWithinItsWarningDistanceWarnsAtOnceAndChange
   EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
 }
 
+// The next leg entered only just before the change: the standby set, 300 m a tick behind its
+// converted position, takes over at that position, not where it had got to.
+TEST_F(NavcomplexNvu, TheSetTakingOverStartsAtTheConvertedPosition) {
+  PowerUp();
+  Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v51_per_lbu", 2);
+  Set("SORB_nvu_v52_1_in_dig_s", -10200.0);
+  Set("SORB_nvu_smen_trig_1", 0);
+  Set("SORB_nvu_smen_trig_2", 1);
+  // The next leg 60 km long on the same track: the converted S is the working S - 60000.
+  Set("SORB_nvu_v52_2_in_dig_s_p", -60000.0);
+  Set("SORB_nvu_v52_2_in_dig_s", 0.0);
+  int ticks = 0;
+  while (P("SORB_nvu_rab_kompl") == 0.0 && ++ticks < 100) Tick();
+  ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  EXPECT_LT(ticks * 300.0, 60000.0);  // far too few ticks to catch up
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_s"), -70000.0, 20.0);
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_z"), 0.0, 1e-9);
+}
+
+// With automatic entry the next leg reaches the standby set on the 37th tick of a change's
+// notice: until the data-entry panel has taken the notice, a leg already past its change point
+// holds the change (and keeps the warning), then asks for it on the next tick.
+TEST_F(NavcomplexNvu, ALegChangeWaitsForTheNextLegsEntry) {
+  PowerUp();
+  Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v51_per_lbu", 2);
+  Set("SORB_c_virt_avto", 1);
+  // Leg 6 is entered: a row without a start or beacon, so the entry leaves the sets' positions
+  // alone; its 10 km anticipation keeps the preset at 2.
+  Set("SORB_c_num", 5);
+  Set("NvuRoutePointCount", 10);
+  Set("NvuRouteTurnAnticipation[6]", 10);
+  Set("SORB_nvu_smena_kompl_virtnav", 1);
+  Set("SORB_nvu_v52_1_in_dig_s", -9000.0);
+  Set("SORB_nvu_smen_trig_1", 0);
+  Set("SORB_nvu_smen_trig_2", 1);
+  for (int i = 1; i <= 37; ++i) {
+    Tick();
+    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0) << i;
+    ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 1.0) << i;
+  }
+  EXPECT_EQ(P("SORB_nvu_smena_kompl_virtnav"), 0.0);
+  EXPECT_EQ(P("SORB_c_num"), 6.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+}
+
 TEST_F(NavcomplexNvu, WithoutAPresetTheAircraftFliesPastTheTurnPoint) {
   for (int preset : {0, -1}) {
     SCOPED_TRACE(preset);
