@@ -87,6 +87,8 @@ double NvuStandbyTargetS = 0.0;
 VK_PROBE(NvuStandbyTargetS);
 double NvuStandbyTargetZ = 0.0;
 VK_PROBE(NvuStandbyTargetZ);
+int32_t NvuStandbyTracking = 0;
+VK_PROBE(NvuStandbyTracking);
 double NvuCounterScale = 0.1;
 VK_PROBE(NvuCounterScale);
 
@@ -181,8 +183,8 @@ double IntegrationStep(int64_t counts, int64_t frequency) {
   return step <= 1.0 ? step : kStallStepSeconds;
 }
 
-void LegEndTriggers(double d, double old, double anticipation, int32_t preset, int32_t& armed,
-                    int32_t& warning, int32_t& changeRequest) {
+void LegEndTriggers(double d, double old, double anticipation, int32_t preset, bool holdChange,
+                    int32_t& armed, int32_t& warning, int32_t& changeRequest) {
   if (d + anticipation + kWarningMargin < 0.0) {
     armed = 1;
     warning = 0;
@@ -192,7 +194,7 @@ void LegEndTriggers(double d, double old, double anticipation, int32_t preset, i
     armed = 0;
     warning = 1;
   }
-  if (old < d && d + anticipation > 0.0 && warning == 1 && preset > 0) {
+  if (old < d && d + anticipation > 0.0 && warning == 1 && preset > 0 && !holdChange) {
     warning = 0;
     changeRequest = 1;
   }
@@ -304,11 +306,22 @@ void NvuUpdate() {
   // 6, 7.
   NvuPowered = InDcPower != 0 && InBus5Powered != 0 && SORB_nvu_v51_key_set == 1 ? 1 : 0;
   NvuSpeedValid = NvuPowered == 1 && (DissFailed == 0 || SvsPowered == 1) ? 1 : 0;
-  // 8, 9. A set change asked for at the previous tick (leg end or control panel).
+  // 8, 9. A set change asked for at the previous tick (leg end or control panel). The set that
+  // takes over starts from the position converted into its system at that tick when it was
+  // tracking it: after a short leg the next leg's data may have come too late for the 300 m a
+  // tick to catch up (a caught-up set holds exactly that position already). The new leg's end is
+  // armed at once: a leg that starts within its own turn-warning distance (a short leg after a
+  // sharp turn) would otherwise never be armed, never warn and never change.
   if (SORB_nvu_smena_kompl == 1) {
     SORB_nvu_rab_kompl = SORB_nvu_rab_kompl == 0 ? 1 : 0;
     SORB_nvu_smena_kompl = 0;
     SORB_nvu_smena_kompl_virtnav = 1;
+    if (NvuStandbyTracking == 1) {
+      NvuWorkingSet().s = NvuStandbyTargetS;
+      NvuWorkingSet().z = NvuStandbyTargetZ;
+    }
+    SORB_nvu_smen_trig_1 = 1;
+    SORB_nvu_smen_trig_2 = 0;
   }
   NvuSet2Lamp = SORB_nvu_rab_kompl == 1 ? 1 : 0;
   NvuSet1Lamp = 1 - NvuSet2Lamp;
@@ -331,10 +344,14 @@ void NvuUpdate() {
     SetFinite(working.z, working.z + std::sin(NvuTrackError / kDegIntegration) * travelled);
   }
   NvuCounterPrevious = static_cast<int64_t>(counter);
-  // 15, 16. The leg-end triggers; a change asked for here is served at the next tick.
+  // 15, 16. The leg-end triggers; a change asked for here is served at the next tick. The next
+  // change waits while the data-entry panel has not yet taken the notice of the last one: with
+  // automatic entry the standby set receives the next leg only then, and a leg that starts past
+  // its own change point would otherwise swap straight back to the leg just left.
   SORB_nvu_rasst_tochki = working.s;
   LegEndTriggers(SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old, NvuTurnAnticipation,
-                 NvuTurnPreset, SORB_nvu_smen_trig_1, SORB_nvu_smen_trig_2, SORB_nvu_smena_kompl);
+                 NvuTurnPreset, SORB_nvu_smena_kompl_virtnav == 1, SORB_nvu_smen_trig_1,
+                 SORB_nvu_smen_trig_2, SORB_nvu_smena_kompl);
   SORB_nvu_rasst_tochki_old = SORB_nvu_rasst_tochki;
   // 17.
   NvuTrackAngle = working.track;
@@ -350,15 +367,19 @@ void NvuUpdate() {
                                               NvuCurrentZ, NvuStandbyOffsetS, NvuStandbyOffsetZ);
   SetFinite(NvuStandbyTargetS, target.s);
   SetFinite(NvuStandbyTargetZ, target.z);
+  NvuStandbyTracking = 0;
   if (NvuCurrentS > kTrackingRange && NvuSpeedValid == 1 && NvuDeadReckoningOn == 1) {
     SetFinite(standby.s, MoveToward(standby.s, target.s, kTrackingStride));
     SetFinite(standby.z, MoveToward(standby.z, target.z, kTrackingStride));
+    NvuStandbyTracking = 1;
   }
-  // 20. The radio fix needs neither a speed nor dead reckoning.
+  // 20. The radio fix needs neither a speed nor dead reckoning. It is laid off with the ground
+  // range: the slant range of the receiver's displays would put it too far from the beacon by
+  // the height (1.6 km with the beacon 30 km abeam at 10,000 m).
   NvuRsbnCorrectionOn = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 ? 1 : 0;
   if (NvuRsbnCorrectionOn == 1) {
     const SetPosition fix =
-        RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnRange, NvuBeaconS, NvuBeaconZ);
+        RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnGroundRange, NvuBeaconS, NvuBeaconZ);
     SetFinite(working.s, MoveToward(NvuCurrentS, fix.s, kCorrectionStride));
     SetFinite(working.z, MoveToward(NvuCurrentZ, fix.z, kCorrectionStride));
   }

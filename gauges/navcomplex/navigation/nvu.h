@@ -23,8 +23,8 @@ namespace navcomplex {
 // InBus5Powered. Control panel: SORB_nvu_v51_key_set (power switch), the copies NvuDeadReckoningOn,
 // NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
 // NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
-// RsbnRange (m). OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation seconds);
-// the high-resolution counter.
+// RsbnGroundRange (m). OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation
+// seconds); the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------
 // The two coordinate sets, saved with the flight: S, Z and the offset pair (m), and the desired
@@ -50,7 +50,8 @@ extern double SORB_nvu_ugol_karty;
 // Not saved: the turn anticipation of this tick (m), the true-airspeed sample and its filter
 // (km/h), the track error (degrees), the previous counter reading, the integration step of this
 // tick (s), the simulation-rate factor, the simulation-time-running flag and the simulation time
-// it was formed from, and the standby set's converted targets (m).
+// it was formed from, the standby set's converted targets (m) and whether it tracked them at the
+// last tick.
 extern double NvuTurnAnticipation;
 extern double NvuAirspeedSample, NvuAirspeedFiltered;
 extern double NvuTrackError;
@@ -60,6 +61,7 @@ extern double NvuSimRate;
 extern int32_t NvuTimeRunning;
 extern double NvuSimTimePrevious;
 extern double NvuStandbyTargetS, NvuStandbyTargetZ;
+extern int32_t NvuStandbyTracking;
 // 1.0 or 0.1, set at initialisation from "nvu_v52_100"; read by the counter panels.
 extern double NvuCounterScale;
 
@@ -120,9 +122,10 @@ double TrackError(double heading, double drift, double track);
 // The integration step of a counter difference: a step above 1 s (a stall, the first tick after
 // loading) counts as 0.055 s.
 double IntegrationStep(int64_t counts, int64_t frequency);
-// The leg-end triggers for the working S `d` after integration and its previous value `old`.
-void LegEndTriggers(double d, double old, double anticipation, int32_t preset, int32_t& armed,
-                    int32_t& warning, int32_t& changeRequest);
+// The leg-end triggers for the working S `d` after integration and its previous value `old`; a
+// change held back stays due (the warning stays on) until it may be asked for.
+void LegEndTriggers(double d, double old, double anticipation, int32_t preset, bool holdChange,
+                    int32_t& armed, int32_t& warning, int32_t& changeRequest);
 // The working position converted into the standby set's system.
 struct SetPosition {
   double s = 0.0;
@@ -132,7 +135,7 @@ SetPosition ConvertToStandby(double track, double standbyTrack, double s, double
                              double offsetZ);
 // A coordinate moved toward its target: by `stride` while more than 500 m away, else onto it.
 double MoveToward(double current, double target, double stride);
-// The radio fix in the working set's system from the beacon's azimuth and range.
+// The radio fix in the working set's system from the beacon's azimuth and ground range.
 SetPosition RadioFix(double azimuth, double mapAngle, double range, double beaconS, double beaconZ);
 // The wind while the Doppler works: speed (km/h) and the direction it blows to (degrees).
 struct Wind {

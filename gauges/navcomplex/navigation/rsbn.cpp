@@ -22,6 +22,8 @@ double RsbnAzimuth = 0.0;
 VK_PROBE(RsbnAzimuth);
 double RsbnRange = 0.0;
 VK_PROBE(RsbnRange);
+double RsbnGroundRange = 0.0;
+VK_PROBE(RsbnGroundRange);
 
 int32_t SORB_azs_rsbn = 0;
 VK_PROBE(SORB_azs_rsbn);
@@ -248,6 +250,7 @@ void RsbnUpdate() {
   // lost would otherwise stay valid and pull the computer toward a position left behind.
   RsbnAzimuth = RsbnSmoothAzimuth;
   RsbnRange = slant;
+  RsbnGroundRange = RsbnSmoothRange;
   RsbnRangeMissing = 1 - RsbnRangeLos;
   RsbnAzimuthMissing = 1 - RsbnAzimuthLos;
   RsbnValid = RsbnRangeValid * RsbnAzimuthValid * (1 - RsbnRangeMissing);

@@ -54,7 +54,10 @@ extern double RsbnFineNeedle, RsbnCoarseNeedle;
 // ---- published ----------------------------------------------------------------------------------
 extern double RsbnAzimuth;  // the aircraft's azimuth from the beacon, degrees 0..360
 extern double RsbnRange;    // slant range from the beacon, metres
-extern int32_t RsbnValid;   // a fix: settled and in line of sight, 0/1
+// The smoothed ground range from the beacon, metres: the navigation computer's fix lies in the
+// horizontal plane of its coordinate sets.
+extern double RsbnGroundRange;
+extern int32_t RsbnValid;  // a fix: settled and in line of sight, 0/1
 // The no-signal flags, 0/1.
 extern int32_t RsbnRangeMissing;
 extern int32_t RsbnAzimuthMissing;

@@ -173,6 +173,92 @@ TEST_F(NavcomplexNvu, TheTurnWarningAndTheLegChangeComeAtThePresetDistances) {
   EXPECT_EQ(P("NvuTrackAngle"), 77.0);  // set 2 drives the outputs now
 }
 
+// A short leg after a turn starts within its own turn-warning distance: with the preset at 2
+// (10 km) the next leg begins at S -11000 m, 1 km before its anticipation point. The set change
+// arms its end, so the warning comes on the first tick S grows and the next change when S rises
+// above -10000 m.
+TEST_F(NavcomplexNvu, ALegThatStartsWithinItsWarningDistanceWarnsAtOnceAndChanges) {
+  PowerUp();
+  Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v51_per_lbu", 2);
+  // The working leg's end 10.2 km ahead, its turn warning already given; the next leg on the
+  // same track, its end point 1 km beyond this one's, so the standby set follows S - 1000.
+  Set("SORB_nvu_v52_1_in_dig_s", -10200.0);
+  Set("SORB_nvu_smen_trig_1", 0);
+  Set("SORB_nvu_smen_trig_2", 1);
+  Set("SORB_nvu_v52_2_in_dig_s_p", -1000.0);
+  Set("SORB_nvu_v52_2_in_dig_s", -11200.0);
+  int ticks = 0;
+  while (P("SORB_nvu_rab_kompl") == 0.0 && ++ticks < 100) Tick();
+  ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  const double start = P("SORB_nvu_v52_2_in_dig_s");
+  EXPECT_NEAR(start, -11000.0, 20.0);
+  EXPECT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+  // The first tick in the new leg's system compares S with the old leg's S: no warning yet.
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_smen_trig_1"), 0.0);
+  EXPECT_EQ(Published("PP_SOUND_SM_ORT"), 1.0);
+  while (P("SORB_nvu_v52_2_in_dig_s") <= -10000.0) {
+    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0) << P("SORB_nvu_v52_2_in_dig_s");
+    Tick();
+  }
+  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+}
+
+// The next leg entered only just before the change: the standby set, 300 m a tick behind its
+// converted position, takes over at that position, not where it had got to.
+TEST_F(NavcomplexNvu, TheSetTakingOverStartsAtTheConvertedPosition) {
+  PowerUp();
+  Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v51_per_lbu", 2);
+  Set("SORB_nvu_v52_1_in_dig_s", -10200.0);
+  Set("SORB_nvu_smen_trig_1", 0);
+  Set("SORB_nvu_smen_trig_2", 1);
+  // The next leg 60 km long on the same track: the converted S is the working S - 60000.
+  Set("SORB_nvu_v52_2_in_dig_s_p", -60000.0);
+  Set("SORB_nvu_v52_2_in_dig_s", 0.0);
+  int ticks = 0;
+  while (P("SORB_nvu_rab_kompl") == 0.0 && ++ticks < 100) Tick();
+  ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  EXPECT_LT(ticks * 300.0, 60000.0);  // far too few ticks to catch up
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_s"), -70000.0, 20.0);
+  EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_z"), 0.0, 1e-9);
+}
+
+// With automatic entry the next leg reaches the standby set on the 37th tick of a change's
+// notice: until the data-entry panel has taken the notice, a leg already past its change point
+// holds the change (and keeps the warning), then asks for it on the next tick.
+TEST_F(NavcomplexNvu, ALegChangeWaitsForTheNextLegsEntry) {
+  PowerUp();
+  Set("NvuTurnPreset", 2);
+  Set("SORB_nvu_v51_per_lbu", 2);
+  Set("SORB_c_virt_avto", 1);
+  // Leg 6 is entered: a row without a start or beacon, so the entry leaves the sets' positions
+  // alone; its 10 km anticipation keeps the preset at 2.
+  Set("SORB_c_num", 5);
+  Set("NvuRoutePointCount", 10);
+  Set("NvuRouteTurnAnticipation[6]", 10);
+  Set("SORB_nvu_smena_kompl_virtnav", 1);
+  Set("SORB_nvu_v52_1_in_dig_s", -9000.0);
+  Set("SORB_nvu_smen_trig_1", 0);
+  Set("SORB_nvu_smen_trig_2", 1);
+  for (int i = 1; i <= 37; ++i) {
+    Tick();
+    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0) << i;
+    ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 1.0) << i;
+  }
+  EXPECT_EQ(P("SORB_nvu_smena_kompl_virtnav"), 0.0);
+  EXPECT_EQ(P("SORB_c_num"), 6.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+}
+
 TEST_F(NavcomplexNvu, WithoutAPresetTheAircraftFliesPastTheTurnPoint) {
   for (int preset : {0, -1}) {
     SCOPED_TRACE(preset);
@@ -204,7 +290,7 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   Set("RsbnAzimuth", 10.0);  // along the S axis from the beacon
   Set("SORB_nvu_v52_1_in_dig_s_p", -60000.0);
   Set("SORB_nvu_v52_1_in_dig_z_p", 300.0);
-  Set("RsbnRange", 12000.0);  // the fix: S -48000, Z 300
+  Set("RsbnGroundRange", 12000.0);  // the fix: S -48000, Z 300
   Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
   Set("SORB_nvu_v52_1_in_dig_z", 0.0);
   // The receiver recomputes its outputs after the computer's run, so the fix is held by hand
@@ -212,7 +298,7 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   auto holdFix = [this] {
     Set("RsbnValid", 1);
     Set("RsbnAzimuth", 10.0);
-    Set("RsbnRange", 12000.0);
+    Set("RsbnGroundRange", 12000.0);
   };
   for (int i = 1; i <= 10; ++i) {
     holdFix();
@@ -225,11 +311,45 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
   Tick();
   EXPECT_NEAR(S(), -48000.0, 1e-6);
   // Without a valid fix nothing moves, and the lamp goes out.
-  Set("RsbnRange", 5000.0);
+  Set("RsbnGroundRange", 5000.0);
   Set("RsbnValid", 0);
   Tick();
   EXPECT_EQ(P("NvuRsbnCorrectionOn"), 0.0);
   EXPECT_NEAR(S(), -48000.0, 1e-6);
+}
+
+// The receiver's own fix at 10,000 m above a beacon 30 km abeam: the computer lays it off with
+// the ground range, so a working set on the leg stays on it; the slant range (31.6 km), which the
+// receiver's displays show, would put it 1.6 km too far from the beacon.
+TEST_F(NavcomplexNvu, TheRadioFixTakesTheGroundRangeNotTheSlantRange) {
+  WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg", "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\n");
+  PowerUp();
+  Set("NvuDeadReckoningOn", 0);
+  Set("SORB_nvu_v51_key_scisl", 0);
+  Set("NvuCorrectionSwitch", 1);
+  Set("SORB_nvu_v51_key_korr", 1);
+  Set("SORB_azs_rsbn", 1);
+  Set("SORB_rsbn_pult_per_1_pos", 2);
+  Set("SORB_rsbn_pult_per_2_pos", 7);
+  // An eastbound leg 30 km south of the beacon, the aircraft on it due south of the beacon.
+  Set("SORB_nvu_v140_zpu_1", 90.0);
+  Set("SORB_nvu_ugol_karty", 90.0);
+  Set("SORB_nvu_v52_1_in_dig_s_p", -50000.0);
+  Set("SORB_nvu_v52_1_in_dig_z_p", -30000.0);
+  Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
+  Set("SORB_nvu_v52_1_in_dig_z", 0.0);
+  SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
+  SetToken(72, 37.0 * 281474976710656.0 / 360.0);
+  SetToken(73, 10000.0);
+  Tick(400);
+  ASSERT_EQ(P("RsbnValid"), 1.0);
+  ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+  // 0.012 degrees off: the receiver takes a longitude difference of exactly 0 as 0.0001.
+  EXPECT_NEAR(P("RsbnAzimuth"), 180.0, 0.02);
+  EXPECT_NEAR(P("RsbnGroundRange"), 30000.0, 1.0);
+  EXPECT_NEAR(P("RsbnRange"), std::sqrt(30000.0 * 30000.0 + 10000.0 * 10000.0), 1.0);
+  EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), 0.0, 1.0);
+  EXPECT_NEAR(S(), -50000.0, 10.0);
 }
 
 TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {

@@ -64,7 +64,7 @@ TEST(NvuFormulas, LegEndTriggersWarnThenAskForTheChange) {
       {-9990.0, -9980.0, 0, 0, 1},
   };
   for (const auto& s : steps) {
-    LegEndTriggers(s.d, s.old, a, 2, armed, warning, request);
+    LegEndTriggers(s.d, s.old, a, 2, false, armed, warning, request);
     EXPECT_EQ(armed, s.armed) << s.d;
     EXPECT_EQ(warning, s.warning) << s.d;
     EXPECT_EQ(request, s.request) << s.d;
@@ -74,19 +74,31 @@ TEST(NvuFormulas, LegEndTriggersWarnThenAskForTheChange) {
 TEST(NvuFormulas, LegEndNeedsAPresetAndAGrowingS) {
   for (int32_t preset : {0, -1}) {
     int32_t armed = 1, warning = 0, request = 0;
-    LegEndTriggers(-1000.0, -3000.0, 0.0, preset, armed, warning, request);
-    LegEndTriggers(500.0, -1000.0, 0.0, preset, armed, warning, request);
+    LegEndTriggers(-1000.0, -3000.0, 0.0, preset, false, armed, warning, request);
+    LegEndTriggers(500.0, -1000.0, 0.0, preset, false, armed, warning, request);
     EXPECT_EQ(warning, 0) << preset;
     EXPECT_EQ(request, 0) << preset;
   }
   // S standing still (or moving back) past the warning point changes nothing.
   int32_t armed = 1, warning = 0, request = 0;
-  LegEndTriggers(-6000.0, -6000.0, 5000.0, 1, armed, warning, request);
+  LegEndTriggers(-6000.0, -6000.0, 5000.0, 1, false, armed, warning, request);
   EXPECT_EQ(warning, 0);
   warning = 1;
   armed = 0;
-  LegEndTriggers(-4000.0, -3000.0, 5000.0, 1, armed, warning, request);
+  LegEndTriggers(-4000.0, -3000.0, 5000.0, 1, false, armed, warning, request);
   EXPECT_EQ(request, 0);
+}
+
+// A change held back (the next leg not entered yet) keeps the warning and comes once released.
+TEST(NvuFormulas, AHeldLegChangeStaysDue) {
+  int32_t armed = 0, warning = 1, request = 0;
+  LegEndTriggers(-4000.0, -4100.0, 5000.0, 1, true, armed, warning, request);
+  LegEndTriggers(-3900.0, -4000.0, 5000.0, 1, true, armed, warning, request);
+  EXPECT_EQ(warning, 1);
+  EXPECT_EQ(request, 0);
+  LegEndTriggers(-3800.0, -3900.0, 5000.0, 1, false, armed, warning, request);
+  EXPECT_EQ(warning, 0);
+  EXPECT_EQ(request, 1);
 }
 
 TEST(NvuFormulas, StandbyConversionPutsTheAircraftInTheNextLegsSystem) {

@@ -66,6 +66,20 @@ TEST_F(NavcomplexRsbn, LowerKeyOnTheChannelIsChosenAndTheFixSettles) {
   EXPECT_EQ(P("RsbnValid"), 0.0);
 }
 
+// 10,000 m above the beacon's elevation: the displays get the slant range, the navigation
+// computer the smoothed ground range it is formed from.
+TEST_F(NavcomplexRsbn, TheSlantRangeIsShownTheGroundRangeGoesToTheComputer) {
+  WriteFile(kStationFile, kStations);
+  PowerUp(27);
+  Position(55.5, 37.0, 10200.0);  // 55,560 m south of key 3, which stands at 200 m
+  Tick(300);
+  ASSERT_EQ(P("RsbnValid"), 1.0);
+  EXPECT_NEAR(P("RsbnGroundRange"), 55560.0, 0.5);
+  EXPECT_EQ(P("RsbnGroundRange"), P("RsbnSmoothRange"));
+  EXPECT_NEAR(P("RsbnRange"), std::sqrt(55560.0 * 55560.0 + 10000.0 * 10000.0), 0.5);
+  EXPECT_EQ(P("RsbnRangeCounter"), std::trunc(P("RsbnRange")));
+}
+
 TEST_F(NavcomplexRsbn, ChannelWithoutABeaconDropsTheFixAndTheCorrectionAtTheNextSearch) {
   WriteFile(kStationFile, kStations);
   PowerUp(27);
