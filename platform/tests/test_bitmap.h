@@ -101,6 +101,22 @@ class TestBitmap {
 #endif
     std::fill_n(pixels_, static_cast<std::size_t>(width_) * height_, rgb);
   }
+  // Every pixel's word, top row first: a frame as a host keeps it to give it back later.
+  std::vector<uint32_t> Words() const {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    return {pixels_, pixels_ + static_cast<std::size_t>(width_) * height_};
+  }
+  // Puts back a frame kept with Words(), as a host that gives an older frame back behind the same
+  // handle (a double-buffered surface, a copy restored after the window was covered).
+  void GiveBack(const std::vector<uint32_t>& words) {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    std::copy_n(words.begin(), std::min(words.size(), static_cast<std::size_t>(width_) * height_),
+                pixels_);
+  }
   // The first pixels (up to five) where the two bitmaps' words differ, as "x,y: word instead of
   // word", and how many differ.
   int Differences(const TestBitmap& expected, std::string* where) const {

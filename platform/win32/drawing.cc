@@ -214,8 +214,8 @@ std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t wi
 namespace backend {
 
 // GDI tells the host of no text: the host reads its bitmap.
-std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t width,
-                                                   int32_t height, bool) {
+std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t width, int32_t height,
+                                                   bool) {
   if (hostSurface == nullptr || width <= 0 || height <= 0) return nullptr;
   return std::make_unique<GdiSurface>(static_cast<HDC>(hostSurface));
 }
@@ -231,6 +231,48 @@ bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, con
                 static_cast<HDC>(fromHost), left, top, SRCCOPY) != 0;
 }
 
+namespace {
+
+// The rows of a 32-bit DIB section selected into the device context (what the simulator gives a
+// drawing element), read where they lie once GDI has flushed; none for any other bitmap, which is
+// read a pixel at a time through GDI.
+class DibRows {
+ public:
+  DibRows(HDC dc, int32_t width, int32_t height) {
+    DIBSECTION dib{};
+    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    if (bitmap == nullptr || GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib ||
+        dib.dsBm.bmBits == nullptr || dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmWidth < width ||
+        dib.dsBm.bmHeight < height) {
+      return;
+    }
+    GdiFlush();
+    bits_ = static_cast<const unsigned char*>(dib.dsBm.bmBits);
+    stride_ = dib.dsBm.bmWidthBytes;
+    rows_ = dib.dsBm.bmHeight;
+    topDown_ = dib.dsBmih.biHeight < 0;
+  }
+  bool Direct() const { return bits_ != nullptr; }
+  const uint32_t* Row(int32_t y) const {
+    const int64_t row = topDown_ ? y : rows_ - 1 - y;
+    return reinterpret_cast<const uint32_t*>(bits_ + row * stride_);
+  }
+
+ private:
+  const unsigned char* bits_ = nullptr;
+  int64_t stride_ = 0, rows_ = 0;
+  bool topDown_ = false;
+};
+
+bool ReadThroughGdi(HDC dc, int32_t x, int32_t y, uint32_t* out) {
+  const COLORREF c = GetPixel(dc, x, y);
+  if (c == CLR_INVALID) return false;
+  *out = uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+  return true;
+}
+
+}  // namespace
+
 bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
                 int32_t count, uint32_t* out) {
   if (hostSurface == nullptr || x < 0 || y < 0 || count < 0 || y >= height ||
@@ -238,26 +280,31 @@ bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int
     return false;
   }
   HDC dc = static_cast<HDC>(hostSurface);
-  // A 32-bit DIB section (what the simulator gives a drawing element) is read where it lies; any
-  // other bitmap a pixel at a time through GDI.
-  DIBSECTION dib{};
-  HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-  if (bitmap != nullptr && GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib &&
-      dib.dsBm.bmBits != nullptr && dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmWidth >= width &&
-      dib.dsBm.bmHeight >= height) {
-    GdiFlush();
-    const int64_t row = dib.dsBmih.biHeight < 0 ? y : int64_t{dib.dsBm.bmHeight} - 1 - y;
-    const auto* word = reinterpret_cast<const uint32_t*>(
-                           static_cast<const unsigned char*>(dib.dsBm.bmBits) +
-                           row * dib.dsBm.bmWidthBytes) +
-                       x;
+  const DibRows dib(dc, width, height);
+  if (dib.Direct()) {
+    const uint32_t* word = dib.Row(y) + x;
     for (int32_t i = 0; i < count; ++i) out[i] = word[i] & 0xFFFFFFu;
     return true;
   }
   for (int32_t i = 0; i < count; ++i) {
-    const COLORREF c = GetPixel(dc, x + i, y);
-    if (c == CLR_INVALID) return false;
-    out[i] = uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+    if (!ReadThroughGdi(dc, x + i, y, out + i)) return false;
+  }
+  return true;
+}
+
+bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
+                  std::size_t count) {
+  if (hostSurface == nullptr) return false;
+  HDC dc = static_cast<HDC>(hostSurface);
+  const DibRows dib(dc, width, height);
+  for (std::size_t i = 0; i < count; ++i) {
+    PixelAt& p = pixels[i];
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return false;
+    if (dib.Direct()) {
+      p.rgb = dib.Row(p.y)[p.x] & 0xFFFFFFu;
+    } else if (!ReadThroughGdi(dc, p.x, p.y, &p.rgb)) {
+      return false;
+    }
   }
   return true;
 }

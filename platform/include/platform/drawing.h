@@ -93,9 +93,13 @@ std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t wi
 // picture shows (PixelRows::textDrawn), drawn again or not.
 //
 // The host may clear or re-create its bitmap behind the same handle at the same size (a device
-// reset, a re-created window or texture): a few pixels the last painting left (of at least two
-// colours where the picture has them) are read again before the bitmap is drawn on in parts or
-// shown again, and when one differs the picture is drawn whole.
+// reset, a re-created window or texture), or give back an older frame of the picture there (a
+// double-buffered surface, a copy restored after the window was covered), which shows the ground,
+// scales and labels of the last one. So a few pixels the last painting left are read again before
+// the bitmap is drawn on in parts or shown again: some of at least two colours where the picture
+// has them, and some that the last paintings changed, where an older frame differs from the last
+// one. When one differs, the bitmap gets the last picture again, drawn whole, and then what
+// changed since, in parts.
 class KeptPicture {
  public:
   KeptPicture();
