@@ -332,10 +332,11 @@ constexpr std::size_t kWitnessCalls = 8;
 // twelve in all, the oldest giving way.
 constexpr std::size_t kChangeWitnessesEach = 4;
 constexpr std::size_t kChangeWitnesses = 12;
-// The rows of the changed calls' boxes read before a painting and after it to find those pixels:
-// at most so many rows and pixels in all.
-constexpr std::size_t kChangeRows = 8;
-constexpr std::size_t kChangeRowPixels = 768;
+// The rows of the first changed calls' boxes read before a painting and after it to find those
+// pixels: every row where that is at most so many rows and pixels, else rows evenly apart.
+constexpr std::size_t kChangeBoxes = 16;
+constexpr std::size_t kChangeRows = 32;
+constexpr std::size_t kChangeRowPixels = 2048;
 constexpr std::size_t kMaxFonts = 64;
 constexpr std::size_t kMaxTextBoxes = 256;
 // How far a changed call is looked for ahead in either list before both are taken as changed.
@@ -406,25 +407,35 @@ struct KeptPicture::State {
     return true;
   }
 
-  // Before a painting over the last picture: rows of the changed calls' boxes read, the middle
-  // ones first, then those a quarter from either edge.
+  // Before a painting over the last picture: the rows of the first changed calls' boxes read
+  // (a box that two calls share once), every row while they are few, else rows evenly apart.
   void RowsBefore(void* hostSurface) {
     spans.clear();
     before.clear();
-    for (int tier = 0; tier < 3; ++tier) {
-      for (std::size_t k = 0; k < changedBoxes.size(); ++k) {
-        if (spans.size() == kChangeRows || before.size() >= kChangeRowPixels) return;
-        const PixelBox& b = changedBoxes[k];
-        const int32_t h = b.bottom - b.top;
-        const int32_t y = b.top + (tier == 0 ? h / 2 : tier == 1 ? h / 4 : h - 1 - h / 4);
-        const int32_t count = static_cast<int32_t>(std::min<std::size_t>(
-            static_cast<std::size_t>(b.right - b.left), kChangeRowPixels - before.size()));
-        if (std::any_of(spans.begin(), spans.end(), [&](const Span& o) {
-              return o.y == y && o.x == b.left && o.count == count;
-            })) {
-          continue;
-        }
-        const Span span{b.left, y, count, before.size(), k};
+    const std::size_t boxes = std::min(changedBoxes.size(), kChangeBoxes);
+    std::array<bool, kChangeBoxes> again{};
+    int64_t rows = 0, pixels = 0;
+    for (std::size_t k = 0; k < boxes; ++k) {
+      const PixelBox& b = changedBoxes[k];
+      for (std::size_t o = 0; o < k && !again[k]; ++o) {
+        const PixelBox& c = changedBoxes[o];
+        again[k] = b.left == c.left && b.top == c.top && b.right == c.right && b.bottom == c.bottom;
+      }
+      if (again[k]) continue;
+      rows += b.bottom - b.top;
+      pixels += Area(b);
+    }
+    const int64_t stride =
+        std::max({int64_t{1}, (rows + int64_t{kChangeRows} - 1) / int64_t{kChangeRows},
+                  (pixels + int64_t{kChangeRowPixels} - 1) / int64_t{kChangeRowPixels}});
+    for (std::size_t k = 0; k < boxes; ++k) {
+      if (again[k]) continue;
+      const PixelBox& b = changedBoxes[k];
+      const int32_t count = b.right - b.left;
+      for (int64_t y = b.top + std::min<int64_t>((stride - 1) / 2, (b.bottom - b.top - 1) / 2);
+           y < b.bottom; y += stride) {
+        if (spans.size() == 2 * kChangeRows) return;
+        const Span span{b.left, static_cast<int32_t>(y), count, before.size(), k};
         before.resize(before.size() + static_cast<std::size_t>(count));
         if (!backend::ReadPixels(hostSurface, width, height, span.x, span.y, span.count,
                                  before.data() + span.at)) {
@@ -695,6 +706,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
   const bool compared = !whole;
   st.dirty.clear();
   st.changedBoxes.clear();
+  st.spans.clear();
   st.latestCount = 0;
   // Calls of this frame that match one of the last take its box; the others, and the last
   // frame's calls that match none, mark what is drawn again. Matches keep the order of both

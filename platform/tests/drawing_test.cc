@@ -1042,7 +1042,7 @@ void DrawDial(platform::DrawingSurface& s, int32_t width, int32_t height, const 
 // the ground, the scale and its figures as the last frame does. The picture is not shown again
 // over it nor drawn on it in parts as if it held the last frame: every frame, and every one after
 // it, leaves the pixels of the picture drawn whole. The last frame itself given back is shown
-// again.
+// again. On Win32 the same holds for a bitmap whose rows lie bottom row first in memory.
 TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
   constexpr int32_t kW = 200, kH = 140;
   struct Step {
@@ -1088,34 +1088,41 @@ TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
       {"the last frame itself",
        {{'p', {40}}, {'p', {120}}, {'k', {}}, {'g', {}}, {'s', {120}, true}, {'p', {130}}}},
   };
-  for (const Case& c : cases) {
-    TestBitmap bitmap(kW, kH), whole(kW, kH);
-    platform::KeptPicture picture;
-    std::vector<uint32_t> keptByHost;
-    for (std::size_t n = 0; n < c.steps.size(); ++n) {
-      const Step& step = c.steps[n];
-      auto painter = [&](platform::DrawingSurface& s) { DrawDial(s, kW, kH, step.frame); };
-      if (step.op == 'k') {
-        keptByHost = bitmap.Words();
-        continue;
+  std::vector<std::pair<const char*, bool>> rowOrders = {{"", false}};
+#if defined(_WIN32)
+  rowOrders.emplace_back("bottom row first, ", true);
+#endif
+  for (const auto& [order, bottomRowFirst] : rowOrders) {
+    for (const Case& c : cases) {
+      TestBitmap bitmap(kW, kH, bottomRowFirst), whole(kW, kH);
+      platform::KeptPicture picture;
+      std::vector<uint32_t> keptByHost;
+      for (std::size_t n = 0; n < c.steps.size(); ++n) {
+        const Step& step = c.steps[n];
+        auto painter = [&](platform::DrawingSurface& s) { DrawDial(s, kW, kH, step.frame); };
+        if (step.op == 'k') {
+          keptByHost = bitmap.Words();
+          continue;
+        }
+        if (step.op == 'g') {
+          bitmap.GiveBack(keptByHost);
+          continue;
+        }
+        bool shown = false;
+        if (step.op == 's') {
+          shown = picture.ShowAgain(bitmap.surface(), kW, kH);
+          EXPECT_EQ(shown, step.shownAgain) << order << c.what << ", step " << n;
+        }
+        if (!shown) picture.Paint(bitmap.surface(), kW, kH, painter);
+        {
+          auto s = whole.Open();
+          ASSERT_NE(s, nullptr);
+          painter(*s);
+        }
+        std::string where;
+        EXPECT_EQ(bitmap.Differences(whole, &where), 0)
+            << order << c.what << ", step " << n << ":" << where;
       }
-      if (step.op == 'g') {
-        bitmap.GiveBack(keptByHost);
-        continue;
-      }
-      bool shown = false;
-      if (step.op == 's') {
-        shown = picture.ShowAgain(bitmap.surface(), kW, kH);
-        EXPECT_EQ(shown, step.shownAgain) << c.what << ", step " << n;
-      }
-      if (!shown) picture.Paint(bitmap.surface(), kW, kH, painter);
-      {
-        auto s = whole.Open();
-        ASSERT_NE(s, nullptr);
-        painter(*s);
-      }
-      std::string where;
-      EXPECT_EQ(bitmap.Differences(whole, &where), 0) << c.what << ", step " << n << ":" << where;
     }
   }
 }
