@@ -334,9 +334,9 @@ constexpr std::size_t kChangeWitnessesEach = 4;
 constexpr std::size_t kChangeWitnesses = 12;
 // The rows of the first changed calls' boxes read before a painting and after it to find those
 // pixels: every row where that is at most so many rows and pixels, else rows evenly apart.
-constexpr std::size_t kChangeBoxes = 16;
-constexpr std::size_t kChangeRows = 32;
-constexpr std::size_t kChangeRowPixels = 2048;
+constexpr std::size_t kChangeBoxes = 8;
+constexpr std::size_t kChangeRows = 24;
+constexpr std::size_t kChangeRowPixels = 1536;
 constexpr std::size_t kMaxFonts = 64;
 constexpr std::size_t kMaxTextBoxes = 256;
 // How far a changed call is looked for ahead in either list before both are taken as changed.
@@ -411,7 +411,6 @@ struct KeptPicture::State {
   // (a box that two calls share once), every row while they are few, else rows evenly apart.
   void RowsBefore(void* hostSurface) {
     spans.clear();
-    before.clear();
     const std::size_t boxes = std::min(changedBoxes.size(), kChangeBoxes);
     std::array<bool, kChangeBoxes> again{};
     int64_t rows = 0, pixels = 0;
@@ -428,21 +427,32 @@ struct KeptPicture::State {
     const int64_t stride =
         std::max({int64_t{1}, (rows + int64_t{kChangeRows} - 1) / int64_t{kChangeRows},
                   (pixels + int64_t{kChangeRowPixels} - 1) / int64_t{kChangeRowPixels}});
+    // Each box's first row lies half a stride down, within it: every box has a row read.
+    auto first = [&](const PixelBox& b) {
+      return b.top + std::min<int64_t>((stride - 1) / 2, (b.bottom - b.top - 1) / 2);
+    };
+    std::size_t room = 0;
+    for (std::size_t k = 0; k < boxes; ++k) {
+      if (again[k]) continue;
+      const PixelBox& b = changedBoxes[k];
+      room += static_cast<std::size_t>((b.bottom - 1 - first(b)) / stride + 1) *
+              static_cast<std::size_t>(b.right - b.left);
+    }
+    if (before.size() < room) before.resize(room);
+    std::size_t at = 0;
     for (std::size_t k = 0; k < boxes; ++k) {
       if (again[k]) continue;
       const PixelBox& b = changedBoxes[k];
       const int32_t count = b.right - b.left;
-      for (int64_t y = b.top + std::min<int64_t>((stride - 1) / 2, (b.bottom - b.top - 1) / 2);
-           y < b.bottom; y += stride) {
-        if (spans.size() == 2 * kChangeRows) return;
-        const Span span{b.left, static_cast<int32_t>(y), count, before.size(), k};
-        before.resize(before.size() + static_cast<std::size_t>(count));
+      for (int64_t y = first(b); y < b.bottom; y += stride) {
+        const Span span{b.left, static_cast<int32_t>(y), count, at, k};
         if (!backend::ReadPixels(hostSurface, width, height, span.x, span.y, span.count,
-                                 before.data() + span.at)) {
+                                 before.data() + at)) {
           spans.clear();
           return;
         }
         spans.push_back(span);
+        at += static_cast<std::size_t>(count);
       }
     }
   }
