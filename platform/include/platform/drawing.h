@@ -122,8 +122,10 @@ class KeptPicture {
   // For a painter that knows it would draw the calls `shown` drew last (on another bitmap of the
   // host): when this picture's bitmap holds the picture `shown` had before its last painting (the
   // calls are compared; both pictures kept at this size over their own grounds, in the same fonts)
-  // and that painting drew only boxes of its bitmap, those boxes' pixels are copied from its bitmap,
-  // which the host must still hold, and the host hears of the picture's texts: true is returned.
+  // and that painting changed only boxes of its picture (drawn in parts, after the last picture
+  // drawn again on a bitmap that had lost it or not), those boxes' pixels are copied from its
+  // bitmap, which the host must still hold, and the host hears of the picture's texts: true is
+  // returned.
   // Otherwise false (the picture is to be painted), the bitmap unchanged unless a copy failed, when
   // the next picture is drawn whole.
   bool ShowAs(const KeptPicture& shown, void* hostSurface, int32_t width, int32_t height);
