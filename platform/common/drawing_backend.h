@@ -3,6 +3,7 @@
 // host of a text the picture shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -51,5 +52,16 @@ bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, con
 // host gives nothing to read or they do not lie within its bitmap of `width` x `height`.
 bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
                 int32_t count, uint32_t* out);
+
+// A pixel of the host's bitmap: where it lies and its colour as a 0xRRGGBB word.
+struct PixelAt {
+  int32_t x = 0, y = 0;
+  uint32_t rgb = 0;
+};
+
+// Reads each pixel's colour where it lies; false (the colours as they were or read) when the host
+// gives nothing to read or one does not lie within its bitmap of `width` x `height`.
+bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
+                  std::size_t count);
 
 }  // namespace platform::backend

@@ -323,14 +323,20 @@ class Replay {
 };
 
 // A pixel of the host's bitmap as the last painting left it (0xRRGGBB).
-struct Witness {
-  int32_t x = 0, y = 0;
-  uint32_t rgb = 0;
-};
+using Witness = backend::PixelAt;
 
 constexpr std::size_t kMaxWitnesses = 4;
 // How many calls' boxes are looked into for witnesses of another colour than the first one's.
 constexpr std::size_t kWitnessCalls = 8;
+// Pixels a painting changed, kept as witnesses of the last paintings: up to four from each,
+// twelve in all, the oldest giving way.
+constexpr std::size_t kChangeWitnessesEach = 4;
+constexpr std::size_t kChangeWitnesses = 12;
+// The rows of the first changed calls' boxes read before a painting and after it to find those
+// pixels: every row where that is at most so many rows and pixels, else rows evenly apart.
+constexpr std::size_t kChangeBoxes = 8;
+constexpr std::size_t kChangeRows = 24;
+constexpr std::size_t kChangeRowPixels = 1536;
 constexpr std::size_t kMaxFonts = 64;
 constexpr std::size_t kMaxTextBoxes = 256;
 // How far a changed call is looked for ahead in either list before both are taken as changed.
@@ -361,33 +367,156 @@ struct KeptPicture::State {
   std::array<Witness, kMaxWitnesses> witnesses{};
   std::size_t witnessCount = 0;
   std::vector<uint32_t> row;  // a row of pixels read, its room kept between frames
+  // The host may also give back an older frame of the picture behind the same handle at the same
+  // size (a double-buffered surface, a copy restored after the window was covered), whose ground,
+  // scales and labels are those of the last one. It differs from the last picture where the
+  // paintings since changed pixels: some of those pixels of the last paintings are witnesses too,
+  // each as the last painting left it.
+  std::array<Witness, kChangeWitnesses> changes{};
+  std::size_t changeCount = 0, changeNext = 0;
+  // The pixels the last painting changed, as it left them (also on the bitmap of a picture that
+  // copies its boxes).
+  std::array<Witness, kChangeWitnessesEach> latest{};
+  std::size_t latestCount = 0;
+  // The boxes of the calls that changed (of this frame and the last), and rows of them read
+  // before the painting.
+  struct Span {
+    int32_t x = 0, y = 0, count = 0;
+    std::size_t at = 0;    // where its pixels lie in `before`
+    std::size_t call = 0;  // its box in `changedBoxes`
+  };
+  std::vector<PixelBox> changedBoxes;
+  std::vector<Span> spans;
+  std::vector<uint32_t> before;
 
   // Whether the host's bitmap still shows the witnesses as the last painting left them (false
   // when they cannot be read).
   bool Intact(void* hostSurface) const {
     if (witnessCount == 0) return false;
+    std::array<Witness, kMaxWitnesses + kChangeWitnesses> seen;
+    std::copy_n(witnesses.begin(), witnessCount, seen.begin());
+    std::copy_n(changes.begin(), changeCount, seen.begin() + witnessCount);
+    const std::size_t count = witnessCount + changeCount;
+    if (!backend::ReadPixelsAt(hostSurface, width, height, seen.data(), count)) return false;
     for (std::size_t i = 0; i < witnessCount; ++i) {
-      const Witness& w = witnesses[i];
-      uint32_t rgb = 0;
-      if (!backend::ReadPixels(hostSurface, width, height, w.x, w.y, 1, &rgb) || rgb != w.rgb) {
-        return false;
-      }
+      if (seen[i].rgb != witnesses[i].rgb) return false;
+    }
+    for (std::size_t i = 0; i < changeCount; ++i) {
+      if (seen[witnessCount + i].rgb != changes[i].rgb) return false;
     }
     return true;
+  }
+
+  // Before a painting over the last picture: the rows of the first changed calls' boxes read
+  // (a box that two calls share once), every row while they are few, else rows evenly apart.
+  void RowsBefore(void* hostSurface) {
+    spans.clear();
+    const std::size_t boxes = std::min(changedBoxes.size(), kChangeBoxes);
+    std::array<bool, kChangeBoxes> again{};
+    int64_t rows = 0, pixels = 0;
+    for (std::size_t k = 0; k < boxes; ++k) {
+      const PixelBox& b = changedBoxes[k];
+      for (std::size_t o = 0; o < k && !again[k]; ++o) {
+        const PixelBox& c = changedBoxes[o];
+        again[k] = b.left == c.left && b.top == c.top && b.right == c.right && b.bottom == c.bottom;
+      }
+      if (again[k]) continue;
+      rows += b.bottom - b.top;
+      pixels += Area(b);
+    }
+    const int64_t stride =
+        std::max({int64_t{1}, (rows + int64_t{kChangeRows} - 1) / int64_t{kChangeRows},
+                  (pixels + int64_t{kChangeRowPixels} - 1) / int64_t{kChangeRowPixels}});
+    // Each box's first row lies half a stride down, within it: every box has a row read.
+    auto first = [&](const PixelBox& b) {
+      return b.top + std::min<int64_t>((stride - 1) / 2, (b.bottom - b.top - 1) / 2);
+    };
+    std::size_t room = 0;
+    for (std::size_t k = 0; k < boxes; ++k) {
+      if (again[k]) continue;
+      const PixelBox& b = changedBoxes[k];
+      room += static_cast<std::size_t>((b.bottom - 1 - first(b)) / stride + 1) *
+              static_cast<std::size_t>(b.right - b.left);
+    }
+    if (before.size() < room) before.resize(room);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < boxes; ++k) {
+      if (again[k]) continue;
+      const PixelBox& b = changedBoxes[k];
+      const int32_t count = b.right - b.left;
+      for (int64_t y = first(b); y < b.bottom; y += stride) {
+        const Span span{b.left, static_cast<int32_t>(y), count, at, k};
+        if (!backend::ReadPixels(hostSurface, width, height, span.x, span.y, span.count,
+                                 before.data() + at)) {
+          spans.clear();
+          return;
+        }
+        spans.push_back(span);
+        at += static_cast<std::size_t>(count);
+      }
+    }
+  }
+
+  // After that painting: the rows read again, and in each of the first rows that changed, of
+  // different calls, the first pixel that changed is a witness.
+  void ChangesAfter(void* hostSurface) {
+    latestCount = 0;
+    std::array<std::size_t, kChangeWitnessesEach> calls{};
+    for (const Span& span : spans) {
+      if (latestCount == kChangeWitnessesEach) break;
+      if (std::find(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(latestCount),
+                    span.call) != calls.begin() + static_cast<std::ptrdiff_t>(latestCount)) {
+        continue;
+      }
+      row.resize(static_cast<std::size_t>(span.count));
+      if (!backend::ReadPixels(hostSurface, width, height, span.x, span.y, span.count,
+                               row.data())) {
+        break;
+      }
+      const uint32_t* was = before.data() + span.at;
+      if (std::memcmp(row.data(), was, row.size() * sizeof(uint32_t)) == 0) continue;
+      for (int32_t i = 0; i < span.count; ++i) {
+        if (row[static_cast<std::size_t>(i)] != was[i]) {
+          calls[latestCount] = span.call;
+          latest[latestCount++] = {span.x + i, span.y, row[static_cast<std::size_t>(i)]};
+          break;
+        }
+      }
+    }
+    AddLatest();
+  }
+
+  void AddLatest() {
+    for (std::size_t i = 0; i < latestCount; ++i) {
+      changes[changeNext] = latest[i];
+      changeNext = (changeNext + 1) % kChangeWitnesses;
+      changeCount = std::min(changeCount + 1, kChangeWitnesses);
+    }
+  }
+
+  // After any painting the change witnesses are read again: the painting may have drawn over
+  // them.
+  void ReadChangesAgain(void* hostSurface) {
+    if (!backend::ReadPixelsAt(hostSurface, width, height, changes.data(), changeCount)) {
+      ForgetChanges();
+    }
+  }
+
+  void ForgetChanges() {
+    changeCount = 0;
+    changeNext = 0;
+    latestCount = 0;
   }
 
   // After a painting of the calls on the host's bitmap: the witnesses read again where only
   // boxes were drawn and they still show two colours; otherwise chosen afresh, the others on the
   // middle rows of the first calls' boxes after the ground.
   void Witnesses(void* hostSurface, const CallList& list, bool drewWhole) {
-    if (!drewWhole && witnessCount > 1) {
-      bool read = true, twoColours = false;
-      for (std::size_t i = 0; i < witnessCount && read; ++i) {
-        Witness& w = witnesses[i];
-        read = backend::ReadPixels(hostSurface, width, height, w.x, w.y, 1, &w.rgb);
-        twoColours = twoColours || w.rgb != witnesses[0].rgb;
+    if (!drewWhole && witnessCount > 1 &&
+        backend::ReadPixelsAt(hostSurface, width, height, witnesses.data(), witnessCount)) {
+      for (std::size_t i = 1; i < witnessCount; ++i) {
+        if (witnesses[i].rgb != witnesses[0].rgb) return;
       }
-      if (read && twoColours) return;
     }
     witnessCount = 0;
     Witness first;
@@ -476,10 +605,8 @@ bool KeptPicture::ShowAgain(void* hostSurface, int32_t width, int32_t height) {
       height != st.height) {
     return false;
   }
-  if (!st.Intact(hostSurface)) {
-    st.kept = false;  // the host's bitmap lost the picture: it is drawn whole
-    return false;
-  }
+  // A bitmap that lost the picture has it painted again (see EndPicture).
+  if (!st.Intact(hostSurface)) return false;
   const CallList& shown = st.Now();
   for (const Call& c : shown.calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, shown.CText(c));
@@ -501,11 +628,7 @@ bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t wi
   }
   // Both bitmaps must still hold their pictures: this one the picture it had, the other one what
   // its painting left there, which is copied.
-  if (!st.Intact(hostSurface)) {
-    st.kept = false;
-    return false;
-  }
-  if (!from.Intact(from.host)) return false;
+  if (!st.Intact(hostSurface) || !from.Intact(from.host)) return false;
   // The calls name their fonts by their place in the picture's list.
   if (st.fonts.size() != from.fonts.size()) return false;
   for (std::size_t i = 0; i < st.fonts.size(); ++i) {
@@ -536,6 +659,11 @@ bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t wi
   st.dirty = from.dirty;
   st.drewWhole = false;
   st.Witnesses(hostSurface, now, false);
+  // What the other painting changed lies in the boxes copied: its witnesses are this bitmap's.
+  st.latest = from.latest;
+  st.latestCount = from.latestCount;
+  st.AddLatest();
+  st.ReadChangesAgain(hostSurface);
   for (const Call& c : now.calls) {
     if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
   }
@@ -571,9 +699,25 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
                         int64_t{calls[0].b} + calls[0].d >= height;
   bool whole =
       !st.kept || !grounded || hostSurface != st.host || width != st.width || height != st.height;
-  // Only a bitmap that still holds the last picture is drawn on in parts.
-  if (!whole && !st.Intact(hostSurface)) whole = true;
+  // Only a bitmap that still holds the last picture is drawn on in parts. One that lost it (the
+  // host cleared it, or gave back an older frame) gets the last picture again, drawn whole, and
+  // then what changed since in parts: so the pixels this painting changes are known, and a bitmap
+  // given back later that holds the last picture is told from one that holds this one.
+  bool restore = false;
+  if (!whole && !st.Intact(hostSurface)) {
+    if (st.grounded) {
+      restore = true;
+    } else {
+      whole = true;
+    }
+  }
+  // Whether the calls are compared with the last picture's, which the bitmap holds when they are
+  // drawn (after a restore).
+  const bool compared = !whole;
   st.dirty.clear();
+  st.changedBoxes.clear();
+  st.spans.clear();
+  st.latestCount = 0;
   // Calls of this frame that match one of the last take its box; the others, and the last
   // frame's calls that match none, mark what is drawn again. Matches keep the order of both
   // lists, so a pixel outside every changed call's box lies under the same calls, in the same
@@ -619,6 +763,17 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
     }
   }
 
+  if (restore) {
+    // On a surface of its own, so that the calls of this frame start from a new surface's state.
+    auto surface = backend::OpenBoundedSurface(hostSurface, width, height, false);
+    if (surface == nullptr) {
+      st.kept = false;
+      return;
+    }
+    Replay replay(*surface, st.fonts);
+    for (const Call& c : last.calls) replay.Draw(c, last);
+  }
+
   if (whole || anyChanged) {
     auto surface = backend::OpenBoundedSurface(hostSurface, width, height, false);
     if (surface == nullptr) {
@@ -641,6 +796,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
       boxes.erase(
           std::remove_if(boxes.begin(), boxes.end(), [](const PixelBox& b) { return b.Empty(); }),
           boxes.end());
+      st.changedBoxes = boxes;
       for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t p = 0; p < boxes.size() && !merged; ++p) {
@@ -659,6 +815,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
       for (const PixelBox& b : boxes) area += Area(b);
       if (2 * area >= int64_t{width} * height) whole = true;
     }
+    if (compared) st.RowsBefore(hostSurface);
     if (whole) {
       for (const Call& c : calls) replay.Draw(c, now);
     } else {
@@ -680,7 +837,15 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
   st.host = hostSurface;
   st.width = width;
   st.height = height;
-  if (whole || anyChanged) st.Witnesses(hostSurface, now, whole);
+  if (whole || anyChanged || restore) {
+    st.Witnesses(hostSurface, now, whole);
+    if (compared) {
+      st.ChangesAfter(hostSurface);
+    } else {
+      st.ForgetChanges();
+    }
+    st.ReadChangesAgain(hostSurface);
+  }
 }
 
 }  // namespace platform

@@ -1626,6 +1626,19 @@ bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int
   return true;
 }
 
+bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
+                  std::size_t count) {
+  if (hostSurface == nullptr) return false;
+  const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
+  if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    PixelAt& p = pixels[i];
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return false;
+    p.rgb = RowOf(rows, p.y)[p.x] & 0xFFFFFFu;
+  }
+  return true;
+}
+
 }  // namespace backend
 
 }  // namespace platform

@@ -1008,6 +1008,161 @@ TEST(KeptPicture, ABitmapTheHostClearedIsDrawnWholeAgain) {
   }
 }
 
+// A dial of a test gauge: its ground, a scale with its figures, a broad needle at `a`, a thin
+// one at `b` and a readout.
+struct DialFrame {
+  int32_t a = 40, b = 150;
+  const char* readout = "120";
+};
+
+void DrawDial(platform::DrawingSurface& s, int32_t width, int32_t height, const DialFrame& f) {
+  s.FillRect(0, 0, width, height, kBlack);
+  s.SetPen(kGrey, 1);
+  const DrawPoint scale[] = {{10, 120}, {60, 20}, {140, 20}, {190, 120}};
+  s.Polyline(scale, 4);
+  s.SetFont({"Arial", 14, 7, 400});
+  s.SetTextColour(kGrey);
+  s.SetTextBackground(kBlack, true);
+  s.Text(4, 124, "0");
+  s.Text(180, 124, "10");
+  s.SetPen(kRed, 1);
+  s.SetBrush(kRed);
+  const DrawPoint needle[] = {{f.a - 3, 30}, {f.a + 3, 30}, {f.a + 3, 110}, {f.a - 3, 110}};
+  s.Polygon(needle, 4);
+  s.SetPen(kYellow, 2);
+  const DrawPoint thin[] = {{f.b, 40}, {f.b, 100}};
+  s.Polyline(thin, 2);
+  s.SetFont({"Arial Bold", 17, 8, 700});
+  s.SetTextColour(kYellow);
+  s.Text(80, 118, f.readout);
+}
+
+// The host may give back an older frame of the same picture behind the same handle at the same
+// size (a double-buffered surface, a copy restored after the window was covered), which shows
+// the ground, the scale and its figures as the last frame does. The picture is not shown again
+// over it nor drawn on it in parts as if it held the last frame: every frame, and every one after
+// it, leaves the pixels of the picture drawn whole. The last frame itself given back is shown
+// again. On Win32 the same holds for a bitmap whose rows lie bottom row first in memory.
+TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
+  constexpr int32_t kW = 200, kH = 140;
+  struct Step {
+    char op;  // 'p' paint, 'k' the host keeps its bitmap, 'g' gives it back, 's' show again
+    DialFrame frame;
+    bool shownAgain = false;  // 's': the answer
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"the frame before the needle moved, then the next move",
+       {{'p', {40}}, {'k', {}}, {'p', {120}}, {'g', {}}, {'s', {120}, false}, {'p', {130}}}},
+      {"the frame before the needle moved, then only the other needle moves",
+       {{'p', {40, 150}},
+        {'k', {}},
+        {'p', {120, 150}},
+        {'g', {}},
+        {'p', {120, 160}},
+        {'p', {120, 170}}}},
+      {"two frames back, the last change elsewhere",
+       {{'p', {40, 150}},
+        {'k', {}},
+        {'p', {120, 150}},
+        {'p', {120, 160}},
+        {'g', {}},
+        {'s', {120, 160}, false}}},
+      {"two frames back, the last change undone",
+       {{'p', {40, 150}},
+        {'k', {}},
+        {'p', {120, 160}},
+        {'p', {120, 150}},
+        {'g', {}},
+        {'s', {120, 150}, false},
+        {'p', {120, 140}}}},
+      {"the readout's last figure",
+       {{'p', {40, 150, "120"}},
+        {'k', {}},
+        {'p', {40, 150, "128"}},
+        {'g', {}},
+        {'s', {40, 150, "128"}, false}}},
+      {"the last frame itself",
+       {{'p', {40}}, {'p', {120}}, {'k', {}}, {'g', {}}, {'s', {120}, true}, {'p', {130}}}},
+  };
+  std::vector<std::pair<const char*, bool>> rowOrders = {{"", false}};
+#if defined(_WIN32)
+  rowOrders.emplace_back("bottom row first, ", true);
+#endif
+  for (const auto& [order, bottomRowFirst] : rowOrders) {
+    for (const Case& c : cases) {
+      TestBitmap bitmap(kW, kH, bottomRowFirst), whole(kW, kH);
+      platform::KeptPicture picture;
+      std::vector<uint32_t> keptByHost;
+      for (std::size_t n = 0; n < c.steps.size(); ++n) {
+        const Step& step = c.steps[n];
+        auto painter = [&](platform::DrawingSurface& s) { DrawDial(s, kW, kH, step.frame); };
+        if (step.op == 'k') {
+          keptByHost = bitmap.Words();
+          continue;
+        }
+        if (step.op == 'g') {
+          bitmap.GiveBack(keptByHost);
+          continue;
+        }
+        bool shown = false;
+        if (step.op == 's') {
+          shown = picture.ShowAgain(bitmap.surface(), kW, kH);
+          EXPECT_EQ(shown, step.shownAgain) << order << c.what << ", step " << n;
+        }
+        if (!shown) picture.Paint(bitmap.surface(), kW, kH, painter);
+        {
+          auto s = whole.Open();
+          ASSERT_NE(s, nullptr);
+          painter(*s);
+        }
+        std::string where;
+        EXPECT_EQ(bitmap.Differences(whole, &where), 0)
+            << order << c.what << ", step " << n << ":" << where;
+      }
+    }
+  }
+}
+
+// A host whose surface has two bitmaps behind one handle, given in turn: each frame finds the one
+// painted two frames before (at first a blank one). Whether the picture moved or not, every frame
+// leaves the pixels of the picture drawn whole; the picture is shown again where that bitmap holds
+// it.
+TEST(KeptPicture, ABitmapOfTwoGivenInTurnHoldsEveryFrameWhole) {
+  constexpr int32_t kW = 200, kH = 140;
+  const DialFrame frames[] = {{40, 150},  {40, 150},  {120, 150}, {120, 150}, {120, 150},
+                              {120, 160}, {130, 160}, {40, 160},  {40, 160},  {40, 150, "128"},
+                              {40, 150},  {40, 150},  {40, 150},  {60, 150},  {60, 150}};
+  TestBitmap bitmap(kW, kH), whole(kW, kH);
+  std::vector<uint32_t> back = bitmap.Words();
+  platform::KeptPicture picture;
+  int shownAgain = 0;
+  for (std::size_t n = 0; n < std::size(frames); ++n) {
+    // The host turns to its other bitmap.
+    std::vector<uint32_t> front = bitmap.Words();
+    bitmap.GiveBack(back);
+    back = std::move(front);
+    const bool same = n > 0 && frames[n].a == frames[n - 1].a && frames[n].b == frames[n - 1].b &&
+                      std::string(frames[n].readout) == frames[n - 1].readout;
+    const bool shown = same && picture.ShowAgain(bitmap.surface(), kW, kH);
+    shownAgain += shown ? 1 : 0;
+    auto painter = [&](platform::DrawingSurface& s) { DrawDial(s, kW, kH, frames[n]); };
+    if (!shown) picture.Paint(bitmap.surface(), kW, kH, painter);
+    {
+      auto s = whole.Open();
+      ASSERT_NE(s, nullptr);
+      painter(*s);
+    }
+    std::string where;
+    EXPECT_EQ(bitmap.Differences(whole, &where), 0) << "frame " << n << ":" << where;
+  }
+  // Three frames alike in a row find the bitmap holding their picture.
+  EXPECT_GT(shownAgain, 0);
+}
+
 TEST(DrawingFaces, BoldNamesAndFallbacks) {
   struct Case {
     const char* face;

@@ -20,15 +20,18 @@
 
 namespace platform::test {
 
-// A 32-bit bitmap of the size as a host gives it to a drawing element.
+// A 32-bit bitmap of the size as a host gives it to a drawing element. On Win32 its rows lie top
+// row first in memory, or bottom row first when asked (the pixel rows elsewhere are top row first).
 class TestBitmap {
  public:
-  TestBitmap(int32_t width, int32_t height) : width_(width), height_(height) {
+  TestBitmap(int32_t width, int32_t height, [[maybe_unused]] bool bottomRowFirst = false)
+      : width_(width), height_(height) {
 #if defined(_WIN32)
+    bottomRowFirst_ = bottomRowFirst;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biHeight = bottomRowFirst ? height : -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -70,12 +73,10 @@ class TestBitmap {
 #if defined(_WIN32)
     GdiFlush();
 #endif
-    return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
+    return Word(x, y) & 0xFFFFFF;
   }
   // The whole word the bitmap holds at the pixel.
-  uint32_t Word(int32_t x, int32_t y) const {
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
-  }
+  uint32_t Word(int32_t x, int32_t y) const { return pixels_[Index(x, y)]; }
   // How many pixels of the box are not of the colour.
   int CountOther(int32_t x, int32_t y, int32_t w, int32_t h, Rgb colour) const {
     int n = 0;
@@ -92,7 +93,7 @@ class TestBitmap {
 #if defined(_WIN32)
     GdiFlush();
 #endif
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = rgb;
+    pixels_[Index(x, y)] = rgb;
   }
   // Every pixel set to the colour, as a host that clears its bitmap behind the drawer's back.
   void Fill(uint32_t rgb) {
@@ -100,6 +101,22 @@ class TestBitmap {
     GdiFlush();
 #endif
     std::fill_n(pixels_, static_cast<std::size_t>(width_) * height_, rgb);
+  }
+  // Every pixel's word as the bitmap holds them: a frame as a host keeps it to give it back later.
+  std::vector<uint32_t> Words() const {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    return {pixels_, pixels_ + static_cast<std::size_t>(width_) * height_};
+  }
+  // Puts back a frame kept with Words(), as a host that gives an older frame back behind the same
+  // handle (a double-buffered surface, a copy restored after the window was covered).
+  void GiveBack(const std::vector<uint32_t>& words) {
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    std::copy_n(words.begin(), std::min(words.size(), static_cast<std::size_t>(width_) * height_),
+                pixels_);
   }
   // The first pixels (up to five) where the two bitmaps' words differ, as "x,y: word instead of
   // word", and how many differ.
@@ -124,10 +141,18 @@ class TestBitmap {
   }
 
  private:
+  std::size_t Index(int32_t x, int32_t y) const {
+#if defined(_WIN32)
+    if (bottomRowFirst_) y = height_ - 1 - y;
+#endif
+    return static_cast<std::size_t>(y) * width_ + x;
+  }
+
   int32_t width_, height_;
   uint32_t* pixels_ = nullptr;
   std::vector<std::string> texts_;
 #if defined(_WIN32)
+  bool bottomRowFirst_ = false;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;

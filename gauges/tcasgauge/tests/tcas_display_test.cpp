@@ -545,5 +545,57 @@ TEST_F(TcasPicture, ChangeBetweenTheIndicatorsReachesTheSecond) {
   TcasTrafficFlag2 = 1;
 }
 
+// The host may give an indicator's bitmap back as it was some frames before (a double-buffered
+// surface, a copy restored after the window was covered): its ground and own-level label are as
+// the last frame's. One intruder moves, the host gives back the frame before, then only another
+// intruder moves, or nothing does: the first one's symbol does not stay at its old place, on the
+// captain's indicator nor on the second pilot's, which takes what the captain's drew.
+TEST_F(TcasPicture, AnOlderFrameTheHostGaveBackLeavesNoGhost) {
+  using platform::test::TestBitmap;
+  struct Case {
+    const char* what;
+    bool secondGivenBack;  // the second pilot's bitmap given back, else the captain's
+    bool laterMove;        // another intruder moves after
+  } cases[] = {
+      {"the captain's, another intruder moves", false, true},
+      {"the captain's, nothing moves", false, false},
+      {"the second pilot's, another intruder moves", true, true},
+      {"the second pilot's, nothing moves", true, false},
+  };
+  sdk::GaugeHeader* captain = Iva81aGauge();
+  sdk::GaugeHeader* second = Iva81a2pGauge();
+  sdk::DrawingElement* captainElement = FindDrawingElement(captain);
+  sdk::DrawingElement* secondElement = FindDrawingElement(second);
+  ASSERT_NE(captainElement, nullptr);
+  ASSERT_NE(secondElement, nullptr);
+  for (const Case& c : cases) {
+    TestBitmap captainBitmap(kPictureUnits, kPictureUnits),
+        secondBitmap(kPictureUnits, kPictureUnits), whole(kPictureUnits, kPictureUnits);
+    captainElement->surface = captainBitmap.surface();
+    secondElement->surface = secondBitmap.surface();
+    captain->gauge_callback(captain, sdk::kServiceConnectToWindow, 0);
+    second->gauge_callback(second, sdk::kServiceConnectToWindow, 0);
+    TestBitmap& givenBack = c.secondGivenBack ? secondBitmap : captainBitmap;
+    std::vector<uint32_t> keptByHost;
+    ChangeScene();
+    for (int step = 0; step < 3; ++step) {
+      if (step == 1) TcasSlotX[1] += 20.0;
+      if (step == 2) {
+        givenBack.GiveBack(keptByHost);
+        if (c.laterMove) TcasSlotY[3] += 15.0;
+      }
+      captain->gauge_callback(captain, sdk::kServiceDraw, 0);
+      second->gauge_callback(second, sdk::kServiceDraw, 0);
+      ExpectWholePicture(captainBitmap, whole, TcasTrafficFlag1, c.what, step);
+      ExpectWholePicture(secondBitmap, whole, TcasTrafficFlag2, c.what, step);
+      if (step == 0) keptByHost = givenBack.Words();
+    }
+    captain->gauge_callback(captain, sdk::kServicePanelClose, 0);
+    second->gauge_callback(second, sdk::kServicePanelClose, 0);
+  }
+  captainElement->surface = nullptr;
+  secondElement->surface = nullptr;
+}
+
 }  // namespace
 }  // namespace tcasgauge

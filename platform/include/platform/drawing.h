@@ -93,9 +93,13 @@ std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t wi
 // picture shows (PixelRows::textDrawn), drawn again or not.
 //
 // The host may clear or re-create its bitmap behind the same handle at the same size (a device
-// reset, a re-created window or texture): a few pixels the last painting left (of at least two
-// colours where the picture has them) are read again before the bitmap is drawn on in parts or
-// shown again, and when one differs the picture is drawn whole.
+// reset, a re-created window or texture), or give back an older frame of the picture there (a
+// double-buffered surface, a copy restored after the window was covered), which shows the ground,
+// scales and labels of the last one. So a few pixels the last painting left are read again before
+// the bitmap is drawn on in parts or shown again: some of at least two colours where the picture
+// has them, and some that the last paintings changed, where an older frame differs from the last
+// one. When one differs, the bitmap gets the last picture again, drawn whole, and then what
+// changed since, in parts.
 class KeptPicture {
  public:
   KeptPicture();
@@ -118,8 +122,10 @@ class KeptPicture {
   // For a painter that knows it would draw the calls `shown` drew last (on another bitmap of the
   // host): when this picture's bitmap holds the picture `shown` had before its last painting (the
   // calls are compared; both pictures kept at this size over their own grounds, in the same fonts)
-  // and that painting drew only boxes of its bitmap, those boxes' pixels are copied from its bitmap,
-  // which the host must still hold, and the host hears of the picture's texts: true is returned.
+  // and that painting changed only boxes of its picture (drawn in parts, after the last picture
+  // drawn again on a bitmap that had lost it or not), those boxes' pixels are copied from its
+  // bitmap, which the host must still hold, and the host hears of the picture's texts: true is
+  // returned.
   // Otherwise false (the picture is to be painted), the bitmap unchanged unless a copy failed, when
   // the next picture is drawn whole.
   bool ShowAs(const KeptPicture& shown, void* hostSurface, int32_t width, int32_t height);
