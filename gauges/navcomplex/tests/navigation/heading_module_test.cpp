@@ -104,6 +104,44 @@ TEST_F(NavcomplexHeading, TrueHeadingSlavingClosesAtTheAlignmentRates) {
   }
 }
 
+// A gyro unit in a bank reads off by its gimbal error unless its bank stabilisation takes the bank
+// from vertical gyro 1: low between north and east, high between east and south, whichever way
+// the aircraft banks (a route whose turns all lie in one quadrant builds up a dead-reckoning error
+// with the stabilisation off).
+TEST_F(NavcomplexHeading, InABankAGyroReadsItsGimbalErrorUnlessStabilised) {
+  PowerGyro1();
+  // Vertical gyro 1 on its bus and erected: its bank is the aircraft's.
+  for (int slot : {111, 113}) WriteSlot(slot, 1.0);
+  Set("SORB_azs_pkp_l", 1);
+  Set("SORB_cgv1_error_kren", 0.0);
+  Set("Cgv1BankErrorOut", 0.0);
+  Tick(2);
+  ASSERT_EQ(P("Cgv1Powered"), 1.0);
+  const struct {
+    double heading;
+    double bank;  // token 79: positive left, 0..360
+    int stabilised;
+    double gyro;
+  } cases[] = {
+      {45.0, 334.0, 0, 45.0 - 3.0507},
+      {45.0, 26.0, 0, 45.0 - 3.0507},
+      {135.0, 334.0, 0, 135.0 + 3.0507},
+      {45.0, 0.0, 0, 45.0},
+      {45.0, 334.0, 1, 45.0},
+      {45.0, 26.0, 1, 45.0},
+      {135.0, 334.0, 1, 135.0},
+  };
+  for (const auto& c : cases) {
+    Set("SORB_azs_tks_arret_o", c.stabilised);  // copied for the heading system's next tick
+    SetToken(86, c.heading);
+    SetToken(79, c.bank);
+    Set("SORB_tks_ga_1_error", 0.0);
+    Tick(2);
+    EXPECT_NEAR(P("SORB_tks_ga_1_kurs"), c.gyro, 0.005)
+        << c.heading << " in a bank of " << c.bank << (c.stabilised ? ", stabilised" : "");
+  }
+}
+
 TEST_F(NavcomplexHeading, TheMagneticNeedleFollowsTheMagneticHeadingWhilePowered) {
   WriteSlot(109, 1.0);
   Set("SORB_azs_ga1_vkl", 1);  // copied for the next tick
