@@ -801,6 +801,7 @@ bool ReportPreview::Repaginate(const QPageLayout& before) {
   QProgressDialog progress(this);
   progress.setMinimumDuration(500);
   progress.setWindowModality(Qt::WindowModal);
+  progress.setLabelText(Action("ASettings")->text());  // the report laid out for a new page
   const bool done = report_->Paginate(layout, [&progress](int step, int steps) {
     progress.setMaximum(steps);
     progress.setValue(step);
@@ -816,7 +817,11 @@ bool ReportPreview::PrintTo(QPagedPaintDevice* device) {
   QProgressDialog progress(this);
   progress.setMinimumDuration(500);
   progress.setWindowModality(Qt::WindowModal);
-  progress.setLabelText(Action("APrint")->text());
+  // Printing, or the PDF export (the PDF printer).
+  const auto* pdf = dynamic_cast<const QPrinter*>(device);
+  progress.setLabelText(
+      Action(pdf != nullptr && pdf->outputFormat() == QPrinter::PdfFormat ? "APDF" : "APrint")
+          ->text());
   // The pages the print dialog chose (a whole document keeps to them by itself).
   int from = 0, to = 0;
   if (const auto* printer = dynamic_cast<const QPrinter*>(device);
@@ -951,6 +956,7 @@ void ShowRouteReport(const RouteDb& db, const AppState& state, Prompter& prompte
     QProgressDialog progress(owner);
     progress.setMinimumDuration(500);
     progress.setWindowModality(Qt::WindowModal);
+    progress.setLabelText(language.Phrase(kSectionLanguage, "Preview", "Preview"));
     const bool done = paged->Paginate(layout, [&progress](int step, int steps) {
       progress.setMaximum(steps);
       progress.setValue(step);
