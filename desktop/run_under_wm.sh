@@ -24,15 +24,26 @@ if [ $# -eq 0 ]; then
 fi
 
 if [ -z "${VK_WM_INSIDE:-}" ]; then
-  for tool in xvfb-run Xvfb xauth openbox xprop xwininfo xdotool timeout; do
+  for tool in xvfb-run Xvfb xauth openbox xprop xwininfo xdotool timeout setsid; do
     if ! command -v "$tool" > /dev/null 2>&1; then
       echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"
       exit $skip
     fi
   done
   # xvfb-run -a takes the first free display from a number of this run's own, so that runs side
-  # by side seldom meet, and moves on to the next one when a display is taken meanwhile.
-  VK_WM_INSIDE=1 exec xvfb-run -n $((100 + $$ % 400)) -a -s "-screen 0 $screen" "$0" "$@"
+  # by side seldom meet, and moves on to the next one when a display is taken meanwhile. It runs
+  # in a process group of its own with the server, the window manager and the program, so that a
+  # signal that ends this script (ctest's timeout, Ctrl+C) ends them all.
+  VK_WM_INSIDE=1 setsid xvfb-run -n $((100 + $$ % 400)) -a -s "-screen 0 $screen" "$0" "$@" &
+  runner=$!
+  trap 'kill -TERM -- "-$runner" 2> /dev/null' TERM INT HUP
+  wait "$runner"
+  status=$?
+  while kill -0 "$runner" 2> /dev/null; do  # the wait ended by a signal
+    wait "$runner"
+    status=$?
+  done
+  exit $status
 fi
 
 # On the display xvfb-run has started: the window manager, with its own configuration only.
@@ -65,6 +76,7 @@ if [ -z "$up" ]; then
   exit 1
 fi
 
-timeout --kill-after=10 "${VK_WM_TEST_SECONDS:-240}" "$@"
+# In the foreground: the program stays in the process group that a signal to the script ends.
+timeout --foreground --kill-after=10 "${VK_WM_TEST_SECONDS:-240}" "$@"
 status=$?
 exit $status
