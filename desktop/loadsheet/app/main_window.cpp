@@ -192,7 +192,6 @@ MainWindow::MainWindow(Environment environment, std::unique_ptr<Settings> settin
   LoadSeatPictures();
   ListLayouts();
   ListLanguages();
-  FitToScreen();
 }
 
 MainWindow::~MainWindow() = default;
@@ -384,6 +383,9 @@ QGroupBox* MainWindow::BuildEquipment() {
   chlstbxEquipment_ = Named(new QListWidget(box), "chlstbxEquipment");
   chlstbxEquipment_->setMinimumWidth(140);
   chlstbxEquipment_->setMaximumHeight(110);
+  // As wide as the names of the layout's equipment ask (not Qt's fixed default for lists), so
+  // that the window fits a 1024 x 768 screen; a wider window gives the list the room it spares.
+  chlstbxEquipment_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   connect(chlstbxEquipment_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     model_.SetEquipmentChecked(chlstbxEquipment_->row(item), item->checkState() == Qt::Checked);
     Recalculate();
@@ -476,21 +478,27 @@ void MainWindow::BuildMenu() {
   connect(about, &QAction::triggered, this, &MainWindow::AboutClick);
 }
 
-// The window keeps the size its contents ask for and cannot be resized, as long as it fits the
-// screen's free area with its frame. On a smaller screen (or with larger fonts) it opens as large
-// as the screen allows, scrolls its contents and may be resized up to that size.
+// The window opens as large as its contents ask for, measured once the cabin layout is loaded
+// (its seats, holds, tanks and equipment, and every caption, change what the contents need),
+// but no larger than the screen's free area with the window manager's frame; centred on the
+// screen. The user may resize it; the contents scroll when the window is smaller than they are.
 void MainWindow::FitToScreen() {
   QWidget* content = scroll_->widget();
+  // The layouts' size hints are cached and, nested, not all renewed when a widget in them
+  // changes: measured from scratch.
+  content->layout()->invalidate();
+  content->layout()->activate();
   naturalSize_ = content->sizeHint() + QSize(0, menuBar()->sizeHint().height());
-  QSize room(kFrameWidth, kFrameHeight);
-  if (QScreen* display = screen()) room = display->availableGeometry().size() - room;
-  if (naturalSize_.width() <= room.width() && naturalSize_.height() <= room.height()) {
-    setFixedSize(naturalSize_);
-    return;
-  }
-  setMinimumSize(std::min(naturalSize_.width(), 320), std::min(naturalSize_.height(), 240));
-  setMaximumSize(naturalSize_);
-  resize(naturalSize_.boundedTo(room));
+  QRect area(QPoint(0, 0), naturalSize_ + QSize(kFrameWidth, kFrameHeight));
+  if (QScreen* display = screen()) area = display->availableGeometry();
+  const QSize size = naturalSize_.boundedTo(area.size() - QSize(kFrameWidth, kFrameHeight));
+  setMinimumSize(std::min(size.width(), 320), std::min(size.height(), 240));
+  // The frame centred on the free area, the window inside it: its borders of kFrameWidth / 2 and
+  // the title bar above.
+  const QPoint frame = area.topLeft() + QPoint(area.width() - size.width() - kFrameWidth,
+                                               area.height() - size.height() - kFrameHeight) /
+                                            2;
+  setGeometry(QRect(frame + QPoint(kFrameWidth / 2, kFrameHeight - kFrameWidth / 2), size));
 }
 
 // ---- start-up ----
@@ -576,6 +584,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (activated_) return;
   activated_ = true;
   FormActivate();
+  FitToScreen();
 }
 
 void MainWindow::FormActivate() {

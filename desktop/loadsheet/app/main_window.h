@@ -74,7 +74,8 @@ class MainWindow : public QMainWindow {
   int TripFuel() const { return tripFuel_; }
   // The fuel the tanks hold, as the calculator filled them or the user typed it.
   int TotalFuel() const;
-  // The size the window's contents ask for; the window has it unless the screen is smaller.
+  // The size the window's contents ask for once the layout has loaded; the window opens at it
+  // unless the screen is smaller.
   QSize NaturalSize() const { return naturalSize_; }
 
   // The handlers of the window's controls, public for tests.

@@ -669,8 +669,9 @@ class WindowTest : public QObject {
     QVERIFY(!config.contains("lng_file"));  // English until the user chooses
   }
 
-  // On a 1024 x 768 screen the window fits whole, frame and a desktop panel included, in either
-  // language; on a smaller screen (the offscreen platform's) it fits the screen and scrolls.
+  // On a 1024 x 768 screen the window fits whole with its layout loaded, frame and a desktop
+  // panel included, in either language; on a smaller screen (the offscreen platform's) it fits the
+  // screen and scrolls. It may be resized.
   void windowFitsA1024By768Screen() {
     for (const char* language : {"English.lng", "Russian.lng"}) {
       WriteAll(Folder() + "/config.cfg", QString("[main]\r\naircraft_cfg=%1\r\nlng_file=%2\r\n")
@@ -685,9 +686,8 @@ class WindowTest : public QObject {
               QString("%1: %2 x %3").arg(language).arg(natural.width()).arg(natural.height())));
       const QRect screen = window->screen()->availableGeometry();
       QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
-      if (natural.width() > screen.width() - 12 || natural.height() > screen.height() - 40) {
-        QVERIFY(window->minimumSize() != window->maximumSize());  // resizable
-      } else {
+      QVERIFY(window->minimumSize() != window->maximumSize());  // resizable
+      if (natural.width() <= screen.width() - 12 && natural.height() <= screen.height() - 40) {
         QCOMPARE(window->size(), natural);
       }
     }

@@ -79,6 +79,18 @@ std::optional<int> WholeNumber(double x) {
   return static_cast<int>(rounded);
 }
 
+// The cruising altitude in whole feet for a flight level stored in whole metres. A level in whole
+// hundreds of feet, as plans and pilots give it, is stored as the nearest metre (33000 ft as
+// 10058 m) and goes back as that hundred, not as the metres' nearest foot (32999 ft); any other
+// level goes as its nearest foot. Either reads back as the same metres.
+std::optional<int> CruisingAltitudeFeet(double metres) {
+  const std::optional<int> feet = WholeNumber(metres * kFeetPerMetreForPlans);
+  if (!feet) return std::nullopt;
+  const double hundreds = std::round(*feet / 100.0) * 100.0;
+  if (R(hundreds / kFeetPerMetreForPlans) == metres) return static_cast<int>(hundreds);
+  return feet;
+}
+
 }  // namespace
 
 QString PlanLastLine(const QString& fileName) {
@@ -316,8 +328,8 @@ ExchangeOutcome ExportPln(const RouteDb& db, const Language& language, qint64 ro
   if (!header.next()) return saveError(QStringLiteral("The route is not in the database"));
   const QString depAirport = header.value(0).toString();
   const QString destAirport = header.value(1).toString();
-  const std::optional<int> feet = WholeNumber(
-      header.value(2).isNull() ? 0.0 : header.value(2).toDouble() * kFeetPerMetreForPlans);
+  const std::optional<int> feet =
+      CruisingAltitudeFeet(header.value(2).isNull() ? 0.0 : header.value(2).toDouble());
   if (!feet) return saveError(QStringLiteral("The flight level cannot be written"));
 
   QString text = QStringLiteral("[flightplan]") + kCrLf;

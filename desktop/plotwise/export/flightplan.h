@@ -2,7 +2,8 @@
 // [flightplan]. The route calculator imports a plan as a new route, adding the points its
 // database lacks, and saves a calculated route as a plan.
 //
-// Keys written, in this order: title, description, type, routetype, cruising_altitude (feet),
+// Keys written, in this order: title, description, type, routetype, cruising_altitude (feet; a
+// flight level that is a whole hundred of feet, stored in metres, as that hundred),
 // departure_id, destination_id, then waypoint.0, waypoint.1, ... one per route point:
 //   "UUEE, A, N55* 58.33', E37* 24.88', +000622.00, "
 // (identifier, kind letter, latitude, longitude, altitude in feet). The simulator itself writes

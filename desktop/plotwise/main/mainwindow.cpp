@@ -652,7 +652,9 @@ void MainWindow::EditRoute() {
   UpdateMainActions(ActiveChildName());
   // The editor's route menus: hidden while it is open, back when it has closed.
   for (int i = 0; i < 4; ++i) menus_[i]->menuAction()->setVisible(false);
-  editor->Open();
+  // Points that cannot be read leave nothing to show or edit: after the error box the editor
+  // closes, the route as it was.
+  if (!editor->Open()) child->close();
 }
 
 void MainWindow::OpenPoints() {

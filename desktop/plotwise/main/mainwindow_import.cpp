@@ -1,5 +1,5 @@
 // The main window's import of a simulator flight plan as a new route.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +23,13 @@ void MainWindow::ImportPlan() {
   open.setObjectName("Open1");
   open.setAcceptMode(QFileDialog::AcceptOpen);
   open.setFileMode(QFileDialog::ExistingFile);
+  // Enter in the file name field picks the file while the field's completion list may still be
+  // open. A list left open as the dialog closes makes the program ignore the activation that the
+  // window manager then hands this window, and no window of the program would take the keys until
+  // another window of it became active: the list is closed while the dialog still has the focus.
+  connect(&open, &QFileDialog::filesSelected, &open, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+  });
   const bool picked = open.exec() == QDialog::Accepted && !open.selectedFiles().isEmpty();
   // The closed dialog does not always hand the activation back (it goes nowhere without a window
   // manager): take it, so that the keys reach the route editor that the import opens.
@@ -33,7 +40,7 @@ void MainWindow::ImportPlan() {
   state_.settings.plnPath =
       WithTrailingSeparator(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
   StoreSettings();
-  QCoreApplication::processEvents();
+  QApplication::processEvents();
 
   BusyCursor busy;
   const PlanImport result = ImportPln(

@@ -340,6 +340,8 @@ bool MoReadyWindow::Open() {
   model_->setHeaderData(2, Qt::Horizontal, c("Name", "Name"));
   model_->setHeaderData(3, Qt::Horizontal, c("RWReadyForMO", "Runways ready for MO"));
   grid_->setColumnHidden(0, true);
+  // Titles and names whole; the names take the room the grid has to spare.
+  FitColumns(grid_, 2);
   // The first opening sorts by ID ascending; a reopening keeps the sort the user chose.
   if (proxy_->sortColumn() < 0) {
     proxy_->sort(1, Qt::AscendingOrder);

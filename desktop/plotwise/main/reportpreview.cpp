@@ -990,6 +990,7 @@ bool ReportPreview::Repaginate(const QPageLayout& before) {
   QProgressDialog progress(this);
   progress.setMinimumDuration(500);
   progress.setWindowModality(Qt::WindowModal);
+  progress.setLabelText(Action("ASettings")->text());  // the report laid out for a new page
   // Cancelled, the report keeps the pages it had: nothing to paginate again.
   const bool done = report_->Repaginate(layout, [&progress](int step, int steps) {
     progress.setMaximum(steps);
@@ -1005,7 +1006,11 @@ bool ReportPreview::PrintTo(QPagedPaintDevice* device) {
   QProgressDialog progress(this);
   progress.setMinimumDuration(500);
   progress.setWindowModality(Qt::WindowModal);
-  progress.setLabelText(Action("APrint")->text());
+  // Printing, or the PDF export (the PDF printer).
+  const auto* pdf = dynamic_cast<const QPrinter*>(device);
+  progress.setLabelText(
+      Action(pdf != nullptr && pdf->outputFormat() == QPrinter::PdfFormat ? "APDF" : "APrint")
+          ->text());
   // The pages the print dialog chose (a whole document keeps to them by itself).
   int from = 0, to = 0;
   if (const auto* printer = dynamic_cast<const QPrinter*>(device);
@@ -1145,6 +1150,7 @@ void ShowRouteReport(const RouteDb& db, const AppState& state, Prompter& prompte
     QProgressDialog progress(owner);
     progress.setMinimumDuration(500);
     progress.setWindowModality(Qt::WindowModal);
+    progress.setLabelText(language.Phrase(kSectionLanguage, "Preview", "Preview"));
     const bool done = paged->Paginate(layout, [&progress](int step, int steps) {
       progress.setMaximum(steps);
       progress.setValue(step);

@@ -397,12 +397,15 @@ void RouteEditor::BuildLayout() {
   for (int c = 0; c < RoutePointsModel::kColumnCount; ++c) {
     grid_->setColumnWidth(c, kGridColumns[c].width);
   }
-  // The course and the distance at least as wide as their longest figures in this font.
+  // The point's number (up to five digits), the course and the distance at least as wide as
+  // their longest figures in this font.
   const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
   const struct {
     int column;
     const char* widest;
-  } figures[] = {{RoutePointsModel::kMpuColumn, "360.0"}, {RoutePointsModel::kSColumn, "9999.9"}};
+  } figures[] = {{RoutePointsModel::kNumberColumn, "99999"},
+                 {RoutePointsModel::kMpuColumn, "360.0"},
+                 {RoutePointsModel::kSColumn, "9999.9"}};
   for (const auto& figure : figures) {
     const int needed = grid_->fontMetrics().horizontalAdvance(figure.widest) + padding;
     grid_->setColumnWidth(figure.column, std::max(grid_->columnWidth(figure.column), needed));

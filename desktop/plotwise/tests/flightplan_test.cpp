@@ -253,6 +253,48 @@ TEST_F(FlightPlanTest, LongFormIsReadByDroppingThreeFields) {
             "KSEA-KPDX 3505");
 }
 
+// A cruising altitude in whole hundreds of feet is stored in whole metres and comes back in the
+// exported plan as it was, through any number of exports and imports.
+TEST_F(FlightPlanTest, CruisingAltitudeInHundredsOfFeetSurvivesExportAndImport) {
+  for (const int feet : {100, 1000, 9800, 11500, 29000, 33000, 35100, 41000, 45000}) {
+    QString path = WritePlan(QStringLiteral("in%1.pln").arg(feet),
+                             QStringLiteral("[flightplan]\r\n"
+                                            "cruising_altitude=%1\r\n"
+                                            "departure_id=UUEE\r\n"
+                                            "destination_id=UUDD\r\n"
+                                            "waypoint.0=UUEE, A, N55* 58.33', E37* 24.88', "
+                                            "+000622.00, \r\n"
+                                            "waypoint.1=UUDD, A, N55* 24.50', E37* 54.37', "
+                                            "+000000.00, \r\n")
+                                 .arg(feet)
+                                 .toUtf8());
+    std::optional<int> metres;
+    for (int trip = 0; trip < 2; ++trip) {
+      const PlanImport imported = Import(path);
+      ASSERT_TRUE(imported.ok) << imported.message.toStdString();
+      const int fl =
+          Value(QStringLiteral("SELECT FL FROM Routes WHERE Code = %1").arg(imported.route))
+              .toInt();
+      if (metres) {
+        EXPECT_EQ(fl, *metres) << feet;
+      }
+      metres = fl;
+      path = dir_.filePath(QStringLiteral("out%1_%2.PLN").arg(feet).arg(trip));
+      const ExchangeOutcome exported = ExportPln(db_, Language(), imported.route, path);
+      ASSERT_TRUE(exported.ok) << exported.message.toStdString();
+      const QByteArray text = Read(path);
+      const qsizetype key = text.indexOf("\r\ncruising_altitude=");
+      ASSERT_GE(key, 0);
+      EXPECT_EQ(text.mid(key + 20, text.indexOf('\r', key + 2) - key - 20).toInt(), feet)
+          << *metres << " m, trip " << trip;
+    }
+  }
+  // A level in metres that is no whole hundred of feet goes as its nearest foot.
+  const QString path = dir_.filePath("metres.PLN");
+  ASSERT_TRUE(ExportPln(db_, Language(), MoscowRoute(10100), path).ok);
+  EXPECT_TRUE(Read(path).contains("\r\ncruising_altitude=33136\r\n"));
+}
+
 TEST_F(FlightPlanTest, LastLineIsTheLastLineOfText) {
   struct Case {
     const char* name;

@@ -97,6 +97,33 @@ class MoReadyTest : public QObject, SampleProgramWindows {
     QVERIFY(shown.contains("MO1"));
   }
 
+  // Every column shows its title and its texts whole, of the ready airports and of all of them,
+  // also under a language whose title is longer.
+  void columnsShowTheirTitlesAndTextsWhole_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << QString();
+    QTest::newRow("long title") << QString("Runways with a threshold, ready for MO");
+  }
+  void columnsShowTheirTitlesAndTextsWhole() {
+    QFETCH(QString, title);
+    if (!title.isEmpty()) {
+      QVERIFY(plotwise::testing::UseLongTexts(state_, "long.lng", {{"RWReadyForMO", title}}));
+    }
+    MoReadyWindow* w = OpenWindow();
+    QVERIFY(w != nullptr);
+    QSqlQuery q(Db().Connection());
+    QVERIFY(
+        q.exec("UPDATE Punkts SET Name = 'Yekaterinburg Koltsovo International' "
+               "WHERE ID = 'USSS'"));
+    for (bool readyOnly : {true, false}) {
+      w->ReadyOnly()->setChecked(readyOnly);
+      w->Open();
+      QVERIFY(Column(w->Grid(), 2).contains("Moscow Sheremetyevo"));
+      QCOMPARE(plotwise::testing::CutColumns(w->Grid()), QStringList());
+    }
+    QVERIFY(Column(w->Grid(), 2).contains("Yekaterinburg Koltsovo International"));
+  }
+
   // The MO points window is wide enough for its caption in the title bar.
   void mopointsWindowShowsItsCaptionWhole() {
     QVERIFY(plotwise::testing::UseLongTexts(state_, "long.lng",

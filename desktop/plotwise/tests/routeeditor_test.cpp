@@ -29,6 +29,7 @@
 #include "data/coords.h"
 #include "data/routedb.h"
 #include "fake_prompter.h"
+#include "fit_checks.h"
 #include "main/appstate.h"
 #include "main/beaconchoicedialog.h"
 #include "main/mainwindow.h"
@@ -221,12 +222,16 @@ class RouteEditorTest : public QObject {
     }
     QCOMPARE(titles,
              (QStringList{"#", "Point", "Name", "", "MPU", "S", "VORDME /RSBN", "RSBN name", ""}));
-    // The widths, the figures' columns wide enough for their figures in this font.
+    // The widths, the figures' columns wide enough for their figures in this font (the point's
+    // number for five digits).
     const int widths[] = {28, 60, 150, 10, 40, 52, 114, 150};
     for (int c = 0; c < 8; ++c) {
       if (c == RoutePointsModel::kMpuColumn || c == RoutePointsModel::kSColumn) {
         QVERIFY(grid->columnWidth(c) >= widths[c]);
         QVERIFY(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance("360.0"));
+      } else if (c == RoutePointsModel::kNumberColumn) {
+        QVERIFY(grid->columnWidth(c) >= widths[c]);
+        QVERIFY(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance("99999"));
       } else {
         QCOMPARE(grid->columnWidth(c), widths[c]);
       }
@@ -254,6 +259,28 @@ class RouteEditorTest : public QObject {
     QVERIFY(main_->RoutesPanel()->isVisibleTo(main_.get()));
     QCOMPARE(main_->CurrentRouteCode(), kRoute1);
     QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  // The points' numbers show whole up to five digits: those of a long route's last points, as the
+  // user scrolls to them.
+  void pointNumbersShowWhole() {
+    StartOn(kRoute1);
+    const qint64 route = MakeLongRoute(120);
+    QVERIFY(route > 0);
+    QVERIFY(
+        Exec(QStringLiteral("UPDATE Points SET Number = 12345 WHERE Route = %1 AND Number = 120")
+                 .arg(route)));
+    RouteEditor* editor = Reopen(route);
+    QVERIFY(editor != nullptr);
+    QTableView* grid = editor->Grid();
+    grid->scrollToBottom();
+    QCOMPARE(Column(editor, RoutePointsModel::kNumberColumn).mid(118),
+             (QStringList{"119", "12345"}));
+    const int needed = plotwise::testing::ContentWidth(grid, RoutePointsModel::kNumberColumn);
+    QVERIFY2(grid->columnWidth(RoutePointsModel::kNumberColumn) >= needed,
+             qPrintable(QString("%1 < %2")
+                            .arg(grid->columnWidth(RoutePointsModel::kNumberColumn))
+                            .arg(needed)));
   }
 
   void captionsComeFromTheLanguageFile() {
@@ -840,6 +867,40 @@ class RouteEditorTest : public QObject {
     QVERIFY(!previewShown);
   }
 
+  // The progress boxes of a long route's report say what they do: the preview's opening, then
+  // its PDF export.
+  void longReportsProgressBoxesSayWhatTheyDo() {
+    StartOn(kRoute1);
+    const qint64 route = MakeLongRoute(1500);
+    QVERIFY(route > 0);
+    RouteEditor* editor = Reopen(route);
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString pdf = out.filePath("route.pdf");
+    QStringList labels;
+    bool exporting = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
+          if (!labels.contains(progress->labelText())) labels << progress->labelText();
+        } else if (auto* preview = qobject_cast<ReportPreview*>(widget); preview && !exporting) {
+          exporting = true;
+          preview->SetSaveNameChooser([pdf](ReportPreview::ExportKind, QWidget*) { return pdf; });
+          preview->SetFileOpener([](const QUrl&) { return true; });
+          QTimer::singleShot(0, preview, [preview] { preview->Action("APDF")->trigger(); });
+        }
+      }
+    });
+    watch.start(20);
+    editor->Action("APrint")->trigger();
+    watch.stop();
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(labels, (QStringList{"Preview", "to PDF"}));
+  }
+
   // The faults of the edits, forced by a failing trigger: the box, and the route as it was.
   void failedEditsShowTheirBoxAndKeepTheRoute() {
     RouteEditor* editor = OpenEditor(kRoute1);
@@ -995,9 +1056,9 @@ class RouteEditorTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("BOK"));
     dialog.Cancel();
   }
-  // The points of the route cannot be read: the editor shows the box and an empty header, and
-  // closing it leaves the route's name and flight level as they were.
-  void closingAfterAFailedLoadKeepsTheRouteHeader() {
+  // The points of the route cannot be read: the editor shows the box and closes, the route's
+  // name and flight level as they were, the route current in the list and the menus back.
+  void failedLoadShowsTheErrorAndClosesTheEditor() {
     for (const char* table : {"Punkts", "RSBN"}) {
       prompter_->errors.clear();
       StartOn(kRoute1);
@@ -1007,15 +1068,15 @@ class RouteEditorTest : public QObject {
       QVERIFY(Exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table)));
       prompter_->errors.clear();
       main_->EditRoute();
-      RouteEditor* editor = main_->Editor();
-      QVERIFY(editor != nullptr);
       QCOMPARE(prompter_->errors.size(), 1);
       QVERIFY2(prompter_->errors[0].startsWith("Error of query opening [Points]"),
                qPrintable(prompter_->errors[0]));
-      QCOMPARE(editor->NameEdit()->text(), QString());
-      editor->Action("AClose")->trigger();
       QTRY_VERIFY(main_->Editor() == nullptr);
+      QVERIFY(main_->RoutesPanel()->isVisibleTo(main_.get()));
+      for (int i = 0; i < 4; ++i) QVERIFY(main_->TopMenu(i)->menuAction()->isVisible());
+      QCOMPARE(main_->CurrentRouteCode(), kRoute1);
       QCOMPARE(prompter_->errors.size(), 1);
+      QVERIFY(prompter_->questions.isEmpty());
       QCOMPARE(Value("SELECT Name || '|' || FL || '|' || FCalc FROM Routes WHERE Code = 1"),
                before);
       QCOMPARE(before, QVariant("Moscow - St Petersburg|8100|1"));

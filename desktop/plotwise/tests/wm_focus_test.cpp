@@ -1,0 +1,208 @@
+// The keyboard focus of the route editor under a real X server with a window manager, where a
+// window is active only when the window manager has made it so: the keys are typed with xdotool
+// into whatever window has the X input focus, as the user types them. Run by run_under_wm.sh.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "data/magvar.h"
+#include "fake_prompter.h"
+#include "main/appstate.h"
+#include "main/inifile.h"
+#include "main/mainwindow.h"
+#include "main/paths.h"
+#include "main/routeeditor.h"
+#include "main/settings.h"
+#include "sample_program.h"
+
+using namespace plotwise;
+using plotwise::testing::CopySampleProgram;
+using plotwise::testing::FakePrompter;
+
+namespace {
+
+// Route 2 of the sample, "Moscow - Yekaterinburg", is not calculated.
+constexpr qint64 kRoute2 = 2;
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A key typed on the X server's keyboard: it goes to the window that has the input focus.
+bool TypeKey(const char* key) {
+  return QProcess::execute("xdotool", {"key", "--clearmodifiers", key}) == 0;
+}
+
+bool TypeText(const QString& text) {
+  return QProcess::execute("xdotool", {"type", "--delay", "15", text}) == 0;
+}
+
+// What has the focus, for a failure's message.
+QString FocusState() {
+  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* active = QApplication::activeWindow();
+  return QStringLiteral("focus widget %1, active window %2")
+      .arg(focus != nullptr ? focus->objectName() + '/' + focus->metaObject()->className()
+                            : QStringLiteral("none"),
+           active != nullptr ? active->objectName() + '/' + active->metaObject()->className()
+                             : QStringLiteral("none"));
+}
+
+}  // namespace
+
+class WmFocusTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  AppState state_;
+  std::unique_ptr<FakePrompter> prompter_;
+  std::unique_ptr<MainWindow> main_;
+  // The file the open dialog is answered with (empty: Cancel).
+  QString pick_;
+  QTimer* picker_ = nullptr;
+  int dialogs_ = 0;
+
+  QString ProgramDir() const { return dir_->filePath("program"); }
+  QString SimDir() const { return dir_->filePath("sim") + u'/'; }
+
+  // The main window started and made active by the window manager, as after the program's start.
+  void Start() {
+    main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
+    QVERIFY(main_->Start());
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QTRY_VERIFY2(main_->RoutesGrid()->hasFocus(), qPrintable(FocusState()));
+  }
+  // The import as the user starts it, the open dialog answered once the window manager has
+  // given it the focus.
+  void Import(const QString& pick) {
+    pick_ = pick;
+    dialogs_ = 0;
+    picker_->start();
+    QVERIFY(TypeKey("ctrl+i"));
+    QTRY_COMPARE(dialogs_, 1);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    picker_->stop();
+  }
+  // The route editor has the keys: its grid has the focus, and F9 typed on the keyboard
+  // calculates its route.
+  void CheckEditorTakesKeys(RouteEditor* editor) {
+    QVERIFY(editor != nullptr);
+    QTRY_VERIFY2(editor->Grid()->hasFocus(), qPrintable(FocusState()));
+    QVERIFY(!editor->RouteCalculated());
+    QVERIFY(TypeKey("F9"));
+    QTRY_VERIFY2(editor->RouteCalculated(), qPrintable(FocusState()));
+  }
+  // Esc closes the editor; F4 opens it again on the route made current, and it takes the keys.
+  void CheckNextEditorTakesKeys() {
+    QVERIFY(TypeKey("Escape"));
+    QTRY_VERIFY2(main_->Editor() == nullptr, qPrintable(FocusState()));
+    QVERIFY(main_->SelectRoute(kRoute2));
+    QVERIFY(TypeKey("F4"));
+    QTRY_VERIFY2(main_->Editor() != nullptr, qPrintable(FocusState()));
+    CheckEditorTakesKeys(main_->Editor());
+  }
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+      QSKIP("needs an X server with a window manager (run_under_wm.sh)");
+    }
+    picker_ = new QTimer(this);
+    picker_->setInterval(20);
+    connect(picker_, &QTimer::timeout, this, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isActiveWindow() || dialog->property("answered").toBool()) {
+        return;
+      }
+      dialog->setProperty("answered", true);
+      ++dialogs_;
+      // The name typed into its field, its completion list showing, then Enter; or Esc.
+      if (!pick_.isEmpty()) QVERIFY(TypeText(pick_));
+      QVERIFY(TypeKey(pick_.isEmpty() ? "Escape" : "Return"));
+    });
+  }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(CopySampleProgram(ProgramDir(), true));
+    const QString grid = ResolveBelow(
+        IniFile::Load(SettingsFilePath(ProgramDir())).Value("SETUP", "FSPath", QString()),
+        kMagVarRelativePath);
+    QVERIFY(
+        Write(QDir::fromNativeSeparators(ResolveBelow(SimDir(), kMagVarRelativePath)), Read(grid)));
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    prompter_ = std::make_unique<FakePrompter>();
+  }
+  void cleanup() {
+    picker_->stop();
+    main_.reset();
+    prompter_.reset();
+    dir_.reset();
+  }
+
+  // The route editor that a flight plan's import opens takes the keys at once, and so does every
+  // editor opened after it.
+  void editorOfAnImportedPlanTakesTheKeys() {
+    const QString plan = dir_->filePath("plans/UUEE to ULLI.pln");
+    QVERIFY(Write(plan,
+                  "[flightplan]\r\n"
+                  "cruising_altitude=33000\r\n"
+                  "departure_id=UUEE, N55* 58.33', E37* 24.88', +000622.00\r\n"
+                  "destination_id=ULLI, N59* 48.03', E30* 15.70', +000079.00\r\n"
+                  "waypoint.0=, UUEE, , UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
+                  "waypoint.1=, NEWPT, , NEWPT, U, N57* 00.00', E34* 00.00', +000000.00, \r\n"
+                  "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
+    Start();
+    if (QTest::currentTestFailed()) return;
+    state_.settings.fsPath = SimDir();
+    Import(plan);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    RouteEditor* editor = main_->Editor();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->NameEdit()->text(), QString("UUEE to ULLI"));
+    CheckEditorTakesKeys(editor);
+    if (QTest::currentTestFailed()) return;
+    CheckNextEditorTakesKeys();
+  }
+
+  // After a cancelled import the keys reach the routes list, and F4 opens an editor that takes
+  // them.
+  void cancelledImportLeavesTheKeysWithTheList() {
+    Start();
+    if (QTest::currentTestFailed()) return;
+    Import(QString());
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(main_->Editor() == nullptr);
+    QTRY_VERIFY2(main_->RoutesGrid()->hasFocus(), qPrintable(FocusState()));
+    QVERIFY(main_->SelectRoute(kRoute2));
+    QVERIFY(TypeKey("F4"));
+    QTRY_VERIFY2(main_->Editor() != nullptr, qPrintable(FocusState()));
+    CheckEditorTakesKeys(main_->Editor());
+  }
+};
+
+QTEST_MAIN(WmFocusTest)
+#include "wm_focus_test.moc"
