@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "frame/host.h"
 #include "frame/save_load.h"
 
@@ -11,22 +13,37 @@ ISaveLoadS* PublishedTable() {
   return static_cast<ISaveLoadS*>(var.var_ptr);
 }
 
+// The publication count as bits, so that any value the variable may hold compares equal to
+// itself (the simulator's named variables can be set by anyone).
+uint64_t Publication(int32_t id) {
+  return std::bit_cast<uint64_t>(host::get_named_variable_value(id));
+}
+
 }  // namespace
 
 void SaveLoadClient::Bind() {
-  if (table_ == nullptr) table_ = PublishedTable();
+  if (registeredWith_ == nullptr) table_ = PublishedTable();
 }
 
 // The table's operations belong to another module; nothing they might throw goes further.
-void SaveLoadClient::Register(SaveLoadListener save, SaveLoadListener load) {
-  if (registerTried_) return;
-  registerTried_ = true;
-  // The owner may have been unloaded since the table was bound; its old address is not called.
-  if (table_ == nullptr || PublishedTable() != table_) return;
+void SaveLoadClient::Follow(SaveLoadListener save, SaveLoadListener load) {
+  // Registered, and the service has not been published since: nothing to do. This is every call
+  // of a module's life but a few, so it is one read of a named variable by its id.
+  if (registeredWith_ != nullptr && Publication(publicationsId_) == publication_) return;
+  registeredWith_ = nullptr;
+  table_ = PublishedTable();
+  if (table_ == nullptr) return;
+  // A table from before an unload of the owner is never called: only the one published now.
+  publicationsId_ = host::check_named_variable(kSaveLoadPublicationsName);
+  publication_ = Publication(publicationsId_);
   save_ = save;
   load_ = load;
   registeredWith_ = table_;
   try {
+    // Taken out first: the count may have moved without a new service (anyone may set it), and
+    // the listeners are then registered with this one already.
+    table_->RemoveSaveListener(save);
+    table_->RemoveLoadListener(load);
     table_->AddSaveListener(save);
     table_->AddLoadListener(load);
   } catch (...) {
@@ -49,7 +66,7 @@ void SaveLoadClient::Schedule(uint32_t call, SaveLoadListener save, SaveLoadList
   if (call >= 1 && call <= 3) {
     Bind();
   } else if (call >= 4) {
-    Register(save, load);
+    Follow(save, load);
   }
 }
 

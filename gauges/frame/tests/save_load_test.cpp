@@ -242,17 +242,64 @@ TEST_F(SaveLoadClient, BindsDuringItsFirstCallsAndRegistersOnceFromItsFourth) {
   EXPECT_EQ(Saved().count("CLIENT_value"), 0u);
 }
 
-TEST_F(SaveLoadClient, AClientThatFoundNoServiceByItsThirdCallNeverRegisters) {
+// The simulator loads modules as their panels open: the owner may come long after the client.
+TEST_F(SaveLoadClient, AClientLoadedBeforeTheServiceRegistersOnceItIsPublished) {
   Unload(kClient);
   Unload(kOwner);
   Load(kClient);
-  Tick(3);
-  Load(kOwner);
-  Tick(7);
+  Tick(20);
   EXPECT_EQ(Client("Bound"), 0.0);
   EXPECT_EQ(Client("Registered"), 0.0);
+  Load(kOwner);
+  Tick();
+  EXPECT_EQ(Client("Bound"), 1.0);
+  EXPECT_EQ(Client("Registered"), 1.0);
   SaveFlight("leg.flt");
-  EXPECT_EQ(Client("SaveCalls"), 0.0);
+  EXPECT_EQ(Client("SaveCalls"), 1.0);
+  EXPECT_EQ(Saved().count("CLIENT_value"), 1u);
+}
+
+// An owner unloaded and loaded again starts with empty lists, often with its table at the old
+// address: the client registers again with it, once, however many ticks passed between (none
+// too), and its values go with the flight and come back with the new owner's start-up load.
+TEST_F(SaveLoadClient, RegistersOnceAgainWithAnOwnerLoadedAgain) {
+  Tick(6);
+  ASSERT_EQ(Client("Registered"), 1.0);
+  uint32_t saves = 0;
+  for (int ticksBetween : {10, 0, 1, 0}) {
+    SCOPED_TRACE(ticksBetween);
+    Unload(kOwner);
+    Tick(ticksBetween);
+    Load(kOwner);
+    Tick(6);
+    EXPECT_EQ(Client("Registered"), 1.0);
+    SetProbe(kClient, "Value", 10.0 + ticksBetween);
+    SaveFlight("leg.flt");
+    EXPECT_EQ(Client("SaveCalls"), ++saves);  // called once: registered once
+    EXPECT_EQ(Saved()["CLIENT_value"], 10.0 + ticksBetween);
+    SetProbe(kClient, "Value", 1);
+    Tick();  // the owner's seventh call: the start-up load of the flight's state
+    EXPECT_EQ(Client("Value"), 10.0 + ticksBetween);
+  }
+}
+
+// Anyone may set the simulator's named variables: a publication count that moves without a new
+// service neither registers the listeners twice nor loses them.
+TEST_F(SaveLoadClient, APublicationCountSetFromOutsideRegistersNothingTwice) {
+  Tick(6);
+  ASSERT_EQ(Client("Registered"), 1.0);
+  for (double count : {7.0, std::numeric_limits<double>::quiet_NaN(), -1.0}) {
+    SetNamed(kSaveLoadPublicationsName, count);
+    Tick(2);
+  }
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 1.0);
+  // A reload after a count that is no whole number is still seen.
+  Unload(kOwner);
+  Load(kOwner);
+  Tick();
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 2.0);
 }
 
 TEST_F(SaveLoadClient, NeverCallsAServiceWhoseOwnerWasUnloaded) {

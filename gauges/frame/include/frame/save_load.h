@@ -71,7 +71,8 @@ bool LoadSavedValue(ISaveLoadS* service, const char* name, Int& out) {
 
 // ---- owner side (the navigation-complex module) ------------------------------------------------
 
-// Makes the service active with empty listener lists and publishes the table.
+// Makes the service active with empty listener lists, counts the publication in the named
+// variable kSaveLoadPublicationsName and publishes the table.
 void SaveLoadServicePublish();
 // Empties the lists, withdraws the name while it still stands for this table, and makes every
 // operation do nothing.
@@ -81,19 +82,28 @@ ISaveLoadS* SaveLoadServiceTable();
 
 // ---- client side (every other module) ----------------------------------------------------------
 
+// The simulator's named variable that counts the service's publications. The owner adds one each
+// time it publishes the table, so a client sees a reloaded owner (whose fresh lists hold nothing
+// of it) even where the new table has the old one's address.
+inline constexpr char kSaveLoadPublicationsName[] = "VK730M_SAVELOAD_PUBLICATIONS";
+
 // A module's binding to the service: the table found by name, and the listeners it registered.
+// The simulator loads and unloads modules in any order, so a client keeps looking for the service
+// while it is not registered with the one published now, and registers again with a service
+// published anew.
 class SaveLoadClient {
  public:
-  // Looks the table up by name while it is not yet bound.
+  // Looks the table up by name while the listeners are not registered.
   void Bind();
-  // Registers the save and load listeners once, when the table is bound and still published.
-  // Later calls do nothing.
-  void Register(SaveLoadListener save, SaveLoadListener load);
+  // Registers the save and load listeners with the table published now, unless they are
+  // registered with that publication already: every call while the service is published anew or
+  // not found, otherwise one read of the publication count.
+  void Follow(SaveLoadListener save, SaveLoadListener load);
   // Withdraws the registered listeners from the service, when the service that took them is
   // still published. Called at module deinitialisation.
   void Remove();
-  // The schedule the modules' periodic callbacks share: calls 1 to 3 bind, the first call from
-  // 4 on registers (once).
+  // The schedule the modules' periodic callbacks share, called on every call: calls 1 to 3 bind,
+  // from call 4 on the listeners follow the service (Follow).
   void Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load);
 
   ISaveLoadS* table() const { return table_; }
@@ -104,7 +114,8 @@ class SaveLoadClient {
   ISaveLoadS* registeredWith_ = nullptr;
   SaveLoadListener save_ = nullptr;
   SaveLoadListener load_ = nullptr;
-  bool registerTried_ = false;
+  int32_t publicationsId_ = -1;  // the count's named variable, taken when registering
+  uint64_t publication_ = 0;     // the count's bits when the listeners were registered
 };
 
 }  // namespace frame
