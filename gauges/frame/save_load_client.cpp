@@ -13,12 +13,6 @@ ISaveLoadS* PublishedTable() {
   return static_cast<ISaveLoadS*>(var.var_ptr);
 }
 
-// The publication count as bits, so that any value the variable may hold compares equal to
-// itself (the simulator's named variables can be set by anyone).
-uint64_t Publication(int32_t id) {
-  return std::bit_cast<uint64_t>(host::get_named_variable_value(id));
-}
-
 }  // namespace
 
 void SaveLoadClient::Bind() {
@@ -26,16 +20,13 @@ void SaveLoadClient::Bind() {
 }
 
 // The table's operations belong to another module; nothing they might throw goes further.
-void SaveLoadClient::Follow(SaveLoadListener save, SaveLoadListener load) {
-  // Registered, and the service has not been published since: nothing to do. This is every call
-  // of a module's life but a few, so it is one read of a named variable by its id.
-  if (registeredWith_ != nullptr && Publication(publicationsId_) == publication_) return;
+void SaveLoadClient::Register(SaveLoadListener save, SaveLoadListener load) {
   registeredWith_ = nullptr;
   table_ = PublishedTable();
   if (table_ == nullptr) return;
   // A table from before an unload of the owner is never called: only the one published now.
   publicationsId_ = host::check_named_variable(kSaveLoadPublicationsName);
-  publication_ = Publication(publicationsId_);
+  publication_ = std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_));
   save_ = save;
   load_ = load;
   registeredWith_ = table_;
@@ -59,14 +50,6 @@ void SaveLoadClient::Remove() {
     table->RemoveSaveListener(save_);
     table->RemoveLoadListener(load_);
   } catch (...) {
-  }
-}
-
-void SaveLoadClient::Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load) {
-  if (call >= 1 && call <= 3) {
-    Bind();
-  } else if (call >= 4) {
-    Follow(save, load);
   }
 }
 

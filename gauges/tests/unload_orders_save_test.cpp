@@ -52,12 +52,8 @@ class UnloadOrdersSave : public testbed::ModuleTest, public ::testing::WithParam
     SetFlight(kFlight);
   }
 
-  std::string StateFile() const { return FlightPath(kFlight) + frame::kStateFileSuffix; }
-  frame::StateValues SaveAndRead() {
-    SaveFlight(kFlight);
-    frame::StateValues values;
-    EXPECT_TRUE(frame::ReadStateFile(StateFile(), values));
-    return values;
+  frame::StateValues SaveAndRead(testbed::Where where = {}) {
+    return SaveFlightAndRead(kFlight, where);
   }
   static std::set<std::string> Keys(const frame::StateValues& values) {
     std::set<std::string> keys;
@@ -96,7 +92,7 @@ TEST_P(UnloadOrdersSave, EveryModulesStateIsSavedAndRestored) {
     ASSERT_NE(saved[k.key], k.restored) << k.key;
     saved[k.key] = k.restored;
   }
-  ASSERT_TRUE(frame::WriteStateFile(StateFile(), saved));
+  ASSERT_TRUE(frame::WriteStateFile(StateFileOf(kFlight), saved));
   for (auto m = loadOrder.rbegin(); m != loadOrder.rend(); ++m) ASSERT_TRUE(Unload(*m));
   for (const std::string& m : loadOrder) ASSERT_TRUE(Load(m));
   Tick(kLoadTick + 1);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "frame/state_file.h"
 #include "serviceclient.h"
@@ -99,7 +100,12 @@ TEST_F(SaveLoadService, ASaveAsksEveryListenerInOrderAndWritesOneFile) {
   EXPECT_EQ(Client("CallLog"), 121.0);
   // The last value of a name wins: SaveA ran again after SaveB.
   EXPECT_EQ(Saved(), (StateValues{{"A_value", 1.5}, {"B_value", -2.0}, {"shared", 1.0}}));
-  EXPECT_FALSE(FileExists(StateFileTempName(StateFile())));
+  // Nothing but the state file was left beside the flight.
+  for (const std::string& name : FolderEntries()) {
+    if (name.find("leg.flt") != std::string::npos) {
+      EXPECT_EQ(name, "leg.flt.qv730msave");
+    }
+  }
 }
 
 TEST_F(SaveLoadService, ASaveWithoutAPathCallsTheListenersAndWritesNothing) {
@@ -321,6 +327,35 @@ TEST_F(SaveLoadClient, NeverCallsAServiceWhoseOwnerWasUnloaded) {
   Unload(kClient);
 }
 
+// A save that fails (here a state file nobody may write: read-only on Windows) keeps the previous
+// state file whole, and the next start restores what it holds.
+TEST_F(SaveLoadClient, ASaveThatFailsLeavesThePreviousStateFileWhole) {
+  Tick(6);
+  SetProbe(kClient, "Value", 5);
+  SaveFlight("leg.flt");
+  const std::string before = ReadFile(StateFile());
+  ASSERT_FALSE(before.empty());
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(StateFile(), readOnly);
+  SetProbe(kClient, "Value", 6);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 2.0);
+  EXPECT_EQ(ReadFile(StateFile()), before);
+  fs::permissions(StateFile(), fs::perms::owner_write, fs::perm_options::add);
+  for (const std::string& name : FolderEntries()) {
+    if (name.find("leg.flt") != std::string::npos) {
+      EXPECT_EQ(name, "leg.flt.qv730msave");
+    }
+  }
+  Unload(kClient);
+  Unload(kOwner);
+  Load(kOwner);
+  Load(kClient);
+  Tick(7);  // the owner's start-up load
+  EXPECT_EQ(Client("LoadCalls"), 1.0);
+  EXPECT_EQ(Client("Value"), 5.0);
+}
+
 TEST_F(SaveLoadClient, KeepsItsValuesWithTheFlightUnderNamesCutToThirtyCharacters) {
   Tick(6);
   SetProbe(kClient, "Value", 42.5);
@@ -399,12 +434,17 @@ TEST_F(SaveLoadClient, TheStateFileOfTheLongestFlightPathIsSaved) {
   SetProbe(kClient, "Value", 42.5);
   SaveFlight(flight);
   const StateValues saved = Saved(flight);
+  // Whatever the temporary file was named, it began with the flight's name or a dot before it.
+  const std::string own = fs::path(prefix).filename().string();
+  std::vector<fs::path> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(own) || name.starts_with("." + own)) left.push_back(entry.path());
+  }
   std::error_code ec;
-  const bool tempLeft = fs::exists(StateFileTempName(StateFile(flight)), ec);
-  fs::remove(StateFile(flight), ec);
-  fs::remove(StateFileTempName(StateFile(flight)), ec);
+  for (const fs::path& path : left) fs::remove(path, ec);
   EXPECT_EQ(saved.count("CLIENT_value"), 1u);
-  EXPECT_FALSE(tempLeft);
+  EXPECT_EQ(left, std::vector<fs::path>{fs::path(StateFile(flight))});
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 // throws does not stop the others.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "frame/convert.h"
+#include "frame/host.h"
 #include "sdk/panels.h"
 
 namespace frame {
@@ -97,19 +99,36 @@ class SaveLoadClient {
   void Bind();
   // Registers the save and load listeners with the table published now, unless they are
   // registered with that publication already: every call while the service is published anew or
-  // not found, otherwise one read of the publication count.
-  void Follow(SaveLoadListener save, SaveLoadListener load);
+  // not found. Registered, and the service not published since, as on every call of a module's
+  // life but a few, it is one read of the publication count by its id, here in the caller.
+  void Follow(SaveLoadListener save, SaveLoadListener load) {
+    if (registeredWith_ != nullptr &&
+        std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_)) == publication_) {
+      return;
+    }
+    Register(save, load);
+  }
   // Withdraws the registered listeners from the service, when the service that took them is
   // still published. Called at module deinitialisation.
   void Remove();
   // The schedule the modules' periodic callbacks share, called on every call: calls 1 to 3 bind,
   // from call 4 on the listeners follow the service (Follow).
-  void Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load);
+  void Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load) {
+    if (call >= 4) {
+      Follow(save, load);
+    } else if (call >= 1) {
+      Bind();
+    }
+  }
 
   ISaveLoadS* table() const { return table_; }
   bool registered() const { return registeredWith_ != nullptr; }
 
  private:
+  // Follow's registration with the table published now; the count's bits are taken as it stands
+  // (anyone may set the simulator's named variables, and every value compares equal to itself).
+  void Register(SaveLoadListener save, SaveLoadListener load);
+
   ISaveLoadS* table_ = nullptr;
   ISaveLoadS* registeredWith_ = nullptr;
   SaveLoadListener save_ = nullptr;
