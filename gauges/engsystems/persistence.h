@@ -1,6 +1,6 @@
 // The module's state kept with the simulator's saved flights through the navigation complex's
-// save/load service: one save and one load function, registered once, that call every system's
-// own and keep the hydraulic and standby attitude indicator keys themselves.
+// save/load service: one save and one load function that call every system's own and keep the
+// hydraulic and standby attitude indicator keys themselves.
 // The two functions are registered with the service published now, and again with one published
 // anew (the navigation complex loaded after this module, or again).
 #pragma once

@@ -1,5 +1,5 @@
-// The load planner's words for a failed whole-file write; the writer itself is tested beside it
-// (desktop/common/tests).
+// The load planner's words for a failed whole-file write; the writer itself is tested in the
+// platform layer (platform/tests/whole_file_test.cc).
 #include "whole_file.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// plotwise's words for a failed whole-file write; the writer itself is tested beside it
-// (desktop/common/tests).
+// plotwise's words for a failed whole-file write; the writer itself is tested in the
+// platform layer (platform/tests/whole_file_test.cc).
 #include "main/wholefile.h"
 
 #include <QDir>

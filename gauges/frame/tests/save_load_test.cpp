@@ -75,7 +75,7 @@ class SaveLoadService : public SaveLoadTestBase {
 };
 
 // The client as the other modules are: bound during its first three calls, listeners registered
-// at its fourth.
+// from its fourth with the service published now.
 class SaveLoadClient : public SaveLoadTestBase {};
 
 TEST_F(SaveLoadService, ItsOwnerPublishesTheTableItselfWhileLoaded) {
