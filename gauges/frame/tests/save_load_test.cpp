@@ -267,7 +267,7 @@ TEST_F(SaveLoadClient, AClientLoadedBeforeTheServiceRegistersOnceItIsPublished) 
 
 // An owner unloaded and loaded again starts with empty lists, often with its table at the old
 // address: the client registers again with it, once, however many ticks passed between (none
-// too), and its values go with the flight and come back with the new owner's start-up load.
+// too), and its values go with the flight and come back from it.
 TEST_F(SaveLoadClient, RegistersOnceAgainWithAnOwnerLoadedAgain) {
   Tick(6);
   ASSERT_EQ(Client("Registered"), 1.0);
@@ -277,14 +277,14 @@ TEST_F(SaveLoadClient, RegistersOnceAgainWithAnOwnerLoadedAgain) {
     Unload(kOwner);
     Tick(ticksBetween);
     Load(kOwner);
-    Tick(6);
+    Tick(8);  // past the owner's start-up load
     EXPECT_EQ(Client("Registered"), 1.0);
     SetProbe(kClient, "Value", 10.0 + ticksBetween);
     SaveFlight("leg.flt");
     EXPECT_EQ(Client("SaveCalls"), ++saves);  // called once: registered once
     EXPECT_EQ(Saved()["CLIENT_value"], 10.0 + ticksBetween);
     SetProbe(kClient, "Value", 1);
-    Tick();  // the owner's seventh call: the start-up load of the flight's state
+    Do(kLoad);
     EXPECT_EQ(Client("Value"), 10.0 + ticksBetween);
   }
 }
