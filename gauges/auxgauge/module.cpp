@@ -88,13 +88,9 @@ void AuxModuleDeinit() {
 
 void AuxTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
   if (AuxCallCount < UINT32_MAX) ++AuxCallCount;
-  if (AuxCallCount < kFirstWorkCall) {
-    if (AuxCallCount <= 6) {
-      AuxSaveLoad.Schedule(AuxCallCount, frame::Shielded<AuxStateSave>,
-                           frame::Shielded<AuxStateLoad>);
-    }
-    return;
-  }
+  // On every call: the navigation complex may be loaded after this module, or again.
+  AuxSaveLoad.Schedule(AuxCallCount, frame::Shielded<AuxStateSave>, frame::Shielded<AuxStateLoad>);
+  if (AuxCallCount < kFirstWorkCall) return;
   frame::host::lookup_var(&gTick18Var);
   // Token 1 truncated toward zero, as an unsigned 32-bit number. A value that cannot be read as
   // one runs nothing and leaves the last tick as it was.

@@ -16,8 +16,9 @@
 
 namespace auxgauge {
 
-// Calls 1 to 3 bind the save/load service, 4 to 6 register the listeners, 7 to 9 do nothing; the
-// work runs from this call on.
+// Calls 1 to 3 bind the save/load service; from call 4 on, every call registers the listeners with
+// the service published now when they are not registered with it (frame::SaveLoadClient::Follow).
+// The work runs from this call on.
 inline constexpr uint32_t kFirstWorkCall = 10;
 
 // The module's exchanger client: only the first in the process opens the shared objects; it opens

@@ -132,15 +132,13 @@ void StartupBind() {
   PublishCommandHandlers();
 }
 
-// Runs 4..6: the host state word; on the first of them the controls come into step and the save
-// and load functions are registered.
+// Runs 4..6: the host state word; on the first of them the controls come into step.
 void StartupRegister() {
   HostStateValue = HostGetHostStateValue();
   HostStateFlag = HostStateFlagPrevious = HostStateValue == 1 || HostStateValue == 2 ? 1 : 0;
   if (ListenersRegistered == 0) {
     ListenersRegistered = 1;
     SyncControlsWithSimulator();
-    RegisterSaveLoad();
   }
 }
 
@@ -417,6 +415,9 @@ void MasterUpdate() {
       RunSystems();
       break;
   }
+  // From run 4 on, on every run: the save and load functions follow the service, which the
+  // navigation complex may publish after this module was loaded, or again after a reload.
+  if (StartupPhaseValue >= 1) RegisterSaveLoad();
 }
 
 }  // namespace engsystems

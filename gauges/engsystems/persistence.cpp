@@ -75,8 +75,9 @@ const SavedKey kSavedKeys[] = {
 }  // namespace
 
 void RegisterSaveLoad() {
-  SaveLoad.Register(frame::Shielded<SaveAllSystems>, frame::Shielded<LoadAllSystems>);
+  SaveLoad.Follow(frame::Shielded<SaveAllSystems>, frame::Shielded<LoadAllSystems>);
   SaveLoadListenersAdded = SaveLoad.registered() ? 1 : 0;
+  SaveLoadServicePtr = reinterpret_cast<uintptr_t>(SaveLoad.table());
 }
 
 int32_t SaveAllSystems(frame::ISaveLoadS* service) {

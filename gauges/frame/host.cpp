@@ -66,9 +66,6 @@ int32_t check_named_variable(const char* name) {
 int32_t register_named_variable(const char* name) {
   VK_CALL_VALUE(RegisterNamedVariableFn, kSlotRegisterNamedVariable, -1, name);
 }
-double get_named_variable_value(int32_t id) {
-  VK_CALL_VALUE(GetNamedVariableValueFn, kSlotGetNamedVariableValue, 0.0, id);
-}
 double get_named_variable_typed_value(int32_t id, int32_t units) {
   VK_CALL_VALUE(GetNamedVariableTypedValueFn, kSlotGetNamedVariableTypedValue, 0.0, id, units);
 }

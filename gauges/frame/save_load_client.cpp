@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "frame/host.h"
 #include "frame/save_load.h"
 
@@ -14,19 +16,25 @@ ISaveLoadS* PublishedTable() {
 }  // namespace
 
 void SaveLoadClient::Bind() {
-  if (table_ == nullptr) table_ = PublishedTable();
+  if (registeredWith_ == nullptr) table_ = PublishedTable();
 }
 
 // The table's operations belong to another module; nothing they might throw goes further.
 void SaveLoadClient::Register(SaveLoadListener save, SaveLoadListener load) {
-  if (registerTried_) return;
-  registerTried_ = true;
-  // The owner may have been unloaded since the table was bound; its old address is not called.
-  if (table_ == nullptr || PublishedTable() != table_) return;
+  registeredWith_ = nullptr;
+  table_ = PublishedTable();
+  if (table_ == nullptr) return;
+  // A table from before an unload of the owner is never called: only the one published now.
+  publicationsId_ = host::check_named_variable(kSaveLoadPublicationsName);
+  publication_ = std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_));
   save_ = save;
   load_ = load;
   registeredWith_ = table_;
   try {
+    // Taken out first: the count may have moved without a new service (anyone may set it), and
+    // the listeners are then registered with this one already.
+    table_->RemoveSaveListener(save);
+    table_->RemoveLoadListener(load);
     table_->AddSaveListener(save);
     table_->AddLoadListener(load);
   } catch (...) {
@@ -42,14 +50,6 @@ void SaveLoadClient::Remove() {
     table->RemoveSaveListener(save_);
     table->RemoveLoadListener(load_);
   } catch (...) {
-  }
-}
-
-void SaveLoadClient::Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load) {
-  if (call >= 1 && call <= 3) {
-    Bind();
-  } else if (call >= 4) {
-    Register(save, load);
   }
 }
 

@@ -132,6 +132,13 @@ void SaveLoadServicePublish() {
             RemoveSaveListener, RemoveLoadListener};
   gSaveListeners.clear();
   gLoadListeners.clear();
+  // The clients registered with an earlier publication (this module before it was unloaded) are
+  // in no list here: the count tells them to register again, whatever address the table has.
+  // A count that is no small whole number (set from outside) starts again.
+  const int32_t publications = host::register_named_variable(kSaveLoadPublicationsName);
+  double count = host::get_named_variable_value(publications);
+  if (!(count >= 0.0 && count < 1e9)) count = 0.0;
+  host::set_named_variable_value(publications, count + 1.0);
   host::register_var_by_name(&gTable, sdk::kVarTypePointer, kSaveLoadServiceName);
   gActive = true;
 }

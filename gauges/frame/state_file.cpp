@@ -19,33 +19,16 @@ using Record = std::array<unsigned char, kStateRecordSize>;
 
 }  // namespace
 
-std::string StateFileTempName(const std::string& path) {
-  std::string temp = path;
-  if (!temp.empty()) temp.back() = temp.back() == '~' ? '_' : '~';
-  return temp;
-}
-
 bool WriteStateFile(const std::string& path, const StateValues& values) {
-  // A path that ends in a separator names no file.
-  if (path.empty() || path.back() == '/' || path.back() == '\\') return false;
-  const std::string temp = StateFileTempName(path);
-  std::FILE* file = platform::OpenFile(temp, "wb");
-  if (file == nullptr) return false;
-  bool ok = true;
+  std::string bytes;
+  bytes.reserve(values.size() * kStateRecordSize);
   for (const auto& [name, value] : values) {
     Record record{};
     std::memcpy(record.data(), name.data(), std::min(name.size(), kStateNameChars));
     std::memcpy(record.data() + kStateValueOffset, &value, sizeof value);
-    if (std::fwrite(record.data(), 1, record.size(), file) != record.size()) {
-      ok = false;
-      break;
-    }
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
   }
-  if (!platform::FlushFile(file) || std::ferror(file) != 0) ok = false;
-  if (std::fclose(file) != 0) ok = false;
-  if (ok) ok = platform::ReplaceFile(temp, path);
-  if (!ok) platform::RemoveFile(temp);
-  return ok;
+  return platform::SaveFileWhole(path, bytes);
 }
 
 bool ReadStateFile(const std::string& path, StateValues& values) {

@@ -87,11 +87,12 @@ void ModuleDeinit() {
 void OnSimTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
   ++SoundCallCount;
   CCrewSounds* crew = CrewSounds.load();
+  // Calls 1 to 3 look the service up; from call 4 on the listeners are registered with the one
+  // published now (the navigation complex may be loaded after this module, or again).
+  gSaveLoad.Schedule(SoundCallCount, frame::Shielded<CrewStateSave>,
+                     frame::Shielded<CrewStateLoad>);
   if (SoundCallCount < kFirstEnabledCall) {
     if (crew != nullptr) crew->SetEnabled(false);
-    // Calls 1 to 3 look the service up, the first of calls 4 to 9 registers the listeners.
-    gSaveLoad.Schedule(SoundCallCount, frame::Shielded<CrewStateSave>,
-                       frame::Shielded<CrewStateLoad>);
   } else if (SoundCallCount > SoundLastCallCount && crew != nullptr) {
     crew->SetEnabled(true);
   }

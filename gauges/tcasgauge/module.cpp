@@ -85,10 +85,9 @@ void ModuleDeinit() {
 
 void TcasTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
   ++TcasCallCount;
-  if (TcasCallCount < kFirstWorkCall) {
-    if (TcasCallCount <= 6) TcasSaveLoadRegister(TcasCallCount);
-    return;
-  }
+  // On every call: the navigation complex may be loaded after this module, or again.
+  TcasSaveLoadRegister(TcasCallCount);
+  if (TcasCallCount < kFirstWorkCall) return;
   frame::host::lookup_var(&gTick18Var);
   // The tick value: token 1 truncated toward zero, as an unsigned 32-bit number. A value that
   // cannot be read as one runs nothing and leaves the last tick as it was.

@@ -18,7 +18,8 @@ namespace tcasgauge {
 
 extern frame::SaveLoadClient TcasSaveLoad;
 
-// The periodic call's share: calls 1 to 3 bind the service, call 4 registers the listeners.
+// The periodic call's share, on every call: calls 1 to 3 bind the service; from call 4 on the
+// listeners are registered with the service published now, and again with one published anew.
 void TcasSaveLoadRegister(uint32_t call);
 // Withdraws the listeners at module deinitialisation.
 void TcasSaveLoadRemove();

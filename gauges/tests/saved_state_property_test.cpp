@@ -53,13 +53,9 @@ class SavedStateProperty : public testbed::ModuleTest,
     const auto modules = Modules();
     for (auto m = modules.rbegin(); m != modules.rend(); ++m) ASSERT_TRUE(Unload(*m));
   }
-  std::string StateFile() const { return FlightPath(kFlight) + frame::kStateFileSuffix; }
-
-  frame::StateValues SaveAndRead() {
-    SaveFlight(kFlight);
-    frame::StateValues values;
-    EXPECT_TRUE(frame::ReadStateFile(StateFile(), values));
-    return values;
+  std::string StateFile() const { return StateFileOf(kFlight); }
+  frame::StateValues SaveAndRead(testbed::Where where = {}) {
+    return SaveFlightAndRead(kFlight, where);
   }
 
   // A module's declared keys, from its catalogue (by default the module under test's).

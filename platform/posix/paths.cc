@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
+
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -101,6 +104,16 @@ bool FlushFile(std::FILE* file) {
     result = ::fsync(::fileno(file));
   } while (result != 0 && errno == EINTR);
   return result == 0;
+}
+
+bool SaveFileWhole(std::string_view path, std::string_view bytes) {
+  // A path that ends in a separator names no file.
+  if (path.empty() || IsSeparator(path.back())) return false;
+  try {
+    return WriteFileWhole(std::filesystem::path(ResolvePath(path)), bytes);
+  } catch (...) {  // memory exhausted: nothing was replaced
+    return false;
+  }
 }
 
 bool ReplaceFile(std::string_view from, std::string_view to) {

@@ -4,7 +4,10 @@
 #include <io.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
+#include "platform/whole_file.h"
 #include "windows_api.h"
 
 namespace platform {
@@ -35,6 +38,23 @@ std::FILE* OpenFile(std::string_view path, const char* mode) {
 
 bool FlushFile(std::FILE* file) {
   return file != nullptr && std::fflush(file) == 0 && ::_commit(::_fileno(file)) == 0;
+}
+
+// The modules' paths are in the system's code page, as the simulator hands them.
+bool SaveFileWhole(std::string_view path, std::string_view bytes) {
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
+  try {
+    const int size = static_cast<int>(path.size());
+    const int wide = ::MultiByteToWideChar(CP_ACP, 0, path.data(), size, nullptr, 0);
+    if (wide <= 0) return false;
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    if (::MultiByteToWideChar(CP_ACP, 0, path.data(), size, text.data(), wide) != wide) {
+      return false;
+    }
+    return WriteFileWhole(std::filesystem::path(text), bytes);
+  } catch (...) {  // memory exhausted: nothing was replaced
+    return false;
+  }
 }
 
 bool ReplaceFile(std::string_view from, std::string_view to) {

@@ -1,6 +1,6 @@
 #include "whole_file.h"
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "messages.h"
 
 namespace loadsheet {
@@ -8,8 +8,8 @@ namespace {
 
 // The message for what the writer reports, and the file it names: the temporary file where
 // making or writing it failed, the file written (links followed) otherwise.
-MessageKey KeyOf(vk::WholeFileFault fault, bool* namesTemporary) {
-  using Fault = vk::WholeFileFault;
+MessageKey KeyOf(platform::WholeFileFault fault, bool* namesTemporary) {
+  using Fault = platform::WholeFileFault;
   *namesTemporary = false;
   switch (fault) {
     case Fault::kLinkLoop:
@@ -45,8 +45,8 @@ MessageKey KeyOf(vk::WholeFileFault fault, bool* namesTemporary) {
 }  // namespace
 
 bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
-  vk::WholeFileError failure;
-  if (vk::WriteFileWhole(path, bytes, &failure)) return true;
+  platform::WholeFileError failure;
+  if (platform::WriteFileWhole(path, bytes, &failure)) return true;
   if (error != nullptr) {
     bool namesTemporary = false;
     const MessageKey key = KeyOf(failure.fault, &namesTemporary);

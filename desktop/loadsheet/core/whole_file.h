@@ -1,5 +1,5 @@
 // Files the user owns (the aircraft configuration, the settings) are written whole by the
-// desktop programs' one writer (common/whole_file.h): a temporary file beside the file it
+// desktop programs' one writer (platform/whole_file.h): a temporary file beside the file it
 // replaces, every write and the flush to the disk checked, the old file's owner and permissions
 // given to it, then renamed over the old one; a symbolic link is written through to the file it
 // names and stays a link; any failure removes the temporary file and leaves the old file as it

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "test_util.h"
 
 namespace loadsheet {
@@ -200,7 +200,7 @@ TEST(LoadsheetWriteAircraftCfg, UnwritableFileIsReportedAndKept) {
   std::string path = dir / "Aircraft.cfg";
   WriteBytes(path, original);
   {
-    vk::ScopedWholeFileFault refused(vk::WholeFileStep::kCheckTarget, EACCES);
+    platform::ScopedWholeFileFault refused(platform::WholeFileStep::kCheckTarget, EACCES);
     WriteResult result = WriteAircraftCfg(Passengers120(), path);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(std::strerror(EACCES)), std::string::npos) << result.error;

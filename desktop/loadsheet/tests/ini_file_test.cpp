@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "ini_cases.h"
 #include "test_util.h"
 
@@ -92,7 +92,7 @@ TEST(LoadsheetIniFile, FailedSaveLeavesTheOldFile) {
   ScratchDir dir;
   std::string path = dir / "Aircraft.cfg";
   WriteBytes(path, "[main]\r\nx=1\r\n");
-  vk::ScopedWholeFileFault diskFull(vk::WholeFileStep::kWrite, ENOSPC);
+  platform::ScopedWholeFileFault diskFull(platform::WholeFileStep::kWrite, ENOSPC);
   IniFile file = IniFile::FromText("[main]\r\nx=2\r\n");
   std::string error;
   EXPECT_FALSE(file.Save(path, &error));

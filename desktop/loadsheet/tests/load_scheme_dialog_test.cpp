@@ -18,7 +18,7 @@
 #include <memory>
 #include <set>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "load_sheet_form.h"
 
 using namespace loadsheet;
@@ -434,7 +434,7 @@ class SheetTest : public QObject {
     old.write("old");
     old.close();
     {
-      vk::ScopedWholeFileFault full(vk::WholeFileStep::kWrite, ENOSPC);
+      platform::ScopedWholeFileFault full(platform::WholeFileStep::kWrite, ENOSPC);
       QVERIFY(!dialog->SaveSheet(path));
     }
     QCOMPARE(ReadAll(path), QByteArray("old"));

@@ -28,7 +28,7 @@
 #include "about_dialog.h"
 #include "aircraft_file.h"
 #include "balance.h"
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "language.h"
 #include "load_scheme_dialog.h"
 #include "messages.h"
@@ -387,7 +387,7 @@ class WindowTest : public QObject {
     QVERIFY(window);
     const QByteArray before = ReadAll(AircraftPath());
     {
-      vk::ScopedWholeFileFault refused(vk::WholeFileStep::kCheckTarget, EACCES);
+      platform::ScopedWholeFileFault refused(platform::WholeFileStep::kCheckTarget, EACCES);
       Find<QPushButton>(window.get(), "btnWriteAircraftCfg")->click();
     }
     QCOMPARE(ReadAll(AircraftPath()), before);

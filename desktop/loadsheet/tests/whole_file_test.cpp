@@ -1,5 +1,5 @@
-// The load planner's words for a failed whole-file write; the writer itself is tested beside it
-// (desktop/common/tests).
+// The load planner's words for a failed whole-file write; the writer itself is tested in the
+// platform layer (platform/tests/whole_file_test.cc).
 #include "whole_file.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "test_util.h"
 
 namespace loadsheet {
@@ -24,21 +24,21 @@ using testing::WriteBytes;
 // writing it failed) and the system's reason; the old file stays.
 TEST(LoadsheetWholeFile, AFailingStepIsSaidWithTheFileAndTheReason) {
   struct Case {
-    vk::WholeFileStep step;
+    platform::WholeFileStep step;
     int code;
     const char* text;  // before the file's name
     bool namesTemporary;
   };
   const Case cases[] = {
-      {vk::WholeFileStep::kCheckTarget, EACCES, "Cannot write \"", false},
-      {vk::WholeFileStep::kCreate, EACCES, "Cannot create \"", true},
-      {vk::WholeFileStep::kWrite, ENOSPC, "Writing \"", true},
-      {vk::WholeFileStep::kKeepOwner, EPERM, "Cannot keep the owner of \"", false},
-      {vk::WholeFileStep::kKeepMode, EPERM, "Cannot keep the permissions of \"", false},
-      {vk::WholeFileStep::kFlush, EIO, "Writing \"", true},
-      {vk::WholeFileStep::kCheckSize, EIO, "Writing \"", true},
-      {vk::WholeFileStep::kClose, EIO, "Writing \"", true},
-      {vk::WholeFileStep::kRename, EXDEV, "Cannot replace \"", false},
+      {platform::WholeFileStep::kCheckTarget, EACCES, "Cannot write \"", false},
+      {platform::WholeFileStep::kCreate, EACCES, "Cannot create \"", true},
+      {platform::WholeFileStep::kWrite, ENOSPC, "Writing \"", true},
+      {platform::WholeFileStep::kKeepOwner, EPERM, "Cannot keep the owner of \"", false},
+      {platform::WholeFileStep::kKeepMode, EPERM, "Cannot keep the permissions of \"", false},
+      {platform::WholeFileStep::kFlush, EIO, "Writing \"", true},
+      {platform::WholeFileStep::kCheckSize, EIO, "Writing \"", true},
+      {platform::WholeFileStep::kClose, EIO, "Writing \"", true},
+      {platform::WholeFileStep::kRename, EXDEV, "Cannot replace \"", false},
   };
   ScratchDir dir;
   const std::string path = dir / "Aircraft.cfg";
@@ -47,7 +47,7 @@ TEST(LoadsheetWholeFile, AFailingStepIsSaidWithTheFileAndTheReason) {
     SCOPED_TRACE(static_cast<int>(c.step));
     std::string error;
     {
-      vk::ScopedWholeFileFault fault(c.step, c.code);
+      platform::ScopedWholeFileFault fault(c.step, c.code);
       EXPECT_FALSE(WriteFileWhole(path, "[WEIGHT_AND_BALANCE]\r\nstation_load.0=1\r\n", &error));
     }
     const std::string named = c.namesTemporary ? dir / ".Aircraft.cfg." : path + "\"";

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace plotwise {
 namespace {
@@ -28,8 +28,8 @@ QString Describe(const QString& what, const QString& path, const QString& reason
 
 // The program's words for what the writer reports: the file it wrote (links followed) as an
 // absolute path, its folder where no file could be made in it.
-QString Describe(const QString& path, const vk::WholeFileError& failure) {
-  using Fault = vk::WholeFileFault;
+QString Describe(const QString& path, const platform::WholeFileError& failure) {
+  using Fault = platform::WholeFileFault;
   const QString target = QFileInfo(FromNativePath(failure.target)).absoluteFilePath();
   const QString reason =
       failure.code != 0 ? QString::fromLocal8Bit(std::strerror(failure.code)) : QString();
@@ -70,8 +70,8 @@ QString Describe(const QString& path, const vk::WholeFileError& failure) {
 }  // namespace
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
-  vk::WholeFileError failure;
-  if (vk::WriteFileWhole(NativePath(path),
+  platform::WholeFileError failure;
+  if (platform::WriteFileWhole(NativePath(path),
                          std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                          &failure)) {
     return true;
@@ -80,11 +80,11 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
   return false;
 }
 
-bool IsReadOnlyFile(const QString& path) { return vk::IsReadOnlyFile(NativePath(path)); }
+bool IsReadOnlyFile(const QString& path) { return platform::IsReadOnlyFile(NativePath(path)); }
 
 bool KeepAttributes(const QString& oldPath, const QString& newPath, QString* error) {
-  vk::WholeFileError failure;
-  if (vk::KeepAttributes(NativePath(oldPath), NativePath(newPath), &failure)) return true;
+  platform::WholeFileError failure;
+  if (platform::KeepAttributes(NativePath(oldPath), NativePath(newPath), &failure)) return true;
   if (error != nullptr) *error = Describe(oldPath, failure);
   return false;
 }

@@ -1,5 +1,5 @@
 // Files the user owns (the settings) are written whole by the desktop programs' one writer
-// (common/whole_file.h): a temporary file beside the file it replaces, every write, the flush and
+// (platform/whole_file.h): a temporary file beside the file it replaces, every write, the flush and
 // the size on the disk checked, the old file's permissions and owner given to it, then renamed
 // over the old one; a symbolic link is written through to the file it names and stays a link;
 // any failure removes the temporary file and leaves the old file as it was. This is plotwise's

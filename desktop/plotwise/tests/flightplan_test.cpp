@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "data/magvar.h"
 #include "test_support.h"
 
@@ -441,13 +441,13 @@ TEST_F(FlightPlanTest, FailedExportLeavesTheOldPlanWhole) {
   const qint64 route = MoscowRoute(10100);
   const QString path = WritePlan("old.PLN", "old plan\r\n");
   struct Case {
-    vk::WholeFileStep step;
+    platform::WholeFileStep step;
     int error;
-  } cases[] = {{vk::WholeFileStep::kCreate, EACCES},  // a folder that takes no new file
-               {vk::WholeFileStep::kWrite, ENOSPC},
-               {vk::WholeFileStep::kRename, EACCES}};
+  } cases[] = {{platform::WholeFileStep::kCreate, EACCES},  // a folder that takes no new file
+               {platform::WholeFileStep::kWrite, ENOSPC},
+               {platform::WholeFileStep::kRename, EACCES}};
   for (const Case& c : cases) {
-    vk::ScopedWholeFileFault fault(c.step, c.error);
+    platform::ScopedWholeFileFault fault(c.step, c.error);
     const ExchangeOutcome outcome = ExportPln(db_, Language(), route, path);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.message.startsWith("Error of saving to file\r\n"))

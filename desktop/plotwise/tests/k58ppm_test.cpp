@@ -5,7 +5,7 @@
 #include <QFile>
 #include <cerrno>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "test_support.h"
 
 namespace plotwise {
@@ -133,9 +133,9 @@ TEST_F(K58PpmTest, MissingFolderOrFileIsReported) {
 
 TEST_F(K58PpmTest, FailedWriteKeepsTheOldConfiguration) {
   const qint64 route = Route(3);
-  for (const vk::WholeFileStep step :
-       {vk::WholeFileStep::kCreate, vk::WholeFileStep::kWrite, vk::WholeFileStep::kRename}) {
-    vk::ScopedWholeFileFault fault(step, step == vk::WholeFileStep::kWrite ? ENOSPC : EACCES);
+  for (const platform::WholeFileStep step :
+       {platform::WholeFileStep::kCreate, platform::WholeFileStep::kWrite, platform::WholeFileStep::kRename}) {
+    platform::ScopedWholeFileFault fault(step, step == platform::WholeFileStep::kWrite ? ENOSPC : EACCES);
     const ExchangeOutcome outcome = Export(route);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.message.startsWith("Error of saving to file\r\n"))

@@ -21,7 +21,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
 #include "main/reportpages.h"
@@ -321,7 +321,7 @@ class ReportPreviewTest : public QObject {
       auto preview = ShowPreview();
       QVERIFY(preview != nullptr);
       {
-        vk::ScopedWholeFileFault fault(vk::WholeFileStep::kWrite, ENOSPC);
+        platform::ScopedWholeFileFault fault(platform::WholeFileStep::kWrite, ENOSPC);
         ExportThroughAction(preview.get(), action, path);
       }
       QCOMPARE(prompter_->errors.size(), 1);

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <cerrno>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "test_support.h"
 
 namespace plotwise {
@@ -104,9 +104,9 @@ TEST_F(RouteCsvTest, FailedWriteKeepsTheOldFile) {
   const qint64 route = Route({{1.0, 1.0, 1.0, {}, {}, {}}});
   ASSERT_TRUE(QDir().mkpath(RoutePlannerFolder(settings_)));
   ASSERT_TRUE(testing::WriteFile(FilePath("UUEE-UUDD.dat"), "old\r\n"));
-  for (const vk::WholeFileStep step :
-       {vk::WholeFileStep::kCreate, vk::WholeFileStep::kWrite, vk::WholeFileStep::kRename}) {
-    vk::ScopedWholeFileFault fault(step, EACCES);
+  for (const platform::WholeFileStep step :
+       {platform::WholeFileStep::kCreate, platform::WholeFileStep::kWrite, platform::WholeFileStep::kRename}) {
+    platform::ScopedWholeFileFault fault(step, EACCES);
     const ExchangeOutcome outcome = Export(route);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.message.startsWith("Error of saving to file\r\n"));

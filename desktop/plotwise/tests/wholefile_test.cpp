@@ -1,5 +1,5 @@
-// plotwise's words for a failed whole-file write; the writer itself is tested beside it
-// (desktop/common/tests).
+// plotwise's words for a failed whole-file write; the writer itself is tested in the
+// platform layer (platform/tests/whole_file_test.cc).
 #include "main/wholefile.h"
 
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 #include "test_support.h"
 
 namespace plotwise {
@@ -25,29 +25,29 @@ TEST(WholeFileMessagesTest, AFailingStepIsSaidWithTheFileAndTheReason) {
   const QString folder = QDir::toNativeSeparators(dir.path());
   const QString file = QDir::toNativeSeparators(path);
   struct Case {
-    vk::WholeFileStep step;
+    platform::WholeFileStep step;
     int code;
     QString message;
   };
   const Case cases[] = {
-      {vk::WholeFileStep::kCheckTarget, EACCES, "The file is read-only: " + file},
-      {vk::WholeFileStep::kCreate, EACCES,
+      {platform::WholeFileStep::kCheckTarget, EACCES, "The file is read-only: " + file},
+      {platform::WholeFileStep::kCreate, EACCES,
        "Cannot create a file in " + folder + ": " + Reason(EACCES)},
-      {vk::WholeFileStep::kWrite, ENOSPC, "Cannot write " + file + ": " + Reason(ENOSPC)},
-      {vk::WholeFileStep::kKeepOwner, EPERM,
+      {platform::WholeFileStep::kWrite, ENOSPC, "Cannot write " + file + ": " + Reason(ENOSPC)},
+      {platform::WholeFileStep::kKeepOwner, EPERM,
        "Cannot keep the owner of " + file + ": " + Reason(EPERM)},
-      {vk::WholeFileStep::kKeepMode, EPERM,
+      {platform::WholeFileStep::kKeepMode, EPERM,
        "Cannot keep the permissions of " + file + ": " + Reason(EPERM)},
-      {vk::WholeFileStep::kFlush, EIO, "Cannot flush " + file + ": " + Reason(EIO)},
-      {vk::WholeFileStep::kCheckSize, EIO, "Cannot write " + file + ": the file was cut short"},
-      {vk::WholeFileStep::kClose, EIO, "Cannot write " + file + ": " + Reason(EIO)},
-      {vk::WholeFileStep::kRename, EXDEV, "Cannot replace " + file + ": " + Reason(EXDEV)},
+      {platform::WholeFileStep::kFlush, EIO, "Cannot flush " + file + ": " + Reason(EIO)},
+      {platform::WholeFileStep::kCheckSize, EIO, "Cannot write " + file + ": the file was cut short"},
+      {platform::WholeFileStep::kClose, EIO, "Cannot write " + file + ": " + Reason(EIO)},
+      {platform::WholeFileStep::kRename, EXDEV, "Cannot replace " + file + ": " + Reason(EXDEV)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.step));
     QString error;
     {
-      vk::ScopedWholeFileFault fault(c.step, c.code);
+      platform::ScopedWholeFileFault fault(c.step, c.code);
       EXPECT_FALSE(WriteFileWhole(path, "[SETUP]\r\nFSPath=new\r\n", &error));
     }
     EXPECT_EQ(error.toStdString(), c.message.toStdString());

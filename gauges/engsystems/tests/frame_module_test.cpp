@@ -82,14 +82,23 @@ TEST_F(EngsystemsWithNavcomplex, SaveAndLoadAreRegisteredOnTheFourthRun) {
   EXPECT_EQ(P("SaveLoadListenersAdded"), 1);
 }
 
-// A service that appears after the first three runs is never bound: nothing is registered.
-TEST_F(EngsystemsTest, NoRegistrationWhenTheServiceComesLate) {
-  Tick(3);
-  ASSERT_TRUE(Load("navcomplex"));
+// A service that appears after the first runs (its module loaded later) is bound and the
+// functions registered with it at the next run; so is one published again after a reload.
+TEST_F(EngsystemsTest, RegistrationWhenTheServiceComesLateOrAgain) {
   Tick(10);
   EXPECT_EQ(P("SaveLoadServicePtr"), 0);
   EXPECT_EQ(P("ListenersRegistered"), 1);
   EXPECT_EQ(P("SaveLoadListenersAdded"), 0);
+  ASSERT_TRUE(Load("navcomplex"));
+  Tick();
+  EXPECT_NE(P("SaveLoadServicePtr"), 0);
+  EXPECT_EQ(P("SaveLoadListenersAdded"), 1);
+  ASSERT_TRUE(Unload("navcomplex"));
+  Tick();
+  ASSERT_TRUE(Load("navcomplex"));
+  Tick();
+  EXPECT_NE(P("SaveLoadServicePtr"), 0);
+  EXPECT_EQ(P("SaveLoadListenersAdded"), 1);
 }
 
 class EngsystemsLoadedLater : public EngsystemsTest {

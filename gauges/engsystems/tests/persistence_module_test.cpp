@@ -92,12 +92,12 @@ TEST_F(EngsystemsState, KeysAbsentFromTheFileKeepTheirValues) {
   EXPECT_EQ(P("StateRestored"), 1);
 }
 
-// Without the service in its first three runs the module saves nothing: the next start finds
-// none of its keys in the flight's state file.
-TEST_F(EngsystemsState, AModuleThatMissedTheServiceIsNotRestored) {
+// Loaded well before the navigation complex, the module still keeps its state with the flight:
+// the next start restores it.
+TEST_F(EngsystemsState, AModuleLoadedBeforeTheServiceIsRestored) {
   SetFlight("late.flt");
   ASSERT_TRUE(Load("engsystems"));
-  Tick(3);
+  Tick(20);
   ASSERT_TRUE(Load("navcomplex"));
   Tick(10);
   SetP("ebES2", 1);
@@ -106,7 +106,7 @@ TEST_F(EngsystemsState, AModuleThatMissedTheServiceIsNotRestored) {
   Start();
   Tick(10);
   EXPECT_EQ(P("StateRestored"), 1);
-  EXPECT_EQ(P("ebES2"), 0);
+  EXPECT_EQ(P("ebES2"), 1);
 }
 
 // A value that is no position of its switch, or outside its quantity's range, leaves the variable

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "frame/exchanger.h"
+#include "frame/save_load.h"
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -241,6 +242,19 @@ std::optional<uint32_t> ModuleTest::LastKey(uint32_t id) const {
 }
 
 std::string ModuleTest::FlightPath(const std::string& path) const { return Native(path); }
+
+std::string ModuleTest::StateFileOf(const std::string& flight) const {
+  return FlightPath(flight) + frame::kStateFileSuffix;
+}
+
+frame::StateValues ModuleTest::SaveFlightAndRead(const std::string& flight, Where where) {
+  SaveFlight(flight);
+  frame::StateValues values;
+  if (!frame::ReadStateFile(StateFileOf(flight), values)) {
+    Fail(where, "no state file " + StateFileOf(flight));
+  }
+  return values;
+}
 
 std::string ModuleTest::InFolder(const std::string& relative) const {
   return host_->PathBelowFolder(relative);

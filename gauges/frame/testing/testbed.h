@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/state_file.h"
 #include "simhost/host.h"
 
 namespace testbed {
@@ -117,6 +118,10 @@ class ModuleTest : public ::testing::Test {
   void SetFlight(const std::string& path) { host_->SetFlightPath(FlightPath(path)); }
   // The simulator saved the flight: the flight-saved event to every module.
   void SaveFlight(const std::string& path) { host_->SaveFlight(FlightPath(path)); }
+  // The state file the save/load service keeps beside the flight.
+  std::string StateFileOf(const std::string& flight) const;
+  // SaveFlight, then what the flight's state file holds (a file that does not open: a failure).
+  frame::StateValues SaveFlightAndRead(const std::string& flight, Where where = {});
 
   // ---- the simulator folder ----------------------------------------------------------------
   const std::string& Folder() const { return host_->folder(); }

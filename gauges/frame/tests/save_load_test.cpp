@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "frame/state_file.h"
 #include "serviceclient.h"
@@ -74,7 +75,7 @@ class SaveLoadService : public SaveLoadTestBase {
 };
 
 // The client as the other modules are: bound during its first three calls, listeners registered
-// at its fourth.
+// from its fourth with the service published now.
 class SaveLoadClient : public SaveLoadTestBase {};
 
 TEST_F(SaveLoadService, ItsOwnerPublishesTheTableItselfWhileLoaded) {
@@ -99,7 +100,12 @@ TEST_F(SaveLoadService, ASaveAsksEveryListenerInOrderAndWritesOneFile) {
   EXPECT_EQ(Client("CallLog"), 121.0);
   // The last value of a name wins: SaveA ran again after SaveB.
   EXPECT_EQ(Saved(), (StateValues{{"A_value", 1.5}, {"B_value", -2.0}, {"shared", 1.0}}));
-  EXPECT_FALSE(FileExists(StateFileTempName(StateFile())));
+  // Nothing but the state file was left beside the flight.
+  for (const std::string& name : FolderEntries()) {
+    if (name.find("leg.flt") != std::string::npos) {
+      EXPECT_EQ(name, "leg.flt.qv730msave");
+    }
+  }
 }
 
 TEST_F(SaveLoadService, ASaveWithoutAPathCallsTheListenersAndWritesNothing) {
@@ -242,17 +248,64 @@ TEST_F(SaveLoadClient, BindsDuringItsFirstCallsAndRegistersOnceFromItsFourth) {
   EXPECT_EQ(Saved().count("CLIENT_value"), 0u);
 }
 
-TEST_F(SaveLoadClient, AClientThatFoundNoServiceByItsThirdCallNeverRegisters) {
+// The simulator loads modules as their panels open: the owner may come long after the client.
+TEST_F(SaveLoadClient, AClientLoadedBeforeTheServiceRegistersOnceItIsPublished) {
   Unload(kClient);
   Unload(kOwner);
   Load(kClient);
-  Tick(3);
-  Load(kOwner);
-  Tick(7);
+  Tick(20);
   EXPECT_EQ(Client("Bound"), 0.0);
   EXPECT_EQ(Client("Registered"), 0.0);
+  Load(kOwner);
+  Tick();
+  EXPECT_EQ(Client("Bound"), 1.0);
+  EXPECT_EQ(Client("Registered"), 1.0);
   SaveFlight("leg.flt");
-  EXPECT_EQ(Client("SaveCalls"), 0.0);
+  EXPECT_EQ(Client("SaveCalls"), 1.0);
+  EXPECT_EQ(Saved().count("CLIENT_value"), 1u);
+}
+
+// An owner unloaded and loaded again starts with empty lists, often with its table at the old
+// address: the client registers again with it, once, however many ticks passed between (none
+// too), and its values go with the flight and come back from it.
+TEST_F(SaveLoadClient, RegistersOnceAgainWithAnOwnerLoadedAgain) {
+  Tick(6);
+  ASSERT_EQ(Client("Registered"), 1.0);
+  uint32_t saves = 0;
+  for (int ticksBetween : {10, 0, 1, 0}) {
+    SCOPED_TRACE(ticksBetween);
+    Unload(kOwner);
+    Tick(ticksBetween);
+    Load(kOwner);
+    Tick(8);  // past the owner's start-up load
+    EXPECT_EQ(Client("Registered"), 1.0);
+    SetProbe(kClient, "Value", 10.0 + ticksBetween);
+    SaveFlight("leg.flt");
+    EXPECT_EQ(Client("SaveCalls"), ++saves);  // called once: registered once
+    EXPECT_EQ(Saved()["CLIENT_value"], 10.0 + ticksBetween);
+    SetProbe(kClient, "Value", 1);
+    Do(kLoad);
+    EXPECT_EQ(Client("Value"), 10.0 + ticksBetween);
+  }
+}
+
+// Anyone may set the simulator's named variables: a publication count that moves without a new
+// service neither registers the listeners twice nor loses them.
+TEST_F(SaveLoadClient, APublicationCountSetFromOutsideRegistersNothingTwice) {
+  Tick(6);
+  ASSERT_EQ(Client("Registered"), 1.0);
+  for (double count : {7.0, std::numeric_limits<double>::quiet_NaN(), -1.0}) {
+    SetNamed(kSaveLoadPublicationsName, count);
+    Tick(2);
+  }
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 1.0);
+  // A reload after a count that is no whole number is still seen.
+  Unload(kOwner);
+  Load(kOwner);
+  Tick();
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 2.0);
 }
 
 TEST_F(SaveLoadClient, NeverCallsAServiceWhoseOwnerWasUnloaded) {
@@ -272,6 +325,35 @@ TEST_F(SaveLoadClient, NeverCallsAServiceWhoseOwnerWasUnloaded) {
   ASSERT_EQ(Client("Registered"), 1.0);
   Unload(kOwner);
   Unload(kClient);
+}
+
+// A save that fails (here a state file nobody may write: read-only on Windows) keeps the previous
+// state file whole, and the next start restores what it holds.
+TEST_F(SaveLoadClient, ASaveThatFailsLeavesThePreviousStateFileWhole) {
+  Tick(6);
+  SetProbe(kClient, "Value", 5);
+  SaveFlight("leg.flt");
+  const std::string before = ReadFile(StateFile());
+  ASSERT_FALSE(before.empty());
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(StateFile(), readOnly);
+  SetProbe(kClient, "Value", 6);
+  SaveFlight("leg.flt");
+  EXPECT_EQ(Client("SaveCalls"), 2.0);
+  EXPECT_EQ(ReadFile(StateFile()), before);
+  fs::permissions(StateFile(), fs::perms::owner_write, fs::perm_options::add);
+  for (const std::string& name : FolderEntries()) {
+    if (name.find("leg.flt") != std::string::npos) {
+      EXPECT_EQ(name, "leg.flt.qv730msave");
+    }
+  }
+  Unload(kClient);
+  Unload(kOwner);
+  Load(kOwner);
+  Load(kClient);
+  Tick(7);  // the owner's start-up load
+  EXPECT_EQ(Client("LoadCalls"), 1.0);
+  EXPECT_EQ(Client("Value"), 5.0);
 }
 
 TEST_F(SaveLoadClient, KeepsItsValuesWithTheFlightUnderNamesCutToThirtyCharacters) {
@@ -352,12 +434,17 @@ TEST_F(SaveLoadClient, TheStateFileOfTheLongestFlightPathIsSaved) {
   SetProbe(kClient, "Value", 42.5);
   SaveFlight(flight);
   const StateValues saved = Saved(flight);
+  // Whatever the temporary file was named, it began with the flight's name or a dot before it.
+  const std::string own = fs::path(prefix).filename().string();
+  std::vector<fs::path> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(own) || name.starts_with("." + own)) left.push_back(entry.path());
+  }
   std::error_code ec;
-  const bool tempLeft = fs::exists(StateFileTempName(StateFile(flight)), ec);
-  fs::remove(StateFile(flight), ec);
-  fs::remove(StateFileTempName(StateFile(flight)), ec);
+  for (const fs::path& path : left) fs::remove(path, ec);
   EXPECT_EQ(saved.count("CLIENT_value"), 1u);
-  EXPECT_FALSE(tempLeft);
+  EXPECT_EQ(left, std::vector<fs::path>{fs::path(StateFile(flight))});
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // A small gauge module that uses the shared services the way the other gauge modules do, for
 // the scenarios and the tests through the stand-in: it holds the data exchanger from library load
 // to unload, writes and reads the slots its probes name, and keeps three values with the saved
-// flight through the save/load service (bound during its first three calls, registered at its
-// fourth, withdrawn at unload). Its probes also make it call the service's table as any module
-// may (serviceclient.h) and show what its listeners saw.
+// flight through the save/load service (bound during its first three calls, registered from its
+// fourth with the service published now, withdrawn at unload). Its probes also make it call the
+// service's table as any module may (serviceclient.h) and show what its listeners saw.
 #include "serviceclient.h"
 
 #include <array>

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "platform/whole_file.h"
 #include "test_folder.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +22,15 @@ namespace frame {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The names in a folder: a save leaves no temporary file behind.
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
 
 // One record as the file holds it: name bytes (zero-padded to 32), then the double.
 std::string Record(const std::string& nameField, double value) {
@@ -126,17 +139,6 @@ TEST(StateFile, AFileLargerThanTheLimitIsRefusedLikeAMissingOne) {
   EXPECT_EQ(refused, (StateValues{{"mine", 2.0}}));
 }
 
-TEST(StateFile, TheTemporaryFileIsASiblingNoLongerThanTheStateFile) {
-  struct Case {
-    std::string path, temp;
-  } cases[] = {
-      {"C:\\Flights\\leg1.flt.qv730msave", "C:\\Flights\\leg1.flt.qv730msav~"},
-      {"/flights/state~", "/flights/state_"},
-      {"a", "~"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(StateFileTempName(c.path), c.temp) << c.path;
-}
-
 TEST(StateFile, AFileThatIsMissingOrAFolderDoesNotOpen) {
   test::TempFolder folder;
   StateValues values;
@@ -155,7 +157,7 @@ TEST(StateFile, ASaveReplacesTheWholeFile) {
   EXPECT_EQ(test::ReadBytes(path), Record("z", 9.0));
   ASSERT_TRUE(WriteStateFile(path, {}));
   EXPECT_EQ(test::ReadBytes(path), "");
-  EXPECT_FALSE(fs::exists(StateFileTempName(path)));
+  EXPECT_EQ(Names(fs::path(path).parent_path()), std::set<std::string>{"state"});
 }
 
 TEST(StateFile, AFailedSaveLeavesThePreviousFileWhole) {
@@ -164,18 +166,22 @@ TEST(StateFile, AFailedSaveLeavesThePreviousFileWhole) {
   ASSERT_TRUE(WriteStateFile(path, {{"kept", 1.0}}));
   const std::string before = test::ReadBytes(path);
 
-  // The temporary file cannot be made: a folder has its name.
-  fs::create_directory(StateFileTempName(path));
-  EXPECT_FALSE(WriteStateFile(path, {{"lost", 2.0}}));
-  EXPECT_EQ(test::ReadBytes(path), before);
-  EXPECT_TRUE(fs::is_directory(StateFileTempName(path)));
+  // A read-only disk takes no temporary file; a full one takes part of it.
+  for (const auto& [step, code] : {std::pair{platform::WholeFileStep::kCreate, EROFS},
+                                   std::pair{platform::WholeFileStep::kWrite, ENOSPC},
+                                   std::pair{platform::WholeFileStep::kFlush, ENOSPC}}) {
+    platform::ScopedWholeFileFault fault(step, code);
+    EXPECT_FALSE(WriteStateFile(path, {{"lost", 2.0}}));
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_EQ(Names(fs::path(path).parent_path()), std::set<std::string>{"flight.flt.qv730msave"});
+  }
 
   // A folder that does not exist, a path naming a folder, and no name at all.
   EXPECT_FALSE(WriteStateFile(folder.File("no-such-folder/state"), {{"x", 1.0}}));
   EXPECT_FALSE(WriteStateFile(folder.File("flights") + "/", {{"x", 1.0}}));
   EXPECT_FALSE(WriteStateFile(folder.File("flights") + "\\", {{"x", 1.0}}));
   EXPECT_FALSE(WriteStateFile("", {{"x", 1.0}}));
-  EXPECT_FALSE(fs::exists(folder.File("flights~")));
+  EXPECT_EQ(Names(fs::path(path).parent_path()), std::set<std::string>{"flight.flt.qv730msave"});
 }
 
 TEST(StateFile, ASaveThatCannotReplaceTheOldFileLeavesNoTemporaryFile) {
@@ -185,7 +191,7 @@ TEST(StateFile, ASaveThatCannotReplaceTheOldFileLeavesNoTemporaryFile) {
   fs::create_directories(fs::path(path) / "inside");
   EXPECT_FALSE(WriteStateFile(path, {{"x", 1.0}}));
   EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
-  EXPECT_FALSE(fs::exists(StateFileTempName(path)));
+  EXPECT_EQ(Names(fs::path(path).parent_path()), std::set<std::string>{"target"});
 }
 
 }  // namespace

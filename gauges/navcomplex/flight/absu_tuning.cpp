@@ -40,7 +40,6 @@ VK_PROBE(AbsuDemoVisible);
 namespace {
 
 constexpr char kGainFile[] = "\\gauges\\vk730m_cfg\\ap\\ap_k.dat";
-constexpr char kGainFileTemporary[] = "\\gauges\\vk730m_cfg\\ap\\ap_k.dat.tmp";
 constexpr int32_t kSaveLampTicks = 18;  // one second
 constexpr int kChannelsShown = 12;
 
@@ -59,20 +58,10 @@ constexpr std::array<const char*, kChannelsShown> kHeaders = {
     "SystUlUpr    x_ny_1    met_ny_0  ---------- ---------- ----------",
 };
 
-// Writes the whole table beside the file first and renames it over the old one only when all
-// 640 bytes and the close went through, so a failed save keeps the file as it was.
+// The whole table, 640 bytes, written whole: a failed save keeps the file as it was.
 bool SaveGainFile() {
   const std::string bytes = GainFileBytes(std::span<const double>(ApGainTable, kGainTableSize));
-  const std::string target = ConfigPath(kGainFile);
-  const std::string temporary = ConfigPath(kGainFileTemporary);
-  std::FILE* file = platform::OpenFile(temporary, "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = platform::FlushFile(file) && ok;
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && platform::ReplaceFile(temporary, target);
-  if (!ok) platform::RemoveFile(temporary);
-  return ok;
+  return platform::SaveFileWhole(ConfigPath(kGainFile), bytes);
 }
 
 }  // namespace

@@ -193,18 +193,9 @@ std::optional<std::string> ReadJoyText(const char* path) {
   return text;
 }
 
-// Writes the whole text beside the file, flushed to the disk, and renames it over the old one
-// only when all of it went through: a failure (a full disk) keeps the old assignments.
+// The whole text written whole: a failure (a full disk) keeps the old assignments.
 bool WriteJoyText(const char* path, const std::string& text) {
-  const std::string temporary = frame::StateFileTempName(path);
-  std::FILE* file = platform::OpenFile(temporary, "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  ok = platform::FlushFile(file) && ok;
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && platform::ReplaceFile(temporary, path);
-  if (!ok) platform::RemoveFile(temporary);
-  return ok;
+  return platform::SaveFileWhole(path, text);
 }
 
 std::string Number(double v) {

@@ -37,6 +37,12 @@ std::FILE* OpenFile(std::string_view path, const char* mode);
 // False when either step fails.
 bool FlushFile(std::FILE* file);
 
+// Writes the bytes to the file whole, through the one whole-file writer (whole_file.h): a
+// temporary file beside it under a name of its own, the old file's mode (on Windows its
+// attributes) kept, a symbolic link written through to its target, and the old file left whole
+// when anything fails (a full or read-only disk). Every module's file saves go through it.
+bool SaveFileWhole(std::string_view path, std::string_view bytes);
+
 // Renames `from` over `to`, replacing it in one step where the system allows.
 bool ReplaceFile(std::string_view from, std::string_view to);
 bool RemoveFile(std::string_view path);

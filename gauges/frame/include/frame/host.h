@@ -59,7 +59,12 @@ inline void lookup_var(sdk::MODULE_VAR* var) {
 void unregister_var_by_name(const char* name);
 int32_t check_named_variable(const char* name);
 int32_t register_named_variable(const char* name);
-double get_named_variable_value(int32_t id);
+inline double get_named_variable_value(int32_t id) {
+  if (auto fn = PanelService<sdk::GetNamedVariableValueFn>(sdk::kSlotGetNamedVariableValue)) {
+    return fn(id);
+  }
+  return 0.0;
+}
 double get_named_variable_typed_value(int32_t id, int32_t units);
 inline void set_named_variable_value(int32_t id, double value) {
   if (auto fn = PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue)) {

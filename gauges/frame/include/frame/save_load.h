@@ -7,10 +7,12 @@
 // throws does not stop the others.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "frame/convert.h"
+#include "frame/host.h"
 #include "sdk/panels.h"
 
 namespace frame {
@@ -71,7 +73,8 @@ bool LoadSavedValue(ISaveLoadS* service, const char* name, Int& out) {
 
 // ---- owner side (the navigation-complex module) ------------------------------------------------
 
-// Makes the service active with empty listener lists and publishes the table.
+// Makes the service active with empty listener lists, counts the publication in the named
+// variable kSaveLoadPublicationsName and publishes the table.
 void SaveLoadServicePublish();
 // Empties the lists, withdraws the name while it still stands for this table, and makes every
 // operation do nothing.
@@ -81,30 +84,57 @@ ISaveLoadS* SaveLoadServiceTable();
 
 // ---- client side (every other module) ----------------------------------------------------------
 
+// The simulator's named variable that counts the service's publications. The owner adds one each
+// time it publishes the table, so a client sees a reloaded owner (whose fresh lists hold nothing
+// of it) even where the new table has the old one's address.
+inline constexpr char kSaveLoadPublicationsName[] = "VK730M_SAVELOAD_PUBLICATIONS";
+
 // A module's binding to the service: the table found by name, and the listeners it registered.
+// The simulator loads and unloads modules in any order, so a client keeps looking for the service
+// while it is not registered with the one published now, and registers again with a service
+// published anew.
 class SaveLoadClient {
  public:
-  // Looks the table up by name while it is not yet bound.
+  // Looks the table up by name while the listeners are not registered.
   void Bind();
-  // Registers the save and load listeners once, when the table is bound and still published.
-  // Later calls do nothing.
-  void Register(SaveLoadListener save, SaveLoadListener load);
+  // Registers the save and load listeners with the table published now, unless they are
+  // registered with that publication already: every call while the service is published anew or
+  // not found. Registered, and the service not published since, as on every call of a module's
+  // life but a few, it is one read of the publication count by its id, here in the caller.
+  void Follow(SaveLoadListener save, SaveLoadListener load) {
+    if (registeredWith_ != nullptr &&
+        std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_)) == publication_) {
+      return;
+    }
+    Register(save, load);
+  }
   // Withdraws the registered listeners from the service, when the service that took them is
   // still published. Called at module deinitialisation.
   void Remove();
-  // The schedule the modules' periodic callbacks share: calls 1 to 3 bind, the first call from
-  // 4 on registers (once).
-  void Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load);
+  // The schedule the modules' periodic callbacks share, called on every call: calls 1 to 3 bind,
+  // from call 4 on the listeners follow the service (Follow).
+  void Schedule(uint32_t call, SaveLoadListener save, SaveLoadListener load) {
+    if (call >= 4) {
+      Follow(save, load);
+    } else if (call >= 1) {
+      Bind();
+    }
+  }
 
   ISaveLoadS* table() const { return table_; }
   bool registered() const { return registeredWith_ != nullptr; }
 
  private:
+  // Follow's registration with the table published now; the count's bits are taken as it stands
+  // (anyone may set the simulator's named variables, and every value compares equal to itself).
+  void Register(SaveLoadListener save, SaveLoadListener load);
+
   ISaveLoadS* table_ = nullptr;
   ISaveLoadS* registeredWith_ = nullptr;
   SaveLoadListener save_ = nullptr;
   SaveLoadListener load_ = nullptr;
-  bool registerTried_ = false;
+  int32_t publicationsId_ = -1;  // the count's named variable, taken when registering
+  uint64_t publication_ = 0;     // the count's bits when the listeners were registered
 };
 
 }  // namespace frame

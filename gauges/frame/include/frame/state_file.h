@@ -20,9 +20,9 @@ inline constexpr std::size_t kStateFileMaxRecords = kStateFileMaxBytes / kStateR
 
 using StateValues = std::map<std::string, double>;  // ordered by the names' bytes
 
-// Writes one record per entry in name order, names cut to 30 characters. The records go to a
-// temporary file beside `path`, flushed to the disk, which replaces the old file only when every
-// record was written; on any failure the old file stays as it was and the answer is false.
+// Writes one record per entry in name order, names cut to 30 characters, through the platform's
+// whole-file writer (platform::SaveFileWhole): on any failure the old file stays as it was and the
+// answer is false.
 bool WriteStateFile(const std::string& path, const StateValues& values);
 
 // Reads every complete record into `values` (a later record of a name replaces an earlier one;
@@ -30,10 +30,5 @@ bool WriteStateFile(const std::string& path, const StateValues& values);
 // out, so a reader keeps its own. False when the file does not open or is larger than
 // kStateFileMaxBytes; at most kStateFileMaxRecords records are read.
 bool ReadStateFile(const std::string& path, StateValues& values);
-
-// The temporary file a save writes before it replaces `path`: in the same folder, its name as
-// long as the state file's (the last character changed), so it fits wherever the state file's
-// name does.
-std::string StateFileTempName(const std::string& path);
 
 }  // namespace frame

@@ -689,6 +689,34 @@ TEST_F(JoystickFile, ASaveThatCannotBeWrittenWholeKeepsTheOldFile) {
 #endif
 }
 
+// The user's file keeps what it is: its permissions, a link to where it really lives, and a file
+// beside it that an older save left under its temporary name ("joy.cf~").
+TEST_F(JoystickFile, ASaveKeepsTheFilesModeAndLinkAndLeavesOtherFilesAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits and symbolic links are POSIX ones";
+#else
+  namespace fs = std::filesystem;
+  fs::create_directory(folder_ / "real");
+  {
+    std::ofstream(folder_ / "real" / "joy.cfg", std::ios::binary) << kSettings;
+  }
+  fs::permissions(folder_ / "real" / "joy.cfg", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/joy.cfg", path_);
+  {
+    std::ofstream(folder_ / "joy.cf~", std::ios::binary) << "left over";
+  }
+  tables_.commands[8] = {0, 4, 0};
+  ASSERT_TRUE(JoyCfgWriteFile(path_.c_str(), ids_, 1, tables_));
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_NE(Read().find("KeyButton_8=4"), std::string::npos);
+  EXPECT_EQ(fs::status(folder_ / "real" / "joy.cfg").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream leftover(folder_ / "joy.cf~", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leftover), {}), "left over");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
+#endif
+}
+
 TEST_F(JoystickFile, SaveIntoAMissingFolderCreatesNothingAndFails) {
   const std::string missing = (folder_ / "absent" / "joy.cfg").string();
   EXPECT_FALSE(JoyCfgWriteFile(missing.c_str(), ids_, 1, tables_));

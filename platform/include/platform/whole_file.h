@@ -1,20 +1,23 @@
-// The one whole-file writer of the desktop programs. Files the user owns (settings, the aircraft
-// configuration, route files, saved sheets) are written whole: the new content goes to a
-// temporary file beside the file it replaces; every write, the flush to the disk and the size
-// the disk then holds are checked; the old file's owner and permissions are given to it; and
-// only then is it renamed over the old one, which is never deleted first. A symbolic link is
-// written through to the file it finally names and stays a link. Any failure removes the
-// temporary file and leaves the old file as it was.
+// The one whole-file writer: every file the gauge modules save (state files, the autopilot
+// coefficients, the joystick assignments) and every file of the user's that the desktop programs
+// write (settings, the aircraft configuration, route files, saved sheets) is written whole: the
+// new content goes to a temporary file beside the file it replaces, under a name no other writer
+// picks; every write, the flush to the disk and the size the disk then holds are checked; the old
+// file's owner and permissions (on Windows its attributes) are given to it; and only then is it
+// renamed over the old one, which is never deleted first. A symbolic link is written through to
+// the file it finally names and stays a link. Any failure (a full disk, a read-only one) removes
+// the temporary file and leaves the old file as it was.
 //
-// Plain C++ over the operating system (POSIX, or the C runtime and Win32 on Windows), no Qt:
-// each program turns a WholeFileError into its own words.
+// Plain C++ over the operating system (POSIX, or the C runtime and Win32 on Windows: a module
+// that writes through it depends on nothing more), no Qt: each program turns a WholeFileError
+// into its own words. The modules' Windows-style paths go through SaveFileWhole (paths.h).
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string_view>
 
-namespace vk {
+namespace platform {
 
 // What went wrong, and which file the program should name for it.
 enum class WholeFileFault {
@@ -92,4 +95,4 @@ class ScopedWholeFileFault {
   ScopedWholeFileFault& operator=(const ScopedWholeFileFault&) = delete;
 };
 
-}  // namespace vk
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "common/whole_file.h"
+#include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,11 @@
 #include <set>
 #include <string>
 
-#ifndef _WIN32
+#include "platform/paths.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +21,7 @@
 #include <csignal>
 #endif
 
-namespace vk {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,6 +178,7 @@ TEST_F(WholeFileTest, AFailingStepKeepsTheOldFile) {
   const Case cases[] = {
       {WholeFileStep::kCheckTarget, EACCES, WholeFileFault::kNotWritable, false},
       {WholeFileStep::kCreate, EACCES, WholeFileFault::kCannotCreate, true},
+      {WholeFileStep::kCreate, EROFS, WholeFileFault::kCannotCreate, true},  // a read-only disk
       {WholeFileStep::kWrite, ENOSPC, WholeFileFault::kWriteFailed, true},
       {WholeFileStep::kWrite, EFBIG, WholeFileFault::kWriteFailed, true},
       {WholeFileStep::kKeepOwner, EPERM, WholeFileFault::kCannotKeepOwner, false},
@@ -322,5 +327,100 @@ TEST_F(WholeFileTest, KeepAttributesGivesTheOldFilesModeAndOwner) {
   EXPECT_EQ(error.code, ENOENT);
 }
 
+// A file whose name is as long as the system takes, or (on Windows) whose path is: the temporary
+// file still fits beside it, under a name of its own, and nothing is left.
+TEST_F(WholeFileTest, TheTemporaryFileFitsWhereverTheTargetDoes) {
+#ifdef _WIN32
+  const std::size_t length = 259 - dir_.native().size() - 1;  // the whole path 259 characters
+#else
+  const std::size_t length = 255;  // the longest name
+#endif
+  ASSERT_GT(length, 20u) << "temporary folder too deep";
+  for (const std::string& name :
+       {std::string(length, 'n'), std::string(length - 5, 's') + ".cfg~"}) {
+    const fs::path path = Path(name);
+    Put(path, "old");
+    WholeFileError error;
+    ASSERT_TRUE(WriteFileWhole(path, "new", &error))
+        << static_cast<int>(error.fault) << " " << error.code << " " << error.temporary;
+    EXPECT_EQ(Get(path), "new");
+    EXPECT_EQ(Names(dir_), std::set<std::string>{name});
+    fs::remove(path);
+  }
+}
+
+// Two writers of one file, or a file left by a writer that stopped half-way: each write takes a
+// name of its own, and a file that stands where an older convention put its temporary file
+// ("joy.cf~") is neither in the way nor touched.
+TEST_F(WholeFileTest, ATemporaryNameIsUniqueBesideLeftovers) {
+  Put(Path("joy.cf~"), "left over");
+  Put(Path("joy.cfg"), "old");
+  std::set<fs::path> temporaries;
+  for (int i = 0; i < 3; ++i) {
+    WholeFileError error;
+    {
+      ScopedWholeFileFault stop(WholeFileStep::kRename, EIO);
+      EXPECT_FALSE(WriteFileWhole(Path("joy.cfg"), "new", &error));
+    }
+    EXPECT_EQ(error.temporary.parent_path(), dir_);
+    temporaries.insert(error.temporary);
+  }
+  EXPECT_EQ(temporaries.size(), 3u);
+  EXPECT_EQ(temporaries.count(Path("joy.cf~")), 0u);
+  ASSERT_TRUE(WriteFileWhole(Path("joy.cfg"), "new"));
+  EXPECT_EQ(Get(Path("joy.cfg")), "new");
+  EXPECT_EQ(Get(Path("joy.cf~")), "left over");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"joy.cf~", "joy.cfg"}));
+}
+
+#ifdef _WIN32
+// The attributes a user or an installer gave the file stay with it; a read-only one is refused.
+TEST_F(WholeFileTest, KeepsTheFilesAttributes) {
+  const fs::path path = Path("joy.cfg");
+  Put(path, "old");
+  const DWORD given = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), given));
+  ASSERT_TRUE(WriteFileWhole(path, "new"));
+  EXPECT_EQ(Get(path), "new");
+  EXPECT_EQ(::GetFileAttributesW(path.c_str()) & (given | FILE_ATTRIBUTE_READONLY), given);
+
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  WholeFileError error;
+  EXPECT_FALSE(WriteFileWhole(path, "newer", &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kReadOnly);
+  EXPECT_EQ(Get(path), "new");
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
+
+// The modules' saves: a Windows-style path as the modules build it (backslashes, any case), the
+// file's mode and a link to it kept, the old file whole when the save fails.
+TEST_F(WholeFileTest, AModuleSaveKeepsTheFileWholeAtItsWindowsPath) {
+  const fs::path path = Path("Gauges/Vk730m_cfg/joy/joy.cfg");
+  Put(path, "[JOY]\r\n");
+#ifdef _WIN32
+  const std::string modulePath = dir_.string() + "\\GAUGES\\vk730m_cfg\\joy\\joy.cfg";
+#else
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  fs::create_symlink("joy.cfg", Path("Gauges/Vk730m_cfg/joy/current.cfg"));
+  const std::string modulePath = dir_.string() + "\\GAUGES\\vk730m_cfg\\joy\\current.cfg";
+#endif
+  ASSERT_TRUE(SaveFileWhole(modulePath, "[JOY]\r\nX=1\r\n"));
+  EXPECT_EQ(Get(path), "[JOY]\r\nX=1\r\n");
+#ifndef _WIN32
+  EXPECT_EQ(ModeOf(path), 0600u);
+  EXPECT_TRUE(fs::is_symlink(Path("Gauges/Vk730m_cfg/joy/current.cfg")));
+  EXPECT_EQ(Names(path.parent_path()), (std::set<std::string>{"current.cfg", "joy.cfg"}));
+#else
+  EXPECT_EQ(Names(path.parent_path()), std::set<std::string>{"joy.cfg"});
+#endif
+  {
+    ScopedWholeFileFault full(WholeFileStep::kWrite, ENOSPC);
+    EXPECT_FALSE(SaveFileWhole(modulePath, "lost"));
+  }
+  EXPECT_EQ(Get(path), "[JOY]\r\nX=1\r\n");
+  EXPECT_FALSE(SaveFileWhole(dir_.string() + "\\Gauges\\", "x"));  // names no file
+}
+
 }  // namespace
-}  // namespace vk
+}  // namespace platform

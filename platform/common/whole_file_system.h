@@ -1,0 +1,48 @@
+// The operating system's part of the whole-file writer (whole_file.cc): one small function a
+// call, each answering 0 or an errno. posix/whole_file.cc and win32/whole_file.cc hold them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace platform::whole_file_system {
+
+// What the writer needs to know of the file it replaces.
+struct OldFile {
+  bool exists = false;
+  bool regular = false;
+  bool anyoneMayWrite = false;
+  uint32_t mode = 0;   // POSIX: the permission bits
+  uint64_t owner = 0;  // POSIX: the user and group
+  uint64_t group = 0;
+  uint32_t attributes = 0;  // Windows: the file attributes
+};
+
+// A missing file is no error: old->exists stays false.
+int Inspect(const std::filesystem::path& path, OldFile* old);
+// Whether the system lets this user write the file.
+int MayWrite(const std::filesystem::path& path);
+// A new file that must not exist yet (EEXIST when it does), open for writing.
+int OpenNew(const std::filesystem::path& path, int* fd);
+int OpenExisting(const std::filesystem::path& path, int* fd);
+// Writes some of the bytes (ENOSPC when the system takes none).
+int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written);
+int KeepOwner(int fd, const OldFile& old);
+int KeepMode(int fd, const std::filesystem::path& path, const OldFile& old);
+// The content reaches the disk.
+int SyncFile(int fd);
+// The file holds exactly `expected` bytes (EIO when not).
+int CheckSize(int fd, std::size_t expected);
+int CloseFile(int fd);
+void RemoveFile(const std::filesystem::path& path);
+// Replaces the old file in one step.
+int RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// The rename reaches the disk with the folder, where the system needs that done apart.
+void SyncFolder(const std::filesystem::path& folder);
+int ProcessId();
+// Whether the system takes a file of that path: its name within the longest name, and on Windows
+// the whole path within the longest path the programs' (and the simulator's) calls take.
+bool PathFits(const std::filesystem::path& path);
+
+}  // namespace platform::whole_file_system

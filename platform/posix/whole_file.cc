@@ -1,0 +1,94 @@
+// The POSIX part of the whole-file writer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "whole_file_system.h"
+
+namespace platform::whole_file_system {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 255;
+
+}  // namespace
+
+int Inspect(const fs::path& path, OldFile* old) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  old->exists = true;
+  old->regular = S_ISREG(st.st_mode);
+  old->anyoneMayWrite = (st.st_mode & 0222) != 0;
+  old->mode = st.st_mode & 07777;
+  old->owner = st.st_uid;
+  old->group = st.st_gid;
+  return 0;
+}
+
+int MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
+
+int OpenNew(const fs::path& path, int* fd) {
+  *fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return *fd >= 0 ? 0 : errno;
+}
+
+int OpenExisting(const fs::path& path, int* fd) {
+  *fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return *fd >= 0 ? 0 : errno;
+}
+
+int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written) {
+  const ssize_t n = ::write(fd, data, size);
+  if (n < 0) return errno;
+  if (n == 0) return ENOSPC;
+  *written = static_cast<std::size_t>(n);
+  return 0;
+}
+
+int KeepOwner(int fd, const OldFile& old) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return errno;
+  const auto uid = static_cast<uid_t>(old.owner);
+  const auto gid = static_cast<gid_t>(old.group);
+  if ((made.st_uid != uid || made.st_gid != gid) && ::fchown(fd, uid, gid) != 0) return errno;
+  return 0;
+}
+
+int KeepMode(int fd, const fs::path&, const OldFile& old) {
+  return ::fchmod(fd, static_cast<mode_t>(old.mode)) == 0 ? 0 : errno;
+}
+
+int SyncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int CheckSize(int fd, std::size_t expected) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  return static_cast<std::size_t>(st.st_size) == expected ? 0 : EIO;
+}
+
+int CloseFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+
+void RemoveFile(const fs::path& path) { ::unlink(path.c_str()); }
+
+int RenameOver(const fs::path& from, const fs::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A failure here changes nothing the user could act on: the new file is in place.
+void SyncFolder(const fs::path& folder) {
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+int ProcessId() { return static_cast<int>(::getpid()); }
+
+bool PathFits(const fs::path& path) { return path.filename().native().size() <= kMaxNameBytes; }
+
+}  // namespace platform::whole_file_system
