@@ -13,7 +13,24 @@ ISaveLoadS* PublishedTable() {
   return static_cast<ISaveLoadS*>(var.var_ptr);
 }
 
+// The module's client, whose load listener the service calls through FollowedLoad (one client a
+// module, and this library is linked into each module).
+SaveLoadClient* gLoadClient = nullptr;
+
+int32_t VK_FSAPI FollowedLoad(ISaveLoadS* service) {
+  return gLoadClient != nullptr ? gLoadClient->DeliverLoad(service) : 0;
+}
+
 }  // namespace
+
+int32_t SaveLoadClient::DeliverLoad(ISaveLoadS* service) {
+  if (load_ == nullptr) return 0;
+  if (keepStateAtStart_) {
+    const int32_t atStart = host::check_named_variable(kSaveLoadAtStartName);
+    if (atStart >= 0 && host::get_named_variable_value(atStart) == 1.0) return 0;
+  }
+  return load_(service);
+}
 
 void SaveLoadClient::Bind() {
   if (registeredWith_ == nullptr) table_ = PublishedTable();
@@ -26,17 +43,24 @@ void SaveLoadClient::Register(SaveLoadListener save, SaveLoadListener load) {
   if (table_ == nullptr) return;
   // A table from before an unload of the owner is never called: only the one published now.
   publicationsId_ = host::check_named_variable(kSaveLoadPublicationsName);
-  publication_ = std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_));
+  const uint64_t publication =
+      std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_));
+  // The module ran on with its own state while the owner was away; a publication count moved
+  // from outside (the same owner) keeps the rule it had.
+  if (registeredBefore_ && publication != publication_) keepStateAtStart_ = true;
+  publication_ = publication;
+  registeredBefore_ = true;
   save_ = save;
   load_ = load;
+  gLoadClient = this;
   registeredWith_ = table_;
   try {
     // Taken out first: the count may have moved without a new service (anyone may set it), and
     // the listeners are then registered with this one already.
     table_->RemoveSaveListener(save);
-    table_->RemoveLoadListener(load);
+    table_->RemoveLoadListener(FollowedLoad);
     table_->AddSaveListener(save);
-    table_->AddLoadListener(load);
+    table_->AddLoadListener(FollowedLoad);
   } catch (...) {
   }
 }
@@ -48,7 +72,7 @@ void SaveLoadClient::Remove() {
   if (table == nullptr || PublishedTable() != table) return;
   try {
     table->RemoveSaveListener(save_);
-    table->RemoveLoadListener(load_);
+    table->RemoveLoadListener(FollowedLoad);
   } catch (...) {
   }
 }

@@ -139,6 +139,7 @@ void SaveLoadServicePublish() {
   double count = host::get_named_variable_value(publications);
   if (!(count >= 0.0 && count < 1e9)) count = 0.0;
   host::set_named_variable_value(publications, count + 1.0);
+  host::set_named_variable_value(host::register_named_variable(kSaveLoadAtStartName), 0.0);
   host::register_var_by_name(&gTable, sdk::kVarTypePointer, kSaveLoadServiceName);
   gActive = true;
 }
@@ -157,5 +158,12 @@ void SaveLoadServiceWithdraw() {
 }
 
 ISaveLoadS* SaveLoadServiceTable() { return &gTable; }
+
+void SaveLoadServiceLoadAtStart(const char* path) {
+  const int32_t atStart = host::register_named_variable(kSaveLoadAtStartName);
+  host::set_named_variable_value(atStart, 1.0);
+  gTable.Load(path);
+  host::set_named_variable_value(atStart, 0.0);
+}
 
 }  // namespace frame

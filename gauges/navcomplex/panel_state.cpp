@@ -73,7 +73,7 @@ void PanelStateLoadAtStart() {
   info.back() = '\0';
   const std::string file = StateFileName(info.data() + sdk::kFlightInfoPathOffset);
   if (file.empty() || IsUiGeneratedFlight(file)) return;
-  frame::SaveLoadServiceTable()->Load(file.c_str());
+  frame::SaveLoadServiceLoadAtStart(file.c_str());
 }
 
 void PanelStateSaveToFile(const void* eventData) {

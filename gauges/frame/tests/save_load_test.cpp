@@ -289,6 +289,43 @@ TEST_F(SaveLoadClient, RegistersOnceAgainWithAnOwnerLoadedAgain) {
   }
 }
 
+// The owner's load at its start brings back the state of the flight the simulator opened. A client
+// loaded before the owner takes it; a client whose module ran on while the owner was unloaded and
+// loaded again holds newer state than the file and keeps it, and a load asked for later still
+// reaches it.
+TEST_F(SaveLoadClient, TheOwnersLoadAtStartReachesOnlyClientsThatStartWithIt) {
+  Tick(6);
+  SetProbe(kClient, "Value", 5);
+  SaveFlight("leg.flt");
+  SetProbe(kClient, "Value", 8);
+
+  for (int ticksBetween : {10, 0}) {
+    SCOPED_TRACE(ticksBetween);
+    const double loads = Client("LoadCalls");
+    Unload(kOwner);
+    Tick(ticksBetween);
+    Load(kOwner);
+    Tick(10);  // past the owner's load at start
+    ASSERT_EQ(Client("Registered"), 1.0);
+    EXPECT_EQ(Client("LoadCalls"), loads);
+    EXPECT_EQ(Client("Value"), 8.0);
+  }
+  Do(kLoad);
+  EXPECT_EQ(Client("Value"), 5.0);
+  EXPECT_EQ(Named(kSaveLoadAtStartName), 0.0);
+
+  // Loaded before the owner, as the simulator may load a flight's modules, the client starts with
+  // the flight's state.
+  Unload(kClient);
+  Unload(kOwner);
+  Load(kClient);
+  Tick(20);
+  Load(kOwner);
+  Tick(8);
+  EXPECT_EQ(Client("LoadCalls"), 1.0);
+  EXPECT_EQ(Client("Value"), 5.0);
+}
+
 // Anyone may set the simulator's named variables: a publication count that moves without a new
 // service neither registers the listeners twice nor loses them.
 TEST_F(SaveLoadClient, APublicationCountSetFromOutsideRegistersNothingTwice) {

@@ -81,6 +81,11 @@ void SaveLoadServicePublish();
 void SaveLoadServiceWithdraw();
 // The table the owner publishes (its operations do nothing while the service is inactive).
 ISaveLoadS* SaveLoadServiceTable();
+// The load the owner makes when it starts, of the flight the simulator has open: Load, with the
+// named variable kSaveLoadAtStartName at 1 meanwhile. A client whose module ran on while the
+// owner was unloaded holds newer state than the file and leaves that load alone (see
+// SaveLoadClient); a load the simulator asks for later reaches every client.
+void SaveLoadServiceLoadAtStart(const char* path);
 
 // ---- client side (every other module) ----------------------------------------------------------
 
@@ -88,11 +93,16 @@ ISaveLoadS* SaveLoadServiceTable();
 // time it publishes the table, so a client sees a reloaded owner (whose fresh lists hold nothing
 // of it) even where the new table has the old one's address.
 inline constexpr char kSaveLoadPublicationsName[] = "VK730M_SAVELOAD_PUBLICATIONS";
+// The simulator's named variable that is 1 during the owner's load at its start, 0 otherwise.
+inline constexpr char kSaveLoadAtStartName[] = "VK730M_SAVELOAD_AT_START";
 
 // A module's binding to the service: the table found by name, and the listeners it registered.
 // The simulator loads and unloads modules in any order, so a client keeps looking for the service
 // while it is not registered with the one published now, and registers again with a service
-// published anew.
+// published anew. A client registered with an earlier publication (its module went on running
+// while the owner was unloaded and loaded again) keeps its own state through the new owner's load
+// at start, which would put back the older state of the file; later loads reach it as before.
+// The service calls the module's load listener through the client: one client a module.
 class SaveLoadClient {
  public:
   // Looks the table up by name while the listeners are not registered.
@@ -124,6 +134,10 @@ class SaveLoadClient {
   ISaveLoadS* table() const { return table_; }
   bool registered() const { return registeredWith_ != nullptr; }
 
+  // What the listener the client registers for its module's load listener does: calls it, but
+  // for the owner's load at start of a publication the client followed from an earlier one.
+  int32_t DeliverLoad(ISaveLoadS* service);
+
  private:
   // Follow's registration with the table published now; the count's bits are taken as it stands
   // (anyone may set the simulator's named variables, and every value compares equal to itself).
@@ -135,6 +149,8 @@ class SaveLoadClient {
   SaveLoadListener load_ = nullptr;
   int32_t publicationsId_ = -1;  // the count's named variable, taken when registering
   uint64_t publication_ = 0;     // the count's bits when the listeners were registered
+  bool registeredBefore_ = false;  // registered with some publication since the module loaded
+  bool keepStateAtStart_ = false;  // registered again: the new owner's load at start left alone
 };
 
 }  // namespace frame
