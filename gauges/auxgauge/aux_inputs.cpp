@@ -66,7 +66,7 @@ constexpr uint32_t kHeadingVar = 54;
 constexpr int32_t kHeadingUnits = 63;
 
 // The token's value through `lookup` (the tick's lookup service); 0 when the host gave none.
-double Token(sdk::LookupVarFn lookup, uint32_t id) {
+double Token(frame::host::TokenLookup lookup, uint32_t id) {
   sdk::MODULE_VAR var = {id, nullptr, 0, 0.0, 0.0};
   if (lookup != nullptr) lookup(&var);
   return var.var_value;
@@ -77,7 +77,7 @@ double Token(sdk::LookupVarFn lookup, uint32_t id) {
 void AuxTakeSnapshot() {
   AuxSnapshot& s = AuxSnap;
   // One lookup service for the snapshot's fourteen tokens, taken from the panels table now.
-  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto lookup = frame::host::LookupService();
   s.speedKmh = Token(lookup, 832) * 3.6;
   s.engine[0] = Token(lookup, 625);
   s.engine[1] = Token(lookup, 644);

@@ -37,10 +37,16 @@ void* SystemsRecordOf(const void* aircraft) { return LoadPointer(UserRecordOf(ai
 // The user aircraft's systems record, or null.
 void* SystemsRecord() { return SystemsRecordOf(HostGetUserAircraft()); }
 
-// A double field: the old value, and the new one stored when it may be written.
+// A field's value as the module takes it: finite, the last finite value read there otherwise.
+double Finite(uint32_t record, std::size_t offset, double value) {
+  return frame::host::FiniteValue(frame::ReaderKind::kRecordField, record, offset, value);
+}
+
+// A double field of the systems record: the old value, and the new one stored when it may be
+// written.
 double AccessDouble(void* record, std::size_t offset, double value) {
   if (record == nullptr) return 0.0;
-  const double old = Load<double>(record, offset);
+  const double old = Finite(kHostRecordSystems, offset, Load<double>(record, offset));
   if (Writable(value)) Store(record, offset, value);
   return old;
 }
@@ -60,7 +66,6 @@ double HostFuelTankLbs(double value, uint32_t tank) {
   if (tank >= sdk::kUserAircraftTankCount) return 0.0;
   return FuelTankLbsIn(HostUserRecord(), value, tank);
 }
-
 
 namespace {
 
@@ -87,12 +92,13 @@ void EngineRecordsScaleOn(const void* aircraft, double factor, uint32_t count) {
 double ThrustParamBOn(const void* aircraft, double value) {
   void* sys = SystemsRecordOf(aircraft);
   if (sys == nullptr) return 0.0;
-  const double old = Load<double>(sys, sdk::kSystemsThrustUOffset);
+  const double raw = Load<double>(sys, sdk::kSystemsThrustUOffset);
+  const double old = Finite(kHostRecordSystems, sdk::kSystemsThrustUOffset, raw);
   if (!Writable(value)) return old;
   // The engine records follow the field in proportion; from an old value of 0 (or one that is
   // not a number) there is no proportion, and they are left as they are.
-  if (old != 0.0 && std::isfinite(old)) {
-    EngineRecordsScaleOn(aircraft, value / old, static_cast<uint32_t>(sdk::kEngineRecordCount));
+  if (raw != 0.0 && std::isfinite(raw)) {
+    EngineRecordsScaleOn(aircraft, value / raw, static_cast<uint32_t>(sdk::kEngineRecordCount));
   }
   Store(sys, sdk::kSystemsThrustUOffset, value);
   return old;
@@ -117,7 +123,8 @@ void HostEngineRecordsScale(double factor, uint32_t count) {
 double RunwayFrictionAccess(double value) {
   void* sys = SystemsRecord();
   if (sys == nullptr) return 0.0;
-  const double old = Load<float>(sys, sdk::kSystemsFrictionOffset);
+  const double old = Finite(kHostRecordSystems, sdk::kSystemsFrictionOffset,
+                            Load<float>(sys, sdk::kSystemsFrictionOffset));
   const float narrowed = static_cast<float>(value);
   if (Writable(value) && std::isfinite(narrowed)) {
     Store(sys, sdk::kSystemsFrictionOffset, narrowed);
@@ -155,9 +162,15 @@ bool HostWeatherAt(double latitudeM, double longitudeTurns, double altitudeM, We
   const void* air = LoadPointer(record, sdk::kWeatherAirOffset);
   if (air == nullptr) return false;
   WeatherSample s;
-  s.pressureMbar = Load<float>(record, sdk::kWeatherPressureOffset);
-  s.temperature = Load<float>(air, sdk::kWeatherTemperatureOffset);
-  s.dewPoint = Load<float>(air, sdk::kWeatherDewPointOffset);
+  // Each field finite, as the other readers' values are (the air part's offsets keyed apart).
+  constexpr std::size_t kAirPart = 0x10000;
+  auto field = [](const void* base, std::size_t offset, std::size_t key) {
+    return static_cast<float>(Finite(kHostRecordWeather, key, Load<float>(base, offset)));
+  };
+  s.pressureMbar = field(record, sdk::kWeatherPressureOffset, sdk::kWeatherPressureOffset);
+  s.temperature =
+      field(air, sdk::kWeatherTemperatureOffset, kAirPart + sdk::kWeatherTemperatureOffset);
+  s.dewPoint = field(air, sdk::kWeatherDewPointOffset, kAirPart + sdk::kWeatherDewPointOffset);
   if (const void* precipitation = LoadPointer(record, sdk::kWeatherPrecipitationOffset)) {
     s.precipitationKind = Load<int32_t>(precipitation, sdk::kPrecipitationKindOffset);
     s.precipitationIntensity = Load<int32_t>(precipitation, sdk::kPrecipitationIntensityOffset);

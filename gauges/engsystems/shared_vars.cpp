@@ -164,6 +164,11 @@ void WriteFlag(int slot, bool on) { Exchanger.PublishSlot(slot, on ? 1.0 : 0.0);
 
 const void* NavVarAddresses[static_cast<std::size_t>(NavVar::kCount)] = {};
 
+namespace {
+// The last finite value of each published double read back (BindSharedVariables).
+double ReadBackLastFinite[9] = {};
+}  // namespace
+
 void RegisterHydroVariables() {
   for (const Published& v : kHydroVariables) {
     frame::host::register_var_by_name(v.storage, v.type, v.name);
@@ -188,6 +193,14 @@ void UnpublishCommandHandlers() {
 }
 
 void BindSharedVariables() {
+  // The values this module publishes and reads back in the tick, as the last tick left them or as
+  // another module or add-on wrote them since: never a value that is no number.
+  static double* const kReadBack[] = {&HYDRO_SET_1_V,  &HYDRO_SET_1_P,  &HYDRO_SET_2_V,
+                                      &HYDRO_SET_2_P,  &HYDRO_SET_3_V,  &HYDRO_SET_3_P,
+                                      &HYDRO_SET_1_EF, &HYDRO_SET_2_EF, &HYDRO_SET_3_EF};
+  for (std::size_t i = 0; i < std::size(kReadBack); ++i) {
+    frame::KeepPublishedFinite(*kReadBack[i], ReadBackLastFinite[i]);
+  }
   // Every name is looked up again each tick: a variable is read only while its module still
   // publishes it, and a module that went away leaves its defaults here, never an address of
   // storage that is gone.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/last_finite.h"
 #include "sdk/panels.h"
 
 // Each module defines and exports its own import table with VK_IMPORT_TABLE, which lists the
@@ -21,6 +22,20 @@ namespace frame::host {
 
 // The table with that id in the import table, or null.
 sdk::ServiceTable Table(uint32_t id);
+
+// The memory of the readers below (see frame/last_finite.h): the module's own, fresh at each load.
+namespace detail {
+extern TokenMemory Tokens;
+extern KeyedMemory Keyed;
+}  // namespace detail
+
+// A token's value as module code takes it: `value` when it is finite, else the last finite value
+// this module read of the token (0 before the first).
+inline double FiniteToken(uint32_t id, double value) { return detail::Tokens.Keep(id, value); }
+// The same for any other value from outside, under its reader's key (frame/last_finite.h).
+inline double FiniteValue(ReaderKind kind, uint32_t id, uint64_t detail, double value) {
+  return detail::Keyed.Keep(ReaderKey(kind, id), detail, value);
+}
 
 // The panels table, or null. VK_IMPORT_TABLE puts it first, so it is read from there without
 // comparing ids (a table with nothing filled in answers null there too).
@@ -53,12 +68,34 @@ inline void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name) {
   if (auto fn = PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName))
     fn(var, name);
 }
+// Refreshes a token record; its value is always finite (FiniteToken). Without the service the
+// record is left as it is.
 inline void lookup_var(sdk::MODULE_VAR* var) {
-  if (auto fn = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) fn(var);
+  if (auto fn = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    fn(var);
+    var->var_value = FiniteToken(var->id, var->var_value);
+  }
 }
+// The lookup service taken once for a group of lookups, called as lookup_var calls it.
+class TokenLookup {
+ public:
+  TokenLookup() : fn_(PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {}
+  explicit operator bool() const { return fn_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return fn_ == nullptr; }
+  // Refreshes `var` (the service must be there); its value is finite afterwards.
+  void operator()(sdk::MODULE_VAR* var) const {
+    fn_(var);
+    var->var_value = FiniteToken(var->id, var->var_value);
+  }
+
+ private:
+  sdk::LookupVarFn fn_;
+};
+inline TokenLookup LookupService() { return TokenLookup(); }
 void unregister_var_by_name(const char* name);
 int32_t check_named_variable(const char* name);
 int32_t register_named_variable(const char* name);
+// Named variables' values are finite (FiniteValue under the id and units).
 double get_named_variable_value(int32_t id);
 double get_named_variable_typed_value(int32_t id, int32_t units);
 inline void set_named_variable_value(int32_t id, double value) {
@@ -69,9 +106,12 @@ inline void set_named_variable_value(int32_t id, double value) {
 void set_named_variable_typed_value(int32_t id, double value, int32_t units);
 int32_t panel_window_toggle(uint32_t ident);
 int32_t get_units_enum(const char* unitsName);
+// An aircraft variable's value, always finite (FiniteValue under its id, units and index); 0
+// without the service.
 inline double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index) {
   if (auto fn = PanelService<sdk::AircraftVargetFn>(sdk::kSlotAircraftVarget)) {
-    return fn(simvar, units, index);
+    const uint64_t detail = (static_cast<uint64_t>(static_cast<uint32_t>(units)) << 32) | index;
+    return FiniteValue(ReaderKind::kAircraftVariable, simvar, detail, fn(simvar, units, index));
   }
   return 0.0;
 }
