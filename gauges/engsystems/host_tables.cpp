@@ -8,6 +8,9 @@
 #include "sdk/panels.h"
 
 namespace engsystems {
+
+double HostTankLastFinite[sdk::kUserAircraftTankCount] = {};
+
 namespace {
 
 template <typename T>

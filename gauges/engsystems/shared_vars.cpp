@@ -164,9 +164,11 @@ void WriteFlag(int slot, bool on) { Exchanger.PublishSlot(slot, on ? 1.0 : 0.0);
 
 const void* NavVarAddresses[static_cast<std::size_t>(NavVar::kCount)] = {};
 
+double NavVarLastFinite[static_cast<std::size_t>(NavVar::kCount)] = {};
+
 namespace {
-// The last finite value of each published double read back (BindSharedVariables).
-double ReadBackLastFinite[9] = {};
+// The last finite value of each published pressure read back (BindSharedVariables).
+double PressureReadBack[3] = {};
 }  // namespace
 
 void RegisterHydroVariables() {
@@ -193,14 +195,12 @@ void UnpublishCommandHandlers() {
 }
 
 void BindSharedVariables() {
-  // The values this module publishes and reads back in the tick, as the last tick left them or as
-  // another module or add-on wrote them since: never a value that is no number.
-  static double* const kReadBack[] = {&HYDRO_SET_1_V,  &HYDRO_SET_1_P,  &HYDRO_SET_2_V,
-                                      &HYDRO_SET_2_P,  &HYDRO_SET_3_V,  &HYDRO_SET_3_P,
-                                      &HYDRO_SET_1_EF, &HYDRO_SET_2_EF, &HYDRO_SET_3_EF};
-  for (std::size_t i = 0; i < std::size(kReadBack); ++i) {
-    frame::KeepPublishedFinite(*kReadBack[i], ReadBackLastFinite[i]);
-  }
+  // The published pressures are read back in the tick (the hydraulic model integrates the
+  // volumes from them) as the last tick left them or as another module or add-on wrote them
+  // since: never a value that is no number. The volumes and effectiveness are only written.
+  frame::KeepPublishedFinite(HYDRO_SET_1_P, PressureReadBack[0]);
+  frame::KeepPublishedFinite(HYDRO_SET_2_P, PressureReadBack[1]);
+  frame::KeepPublishedFinite(HYDRO_SET_3_P, PressureReadBack[2]);
   // Every name is looked up again each tick: a variable is read only while its module still
   // publishes it, and a module that went away leaves its defaults here, never an address of
   // storage that is gone.

@@ -13,7 +13,6 @@ Fn Slot(uint32_t table, std::size_t slot) {
 }  // namespace
 
 namespace detail {
-TokenMemory Tokens;
 KeyedMemory Keyed;
 }  // namespace detail
 
@@ -58,7 +57,7 @@ void element_list_kill(sdk::ElementHeader* e) {
 void initialize_var(sdk::MODULE_VAR* v) {
   if (auto fn = PanelService<sdk::InitializeVarFn>(sdk::kSlotInitializeVar)) {
     fn(v);
-    v->var_value = FiniteToken(v->id, v->var_value);
+    KeepFiniteToken(v);
   }
 }
 void send_key_event(uint32_t id, uint32_t value) {

@@ -3,8 +3,10 @@
 // the call do nothing and answer 0 (or null, or -1 where -1 means "none").
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "frame/last_finite.h"
 #include "sdk/panels.h"
@@ -23,16 +25,28 @@ namespace frame::host {
 // The table with that id in the import table, or null.
 sdk::ServiceTable Table(uint32_t id);
 
-// The memory of the readers below (see frame/last_finite.h): the module's own, fresh at each load.
+// The memory of the keyed readers below (see frame/last_finite.h): the module's own, fresh at
+// each load, kept by the simulator's thread alone (a reader on a thread of the module's own asks
+// the services straight and converts what it reads with frame::CheckedTrunc).
 namespace detail {
-extern TokenMemory Tokens;
 extern KeyedMemory Keyed;
 }  // namespace detail
 
-// A token's value as module code takes it: `value` when it is finite, else the last finite value
-// this module read of the token (0 before the first).
-inline double FiniteToken(uint32_t id, double value) { return detail::Tokens.Keep(id, value); }
-// The same for any other value from outside, under its reader's key (frame/last_finite.h).
+// A token record just refreshed by the simulator, as module code takes it: a value that is no
+// number is replaced by var_old, the record's last finite value (0 before the first, or when the
+// simulator left none there). The simulator moves the value a record held into var_old at each
+// lookup, and that value was itself made finite by the lookup before, so the memory costs no store:
+// the modules refresh some four hundred records a tick. Finite exactly when the exponent's bits
+// are not all ones, tested on the bits (no floating-point constant to keep across the calls).
+inline void KeepFiniteToken(sdk::MODULE_VAR* var) {
+  uint64_t bits;
+  std::memcpy(&bits, &var->var_value, sizeof bits);
+  if ((bits << 1) >= 0xFFE0000000000000ull) [[unlikely]] {
+    var->var_value = std::isfinite(var->var_old) ? var->var_old : 0.0;
+  }
+}
+// Any other value from outside, under its reader's key (frame/last_finite.h): `value` when it is
+// finite, else the last finite value read under the key (0 before the first).
 inline double FiniteValue(ReaderKind kind, uint32_t id, uint64_t detail, double value) {
   return detail::Keyed.Keep(ReaderKey(kind, id), detail, value);
 }
@@ -68,12 +82,12 @@ inline void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name) {
   if (auto fn = PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName))
     fn(var, name);
 }
-// Refreshes a token record; its value is always finite (FiniteToken). Without the service the
-// record is left as it is.
+// Refreshes a token record; its value is always finite (KeepFiniteToken). Without the service
+// the record is left as it is.
 inline void lookup_var(sdk::MODULE_VAR* var) {
   if (auto fn = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
     fn(var);
-    var->var_value = FiniteToken(var->id, var->var_value);
+    KeepFiniteToken(var);
   }
 }
 // The lookup service taken once for a group of lookups, called as lookup_var calls it.
@@ -85,7 +99,7 @@ class TokenLookup {
   // Refreshes `var` (the service must be there); its value is finite afterwards.
   void operator()(sdk::MODULE_VAR* var) const {
     fn_(var);
-    var->var_value = FiniteToken(var->id, var->var_value);
+    KeepFiniteToken(var);
   }
 
  private:

@@ -1,13 +1,13 @@
-// The memory behind the frame's readers of values from outside the module (tokens, aircraft and
-// named variables, fields of the simulator's records, published variables): each reader answers
-// the value it read when that is a finite number, and otherwise the last finite value it read
-// under the same key (0 before the first), so no value that is no number ever reaches module code.
-// A state taken at a transition (a start, a touchdown, the first tick after a load) then holds a
-// number even when the simulator gave none on that very tick.
+// The memory behind the frame's readers of values from outside the module (aircraft and named
+// variables, fields of the simulator's records, published variables; a token record keeps its own
+// in var_old, see frame/host.h): each reader answers the value it read when that is a finite
+// number, and otherwise the last finite value it read under the same key (0 before the first), so
+// no value that is no number ever reaches module code. A state taken at a transition (a start, a
+// touchdown, the first tick after a load) then holds a number even when the simulator gave none
+// on that very tick.
 //
 // The memory sits in the frame library, which every module links on its own: each module keeps
-// its own, fresh (all empty) each time the module is loaded. Reading costs one finiteness test and
-// one store in the common case, since the modules read several hundred values a tick.
+// its own, fresh (all empty) each time the module is loaded.
 #pragma once
 
 #include <cmath>
@@ -15,23 +15,6 @@
 #include <cstdint>
 
 namespace frame {
-
-// The last finite value of each token, by token id (the simulator's token ids lie below 1024). A
-// token beyond the table has no memory: a value of it that is no number reads 0.
-class TokenMemory {
- public:
-  static constexpr uint32_t kSize = 1024;
-
-  double Keep(uint32_t id, double value) {
-    if (id >= kSize) return std::isfinite(value) ? value : 0.0;
-    double& last = last_[id];
-    if (std::isfinite(value)) last = value;
-    return last;
-  }
-
- private:
-  double last_[kSize] = {};
-};
 
 // The last finite value under a key of two words (a kind of reader and what it reads: an aircraft
 // variable's id, units and index, a named variable's id, a record field's offset), in a small
@@ -72,6 +55,14 @@ class KeyedMemory {
   }
   Entry entries_[kSize] = {};
 };
+
+// A value from outside read by a reader with a slot of its own, `last`: the value when it is
+// finite (and kept in `last`), else `last`, the last finite value read there (0 before the first).
+// One test and one store: for readers that run many times a tick.
+inline double KeepFinite(double value, double& last) {
+  if (std::isfinite(value)) last = value;
+  return last;
+}
 
 // A value the module publishes by name and reads back, which another module or add-on may write
 // into: one that is no number is put back to `last`, the last finite value read there (kept by
