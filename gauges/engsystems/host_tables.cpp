@@ -45,11 +45,11 @@ double Finite(uint32_t record, std::size_t offset, double value) {
   return frame::host::FiniteValue(frame::ReaderKind::kRecordField, record, offset, value);
 }
 
-// A double field of the systems record: the old value, and the new one stored when it may be
-// written.
+// A double field of the systems record: the old value as it stands (0.0 without a record), and
+// the new one stored when it may be written.
 double AccessDouble(void* record, std::size_t offset, double value) {
   if (record == nullptr) return 0.0;
-  const double old = Finite(kHostRecordSystems, offset, Load<double>(record, offset));
+  const double old = Load<double>(record, offset);
   if (Writable(value)) Store(record, offset, value);
   return old;
 }
@@ -75,7 +75,8 @@ namespace {
 // The accessors below on the user aircraft's object `aircraft` as HostGetUserAircraft gave it:
 // every pointer under it is loaded again at the point where the accessor loaded it, so a group
 // of them that asks the simulator for the object once reads and writes what the single
-// accessors did one after the other.
+// accessors did one after the other. They answer a field's old value as it stands: the public
+// accessors make it finite where they answer it.
 double ThrustParamAOn(const void* aircraft, double value) {
   return AccessDouble(SystemsRecordOf(aircraft), sdk::kSystemsThrustXOffset, value);
 }
@@ -95,13 +96,12 @@ void EngineRecordsScaleOn(const void* aircraft, double factor, uint32_t count) {
 double ThrustParamBOn(const void* aircraft, double value) {
   void* sys = SystemsRecordOf(aircraft);
   if (sys == nullptr) return 0.0;
-  const double raw = Load<double>(sys, sdk::kSystemsThrustUOffset);
-  const double old = Finite(kHostRecordSystems, sdk::kSystemsThrustUOffset, raw);
+  const double old = Load<double>(sys, sdk::kSystemsThrustUOffset);
   if (!Writable(value)) return old;
   // The engine records follow the field in proportion; from an old value of 0 (or one that is
   // not a number) there is no proportion, and they are left as they are.
-  if (raw != 0.0 && std::isfinite(raw)) {
-    EngineRecordsScaleOn(aircraft, value / raw, static_cast<uint32_t>(sdk::kEngineRecordCount));
+  if (old != 0.0 && std::isfinite(old)) {
+    EngineRecordsScaleOn(aircraft, value / old, static_cast<uint32_t>(sdk::kEngineRecordCount));
   }
   Store(sys, sdk::kSystemsThrustUOffset, value);
   return old;
@@ -109,9 +109,15 @@ double ThrustParamBOn(const void* aircraft, double value) {
 
 }  // namespace
 
-double HostThrustParamA(double value) { return ThrustParamAOn(HostGetUserAircraft(), value); }
+double HostThrustParamA(double value) {
+  return Finite(kHostRecordSystems, sdk::kSystemsThrustXOffset,
+                ThrustParamAOn(HostGetUserAircraft(), value));
+}
 
-double HostThrustParamB(double value) { return ThrustParamBOn(HostGetUserAircraft(), value); }
+double HostThrustParamB(double value) {
+  return Finite(kHostRecordSystems, sdk::kSystemsThrustUOffset,
+                ThrustParamBOn(HostGetUserAircraft(), value));
+}
 
 void HostThrustParamsWrite(double valueB, double valueA) {
   const void* aircraft = HostGetUserAircraft();

@@ -133,4 +133,17 @@ TEST(LastFinite, EveryFiniteBitPatternPassesATokenRecordUnchanged) {
   }
 }
 
+TEST(LastFinite, EveryNonFiniteBitPatternIsReplaced) {
+  // Infinities, quiet and signalling NaNs, with payloads in the high word, the low word or none.
+  const uint64_t patterns[] = {0x7FF0000000000000ull, 0xFFF0000000000000ull, 0x7FF8000000000000ull,
+                               0xFFF8000000000000ull, 0x7FF0000000000001ull, 0x7FF0000100000000ull,
+                               0xFFFFFFFFFFFFFFFFull, 0x7FF7FFFFFFFFFFFFull};
+  for (uint64_t bits : patterns) {
+    sdk::MODULE_VAR record = {604, nullptr, 0, 0.0, 7.0};
+    std::memcpy(&record.var_value, &bits, sizeof bits);
+    frame::host::KeepFiniteToken(&record);
+    EXPECT_EQ(record.var_value, 7.0) << std::hex << bits;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // the call do nothing and answer 0 (or null, or -1 where -1 means "none").
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,11 +38,14 @@ extern KeyedMemory Keyed;
 // simulator left none there). The simulator moves the value a record held into var_old at each
 // lookup, and that value was itself made finite by the lookup before, so the memory costs no store:
 // the modules refresh some four hundred records a tick. Finite exactly when the exponent's bits
-// are not all ones, tested on the bits (no floating-point constant to keep across the calls).
+// are not all ones, tested on the value's high word alone (sign, exponent and the top of the
+// fraction: one 32-bit load and a comparison with an immediate, no constant to keep across the
+// lookups' calls).
 inline void KeepFiniteToken(sdk::MODULE_VAR* var) {
-  uint64_t bits;
-  std::memcpy(&bits, &var->var_value, sizeof bits);
-  if ((bits << 1) >= 0xFFE0000000000000ull) [[unlikely]] {
+  static_assert(std::endian::native == std::endian::little);
+  uint32_t high;
+  std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var->var_value) + 4, sizeof high);
+  if ((high << 1) >= 0xFFE00000u) [[unlikely]] {
     var->var_value = std::isfinite(var->var_old) ? var->var_old : 0.0;
   }
 }
