@@ -81,7 +81,6 @@ enum class ReaderKind : uint32_t {
   kAircraftVariable = 1,  // id; detail: units in the high word, index in the low one
   kNamedVariable = 2,     // id; detail: units (or all ones for the untyped read)
   kRecordField = 3,       // the record (a number its reader gives it); detail: the byte offset
-  kPublished = 4,         // a number the reader gives the published name; detail: 0
 };
 
 inline uint64_t ReaderKey(ReaderKind kind, uint32_t id) {
