@@ -65,10 +65,39 @@ double StepReading(int slot) {
 constexpr uint32_t kHeadingVar = 54;
 constexpr int32_t kHeadingUnits = 63;
 
-// The token's value through `lookup` (the tick's lookup service); 0 when the host gave none.
-double Token(sdk::LookupVarFn lookup, uint32_t id) {
-  sdk::MODULE_VAR var = {id, nullptr, 0, 0.0, 0.0};
-  if (lookup != nullptr) lookup(&var);
+// The snapshot's tokens, and their records, kept from tick to tick so that each keeps the last
+// finite value it read (frame::host::KeepFiniteToken): a value that is no number at a touchdown
+// or a first braking is taken as the one before it.
+enum SnapshotToken : std::size_t {
+  kSpeed,           // 832
+  kEngine1,         // 625
+  kEngine2,         // 644
+  kEngine3,         // 663
+  kOutsideAir,      // 341
+  kStaticPressure,  // 342
+  kClockMinute,     // 4
+  kTransponder,     // 38
+  kFuel,            // 386
+  kOnGround,        // 60
+  kBrakes,          // 322
+  kCooling,         // 333
+  kReverser1,       // 641
+  kReverser2,       // 679
+};
+sdk::MODULE_VAR SnapshotVars[] = {
+    {832, nullptr, 0, 0.0, 0.0}, {625, nullptr, 0, 0.0, 0.0}, {644, nullptr, 0, 0.0, 0.0},
+    {663, nullptr, 0, 0.0, 0.0}, {341, nullptr, 0, 0.0, 0.0}, {342, nullptr, 0, 0.0, 0.0},
+    {4, nullptr, 0, 0.0, 0.0},   {38, nullptr, 0, 0.0, 0.0},  {386, nullptr, 0, 0.0, 0.0},
+    {60, nullptr, 0, 0.0, 0.0},  {322, nullptr, 0, 0.0, 0.0}, {333, nullptr, 0, 0.0, 0.0},
+    {641, nullptr, 0, 0.0, 0.0}, {679, nullptr, 0, 0.0, 0.0},
+};
+static_assert(std::size(SnapshotVars) == kReverser2 + 1);
+
+// The value of the snapshot's record `n` through `lookup` (the tick's lookup service); as it was
+// when the host gave none.
+double Token(frame::host::TokenLookup lookup, SnapshotToken n) {
+  sdk::MODULE_VAR& var = SnapshotVars[n];
+  if (lookup) lookup(&var);
   return var.var_value;
 }
 
@@ -77,21 +106,21 @@ double Token(sdk::LookupVarFn lookup, uint32_t id) {
 void AuxTakeSnapshot() {
   AuxSnapshot& s = AuxSnap;
   // One lookup service for the snapshot's fourteen tokens, taken from the panels table now.
-  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
-  s.speedKmh = Token(lookup, 832) * 3.6;
-  s.engine[0] = Token(lookup, 625);
-  s.engine[1] = Token(lookup, 644);
-  s.engine[2] = Token(lookup, 663);
-  s.outsideAirC = Token(lookup, 341);
-  s.staticPressure = Token(lookup, 342);
-  s.clockMinute = Token(lookup, 4);
-  s.transponderCode = Token(lookup, 38);
-  s.fuelGallons = Token(lookup, 386);
-  s.onGround = Token(lookup, 60) > 0.0 ? 1 : 0;
-  s.brakes = Token(lookup, 322) > 0.0 ? 1 : 0;
-  s.coolingSelector = Token(lookup, 333);
-  s.reverser[0] = Token(lookup, 641);
-  s.reverser[1] = Token(lookup, 679);
+  const auto lookup = frame::host::LookupService();
+  s.speedKmh = Token(lookup, kSpeed) * 3.6;
+  s.engine[0] = Token(lookup, kEngine1);
+  s.engine[1] = Token(lookup, kEngine2);
+  s.engine[2] = Token(lookup, kEngine3);
+  s.outsideAirC = Token(lookup, kOutsideAir);
+  s.staticPressure = Token(lookup, kStaticPressure);
+  s.clockMinute = Token(lookup, kClockMinute);
+  s.transponderCode = Token(lookup, kTransponder);
+  s.fuelGallons = Token(lookup, kFuel);
+  s.onGround = Token(lookup, kOnGround) > 0.0 ? 1 : 0;
+  s.brakes = Token(lookup, kBrakes) > 0.0 ? 1 : 0;
+  s.coolingSelector = Token(lookup, kCooling);
+  s.reverser[0] = Token(lookup, kReverser1);
+  s.reverser[1] = Token(lookup, kReverser2);
   s.headingDeg = frame::host::aircraft_varget(kHeadingVar, kHeadingUnits, 0);
   AuxExchangerClient().ReadSlots(kStepSlots, std::size(kStepSlots), StepReadings);
 }

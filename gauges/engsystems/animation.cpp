@@ -89,7 +89,7 @@ void RegisterAnimationVariables() {
 void UpdateAnimationVariables() {
   // Only the simulator's variables are read and written here: each service is taken once.
   const auto set = PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue);
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   Write(set, kWingFlex, kWingFlexValue);
   const double flapLeft = Token329.RefreshWith(lookup);
   const double flapRight = Token330.RefreshWith(lookup);

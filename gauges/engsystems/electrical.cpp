@@ -251,7 +251,7 @@ double NamedValue(sdk::GetNamedVariableValueFn get, int32_t id) {
 void ReadElecInputs() {
   // Only the simulator's values are read here: each service is taken once.
   const auto get = PanelService<sdk::GetNamedVariableValueFn>(sdk::kSlotGetNamedVariableValue);
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   FarySvetL = static_cast<float>(NamedValue(get, FarySvetLId));
   FarySvetR = static_cast<float>(NamedValue(get, FarySvetRId));
   SvetPolet = static_cast<float>(NamedValue(get, SvetPoletId));
@@ -732,7 +732,7 @@ void ElecUpdate() {
     GeneratorConnected[n] = Online(kSrcGenerator1 + n) && SwitchAt(kSwGenerator1 + n, 0) ? 1 : 0;
   }
   // The simulator's own generator switches follow; each key toggles one once.
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   for (int n = 0; n < kGeneratorCount; ++n) {
     int32_t simSwitch = 0;
     if (frame::CheckedTrunc(GeneratorSwitchToken[n].RefreshWith(lookup), simSwitch) &&

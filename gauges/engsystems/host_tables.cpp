@@ -8,6 +8,9 @@
 #include "sdk/panels.h"
 
 namespace engsystems {
+
+double HostTankLastFinite[sdk::kUserAircraftTankCount] = {};
+
 namespace {
 
 template <typename T>
@@ -37,7 +40,13 @@ void* SystemsRecordOf(const void* aircraft) { return LoadPointer(UserRecordOf(ai
 // The user aircraft's systems record, or null.
 void* SystemsRecord() { return SystemsRecordOf(HostGetUserAircraft()); }
 
-// A double field: the old value, and the new one stored when it may be written.
+// A field's value as the module takes it: finite, the last finite value read there otherwise.
+double Finite(uint32_t record, std::size_t offset, double value) {
+  return frame::host::FiniteValue(frame::ReaderKind::kRecordField, record, offset, value);
+}
+
+// A double field of the systems record: the old value as it stands (0.0 without a record), and
+// the new one stored when it may be written.
 double AccessDouble(void* record, std::size_t offset, double value) {
   if (record == nullptr) return 0.0;
   const double old = Load<double>(record, offset);
@@ -61,13 +70,13 @@ double HostFuelTankLbs(double value, uint32_t tank) {
   return FuelTankLbsIn(HostUserRecord(), value, tank);
 }
 
-
 namespace {
 
 // The accessors below on the user aircraft's object `aircraft` as HostGetUserAircraft gave it:
 // every pointer under it is loaded again at the point where the accessor loaded it, so a group
 // of them that asks the simulator for the object once reads and writes what the single
-// accessors did one after the other.
+// accessors did one after the other. They answer a field's old value as it stands: the public
+// accessors make it finite where they answer it.
 double ThrustParamAOn(const void* aircraft, double value) {
   return AccessDouble(SystemsRecordOf(aircraft), sdk::kSystemsThrustXOffset, value);
 }
@@ -100,9 +109,15 @@ double ThrustParamBOn(const void* aircraft, double value) {
 
 }  // namespace
 
-double HostThrustParamA(double value) { return ThrustParamAOn(HostGetUserAircraft(), value); }
+double HostThrustParamA(double value) {
+  return Finite(kHostRecordSystems, sdk::kSystemsThrustXOffset,
+                ThrustParamAOn(HostGetUserAircraft(), value));
+}
 
-double HostThrustParamB(double value) { return ThrustParamBOn(HostGetUserAircraft(), value); }
+double HostThrustParamB(double value) {
+  return Finite(kHostRecordSystems, sdk::kSystemsThrustUOffset,
+                ThrustParamBOn(HostGetUserAircraft(), value));
+}
 
 void HostThrustParamsWrite(double valueB, double valueA) {
   const void* aircraft = HostGetUserAircraft();
@@ -117,7 +132,8 @@ void HostEngineRecordsScale(double factor, uint32_t count) {
 double RunwayFrictionAccess(double value) {
   void* sys = SystemsRecord();
   if (sys == nullptr) return 0.0;
-  const double old = Load<float>(sys, sdk::kSystemsFrictionOffset);
+  const double old = Finite(kHostRecordSystems, sdk::kSystemsFrictionOffset,
+                            Load<float>(sys, sdk::kSystemsFrictionOffset));
   const float narrowed = static_cast<float>(value);
   if (Writable(value) && std::isfinite(narrowed)) {
     Store(sys, sdk::kSystemsFrictionOffset, narrowed);
@@ -155,9 +171,15 @@ bool HostWeatherAt(double latitudeM, double longitudeTurns, double altitudeM, We
   const void* air = LoadPointer(record, sdk::kWeatherAirOffset);
   if (air == nullptr) return false;
   WeatherSample s;
-  s.pressureMbar = Load<float>(record, sdk::kWeatherPressureOffset);
-  s.temperature = Load<float>(air, sdk::kWeatherTemperatureOffset);
-  s.dewPoint = Load<float>(air, sdk::kWeatherDewPointOffset);
+  // Each field finite, as the other readers' values are (the air part's offsets keyed apart).
+  constexpr std::size_t kAirPart = 0x10000;
+  auto field = [](const void* base, std::size_t offset, std::size_t key) {
+    return static_cast<float>(Finite(kHostRecordWeather, key, Load<float>(base, offset)));
+  };
+  s.pressureMbar = field(record, sdk::kWeatherPressureOffset, sdk::kWeatherPressureOffset);
+  s.temperature =
+      field(air, sdk::kWeatherTemperatureOffset, kAirPart + sdk::kWeatherTemperatureOffset);
+  s.dewPoint = field(air, sdk::kWeatherDewPointOffset, kAirPart + sdk::kWeatherDewPointOffset);
   if (const void* precipitation = LoadPointer(record, sdk::kWeatherPrecipitationOffset)) {
     s.precipitationKind = Load<int32_t>(precipitation, sdk::kPrecipitationKindOffset);
     s.precipitationIntensity = Load<int32_t>(precipitation, sdk::kPrecipitationIntensityOffset);

@@ -9,9 +9,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/host.h"
+#include "frame/last_finite.h"
 #include "sdk/panels.h"
 
 namespace engsystems {
+
+// The records whose fields the accessors read, as their readers' keys name them: a field's old
+// value that is no number reads as the last finite value read there (frame::host::FiniteValue;
+// the fuel tanks, read a dozen times a tick, each with a slot of its own).
+inline constexpr uint32_t kHostRecordSystems = 1;  // the user aircraft's systems record
+inline constexpr uint32_t kHostRecordWeather = 2;  // the weather record (air part at + 0x10000)
 
 // Passing this (or less) to an accessor reads the field without writing it.
 inline constexpr double kHostRead = -1000000.0;
@@ -22,8 +30,10 @@ void* HostGetUserAircraft();
 // The user aircraft's record (the object's pointer at its record offset), or null.
 void* HostUserRecord();
 
-// Each accessor answers the field's old value (0.0 without a record) and then writes `value` when
-// it is finite and greater than kHostRead.
+// Each accessor answers the field's old value (0.0 without a record; a finite number always) and
+// then writes `value` when it is finite and greater than kHostRead.
+// The last finite quantity read from each host tank (FuelTankLbsIn).
+extern double HostTankLastFinite[sdk::kUserAircraftTankCount];
 // Fuel quantity of host tank 0..7 in pounds; another index reads 0.0 and writes nothing.
 double HostFuelTankLbs(double value, uint32_t tank);
 // HostFuelTankLbs on a record fetched once with HostUserRecord for a group of tank accesses that
@@ -37,7 +47,7 @@ inline double FuelTankLbsIn(void* userRecord, double value, uint32_t tank) {
   double old;
   std::memcpy(&old, field, sizeof old);
   if (std::isfinite(value) && value > kHostRead) std::memcpy(field, &value, sizeof value);
-  return old;
+  return frame::KeepFinite(old, HostTankLastFinite[tank]);
 }
 // The engine-data double at byte 0x341 of the systems record.
 double HostThrustParamA(double value);

@@ -164,6 +164,13 @@ void WriteFlag(int slot, bool on) { Exchanger.PublishSlot(slot, on ? 1.0 : 0.0);
 
 const void* NavVarAddresses[static_cast<std::size_t>(NavVar::kCount)] = {};
 
+double NavVarLastFinite[static_cast<std::size_t>(NavVar::kCount)] = {};
+
+namespace {
+// The last finite value of each published pressure read back (BindSharedVariables).
+double PressureReadBack[3] = {};
+}  // namespace
+
 void RegisterHydroVariables() {
   for (const Published& v : kHydroVariables) {
     frame::host::register_var_by_name(v.storage, v.type, v.name);
@@ -188,6 +195,12 @@ void UnpublishCommandHandlers() {
 }
 
 void BindSharedVariables() {
+  // The published pressures are read back in the tick (the hydraulic model integrates the
+  // volumes from them) as the last tick left them or as another module or add-on wrote them
+  // since: never a value that is no number. The volumes and effectiveness are only written.
+  frame::KeepPublishedFinite(HYDRO_SET_1_P, PressureReadBack[0]);
+  frame::KeepPublishedFinite(HYDRO_SET_2_P, PressureReadBack[1]);
+  frame::KeepPublishedFinite(HYDRO_SET_3_P, PressureReadBack[2]);
   // Every name is looked up again each tick: a variable is read only while its module still
   // publishes it, and a module that went away leaves its defaults here, never an address of
   // storage that is gone.

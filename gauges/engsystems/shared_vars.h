@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/last_finite.h"
+
 namespace engsystems {
 
 // ---- published by name at module initialisation, withdrawn at deinitialisation ----------------
@@ -15,6 +17,8 @@ namespace engsystems {
 extern double HYDRO_SET_1_V, HYDRO_SET_1_P, HYDRO_SET_2_V, HYDRO_SET_2_P, HYDRO_SET_3_V,
     HYDRO_SET_3_P;
 extern double HYDRO_SET_1_EF, HYDRO_SET_2_EF, HYDRO_SET_3_EF;
+// Another module or add-on may write into these as well: each tick the module reads the pressures
+// back (BindSharedVariables), one that is no number put back to the last finite value it held.
 // Availability (0/1) of each RA-56 actuator channel (type 17, int32).
 extern int32_t HYDRO_RA56_PITCH1, HYDRO_RA56_PITCH2, HYDRO_RA56_PITCH3;
 extern int32_t HYDRO_RA56_BANK1, HYDRO_RA56_BANK2, HYDRO_RA56_BANK3;
@@ -62,10 +66,15 @@ inline const void* NavVarAddress(NavVar var) {
   const auto i = static_cast<std::size_t>(var);
   return i < static_cast<std::size_t>(NavVar::kCount) ? NavVarAddresses[i] : nullptr;
 }
+// The last finite double read from each name (NavVarDouble).
+extern double NavVarLastFinite[static_cast<std::size_t>(NavVar::kCount)];
+// A published double that is no number reads as the last finite value read from that name.
 inline bool NavVarDouble(NavVar var, double* out) {
   const void* p = NavVarAddress(var);
   if (p == nullptr) return false;
-  std::memcpy(out, p, sizeof *out);
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  *out = frame::KeepFinite(v, NavVarLastFinite[static_cast<std::size_t>(var)]);
   return true;
 }
 inline bool NavVarInt(NavVar var, int32_t* out) {

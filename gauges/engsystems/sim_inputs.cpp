@@ -260,7 +260,7 @@ int HighestN2Engine(double n2Engine1, double n2Engine2, double n2Engine3) {
 
 void ReadSimInputs() {
   // Only lookups and reads of the simulator's values below: the service is taken once.
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   for (TokenVar* t : {&Token560, &Token570, &Token580}) t->RefreshWith(lookup);
   TruncInto(Token336.RefreshWith(lookup), SimToken336);
   OutsideAirTemp = std::max(Token341.RefreshWith(lookup), -65.0);

@@ -23,8 +23,8 @@ class TokenVar {
   }
   // The same through a lookup service taken with LookupVarService; with none the record is left
   // as it is, as frame::host::lookup_var leaves it when the simulator gave no service.
-  double RefreshWith(sdk::LookupVarFn lookup) {
-    if (lookup != nullptr) lookup(&var_);
+  double RefreshWith(frame::host::TokenLookup lookup) {
+    if (lookup) lookup(&var_);
     return var_.var_value;
   }
   double value() const { return var_.var_value; }
@@ -37,13 +37,10 @@ class TokenVar {
   sdk::MODULE_VAR var_;
 };
 
-// A service of the simulator's panels table as the table holds it now, or null. The simulator
-// fills the table once, when it loads the module, so a group of calls to one service takes it
-// once; a null service is called by no one, as the frame::host wrappers call no one.
+// The lookup service, taken once for a group of lookups; every value refreshed through it is
+// finite (frame::host::TokenLookup). Without the service no one is called.
 using frame::host::PanelService;
-inline sdk::LookupVarFn LookupVarService() {
-  return PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
-}
+inline frame::host::TokenLookup LookupVarService() { return frame::host::LookupService(); }
 
 // Records read by the master update's own steps after the input stage has refreshed them.
 extern TokenVar Token1;    // the 18 Hz tick counter

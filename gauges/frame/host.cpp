@@ -12,6 +12,10 @@ Fn Slot(uint32_t table, std::size_t slot) {
 
 }  // namespace
 
+namespace detail {
+KeyedMemory Keyed;
+}  // namespace detail
+
 sdk::ServiceTable Table(uint32_t id) {
   // The id is compared first (the closing 0, 0 pair matches only id 0 and then answers null, as
   // the end of the list does), so the panels table, asked for most and standing first, is found
@@ -50,7 +54,12 @@ void element_list_plot(sdk::ElementHeader* e) {
 void element_list_kill(sdk::ElementHeader* e) {
   VK_CALL_VOID(ElementListFn, kSlotElementListKill, e);
 }
-void initialize_var(sdk::MODULE_VAR* v) { VK_CALL_VOID(InitializeVarFn, kSlotInitializeVar, v); }
+void initialize_var(sdk::MODULE_VAR* v) {
+  if (auto fn = PanelService<sdk::InitializeVarFn>(sdk::kSlotInitializeVar)) {
+    fn(v);
+    KeepFiniteToken(v);
+  }
+}
 void send_key_event(uint32_t id, uint32_t value) {
   VK_CALL_VOID(SendKeyEventFn, kSlotSendKeyEvent, id, value);
 }
@@ -66,8 +75,19 @@ int32_t check_named_variable(const char* name) {
 int32_t register_named_variable(const char* name) {
   VK_CALL_VALUE(RegisterNamedVariableFn, kSlotRegisterNamedVariable, -1, name);
 }
+double get_named_variable_value(int32_t id) {
+  if (auto fn = PanelService<sdk::GetNamedVariableValueFn>(sdk::kSlotGetNamedVariableValue)) {
+    return FiniteValue(ReaderKind::kNamedVariable, static_cast<uint32_t>(id), ~uint64_t{0}, fn(id));
+  }
+  return 0.0;
+}
 double get_named_variable_typed_value(int32_t id, int32_t units) {
-  VK_CALL_VALUE(GetNamedVariableTypedValueFn, kSlotGetNamedVariableTypedValue, 0.0, id, units);
+  if (auto fn =
+          PanelService<sdk::GetNamedVariableTypedValueFn>(sdk::kSlotGetNamedVariableTypedValue)) {
+    return FiniteValue(ReaderKind::kNamedVariable, static_cast<uint32_t>(id),
+                       static_cast<uint32_t>(units), fn(id, units));
+  }
+  return 0.0;
 }
 void set_named_variable_typed_value(int32_t id, double value, int32_t units) {
   VK_CALL_VOID(SetNamedVariableTypedValueFn, kSlotSetNamedVariableTypedValue, id, value, units);

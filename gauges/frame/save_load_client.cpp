@@ -1,4 +1,3 @@
-#include <bit>
 
 #include "frame/host.h"
 #include "frame/save_load.h"
@@ -43,8 +42,7 @@ void SaveLoadClient::Register(SaveLoadListener save, SaveLoadListener load) {
   if (table_ == nullptr) return;
   // A table from before an unload of the owner is never called: only the one published now.
   publicationsId_ = host::check_named_variable(kSaveLoadPublicationsName);
-  const uint64_t publication =
-      std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_));
+  const uint64_t publication = host::named_variable_bits(publicationsId_);
   // The module ran on with its own state while the owner was away; a publication count moved
   // from outside (the same owner) keeps the rule it had.
   if (registeredBefore_ && publication != publication_) keepStateAtStart_ = true;

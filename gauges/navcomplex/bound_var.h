@@ -5,6 +5,7 @@
 // to its default, instead of reading storage that is gone or calling code that is unloaded.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -44,12 +45,18 @@ class BoundVariable {
     return state;
   }
   // Copies the published storage into `out`, as many bytes as `out` has, while the name stands
-  // at the latest refresh; false (and `out` unchanged) otherwise.
+  // at the latest refresh; false (and `out` unchanged) otherwise. A floating value that is no
+  // number leaves `out` as it is: the last finite value read, or the copy's default.
   template <typename T>
   bool Read(T& out) const {
     static_assert(std::is_arithmetic_v<T>);
     if (record_.var_ptr == nullptr) return false;
-    std::memcpy(&out, record_.var_ptr, sizeof out);
+    T value;
+    std::memcpy(&value, record_.var_ptr, sizeof value);
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(value)) return true;
+    }
+    out = value;
     return true;
   }
   // The published address at the latest refresh, or null.

@@ -270,7 +270,7 @@ void ExchangerOutput() {
   Exchanger.PublishSlot(x::XchgHeadingsAgree,
                       HeadingsAgree(TksGa1Heading, TksGa2Heading, TksMk1Heading, TksMk2Heading));
 
-  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto lookup = frame::host::LookupService();
   if (lookup != nullptr) {
     lookup(&OnGroundVar);
     lookup(&Token322Var);
@@ -332,7 +332,7 @@ void CockpitVarsCreate() {
 }
 
 void VcVarsUpdate() {
-  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+  if (const auto lookup = frame::host::LookupService()) {
     lookup(&SpoilerHandleVar);
     lookup(&AirspeedVar);
   }

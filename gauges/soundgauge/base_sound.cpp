@@ -189,19 +189,25 @@ int CBaseSoundClass::ReadVariable(int source, int index, bool forced) {
     case kSourceSlot:
       if (!frame::CheckedTrunc(exchanger_.ReadSlot(index), reading)) return -1;
       return reading;
+    // Read on the crew's own threads: straight from the simulator's services, without the
+    // frame's memory of last finite values (which the simulator's thread keeps); the checked
+    // conversion refuses a value that is no number, and the reading is then none.
     case kSourceToken: {
       sdk::MODULE_VAR var = {static_cast<uint32_t>(index), nullptr, 0, 0.0, 0.0};
-      frame::host::lookup_var(&var);
+      if (auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+        lookup(&var);
+      }
       if (!frame::CheckedTrunc(var.var_value, reading)) return -1;
       return reading;
     }
     case kSourceAircraft: {
       const auto id = static_cast<uint32_t>(index);
-      double value = frame::host::aircraft_varget(id, frame::host::get_units_enum("number"), 0);
+      const auto varget =
+          frame::host::PanelService<sdk::AircraftVargetFn>(sdk::kSlotAircraftVarget);
+      if (varget == nullptr) return -1;
+      double value = varget(id, frame::host::get_units_enum("number"), 0);
       // A variable that reads 0 as a number may be a percentage: read it again in percent.
-      if (value == 0.0) {
-        value = frame::host::aircraft_varget(id, frame::host::get_units_enum("percents"), 0);
-      }
+      if (value == 0.0) value = varget(id, frame::host::get_units_enum("percents"), 0);
       if (!frame::CheckedTrunc(value, reading)) return -1;
       return reading;
     }

@@ -1,5 +1,6 @@
 #include "flap_reply.h"
 
+#include <cmath>
 #include <memory>
 
 #include "crew_sounds.h"
@@ -82,14 +83,22 @@ void FlapReplyThread() {
     // second, 1020 ms after the key.
     const bool stopped = FlapStop().Wait(kFlapReplyWaitMs);
     if (!stopped) {
+      // On this thread the simulator's services are asked straight, without the frame's memory
+      // of last finite values (which the simulator's thread keeps): the handle index through the
+      // checked conversion, the on-ground token as on the ground only when it is a number not 0.
       const int32_t units = frame::host::get_units_enum("number");
       int32_t newIndex = 0;
-      frame::CheckedTrunc(frame::host::aircraft_varget(kAircraftVarFlapsHandleIndex, units, 0),
-                          newIndex);
+      if (auto varget =
+              frame::host::PanelService<sdk::AircraftVargetFn>(sdk::kSlotAircraftVarget)) {
+        frame::CheckedTrunc(varget(kAircraftVarFlapsHandleIndex, units, 0), newIndex);
+      }
       const int previous = crew->ReadSlotRetry(kSlotFlapsHandleIndex);
       sdk::MODULE_VAR onGround = {kTokenOnGround, nullptr, 0, 0.0, 0.0};
-      frame::host::lookup_var(&onGround);
-      const int code = FlapReplyCode(previous, newIndex, onGround.var_value != 0.0);
+      if (auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+        lookup(&onGround);
+      }
+      const bool grounded = std::isfinite(onGround.var_value) && onGround.var_value != 0.0;
+      const int code = FlapReplyCode(previous, newIndex, grounded);
       crew->WriteSlotRetry(kSlotFlapsReplyCode, code);
       crew->WriteSlotRetry(kSlotFlapsHandleIndex, newIndex);
     }

@@ -285,7 +285,7 @@ sdk::MODULE_VAR* const kOwnStateVars[] = {
 };
 
 void ReadOwnState() {
-  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+  if (const auto lookup = frame::host::LookupService()) {
     for (sdk::MODULE_VAR* var : kOwnStateVars) lookup(var);
   }
   TcasOwnVsMs = gVsVar.var_value / 256.0;

@@ -9,6 +9,7 @@
 // the last, so that a group's lasting damage shows in the check after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -95,6 +96,11 @@ class SimulatorValuesProperty : public testbed::ModuleTest {
     Tick(36);
     ASSERT_EQ(Probe("navcomplex", "AP_TANG_ON"), 1.0);
     ASSERT_EQ(Probe("navcomplex", "AP_KREN_ON"), 1.0);
+    // The roll channel on the NAV 2 radial: its law reads the second receiver's bearing (token
+    // 28), which no other mode reads.
+    SetProbe("navcomplex", "SORB_stu_kren_rezim", 6);
+    Tick(2);
+    ASSERT_EQ(Probe("navcomplex", "SORB_stu_kren_rezim"), 6.0);
   }
 
   // Each module's declared keys, from its catalogue.
@@ -138,6 +144,7 @@ TEST_F(SimulatorValuesProperty, EveryTokenNoNumberForAMomentLeavesEveryModuleWho
   // The tokens the modules read, at their sane values of now, in groups.
   std::vector<uint32_t> tokens = host().TokensRead();
   ASSERT_GT(tokens.size(), 100u);
+  ASSERT_NE(std::find(tokens.begin(), tokens.end(), 28u), tokens.end()) << "NAV 2 radial";
   std::vector<std::vector<uint32_t>> groups;
   for (uint32_t id : tokens) {
     if (id == 1 || id == 604) {

@@ -96,7 +96,7 @@ bool StartAirThere() {
          ApuBleedPressure >= 40.0;
 }
 
-int32_t RefreshStarter(int index, sdk::LookupVarFn lookup) {
+int32_t RefreshStarter(int index, frame::host::TokenLookup lookup) {
   int32_t v = 0;
   if (!frame::CheckedTrunc(StarterTokens[index].RefreshWith(lookup), v)) v = 0;
   EngineStarterToken[index] = v;
@@ -253,7 +253,7 @@ int32_t StarterCranking(int engine) {
 void EngineStartMonitor() {
   // The tokens as the simulator holds them this tick, for the engine's check below.
   bool anyStarter = false;
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   for (int i = 0; i < 3; ++i) anyStarter = RefreshStarter(i, lookup) != 0 || anyStarter;
   if (EngineStartRunning == 0) return;
   const int engine = EngineStartEngine;
@@ -267,7 +267,7 @@ void EngineStartMonitor() {
 // ---- the clock ----------------------------------------------------------------------------------
 
 void ClockUpdate() {
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   ClockHourToken.RefreshWith(lookup);
   ClockMinuteToken.RefreshWith(lookup);
   const double now = Token604.value();

@@ -78,7 +78,7 @@ void VibroInit() {
 
 void VibroUpdate() {
   double host[3];
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   for (int i = 0; i < 3; ++i) host[i] = VibrationTokens[i].RefreshWith(lookup);
   if (VibroTest == 0) {
     // The vibration holds a peak it follows down slowly: a value outside the token's range (or no

@@ -353,7 +353,7 @@ void GearControl::StateStep() {
 }
 
 void GearControl::LockLegsDown() {
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   for (const Leg& leg : kLegs) {
     if (leg.position->RefreshWith(lookup) >= kGearLegExtended && IndicatedAirspeedKmh < leg.lockBelowKmh) {
       *leg.state = kLegDownLocked;
@@ -362,7 +362,7 @@ void GearControl::LockLegsDown() {
 }
 
 void GearControl::LockLegsUp() {
-  const sdk::LookupVarFn lookup = LookupVarService();
+  const frame::host::TokenLookup lookup = LookupVarService();
   for (const Leg& leg : kLegs) {
     if (leg.position->RefreshWith(lookup) <= 0.0) *leg.state = kLegUpLocked;
   }

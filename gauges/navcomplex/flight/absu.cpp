@@ -279,7 +279,7 @@ sdk::MODULE_VAR FlapsVar = {907, nullptr, 0, 0.0, 0.0};
 
 // A token read through the lookup service `lookup` (taken once by a caller that reads several in
 // a row); without the service the record keeps the value it had.
-double Token(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+double Token(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
   if (lookup != nullptr) lookup(&var);
   return var.var_value;
 }
@@ -290,7 +290,7 @@ double Token(sdk::MODULE_VAR& var) {
 }
 
 // A token truncated to an integer; one that cannot be leaves the global as it was.
-void TokenAsInt(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, int32_t& out) {
+void TokenAsInt(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var, int32_t& out) {
   int32_t value = 0;
   if (frame::CheckedTrunc(Token(lookup, var), value)) out = value;
 }
@@ -343,7 +343,7 @@ double BankOfToken(double degrees) { return degrees > 180.0 ? degrees - 360.0 : 
 void InputSignals() {
   const double r = AbsuSimRunning;
   // The simulator's lookup service, taken once for the thirteen tokens.
-  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto lookup = frame::host::LookupService();
   TokenAsInt(lookup, OnGroundVar, OnGround);
   AbsuGroundHeading = Token(lookup, GroundHeadingVar);
   AbsuVsGlide = Token(lookup, VsGlideVar) / 256.0;

@@ -161,7 +161,7 @@ void Um1Update() {
 void AuaspUpdate() {
   const int32_t p = SORB_azs_auasp == 1 && BusPower == 1 ? 1 : 0;
   // The getter taken once for the three tokens; an empty slot leaves their values as they were.
-  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+  if (const auto lookup = frame::host::LookupService()) {
     lookup(&AlphaVar);
     lookup(&LoadFactorVar);
     lookup(&GroundVar);

@@ -421,14 +421,12 @@ Vbe Vbe2{SORB_azs_vbe_2,
 
 // The getter an update took once from the panels table; none (an empty slot) leaves a token's
 // value as it was, as the wrapper would.
-sdk::LookupVarFn Lookup() {
-  return frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
-}
-void Read(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+frame::host::TokenLookup Lookup() { return frame::host::LookupService(); }
+void Read(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
   if (lookup != nullptr) lookup(&var);
 }
 
-void ReadHostAltitude(sdk::LookupVarFn lookup) {
+void ReadHostAltitude(frame::host::TokenLookup lookup) {
   Read(lookup, AltitudeVar);
   HostAltitude = AltitudeVar.var_value;
   Read(lookup, UnitsVar);
@@ -502,7 +500,7 @@ void Vbe1Init() { SendSetting(Vbe1Pressure * 16.0); }
 void Vbe1Update() {
   TakeTickCounter(TickVar);
   frame::CheckedTrunc(TickVar.var_value, HostTick);
-  const sdk::LookupVarFn lookup = Lookup();
+  const frame::host::TokenLookup lookup = Lookup();
   ReadHostAltitude(lookup);
   Read(lookup, KohlsmanVar);
   HostKohlsmanMb = KohlsmanVar.var_value;
@@ -575,7 +573,7 @@ double HostAltitudeMetres() { return HostAltitude * (HostUnits == 2 ? 1.0 : kMet
 void UvidFUpdate() {
   KnobAcceleration(UvidFKnobTicks1, UvidFKnobTicks2, UvidFKnobRepeat, UvidFKnobStep);
   if (SORB_azs_uvid == 1) {
-    const sdk::LookupVarFn lookup = Lookup();
+    const frame::host::TokenLookup lookup = Lookup();
     ReadHostAltitude(lookup);
     Read(lookup, KohlsmanVar);
     HostKohlsmanMb = KohlsmanVar.var_value;
@@ -590,7 +588,7 @@ void UvoUpdate() {
   constexpr double kTestTop = 12000.0;  // metres
   constexpr double kTestRate = 100.0;   // metres per tick
   KnobAcceleration(UvoKnobTicks1, UvoKnobTicks2, UvoKnobRepeat, UvoKnobStep);
-  const sdk::LookupVarFn lookup = Lookup();
+  const frame::host::TokenLookup lookup = Lookup();
   Read(lookup, KohlsmanInchesVar);
   UvoHostPressure = KohlsmanInchesVar.var_value * 25.4;
   if (SvsPowered == 1) {

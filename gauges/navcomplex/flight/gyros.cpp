@@ -120,7 +120,7 @@ sdk::MODULE_VAR VelocityZVar = {552, nullptr, 0, 0.0, 0.0};
 
 // A token through the getter the update took once from the panels table; none (an empty slot)
 // leaves the token's value as it was, as the wrapper would.
-double Token(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+double Token(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
   if (lookup != nullptr) lookup(&var);
   return var.var_value;
 }
@@ -246,7 +246,7 @@ void GyrosUpdate() {
   const double r = AbsuSimRunning;
   // 1.
   for (Gyro& g : gGyros) g.powered = g.SwitchOn() && InDcPower != 0 && g.bus != 0 ? 1 : 0;
-  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto lookup = frame::host::LookupService();
   // 2, 3.
   CgvTurnRate = Token(lookup, TurnRateVar);
   AbsuVelocityX = Token(lookup, VelocityXVar) * 0.911;

@@ -190,7 +190,7 @@ void LandingLightsUpdate() {
   // The three services are taken from the panels table once for this update; a slot the host
   // left empty makes its calls do nothing, as each wrapper would.
   using frame::host::PanelService;
-  const auto lookup = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto lookup = frame::host::LookupService();
   const auto trigger = PanelService<sdk::TriggerKeyEventFn>(sdk::kSlotTriggerKeyEvent);
   const auto setNamed = PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue);
   const auto tokenInt = [lookup](sdk::MODULE_VAR& var) {

@@ -149,13 +149,13 @@ sdk::MODULE_VAR CogVar = {795, nullptr, 0, 0.0, 0.0};
 
 // A token read through the lookup service `lookup`, taken once for the update's tokens; without
 // the service the record keeps the value it had.
-double Read(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+double Read(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
   if (lookup != nullptr) lookup(&var);
   return var.var_value;
 }
 
 // A clock token truncated to an integer; a value that does not fit keeps the last one.
-void ReadClock(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, int32_t& out) {
+void ReadClock(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var, int32_t& out) {
   int32_t value = 0;
   if (frame::CheckedTrunc(Read(lookup, var), value)) out = value;
 }
@@ -493,7 +493,7 @@ void MsrpUpdate() {
   TakeSimSeconds(SimSecondsVar);
   const double tick = TickVar.var_value;
   const double now = SimSecondsVar.var_value;
-  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto lookup = frame::host::LookupService();
   ReadClock(lookup, HourVar, MsrpHour);
   ReadClock(lookup, MinuteVar, MsrpMinute);
   ReadClock(lookup, SecondVar, MsrpSecond);

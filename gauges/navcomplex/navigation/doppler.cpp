@@ -175,7 +175,7 @@ void DissUpdate() {
   DissFailureState = delivers ? 0 : 1;
   // 8 to 10. This tick's measurement.
   // The getter taken once for the group; an empty slot leaves every value as it was.
-  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+  if (const auto lookup = frame::host::LookupService()) {
     lookup(&LongitudinalVar);
     lookup(&LateralVar);
     lookup(&PitchVar);

@@ -526,7 +526,7 @@ void TksUpdate() {
 
   // 5. Host values.
   // The getter taken once for the group; an empty slot leaves every value as it was.
-  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+  if (const auto lookup = frame::host::LookupService()) {
     lookup(&LatitudeVar);
     lookup(&LongitudeVar);
     lookup(&TrueHeadingVar);
@@ -595,7 +595,7 @@ void MagneticSensorUpdate() {
   TakeTickCounter(TickVar);
   TakeSimSeconds(SimSecondsVar);
   // The getter taken once for the group; an empty slot leaves every value as it was.
-  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+  if (const auto lookup = frame::host::LookupService()) {
     lookup(&BankVar);
     lookup(&SpeedVar);
     lookup(&LatitudeVar);

@@ -215,7 +215,7 @@ double Read(sdk::MODULE_VAR& var) {
 }
 // The same through a getter an update took once from the panels table for a group of reads;
 // none (an empty slot) leaves the token's value as it was, as the wrapper would.
-double Read(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var) {
+double Read(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
   if (lookup != nullptr) lookup(&var);
   return var.var_value;
 }
@@ -226,7 +226,7 @@ void ReadInt(sdk::MODULE_VAR& var, Int& out) {
   frame::CheckedTrunc(Read(var), out);
 }
 template <typename Int>
-void ReadInt(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, Int& out) {
+void ReadInt(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var, Int& out) {
   frame::CheckedTrunc(Read(lookup, var), out);
 }
 
@@ -234,8 +234,8 @@ int32_t Flag(bool condition) { return condition ? 1 : 0; }
 
 // A DME's distance in metres and its validity: not valid at the simulator's -1.0 or without the
 // receiver's power, and then the raw value.
-void ReadDme(sdk::LookupVarFn lookup, sdk::MODULE_VAR& var, int32_t powered, double& distance,
-             int32_t& valid) {
+void ReadDme(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var, int32_t powered,
+             double& distance, int32_t& valid) {
   const double nm = Read(lookup, var);
   valid = Flag(nm != -1.0 && powered != 0);
   distance = valid == 1 ? nm * kMetresPerNm : nm;
@@ -300,7 +300,7 @@ std::array<int32_t, 4> DistanceDigits(int64_t v) {
 }
 
 void KursMpUpdate() {
-  const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar);
+  const auto lookup = frame::host::LookupService();
   KursMp1Powered = Flag(InDcPower != 0 && InBus5Powered != 0 && SORB_azs_kurs_mp1 != 0);
   KursMp2Powered = Flag(InDcPower != 0 && InBus6Powered != 0 && SORB_azs_kurs_mp2 != 0);
 

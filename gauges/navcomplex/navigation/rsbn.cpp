@@ -205,7 +205,7 @@ void RsbnUpdate() {
   RsbnPowered = SORB_azs_rsbn == 1 && InDcPower != 0 ? 1 : 0;
   TakeTickCounter(TickVar);
   // The getter taken once for the group; an empty slot leaves every value as it was.
-  if (const auto lookup = frame::host::PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+  if (const auto lookup = frame::host::LookupService()) {
     lookup(&LatitudeVar);
     lookup(&LongitudeVar);
     lookup(&AltitudeVar);

@@ -3,9 +3,13 @@
 // the call do nothing and answer 0 (or null, or -1 where -1 means "none").
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "frame/last_finite.h"
 #include "sdk/panels.h"
 
 // Each module defines and exports its own import table with VK_IMPORT_TABLE, which lists the
@@ -21,6 +25,35 @@ namespace frame::host {
 
 // The table with that id in the import table, or null.
 sdk::ServiceTable Table(uint32_t id);
+
+// The memory of the keyed readers below (see frame/last_finite.h): the module's own, fresh at
+// each load, kept by the simulator's thread alone (a reader on a thread of the module's own asks
+// the services straight and converts what it reads with frame::CheckedTrunc).
+namespace detail {
+extern KeyedMemory Keyed;
+}  // namespace detail
+
+// A token record just refreshed by the simulator, as module code takes it: a value that is no
+// number is replaced by var_old, the record's last finite value (0 before the first, or when the
+// simulator left none there). The simulator moves the value a record held into var_old at each
+// lookup, and that value was itself made finite by the lookup before, so the memory costs no store:
+// the modules refresh some four hundred records a tick. Finite exactly when the exponent's bits
+// are not all ones, tested on the value's high word alone (sign, exponent and the top of the
+// fraction: one 32-bit load and a comparison with an immediate, no constant to keep across the
+// lookups' calls).
+inline void KeepFiniteToken(sdk::MODULE_VAR* var) {
+  static_assert(std::endian::native == std::endian::little);
+  uint32_t high;
+  std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var->var_value) + 4, sizeof high);
+  if ((high << 1) >= 0xFFE00000u) [[unlikely]] {
+    var->var_value = std::isfinite(var->var_old) ? var->var_old : 0.0;
+  }
+}
+// Any other value from outside, under its reader's key (frame/last_finite.h): `value` when it is
+// finite, else the last finite value read under the key (0 before the first).
+inline double FiniteValue(ReaderKind kind, uint32_t id, uint64_t detail, double value) {
+  return detail::Keyed.Keep(ReaderKey(kind, id), detail, value);
+}
 
 // The panels table, or null. VK_IMPORT_TABLE puts it first, so it is read from there without
 // comparing ids (a table with nothing filled in answers null there too).
@@ -53,17 +86,42 @@ inline void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name) {
   if (auto fn = PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName))
     fn(var, name);
 }
+// Refreshes a token record; its value is always finite (KeepFiniteToken). Without the service
+// the record is left as it is.
 inline void lookup_var(sdk::MODULE_VAR* var) {
-  if (auto fn = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) fn(var);
+  if (auto fn = PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    fn(var);
+    KeepFiniteToken(var);
+  }
 }
+// The lookup service taken once for a group of lookups, called as lookup_var calls it.
+class TokenLookup {
+ public:
+  TokenLookup() : fn_(PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {}
+  explicit operator bool() const { return fn_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return fn_ == nullptr; }
+  // Refreshes `var` (the service must be there); its value is finite afterwards.
+  void operator()(sdk::MODULE_VAR* var) const {
+    fn_(var);
+    KeepFiniteToken(var);
+  }
+
+ private:
+  sdk::LookupVarFn fn_;
+};
+inline TokenLookup LookupService() { return TokenLookup(); }
 void unregister_var_by_name(const char* name);
 int32_t check_named_variable(const char* name);
 int32_t register_named_variable(const char* name);
-inline double get_named_variable_value(int32_t id) {
+// Named variables' values are finite (FiniteValue under the id and units).
+double get_named_variable_value(int32_t id);
+// The bits of a named variable's value as the simulator holds it, unchecked: only for telling
+// whether a count changed (the save/load client), never a value to compute with.
+inline uint64_t named_variable_bits(int32_t id) {
   if (auto fn = PanelService<sdk::GetNamedVariableValueFn>(sdk::kSlotGetNamedVariableValue)) {
-    return fn(id);
+    return std::bit_cast<uint64_t>(fn(id));
   }
-  return 0.0;
+  return 0;
 }
 double get_named_variable_typed_value(int32_t id, int32_t units);
 inline void set_named_variable_value(int32_t id, double value) {
@@ -74,9 +132,12 @@ inline void set_named_variable_value(int32_t id, double value) {
 void set_named_variable_typed_value(int32_t id, double value, int32_t units);
 int32_t panel_window_toggle(uint32_t ident);
 int32_t get_units_enum(const char* unitsName);
+// An aircraft variable's value, always finite (FiniteValue under its id, units and index); 0
+// without the service.
 inline double aircraft_varget(uint32_t simvar, int32_t units, uint32_t index) {
   if (auto fn = PanelService<sdk::AircraftVargetFn>(sdk::kSlotAircraftVarget)) {
-    return fn(simvar, units, index);
+    const uint64_t detail = (static_cast<uint64_t>(static_cast<uint32_t>(units)) << 32) | index;
+    return FiniteValue(ReaderKind::kAircraftVariable, simvar, detail, fn(simvar, units, index));
   }
   return 0.0;
 }

@@ -7,7 +7,6 @@
 // throws does not stop the others.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -112,8 +111,7 @@ class SaveLoadClient {
   // not found. Registered, and the service not published since, as on every call of a module's
   // life but a few, it is one read of the publication count by its id, here in the caller.
   void Follow(SaveLoadListener save, SaveLoadListener load) {
-    if (registeredWith_ != nullptr &&
-        std::bit_cast<uint64_t>(host::get_named_variable_value(publicationsId_)) == publication_) {
+    if (registeredWith_ != nullptr && host::named_variable_bits(publicationsId_) == publication_) {
       return;
     }
     Register(save, load);

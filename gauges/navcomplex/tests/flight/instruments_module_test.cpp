@@ -43,8 +43,9 @@ class Instruments : public testbed::ModuleTest {
 
 // ---- lags and filters ----
 
-// A simulator variable that is no number (or whose step gives none) leaves each lag, filter and
-// held value where it was, with its needle; the next number moves them again.
+// A simulator variable that is no number reads as its last number: each lag, filter and held value
+// settled on that number stays where it was, with its needle (a gyro's own slow erection goes on),
+// and the next number moves them again.
 TEST_F(Instruments, AVariableThatIsNoNumberLeavesLagsAndNeedlesWhereTheyWere) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const double kNan = std::nan("");
@@ -79,15 +80,15 @@ TEST_F(Instruments, AVariableThatIsNoNumberLeavesLagsAndNeedlesWhereTheyWere) {
       ASSERT_TRUE(OpenGauge(c.gauge));
     }
     SetToken(c.token, c.good);
-    Tick(20);
+    Tick(400);  // every lag settled
     const double stored = P(c.stored);
     const double needle = c.gauge != nullptr ? Element(c.gauge, c.element).value : 0.0;
     ASSERT_TRUE(std::isfinite(stored));
     SetToken(c.token, c.bad);
     Tick(3);
-    EXPECT_EQ(P(c.stored), stored);
+    EXPECT_NEAR(P(c.stored), stored, 1e-3 * (1.0 + std::fabs(stored)));
     if (c.gauge != nullptr) {
-      EXPECT_EQ(Element(c.gauge, c.element).value, needle);
+      EXPECT_NEAR(Element(c.gauge, c.element).value, needle, 1e-3 * (1.0 + std::fabs(needle)));
     }
     SetToken(c.token, c.next);
     Tick();
