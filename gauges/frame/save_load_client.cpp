@@ -1,4 +1,3 @@
-
 #include "frame/host.h"
 #include "frame/save_load.h"
 

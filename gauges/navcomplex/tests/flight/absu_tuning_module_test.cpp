@@ -115,14 +115,20 @@ TEST_F(AbsuTuning, SaveThatCannotCompleteLeavesThePreviousFile) {
   std::string previous(640, '\0');
   for (std::size_t i = 0; i < previous.size(); ++i) previous[i] = static_cast<char>(i * 7);
   WriteFile(kGainFile, previous);
-  // The temporary file cannot be made: a folder holds its name.
-  std::filesystem::create_directories(InFolder("gauges/vk730m_cfg/ap/ap_k.dat.tmp"));
+  // The file is read-only (nobody may write it; on Windows its read-only attribute).
+  namespace fs = std::filesystem;
+  const fs::path gainFile = InFolder(kGainFile);
+  fs::permissions(gainFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ASSERT_TRUE(Load(kModule));
   ASSERT_TRUE(OpenGauge("AP_Service"));
   Click("AP_Service", Point(645, 30));
   Tick();
+  fs::permissions(gainFile, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ReadFile(kGainFile), previous);
   EXPECT_EQ(P("ApServiceSaveLampTicks"), 0.0);
+  for (const auto& entry : fs::directory_iterator(gainFile.parent_path())) {
+    EXPECT_EQ(entry.path().filename(), "ap_k.dat");  // no temporary file left beside it
+  }
 }
 
 TEST_F(AbsuTuning, IconOpensTheWindowAndTheCloseAreaClosesIt) {
