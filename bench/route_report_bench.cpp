@@ -1,9 +1,14 @@
 // The route report of a long route, as the route editor's Print opens it: the report's data read,
 // the template filled, the document laid out and the report preview shown with its first page
-// drawn, for routes of 2,000 and 20,000 points. The goals for 20,000 points: within 5 s, and the
-// process's peak memory (counter PeakMB) within 200 MB. A report this long is paginated page by
-// page rather than laid out whole, which takes a second or two, so the quick run
-// (VK_BENCH_QUICK=1) measures both sizes as well.
+// drawn, for routes of 2,000 and 20,000 points. The route runs between two airports with their
+// names, and its second point has a name no column fits (RouteReportLongRouteOddFirst: its first
+// point, the model row's usual place, has it). The goals for 20,000 points: within 5 s whatever
+// the first name, and the process's peak memory (counter PeakMB) within 200 MB. A report this
+// long is paginated page by page rather than laid out whole, which takes a second or two, so the
+// quick run (VK_BENCH_QUICK=1) measures both sizes as well.
+//
+// Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
+// time per page (counter MsPerPage) of the long route no more than the 500-point one's.
 //
 // The HTML and Excel exports of that report, once it is open, for the same routes: the file's
 // bytes, made without the whole document (the HTML is the filled markup; the spreadsheet reads
@@ -15,6 +20,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
+#include <chrono>
 #include <QTextDocument>
 #include <memory>
 
@@ -80,9 +87,9 @@ bool StoredAndCalculated(benchmark::State& state, const bench::LongRouteDatabase
   return true;
 }
 
-void RouteReportLongRoute(benchmark::State& state) {
+void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
   const int points = static_cast<int>(state.range(0));
-  const bench::LongRouteDatabase database(points);
+  const bench::LongRouteDatabase database(points, oddFirst ? bench::kUnfittableName : QString());
   const plotwise::Language english;
   if (!StoredAndCalculated(state, database, english)) return;
   QString error;
@@ -116,6 +123,55 @@ void RouteReportLongRoute(benchmark::State& state) {
   state.counters["Pages"] = pages;
   state.counters["PeakMB"] = PeakMegabytes();
   state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB");
+}
+
+// The filled and paginated report of a long route, or nothing after telling the benchmark why.
+std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
+                                                       const bench::LongRouteDatabase& database) {
+  const plotwise::Language english;
+  if (!StoredAndCalculated(state, database, english)) return nullptr;
+  QString error;
+  const std::optional<plotwise::ReportTemplate> report =
+      plotwise::ReportTemplate::Load(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), &error);
+  const plotwise::RouteReportOutcome data =
+      plotwise::RouteReportData(database.db(), english, database.route());
+  std::optional<plotwise::ReportParts> parts =
+      report && data.ok ? report->FillParts(data.data, &error) : std::nullopt;
+  if (!parts) {
+    state.SkipWithError("the report was not filled");
+    return nullptr;
+  }
+  const QPageLayout layout = plotwise::DefaultReportPageLayout();
+  auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
+  paged->Paginate(layout);
+  return paged;
+}
+
+void RouteReportPdfExport(benchmark::State& state) {
+  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
+  const std::unique_ptr<plotwise::PagedReport> paged = PaginatedReport(state, database);
+  if (!paged) return;
+  bench::TempFolder folder;
+  const QString path = QString::fromStdString(folder.File("report.pdf"));
+  double seconds = 0;
+  int iterations = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageLayout(paged->Layout());
+    pdf.setOutputFileName(path);
+    if (!paged->Print(&pdf)) {
+      state.SkipWithError("the print was cancelled");
+      return;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++iterations;
+  }
+  state.counters["Pages"] = paged->PageCount();
+  state.counters["MsPerPage"] =
+      iterations > 0 ? 1000.0 * seconds / iterations / paged->PageCount() : 0.0;
+  state.SetLabel("goal: per page no longer than 500 points'");
 }
 
 enum class ExportKind { kHtml, kExcel };
@@ -161,8 +217,15 @@ void RouteReportExport(benchmark::State& state, ExportKind kind) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute)
+  benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute, false)
       ->Arg(2000)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportLongRouteOddFirst", RouteReportLongRoute, true)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
+      ->Arg(500)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport, ExportKind::kHtml)

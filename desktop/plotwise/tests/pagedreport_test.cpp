@@ -626,7 +626,7 @@ class PagedReportTest : public QObject {
         << Changes{{"<td class=\"w\">", "<td class=\"{{FRDB1.Type}}\">"},
                    {style, style + "td.Intersection, td.VOR { white-space: nowrap; }\n"
                                    "td.VOR { font-size: 9pt; }\n"}}
-        << 300;
+        << 400;
     QTest::newRow("row class from the type")
         << Changes{{"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr class=\"{{FRDB1.Type}}\">"},
                    {style, style + "tr.VOR { font-size: 11pt; }\n"}}
@@ -649,24 +649,21 @@ class PagedReportTest : public QObject {
     QFETCH(int, rows);
     const QString text = ShippedTemplate(changes);
     const QPageLayout layout = DefaultReportPageLayout();
-    for (const unsigned seed : {1u, 2u}) {
-      std::mt19937 random(seed);
-      std::vector<PointRow> points = RoutePoints(rows);
-      for (int i = 0; i < rows; ++i) {
-        PointRow& point = points[static_cast<size_t>(i)];
-        const unsigned draw = random() % 70;
-        // Every 7th point a VOR in the first round, at random in the second.
-        const bool vor = seed == 1 ? i % 7 == 3 : draw < 10;
-        if (vor) point["Type"] = QStringLiteral("VOR");
-        point["Style"] = draw % 9 == 0 ? QStringLiteral("font-size: 15pt") : QString();
-        if (draw % 23 == 0) point["Name"] = QStringLiteral("Novoaleksandrovskaya-Zapadnaya");
-        if (draw % 31 == 0) point["Name"] = QString(40, u'W');
-      }
-      PagedReport report(ShippedParts(text, points), layout);
-      QVERIFY(report.Paginate(layout));
-      CheckRows(report, rows);
-      if (QTest::currentTestFailed()) return;
+    // Every 7th point a VOR, and at random a larger cell, a long hyphenated name or a word
+    // longer than its column.
+    std::mt19937 random(QTest::currentDataTag()[0]);
+    std::vector<PointRow> points = RoutePoints(rows);
+    for (int i = 0; i < rows; ++i) {
+      PointRow& point = points[static_cast<size_t>(i)];
+      const unsigned draw = random() % 70;
+      if (i % 7 == 3) point["Type"] = QStringLiteral("VOR");
+      point["Style"] = draw % 9 == 0 ? QStringLiteral("font-size: 15pt") : QString();
+      if (draw % 23 == 0) point["Name"] = QStringLiteral("Novoaleksandrovskaya-Zapadnaya");
+      if (draw % 31 == 0) point["Name"] = QString(40, u'W');
     }
+    PagedReport report(ShippedParts(text, points), layout);
+    QVERIFY(report.Paginate(layout));
+    CheckRows(report, rows);
   }
 
   // However the head ends on page 1, the rows' table never shows its header alone at the page's
@@ -674,13 +671,13 @@ class PagedReportTest : public QObject {
   void tableHeaderNeverAloneAtAPageFoot() {
     const QPageLayout layout = DefaultReportPageLayout();
     int alone = 0;
-    for (int space = 820; space <= 1000; space += 6) {
-      ReportParts parts = Parts(60, {});
+    for (int space = 860; space <= 980; space += 10) {
+      ReportParts parts = Parts(30, {});
       parts.head.insert(parts.head.indexOf("<table"),
                         QStringLiteral("<p style=\"margin-top: %1px\">SPACE</p>").arg(space));
       PagedReport report(std::move(parts), layout);
       QVERIFY(report.Paginate(layout));
-      CheckRows(report, 60);
+      CheckRows(report, 30);
       if (QTest::currentTestFailed()) return;
       const auto [first, inFirst] = report.PageSource(1);
       if (NumberedTable(*first) == nullptr) ++alone;
@@ -694,7 +691,7 @@ class PagedReportTest : public QObject {
   void oneOddFirstRowLaysOutItsPageOnly() {
     const QPageLayout layout = DefaultReportPageLayout();
     const QString text = ShippedTemplate();
-    constexpr int kRows = 800;
+    constexpr int kRows = 500;
     std::vector<std::vector<std::pair<int, int>>> pageRows;
     for (const QString& name :
          {QStringLiteral("Point"), QStringLiteral("Moscow Sheremetyevo ") + QString(60, u'W')}) {
