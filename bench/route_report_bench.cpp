@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportLongRouteOddFirst", RouteReportLongRoute, true)
+      ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)

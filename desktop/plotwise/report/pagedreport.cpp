@@ -24,6 +24,15 @@ namespace {
 constexpr int kSampleRows = 40;
 // The rows tried on a page when no row tells how many fit.
 constexpr int kGuessedRows = 64;
+// The widest rows of each column kept, to stand in for one another in the sample.
+constexpr size_t kWidestRows = 4;
+// How much wider than its column's usual text, as a share of the page's width, a row's text is
+// to be left out of the sample that settles the columns' widths.
+constexpr double kOutlierShare = 0.125;
+// Kinds of rows (as many lines, bold where they are) whose height is measured.
+constexpr size_t kMaxKinds = 12;
+// What a page of rows of known height leaves below its last row, against the sums' rounding.
+constexpr double kHeightMargin = 0.05;
 // Page documents kept for drawing again (the pages on the screen and a few around them).
 constexpr size_t kCachedDocuments = 6;
 
@@ -177,10 +186,12 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
     widest = std::max(widest, line);
     bool known = true;
     const Column& at = *column();
-    if (!judge || line <= at.room + 0.01) {
+    if (!judge || line <= at.room + 0.01 || at.nowrap) {
+      // A line that never wraps is one line however wide (the column's widths are fixed, so a
+      // wider text changes no other cell's lines).
       ++minLines;
       ++maxLines;
-    } else if (at.nowrap || breakable) {
+    } else if (breakable) {
       known = false;
     } else {
       // A word longer than its room breaks between characters, each line filled as far as
@@ -329,24 +340,34 @@ bool Widened(QTextDocument& document, int tableIndex, const std::vector<Column>&
   return false;
 }
 
+// What a table's cells have below their text.
+double CellFoot(QTextTable* table) {
+  const QTextTableFormat format = table->format();
+  return std::max(0.0, format.cellPadding()) + format.border();
+}
+
+// The bottom of a table row's text: its cells' lowest last line.
+double RowBottom(QTextDocument& document, QTextTable* table, int row) {
+  double bottom = 0;
+  for (int column = 0; column < table->columns(); ++column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    if (cell.row() != row || cell.column() != column) continue;  // spanned
+    const QTextBlock last = cell.lastCursorPosition().block();
+    bottom = std::max(bottom, document.documentLayout()->blockBoundingRect(last).bottom());
+  }
+  return bottom;
+}
+
 // The rows of the table that lie whole on the document's first page, the foot of their cells
 // included (the layout breaks a row between its lines where a page ends).
 int KeptRows(QTextDocument& document, int tableIndex) {
   QTextTable* table = TableOf(document, tableIndex);
   if (!table) return 0;
-  const QTextTableFormat format = table->format();
-  const double foot = std::max(0.0, format.cellPadding()) + format.border();
+  const double foot = CellFoot(table);
   const double height = document.pageSize().height();
   int kept = 0;
-  for (int row = format.headerRowCount(); row < table->rows(); ++row) {
-    double bottom = 0;
-    for (int column = 0; column < table->columns(); ++column) {
-      const QTextTableCell cell = table->cellAt(row, column);
-      if (cell.row() != row || cell.column() != column) continue;  // spanned
-      const QTextBlock last = cell.lastCursorPosition().block();
-      bottom = std::max(bottom, document.documentLayout()->blockBoundingRect(last).bottom());
-    }
-    if (bottom + foot > height) break;
+  for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+    if (RowBottom(document, table, row) + foot > height) break;
     ++kept;
   }
   return kept;
@@ -446,14 +467,20 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     PaginateReport(Whole(), layout_);
     return !progress || progress(total, total);
   }
-  // The rows that hold each column's widest text.
-  std::vector<std::pair<double, int>> widest(columns.size(), {-1.0, -1});
+  // The rows that hold each column's widest texts, widest first.
+  std::vector<std::vector<std::pair<double, int>>> widest(columns.size());
   int model = -1;  // a row to measure the others by: the first of its markup that could be read
   for (int i = 0; i < rows; ++i) {
     const RowText text = ReadRow(parts_.rows[i], columns, false);
     if (text.readable && model < 0 && modelKind(i)) model = i;
     for (size_t column = 0; column < text.widths.size() && column < widest.size(); ++column) {
-      if (text.widths[column] > widest[column].first) widest[column] = {text.widths[column], i};
+      auto& most = widest[column];
+      if (most.size() == kWidestRows && text.widths[column] <= most.back().first) continue;
+      const std::pair<double, int> entry{text.widths[column], i};
+      most.insert(std::upper_bound(most.begin(), most.end(), entry,
+                                   [](const auto& a, const auto& b) { return a.first > b.first; }),
+                  entry);
+      if (most.size() > kWidestRows) most.pop_back();
     }
     if (i % 1000 == 999 && !report(rows / 4 + i / 4)) return false;
   }
@@ -461,14 +488,16 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   // of each other markup, laid out as the template says; every page document then gets these
   // widths, so that its rows lie as they lie in the sample whichever rows it holds. A row whose
   // text cannot fit the page's width (a word longer than its column can grow, in a cell that keeps
-  // its lines whole) would make every page's table as wide: the rows that stand out most are left
-  // out of the sample until its table fits the page, and such a row overflows on its page alone.
+  // its lines whole) would make every page's table as wide: the rows that stand out far (by an
+  // eighth of the page's width) are left out of the sample, most first, until its table fits the
+  // page (a column's next widest row standing in for its widest), and such a row overflows on its
+  // page alone.
   std::vector<double> room;  // each column's room for its text
   {
     std::vector<int> chosen;
     for (int i = 0; i < std::min(rows, kSampleRows); ++i) chosen.push_back(i);
-    for (const auto& [width, row] : widest) {
-      if (row >= 0) chosen.push_back(row);
+    for (const auto& most : widest) {
+      for (const auto& [width, row] : most) chosen.push_back(row);
     }
     chosen.insert(chosen.end(), otherKinds.begin(), otherKinds.end());
     std::sort(chosen.begin(), chosen.end());
@@ -496,10 +525,25 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     }
     std::sort(standing.rbegin(), standing.rend());
     const double pageWidth = ReportPageSize(layout_).width();
+    // Only a text far wider than its column's usual one is left out: a column's widest figures
+    // are what the column is for.
+    while (!standing.empty() && standing.back().first < pageWidth * kOutlierShare) {
+      standing.pop_back();
+    }
     std::set<int> left;
     for (size_t attempt = 0;; ++attempt) {
+      std::set<int> sampled(otherKinds.begin(), otherKinds.end());
+      for (int i = 0; i < std::min(rows, kSampleRows); ++i) sampled.insert(i);
+      for (const auto& most : widest) {
+        for (const auto& [width, row] : most) {
+          if (left.count(row) == 0) {
+            sampled.insert(row);
+            break;
+          }
+        }
+      }
       QString html = continuation_;
-      for (int row : chosen) {
+      for (int row : sampled) {
         if (left.count(row) == 0) html += parts_.rows[row];
       }
       const auto sample = LaidOut(html, layout_);
@@ -528,9 +572,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   }
   // The model is the first row of its markup whose lines are known from its text: a row whose
   // text overflows a column that never wraps (a long first name, say) is laid out with its own
-  // page and sends no other row there. How many rows like it fit on the first page and on each
-  // later page is measured once.
-  int firstFits = 0, laterFits = 0;
+  // page and sends no other row there.
   int lines = -1;
   QByteArray faces;
   if (model >= 0) {
@@ -546,42 +588,119 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
       }
     }
     model = chosen;
-    if (model >= 0) {
-      laterFits = RowsOnFirstPage(continuation_, 0, model);
-      firstFits = RowsOnFirstPage(parts_.head, headTable_, model);
-    }
   }
   if (!report(rows / 2)) return false;
-  // A row is regular when it has the model's markup, takes as many lines as the model, bold
-  // where the model's are, and no text widens its column: it then takes the model's height.
-  std::vector<int> irregular;  // the irregular rows, in order
-  for (int i = 0; i < rows; ++i) {
-    const RowText text =
-        lines < 0 || !modelKind(i) ? RowText{} : ReadRow(parts_.rows[i], columns, true);
-    const bool regular = text.readable && text.widths.size() == columns.size() &&
-                         text.minLines == lines && text.maxLines == lines && text.faces == faces;
-    if (!regular) irregular.push_back(i);
+  // A row is regular when it has the model's markup, its lines are known from its text and no
+  // text widens its column: it is then as tall as any row of its kind, the rows of as many lines,
+  // bold where it is. Each kind's height is measured once, on a page of model rows with a row of
+  // each other kind among them; a row of no measured kind is irregular.
+  struct Kind {
+    int lines;
+    QByteArray faces;
+    int row;              // a row of the kind
+    double height = 0.0;  // from the bottom of the row above to its own; 0 when unknown
+  };
+  std::vector<Kind> kinds;
+  std::vector<int> kindOf(static_cast<size_t>(rows), -1);
+  if (model >= 0) kinds.push_back({lines, faces, model});
+  for (int i = 0; i < rows && !kinds.empty(); ++i) {
+    if (modelKind(i)) {
+      const RowText text = ReadRow(parts_.rows[i], columns, true);
+      if (text.readable && text.widths.size() == columns.size() &&
+          text.minLines == text.maxLines) {
+        size_t kind = 0;
+        while (kind < kinds.size() &&
+               (kinds[kind].lines != text.minLines || kinds[kind].faces != text.faces)) {
+          ++kind;
+        }
+        if (kind == kinds.size() && kinds.size() < kMaxKinds) {
+          kinds.push_back({text.minLines, text.faces, i});
+        }
+        if (kind < kinds.size()) kindOf[static_cast<size_t>(i)] = static_cast<int>(kind);
+      }
+    }
     if (i % 1000 == 999 && !report(rows / 2 + i / 2)) return false;
   }
   markups.clear();
   done = rows;
+  // Where the rows start: the bottom of the row above the first row, on the first page and on
+  // later pages; negative when unknown.
+  const double pageHeight = PageSize().height();
+  double firstBase = -1, laterBase = -1, foot = 0;
+  if (!kinds.empty()) {
+    QString html = continuation_ + parts_.rows[model] + parts_.rows[model];
+    for (size_t kind = 1; kind < kinds.size(); ++kind) {
+      html += parts_.rows[kinds[kind].row] + parts_.rows[model];
+    }
+    const auto sample = LaidOut(html, layout_, 0, widths_);
+    QTextTable* table = TableOf(*sample, 0);
+    const int header = table ? table->format().headerRowCount() : 0;
+    if (table && table->rows() == header + 2 * static_cast<int>(kinds.size())) {
+      foot = CellFoot(table);
+      std::vector<double> bottoms;
+      for (int row = header; row < table->rows(); ++row) {
+        bottoms.push_back(RowBottom(*sample, table, row));
+      }
+      const double height = bottoms[1] - bottoms[0];
+      if (height > 0 && bottoms[1] + foot <= pageHeight) {
+        kinds[0].height = height;
+        laterBase = bottoms[0] - height;
+      }
+      for (size_t kind = 1; laterBase >= 0 && kind < kinds.size(); ++kind) {
+        // Known when the row and the model row below it lie on the page, the model as tall as
+        // ever.
+        const double own = bottoms[2 * kind] - bottoms[2 * kind - 1];
+        const double below = bottoms[2 * kind + 1] - bottoms[2 * kind];
+        if (own > 0 && std::fabs(below - height) < 0.01 && bottoms[2 * kind + 1] + foot <= pageHeight) {
+          kinds[kind].height = own;
+        }
+      }
+    }
+    if (laterBase >= 0) {
+      const auto first = LaidOut(parts_.head + parts_.rows[model], layout_, headTable_, widths_);
+      QTextTable* firstTable = TableOf(*first, headTable_);
+      const int firstHeader = firstTable ? firstTable->format().headerRowCount() : 0;
+      if (firstTable && firstTable->rows() == firstHeader + 1) {
+        const double bottom = RowBottom(*first, firstTable, firstHeader);
+        if (bottom + foot <= pageHeight) firstBase = bottom - kinds[0].height;
+      }
+    }
+  }
 
   int row = 0;
   bool head = true;  // the next page opens with the head
-  size_t nextIrregular = 0;
   while (row < rows) {
-    const int fits = head ? firstFits : laterFits;
-    while (nextIrregular < irregular.size() && irregular[nextIrregular] < row) ++nextIrregular;
-    // Without a model the page is laid out from a guess of its rows.
-    int end = std::min(rows, row + (fits > 0 ? fits : kGuessedRows));
-    const bool allRegular =
-        fits > 0 && (nextIrregular == irregular.size() || irregular[nextIrregular] >= end);
+    // The rows of known height from `row` on, as far as they fill the page.
+    const double base = head ? firstBase : laterBase;
+    int end = row;
+    bool full = false;
+    if (base >= 0) {
+      double bottom = base;
+      for (; end < rows; ++end) {
+        const int kind = kindOf[static_cast<size_t>(end)];
+        if (kind < 0 || kinds[static_cast<size_t>(kind)].height <= 0) break;
+        const double next = bottom + kinds[static_cast<size_t>(kind)].height;
+        if (next + foot > pageHeight - kHeightMargin) {
+          full = true;
+          break;
+        }
+        bottom = next;
+      }
+    }
+    const bool allRegular = end > row && (full || end == rows);
     if (allRegular && end < rows) {
       // A full page of regular rows: one page, known without laying it out.
       documents_.push_back({row, end, false, head, false});
       plan_.push_back({static_cast<int>(documents_.size()) - 1, 1});
       head = false;
     } else {
+      if (!allRegular) {
+        // The page is laid out with as many rows as model rows would fill, the irregular row
+        // among them.
+        const int fits = base >= 0 ? static_cast<int>((pageHeight - base) / kinds[0].height) + 1
+                                   : kGuessedRows;
+        end = std::min(rows, std::max(end + 1, row + fits));
+      }
       const int table = head ? headTable_ : 0;
       bool alone = false;  // no row fits below the head
       bool settled = false;  // the page's rows are known to lie whole on it
@@ -662,16 +781,6 @@ QString PagedReport::PageHtml(const PageDocument& page) const {
 std::unique_ptr<QTextDocument> PagedReport::LaidOutPage(const PageDocument& page) const {
   if (page.alone) return LaidOut(PageHtml(page), layout_);
   return LaidOut(PageHtml(page), layout_, page.head ? headTable_ : 0, widths_);
-}
-
-int PagedReport::RowsOnFirstPage(const QString& head, int tableIndex, int model) const {
-  for (int count = 64;; count *= 2) {
-    QString html = head;
-    for (int i = 0; i < count; ++i) html += parts_.rows[model];
-    const auto document = LaidOut(html, layout_, tableIndex, widths_);
-    const int kept = KeptRows(*document, tableIndex);
-    if (kept < count || count >= 4096) return kept;
-  }
 }
 
 QTextDocument& PagedReport::DocumentOf(int index) {

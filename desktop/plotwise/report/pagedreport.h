@@ -106,9 +106,6 @@ class PagedReport {
   QString PageHtml(const PageDocument& page) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
-  // How many copies of row `model` lie whole on the first page under `head`, whose rows' table
-  // is table `tableIndex`.
-  int RowsOnFirstPage(const QString& head, int tableIndex, int model) const;
   QTextDocument& DocumentOf(int index);
 
   ReportParts parts_;

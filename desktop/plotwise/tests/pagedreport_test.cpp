@@ -626,23 +626,23 @@ class PagedReportTest : public QObject {
         << Changes{{"<td class=\"w\">", "<td class=\"{{FRDB1.Type}}\">"},
                    {style, style + "td.Intersection, td.VOR { white-space: nowrap; }\n"
                                    "td.VOR { font-size: 9pt; }\n"}}
-        << 400;
+        << 300;
     QTest::newRow("row class from the type")
         << Changes{{"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr class=\"{{FRDB1.Type}}\">"},
                    {style, style + "tr.VOR { font-size: 11pt; }\n"}}
-        << 240;
+        << 200;
     QTest::newRow("bold class from the type")
         << Changes{{"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
                    {style, style + "b.VOR { font-size: 14pt; }\n"}}
-        << 240;
+        << 200;
     QTest::newRow("span class, wrapping cell")
         << Changes{{"{{FRDB1.Name}}", "<span class=\"{{FRDB1.Type}}\">{{FRDB1.Name}}</span>"},
                    {style, "span.VOR { font-size: 12pt; }\n"}}
-        << 240;
+        << 200;
     QTest::newRow("cell style from a column")
         << Changes{{"<td class=\"n\">{{FRDB1.Number}}</td>",
                     "<td class=\"n\" style=\"{{FRDB1.Style}}\">{{FRDB1.Number}}</td>"}}
-        << 240;
+        << 200;
   }
   void rowsOfTheirOwnMarkupAreLaidOut() {
     QFETCH(TemplateChanges, changes);
@@ -686,9 +686,9 @@ class PagedReportTest : public QObject {
   }
 
   // A first point whose name cannot fit its column in any font (overflowing a cell that keeps
-  // its lines whole) is laid out with its own page; every other page is still planned from the
-  // rows' text, and the pages are those of the report with a short first name.
-  void oneOddFirstRowLaysOutItsPageOnly() {
+  // its lines whole) neither widens every page's column nor sends the pages to be laid out: they
+  // are planned from the rows' text and are those of the report with a short first name.
+  void oneOddFirstRowKeepsThePagesPlanned() {
     const QPageLayout layout = DefaultReportPageLayout();
     const QString text = ShippedTemplate();
     constexpr int kRows = 500;
