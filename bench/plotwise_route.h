@@ -87,7 +87,8 @@ class LongRouteDatabase {
             }
             punkt.addBindValue(id);
             punkt.addBindValue(name);
-            punkt.addBindValue(airport ? QStringLiteral("Airport") : QStringLiteral("Intersection"));
+            punkt.addBindValue(airport ? QStringLiteral("Airport")
+                                       : QStringLiteral("Intersection"));
             punkt.addBindValue(CoordText(lat, true));
             punkt.addBindValue(CoordText(lon, false));
             punkt.addBindValue(10.0 - (i % 1000) * 0.01);

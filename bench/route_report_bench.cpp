@@ -8,7 +8,7 @@
 // quick run (VK_BENCH_QUICK=1) measures both sizes as well.
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
-// time per page (counter MsPerPage) of the long route no more than the 500-point one's.
+// time reported is the time per page, the long route's no more than the 500-point one's.
 //
 // The HTML and Excel exports of that report, once it is open, for the same routes: the file's
 // bytes, made without the whole document (the HTML is the filled markup; the spreadsheet reads
@@ -21,8 +21,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
-#include <chrono>
 #include <QTextDocument>
+#include <chrono>
 #include <memory>
 
 #include "bench_support.h"
@@ -153,8 +153,6 @@ void RouteReportPdfExport(benchmark::State& state) {
   if (!paged) return;
   bench::TempFolder folder;
   const QString path = QString::fromStdString(folder.File("report.pdf"));
-  double seconds = 0;
-  int iterations = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     QPrinter pdf(QPrinter::HighResolution);
@@ -165,13 +163,14 @@ void RouteReportPdfExport(benchmark::State& state) {
       state.SkipWithError("the print was cancelled");
       return;
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ++iterations;
+    // The time reported is the time per page.
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        std::max(1, paged->PageCount()));
   }
   state.counters["Pages"] = paged->PageCount();
-  state.counters["MsPerPage"] =
-      iterations > 0 ? 1000.0 * seconds / iterations / paged->PageCount() : 0.0;
-  state.SetLabel("goal: per page no longer than 500 points'");
+  state.counters["PeakMB"] = PeakMegabytes();
+  state.SetLabel("time per page; goal: no longer than 500 points'");
 }
 
 enum class ExportKind { kHtml, kExcel };
@@ -228,6 +227,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
       ->Arg(500)
       ->Arg(20000)
+      ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport, ExportKind::kHtml)
       ->Arg(2000)

@@ -405,8 +405,8 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     CollectTables(head.rootFrame(), tables);
     headTable_ = static_cast<int>(tables.size()) - 1;
   }
-  headAlone_ = parts_.head.left(parts_.head.lastIndexOf(QStringLiteral("<table"), -1,
-                                                        Qt::CaseInsensitive));
+  headAlone_ =
+      parts_.head.left(parts_.head.lastIndexOf(QStringLiteral("<table"), -1, Qt::CaseInsensitive));
   const int total = rows + rows / 8 + 8;  // the rows read, then the pages laid out
   int done = 0;
   auto report = [&](int step) { return !progress || progress(std::min(step, total - 1), total); };
@@ -551,9 +551,9 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
       widths_ = ColumnWidths(*sample, table);
       room.clear();
       for (size_t column = 0; table && column < widths_.size(); ++column) {
-        room.push_back(CellRect(*sample, table, table->format().headerRowCount(),
-                                static_cast<int>(column))
-                           .width());
+        room.push_back(
+            CellRect(*sample, table, table->format().headerRowCount(), static_cast<int>(column))
+                .width());
       }
       if (!table || widths_.empty() || attempt >= std::min<size_t>(standing.size(), 8) ||
           left.size() + 1 >= chosen.size()) {
@@ -580,8 +580,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     for (int i = model; i < rows && chosen < 0; ++i) {
       if (!modelKind(i)) continue;
       const RowText text = ReadRow(parts_.rows[i], columns, true);
-      if (text.readable && text.widths.size() == columns.size() &&
-          text.minLines == text.maxLines) {
+      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         chosen = i;
         lines = text.minLines;
         faces = text.faces;
@@ -606,8 +605,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   for (int i = 0; i < rows && !kinds.empty(); ++i) {
     if (modelKind(i)) {
       const RowText text = ReadRow(parts_.rows[i], columns, true);
-      if (text.readable && text.widths.size() == columns.size() &&
-          text.minLines == text.maxLines) {
+      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         size_t kind = 0;
         while (kind < kinds.size() &&
                (kinds[kind].lines != text.minLines || kinds[kind].faces != text.faces)) {
@@ -651,7 +649,8 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
         // ever.
         const double own = bottoms[2 * kind] - bottoms[2 * kind - 1];
         const double below = bottoms[2 * kind + 1] - bottoms[2 * kind];
-        if (own > 0 && std::fabs(below - height) < 0.01 && bottoms[2 * kind + 1] + foot <= pageHeight) {
+        if (own > 0 && std::fabs(below - height) < 0.01 &&
+            bottoms[2 * kind + 1] + foot <= pageHeight) {
           kinds[kind].height = own;
         }
       }
@@ -697,12 +696,12 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
       if (!allRegular) {
         // The page is laid out with as many rows as model rows would fill, the irregular row
         // among them.
-        const int fits = base >= 0 ? static_cast<int>((pageHeight - base) / kinds[0].height) + 1
-                                   : kGuessedRows;
+        const int fits =
+            base >= 0 ? static_cast<int>((pageHeight - base) / kinds[0].height) + 1 : kGuessedRows;
         end = std::min(rows, std::max(end + 1, row + fits));
       }
       const int table = head ? headTable_ : 0;
-      bool alone = false;  // no row fits below the head
+      bool alone = false;    // no row fits below the head
       bool settled = false;  // the page's rows are known to lie whole on it
       if (!allRegular) {
         // Irregular rows: lay the page out and keep the rows that lie whole on it (the last

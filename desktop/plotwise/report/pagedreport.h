@@ -9,14 +9,14 @@
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
 // The rows' table gets the same column widths on every page (settled from the first rows and
-// each column's widest row), so a row whose text fits its cells without wrapping or widening a
-// column, told from its markup and the fonts' metrics, is as tall as any other such row of the
-// same markup (the same tags with the same attributes, so the same styles): how many of them fill
-// a page is measured once, from a model row of the markup most rows have, and a page of them needs
-// no layout to be planned. A page with any other row (a long name that wraps, a row whose markup
-// differs, markup beyond bold text and line breaks) is laid out to keep exactly the rows that lie
-// whole on it. Either way every row is on one page,
-// in order, and each page's rows lie within it.
+// each column's widest rows, leaving out a row far wider than its columns' usual text), so a row
+// whose lines are told from its markup and the fonts' metrics is as tall as any other row of the
+// same markup (the same tags with the same attributes, so the same styles; the model's is the
+// markup most rows have) taking as many lines, bold where it is: each such kind's height is
+// measured once, and a page of such rows needs no layout to be planned. A page with any other row
+// (a name that wraps where its breaks cannot be told, a row whose markup differs, markup beyond
+// bold text and line breaks) is laid out to keep exactly the rows that lie whole on it. Either way
+// every row is on one page, in order, and each page's rows lie within it.
 #pragma once
 
 #include <QPageLayout>
