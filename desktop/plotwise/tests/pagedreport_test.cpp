@@ -621,6 +621,24 @@ class PagedReportTest : public QObject {
         }
       }
       pageRows.push_back(report.PageRows());
+      // Printed, every page and every row's last column, in order.
+      QTemporaryDir dir;
+      QVERIFY(dir.isValid());
+      QPrinter pdf(QPrinter::HighResolution);
+      pdf.setOutputFormat(QPrinter::PdfFormat);
+      pdf.setPageLayout(layout);
+      pdf.setOutputFileName(dir.filePath("route.pdf"));
+      QVERIFY(report.Print(&pdf));
+      QProcess pdftotext;
+      pdftotext.start(QStandardPaths::findExecutable("pdftotext"), {pdf.outputFileName(), "-"});
+      QVERIFY(pdftotext.waitForFinished(60000));
+      const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+      QCOMPARE(printed.count(u'\f'), report.PageCount());
+      QStringList lastColumn, expected;
+      const QRegularExpression figure(QStringLiteral("\\b(1\\d\\d\\d)\\.3\\b"));
+      for (auto it = figure.globalMatch(printed); it.hasNext();) lastColumn << it.next().captured(1);
+      for (int i = 0; i < rows; ++i) expected << QString::number(1000 + i);
+      QCOMPARE(lastColumn, expected);
       QCOMPARE(ReportHtmlBytes(report).value(), html.toUtf8());  // the template has its charset
       QTextDocument whole;
       whole.setHtml(html);
