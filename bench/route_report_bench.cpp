@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
       ->Arg(500)
       ->Arg(20000)
+      ->Iterations(1)  // a print of 20,000 points takes half a minute
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport, ExportKind::kHtml)

@@ -636,7 +636,8 @@ class PagedReportTest : public QObject {
       QCOMPARE(printed.count(u'\f'), report.PageCount());
       QStringList lastColumn, expected;
       const QRegularExpression figure(QStringLiteral("\\b(1\\d\\d\\d)\\.3\\b"));
-      for (auto it = figure.globalMatch(printed); it.hasNext();) lastColumn << it.next().captured(1);
+      for (auto it = figure.globalMatch(printed); it.hasNext();)
+        lastColumn << it.next().captured(1);
       for (int i = 0; i < rows; ++i) expected << QString::number(1000 + i);
       QCOMPARE(lastColumn, expected);
       QCOMPARE(ReportHtmlBytes(report).value(), html.toUtf8());  // the template has its charset
