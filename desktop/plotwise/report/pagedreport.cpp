@@ -107,9 +107,10 @@ QRectF CellRect(QTextDocument& document, QTextTable* table, int row, int column)
 
 // A row's cells read from its markup: the width of each cell's widest line in the cell's font,
 // and the lines the row takes: each cell's lines, a line too long for its cell's room (when room
-// is given) wrapping onto between minLines and maxLines lines. Unreadable (and so laid out to be
-// judged) when the markup holds anything but cells, bold text and line breaks, or a character
-// the font lacks.
+// is given) wrapping onto between minLines and maxLines lines unless its cell never wraps.
+// Unreadable (and so laid out to be judged) when the markup holds anything but cells (with any
+// attributes), bare bold tags and line breaks, a line whose wrapping at blanks cannot be told, or
+// a character the font lacks.
 struct RowText {
   bool readable = false;
   int minLines = 0, maxLines = 0;
@@ -571,8 +572,8 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     model = -1;
   }
   // The model is the first row of its markup whose lines are known from its text: a row whose
-  // text overflows a column that never wraps (a long first name, say) is laid out with its own
-  // page and sends no other row there.
+  // lines cannot be told (a name that wraps where its breaks are uncertain) is laid out with its
+  // own page and sends no other row there.
   int lines = -1;
   QByteArray faces;
   if (model >= 0) {
@@ -589,9 +590,9 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     model = chosen;
   }
   if (!report(rows / 2)) return false;
-  // A row is regular when it has the model's markup, its lines are known from its text and no
-  // text widens its column: it is then as tall as any row of its kind, the rows of as many lines,
-  // bold where it is. Each kind's height is measured once, on a page of model rows with a row of
+  // A row is regular when it has the model's markup and its lines are known from its text (a
+  // line in a cell that never wraps is one line, however wide): it is then as tall as any row of
+  // its kind, the rows of as many lines, bold where it is. Each kind's height is measured once, on a page of model rows with a row of
   // each other kind among them; a row of no measured kind is irregular.
   struct Kind {
     int lines;
