@@ -592,8 +592,9 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   if (!report(rows / 2)) return false;
   // A row is regular when it has the model's markup and its lines are known from its text (a
   // line in a cell that never wraps is one line, however wide): it is then as tall as any row of
-  // its kind, the rows of as many lines, bold where it is. Each kind's height is measured once, on a page of model rows with a row of
-  // each other kind among them; a row of no measured kind is irregular.
+  // its kind, the rows of as many lines, bold where it is. Each kind's height is measured once, on
+  // a page of model rows with a row of each other kind among them; a row of no measured kind is
+  // irregular.
   struct Kind {
     int lines;
     QByteArray faces;
