@@ -45,20 +45,26 @@ inline QString CoordText(double degrees, bool latitude) {
                            minutes);
 }
 
-// A long route of `points` points stored in a database file, made once per size: a zigzag over
-// central Asia, a short-range beacon on every other leg, all rows written in one transaction.
+// A name no report column fits in any font, in a cell that keeps its lines whole.
+inline const QString kUnfittableName =
+    QStringLiteral("Sheremetyevo-Alexander-Pushkin-International-Airport-Terminal-C");
+
+// A long route of `points` points stored in a database file, made once per size: from the sample
+// database's airport UUEE "Moscow Sheremetyevo" (or UUEE under firstName) in a zigzag over
+// central Asia to ULLI "St Petersburg Pulkovo", its second point named kUnfittableName, a
+// short-range beacon on every other leg, all rows written in one transaction.
 class LongRouteDatabase {
  public:
-  explicit LongRouteDatabase(int points)
+  explicit LongRouteDatabase(int points, const QString& firstName = {})
       : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))) {
     if (!db_.Create(path_, &error_)) return;
-    route_ = plotwise::AddRoute(db_, {"LONG", 10100, "UUEE", "UHWW", {}, {}}, &error_);
+    route_ = plotwise::AddRoute(db_, {"LONG", 10100, "UUEE", "ULLI", {}, {}}, &error_);
     if (route_ < 0) return;
     ready_ = db_.InTransaction(
         [&](QString* failure) {
           QSqlQuery punkt(db_.Connection()), beacon(db_.Connection()), point(db_.Connection());
           if (!punkt.prepare("INSERT INTO Punkts (ID, Name, Type, LAT, LON, MS) "
-                             "VALUES (?, ?, 'Intersection', ?, ?, ?)") ||
+                             "VALUES (?, ?, ?, ?, ?, ?)") ||
               !beacon.prepare("INSERT INTO RSBN (ID, Name, LAT, LON, Angle, FVOR, Channel) "
                               "VALUES (?, ?, ?, ?, 0, 0, '35')") ||
               !point.prepare("INSERT INTO Points (Route, Number, Punkt, RSBN) VALUES (?, ?, ?, ?)")) {
@@ -68,9 +74,21 @@ class LongRouteDatabase {
           for (int i = 0; i < points; ++i) {
             const double lat = 40.0 + (i % 2 != 0 ? 0.2 : 0.0) + (i / 1000) * 0.5;
             const double lon = 40.0 + (i % 1000) * 0.08;
-            const QString id = QStringLiteral("P%1").arg(i);
+            QString id = QStringLiteral("P%1").arg(i), name = id;
+            const bool airport = i == 0 || i == points - 1;
+            if (i == 0) {
+              id = QStringLiteral("UUEE");
+              name = firstName.isEmpty() ? QStringLiteral("Moscow Sheremetyevo") : firstName;
+            } else if (i == points - 1) {
+              id = QStringLiteral("ULLI");
+              name = QStringLiteral("St Petersburg Pulkovo");
+            } else if (i == 1) {
+              name = kUnfittableName;
+            }
             punkt.addBindValue(id);
-            punkt.addBindValue(id);
+            punkt.addBindValue(name);
+            punkt.addBindValue(airport ? QStringLiteral("Airport")
+                                       : QStringLiteral("Intersection"));
             punkt.addBindValue(CoordText(lat, true));
             punkt.addBindValue(CoordText(lon, false));
             punkt.addBindValue(10.0 - (i % 1000) * 0.01);

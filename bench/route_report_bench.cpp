@@ -1,9 +1,14 @@
 // The route report of a long route, as the route editor's Print opens it: the report's data read,
 // the template filled, the document laid out and the report preview shown with its first page
-// drawn, for routes of 2,000 and 20,000 points. The goals for 20,000 points: within 5 s, and the
-// process's peak memory (counter PeakMB) within 200 MB. A report this long is paginated page by
-// page rather than laid out whole, which takes a second or two, so the quick run
-// (VK_BENCH_QUICK=1) measures both sizes as well.
+// drawn, for routes of 2,000 and 20,000 points. The route runs between two airports with their
+// names, and its second point has a name no column fits (RouteReportLongRouteOddFirst: its first
+// point, the model row's usual place, has it). The goals for 20,000 points: within 5 s whatever
+// the first name, and the process's peak memory (counter PeakMB) within 200 MB. A report this
+// long is paginated page by page rather than laid out whole, which takes a second or two, so the
+// quick run (VK_BENCH_QUICK=1) measures both sizes as well.
+//
+// Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
+// time reported is the time per page, the long route's no more than the 500-point one's.
 //
 // The HTML and Excel exports of that report, once it is open, for the same routes: the file's
 // bytes, made without the whole document (the HTML is the filled markup; the spreadsheet reads
@@ -15,7 +20,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QTextDocument>
+#include <chrono>
 #include <memory>
 
 #include "bench_support.h"
@@ -80,9 +87,9 @@ bool StoredAndCalculated(benchmark::State& state, const bench::LongRouteDatabase
   return true;
 }
 
-void RouteReportLongRoute(benchmark::State& state) {
+void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
   const int points = static_cast<int>(state.range(0));
-  const bench::LongRouteDatabase database(points);
+  const bench::LongRouteDatabase database(points, oddFirst ? bench::kUnfittableName : QString());
   const plotwise::Language english;
   if (!StoredAndCalculated(state, database, english)) return;
   QString error;
@@ -116,6 +123,54 @@ void RouteReportLongRoute(benchmark::State& state) {
   state.counters["Pages"] = pages;
   state.counters["PeakMB"] = PeakMegabytes();
   state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB");
+}
+
+// The filled and paginated report of a long route, or nothing after telling the benchmark why.
+std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
+                                                       const bench::LongRouteDatabase& database) {
+  const plotwise::Language english;
+  if (!StoredAndCalculated(state, database, english)) return nullptr;
+  QString error;
+  const std::optional<plotwise::ReportTemplate> report =
+      plotwise::ReportTemplate::Load(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), &error);
+  const plotwise::RouteReportOutcome data =
+      plotwise::RouteReportData(database.db(), english, database.route());
+  std::optional<plotwise::ReportParts> parts =
+      report && data.ok ? report->FillParts(data.data, &error) : std::nullopt;
+  if (!parts) {
+    state.SkipWithError("the report was not filled");
+    return nullptr;
+  }
+  const QPageLayout layout = plotwise::DefaultReportPageLayout();
+  auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
+  paged->Paginate(layout);
+  return paged;
+}
+
+void RouteReportPdfExport(benchmark::State& state) {
+  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
+  const std::unique_ptr<plotwise::PagedReport> paged = PaginatedReport(state, database);
+  if (!paged) return;
+  bench::TempFolder folder;
+  const QString path = QString::fromStdString(folder.File("report.pdf"));
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageLayout(paged->Layout());
+    pdf.setOutputFileName(path);
+    if (!paged->Print(&pdf)) {
+      state.SkipWithError("the print was cancelled");
+      return;
+    }
+    // The time reported is the time per page.
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        std::max(1, paged->PageCount()));
+  }
+  state.counters["Pages"] = paged->PageCount();
+  state.counters["PeakMB"] = PeakMegabytes();
+  state.SetLabel("time per page; goal: no longer than 500 points'");
 }
 
 enum class ExportKind { kHtml, kExcel };
@@ -161,9 +216,19 @@ void RouteReportExport(benchmark::State& state, ExportKind kind) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute)
+  benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute, false)
       ->Arg(2000)
       ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportLongRouteOddFirst", RouteReportLongRoute, true)
+      ->Arg(2000)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
+      ->Arg(500)
+      ->Arg(20000)
+      ->Iterations(1)  // a print of 20,000 points takes half a minute
+      ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport, ExportKind::kHtml)
       ->Arg(2000)

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -467,17 +468,18 @@ std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
 std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
                                           const PagedReport::Progress& progress) {
   const int count = static_cast<int>(report.Parts().rows.size());
-  if (!report.Paged()) {
+  if (!report.Filled()) {
     if (progress && !progress(0, 1)) return std::nullopt;
     QByteArray bytes = ReportHtmlBytes(report.Whole());
     if (progress && !progress(1, 1)) return std::nullopt;
     return bytes;
   }
-  // A long report's HTML is its filled markup itself: Qt's rendition of it would have to be read
-  // into documents first, a quarter of a millisecond a row, and is five times as long.
+  // A filled report's HTML, whatever its length, is its filled markup itself, said to be UTF-8:
+  // Qt's rendition of it would have to be read into documents first, a quarter of a millisecond
+  // a row, and is five times as long.
   const int steps = (count + kExportStepRows - 1) / kExportStepRows;
   const ReportParts& parts = report.Parts();
-  QByteArray bytes = parts.head.toUtf8();
+  QByteArray bytes = WithCharset(parts.head).toUtf8();
   for (int step = 0; step < steps; ++step) {
     if (progress && !progress(step, steps)) return std::nullopt;
     const int end = std::min(count, (step + 1) * kExportStepRows);
@@ -486,6 +488,27 @@ std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
   bytes += parts.tail.toUtf8();
   if (progress && !progress(steps, steps)) return std::nullopt;
   return bytes;
+}
+
+QString WithCharset(const QString& head) {
+  static const QRegularExpression charset(QStringLiteral("<meta\\s[^>]*charset"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  if (head.contains(charset)) return head;
+  const QString meta = QStringLiteral("<meta charset=\"utf-8\">");
+  // After the head's opening; else a head of its own after the document's opening.
+  static const QRegularExpression headOpening(QStringLiteral("<head(\\s[^>]*)?>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression htmlOpening(QStringLiteral("<html(\\s[^>]*)?>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+  QString marked = head;
+  if (const QRegularExpressionMatch at = headOpening.match(head); at.hasMatch()) {
+    marked.insert(at.capturedEnd(0), meta);
+  } else if (const QRegularExpressionMatch html = htmlOpening.match(head); html.hasMatch()) {
+    marked.insert(html.capturedEnd(0), QStringLiteral("<head>") + meta + QStringLiteral("</head>"));
+  } else {
+    marked.prepend(meta);
+  }
+  return marked;
 }
 
 QString JpegPagePath(const QString& path, int page) {

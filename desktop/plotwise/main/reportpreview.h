@@ -130,14 +130,16 @@ class ReportPreview : public QDialog {
 // Spreadsheet 2003 with the rows of its tables.
 QByteArray ReportHtmlBytes(const QTextDocument& document);
 QByteArray ReportSpreadsheetBytes(const QTextDocument& document);
-// The same of a report: of the whole document when it is one or the report is ordinary. Of a long
-// report, without laying out or reading the whole document: its filled markup for HTML, and the
-// same spreadsheet as the whole document's, its plain rows read from their markup. Nothing when
-// cancelled.
+// The same of a report, without laying out the whole document: a filled report's HTML is its
+// filled markup (WithCharset), whatever its length; its spreadsheet is the whole document's, of
+// a long report made with the plain rows read from their markup. Nothing when cancelled.
 std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
                                           const PagedReport::Progress& progress = {});
 std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
                                                  const PagedReport::Progress& progress = {});
+// The head of a report's markup declared UTF-8: as it is when it has a charset, else with
+// <meta charset="utf-8"> inserted in its head.
+QString WithCharset(const QString& head);
 // The file of JPEG page `page` (1-based): the name itself for page 1, else "_N" before the suffix.
 QString JpegPagePath(const QString& path, int page);
 

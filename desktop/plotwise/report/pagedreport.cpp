@@ -14,6 +14,8 @@
 #include <QTextTableFormat>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace plotwise {
 namespace {
@@ -22,6 +24,15 @@ namespace {
 constexpr int kSampleRows = 40;
 // The rows tried on a page when no row tells how many fit.
 constexpr int kGuessedRows = 64;
+// The widest rows of each column kept, to stand in for one another in the sample.
+constexpr size_t kWidestRows = 4;
+// How much wider than its column's usual text, as a share of the page's width, a row's text is
+// to be left out of the sample that settles the columns' widths.
+constexpr double kOutlierShare = 0.125;
+// Kinds of rows (as many lines, bold where they are) whose height is measured.
+constexpr size_t kMaxKinds = 12;
+// What a page of rows of known height leaves below its last row, against the sums' rounding.
+constexpr double kHeightMargin = 0.05;
 // Page documents kept for drawing again (the pages on the screen and a few around them).
 constexpr size_t kCachedDocuments = 6;
 
@@ -96,9 +107,10 @@ QRectF CellRect(QTextDocument& document, QTextTable* table, int row, int column)
 
 // A row's cells read from its markup: the width of each cell's widest line in the cell's font,
 // and the lines the row takes: each cell's lines, a line too long for its cell's room (when room
-// is given) wrapping onto between minLines and maxLines lines. Unreadable (and so laid out to be
-// judged) when the markup holds anything but cells, bold text and line breaks, or a character
-// the font lacks.
+// is given) wrapping onto between minLines and maxLines lines unless its cell never wraps.
+// Unreadable (and so laid out to be judged) when the markup holds anything but cells (with any
+// attributes), bare bold tags and line breaks, a line whose wrapping at blanks cannot be told, or
+// a character the font lacks.
 struct RowText {
   bool readable = false;
   int minLines = 0, maxLines = 0;
@@ -115,6 +127,19 @@ struct Column {
   double room = 0;
   bool nowrap = true;
 };
+
+// The font of a cell's text outside bold tags: of its first text that is not bold, else (a cell
+// bold throughout) of its first text.
+QFont CellFont(const QTextTableCell& cell) {
+  const QFont first = cell.firstCursorPosition().charFormat().font();
+  for (auto block = cell.begin(); !block.atEnd(); ++block) {
+    for (auto fragment = block.currentBlock().begin(); !fragment.atEnd(); ++fragment) {
+      const QFont font = fragment.fragment().charFormat().font();
+      if (!font.bold()) return font;
+    }
+  }
+  return first;
+}
 
 // The lines of a word broken between characters to fit `room`.
 int BrokenLines(const std::vector<double>& advances, double room) {
@@ -162,10 +187,12 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
     widest = std::max(widest, line);
     bool known = true;
     const Column& at = *column();
-    if (!judge || line <= at.room + 0.01) {
+    if (!judge || line <= at.room + 0.01 || at.nowrap) {
+      // A line that never wraps is one line however wide (the column's widths are fixed, so a
+      // wider text changes no other cell's lines).
       ++minLines;
       ++maxLines;
-    } else if (at.nowrap || breakable) {
+    } else if (breakable) {
       known = false;
     } else {
       // A word longer than its room breaks between characters, each line filled as far as
@@ -206,7 +233,8 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
         text.maxLines = std::max(text.maxLines, maxLines);
         inCell = false;
       } else if (name == u"b" || name == u"strong" || name == u"/b" || name == u"/strong") {
-        if (!inCell) return {};
+        // Bold text in the cell's font: a bold tag's own style is another font.
+        if (!inCell || name != tag) return {};
         flush();
         bold = !name.startsWith(u'/');
       } else if (name == u"br" || name == u"br/") {
@@ -264,24 +292,71 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
   return text;
 }
 
-// The widths of the table's columns as laid out: from the left edges of a row's cells, the last
-// column as wide as its text's room plus what the first column has around its text.
+// The widths of the table's columns as laid out, as fixed column widths give them again: the room
+// each cell of a row gives its text and the cell's padding on both sides (the layout adds the
+// borders between the cells; the distance between the cells' left edges would count them twice).
 std::vector<double> ColumnWidths(QTextDocument& document, QTextTable* table) {
   std::vector<double> widths;
   if (!table) return widths;
   const int row = table->format().headerRowCount();
   if (row >= table->rows()) return widths;
-  std::vector<QRectF> cells;
+  const double padding = 2 * std::max(0.0, table->format().cellPadding());
   for (int column = 0; column < table->columns(); ++column) {
-    cells.push_back(CellRect(document, table, row, column));
+    widths.push_back(CellRect(document, table, row, column).width() + padding);
   }
-  if (cells.size() < 2) return widths;
-  const double around = cells[1].left() - cells[0].left() - cells[0].width();
-  for (size_t column = 0; column + 1 < cells.size(); ++column) {
-    widths.push_back(cells[column + 1].left() - cells[column].left());
-  }
-  widths.push_back(cells.back().width() + around);
   return widths;
+}
+
+// A row's markup without its text: its tags with their attributes, in order. Rows with the same
+// markup are laid out in the same styles; a row whose markup differs from the model row's (a
+// class or a style filled from a value) is laid out to be judged.
+QString RowMarkup(const QString& html) {
+  QString markup;
+  for (qsizetype i = html.indexOf(u'<'); i >= 0; i = html.indexOf(u'<', i)) {
+    const qsizetype close = html.indexOf(u'>', i);
+    if (close < 0) {
+      markup += html.mid(i);
+      break;
+    }
+    markup += QStringView(html).mid(i, close - i + 1);
+    i = close + 1;
+  }
+  return markup;
+}
+
+// Whether a column of the table `tableIndex` is wider than its room, widened by a text that does
+// not fit it.
+bool Widened(QTextDocument& document, int tableIndex, const std::vector<Column>& columns) {
+  QTextTable* table = TableOf(document, tableIndex);
+  const int row = table ? table->format().headerRowCount() : 0;
+  if (!table || row >= table->rows() || table->columns() != static_cast<int>(columns.size())) {
+    return true;
+  }
+  for (int column = 0; column < table->columns(); ++column) {
+    if (CellRect(document, table, row, column).width() >
+        columns[static_cast<size_t>(column)].room + 0.5) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What a table's cells have below their text.
+double CellFoot(QTextTable* table) {
+  const QTextTableFormat format = table->format();
+  return std::max(0.0, format.cellPadding()) + format.border();
+}
+
+// The bottom of a table row's text: its cells' lowest last line.
+double RowBottom(QTextDocument& document, QTextTable* table, int row) {
+  double bottom = 0;
+  for (int column = 0; column < table->columns(); ++column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    if (cell.row() != row || cell.column() != column) continue;  // spanned
+    const QTextBlock last = cell.lastCursorPosition().block();
+    bottom = std::max(bottom, document.documentLayout()->blockBoundingRect(last).bottom());
+  }
+  return bottom;
 }
 
 // The rows of the table that lie whole on the document's first page, the foot of their cells
@@ -289,19 +364,11 @@ std::vector<double> ColumnWidths(QTextDocument& document, QTextTable* table) {
 int KeptRows(QTextDocument& document, int tableIndex) {
   QTextTable* table = TableOf(document, tableIndex);
   if (!table) return 0;
-  const QTextTableFormat format = table->format();
-  const double foot = std::max(0.0, format.cellPadding()) + format.border();
+  const double foot = CellFoot(table);
   const double height = document.pageSize().height();
   int kept = 0;
-  for (int row = format.headerRowCount(); row < table->rows(); ++row) {
-    double bottom = 0;
-    for (int column = 0; column < table->columns(); ++column) {
-      const QTextTableCell cell = table->cellAt(row, column);
-      if (cell.row() != row || cell.column() != column) continue;  // spanned
-      const QTextBlock last = cell.lastCursorPosition().block();
-      bottom = std::max(bottom, document.documentLayout()->blockBoundingRect(last).bottom());
-    }
-    if (bottom + foot > height) break;
+  for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+    if (RowBottom(document, table, row) + foot > height) break;
     ++kept;
   }
   return kept;
@@ -312,7 +379,7 @@ int KeptRows(QTextDocument& document, int tableIndex) {
 PagedReport::PagedReport(std::unique_ptr<QTextDocument> document) : whole_(std::move(document)) {}
 
 PagedReport::PagedReport(ReportParts parts, const QPageLayout& layout, int pagedFrom)
-    : parts_(std::move(parts)), layout_(layout), pagedFrom_(pagedFrom) {}
+    : parts_(std::move(parts)), filled_(true), layout_(layout), pagedFrom_(pagedFrom) {}
 
 PagedReport::~PagedReport() = default;
 PagedReport::PagedReport(PagedReport&&) noexcept = default;
@@ -341,6 +408,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   plan_.clear();
   cache_.clear();
   widths_.clear();
+  laidOutPages_ = 0;
   const int rows = static_cast<int>(parts_.rows.size());
   continuation_ = ContinuationHead(parts_.head);
   if (rows <= pagedFrom_ || continuation_.isEmpty()) {
@@ -357,24 +425,57 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     CollectTables(head.rootFrame(), tables);
     headTable_ = static_cast<int>(tables.size()) - 1;
   }
+  headAlone_ =
+      parts_.head.left(parts_.head.lastIndexOf(QStringLiteral("<table"), -1, Qt::CaseInsensitive));
   const int total = rows + rows / 8 + 8;  // the rows read, then the pages laid out
   int done = 0;
   auto report = [&](int step) { return !progress || progress(std::min(step, total - 1), total); };
   if (!report(0)) return false;
 
-  // The columns' fonts and wrapping, from a page of the first row.
+  // Each row's markup without its text; the rows are measured by a row of the markup most rows
+  // have (rows of the same markup share one string).
+  std::vector<QString> markups(static_cast<size_t>(rows));
+  QString modelMarkup;
+  std::vector<int> otherKinds;  // the first row of each other markup
+  {
+    std::map<QString, std::pair<int, int>> kinds;  // markup: its rows, its first row
+    for (int i = 0; i < rows; ++i) {
+      const auto [at, added] = kinds.try_emplace(RowMarkup(parts_.rows[i]), 0, i);
+      ++at->second.first;
+      markups[static_cast<size_t>(i)] = at->first;
+      if (i % 2000 == 1999 && !report(i / 4)) return false;
+    }
+    std::pair<int, int> most{0, 0};
+    for (const auto& [markup, kind] : kinds) {
+      if (kind.first > most.first || (kind.first == most.first && kind.second < most.second)) {
+        most = kind;
+        modelMarkup = markup;
+      }
+    }
+    for (const auto& [markup, kind] : kinds) {
+      if (markup != modelMarkup) otherKinds.push_back(kind.second);
+    }
+    std::sort(otherKinds.begin(), otherKinds.end());
+    if (otherKinds.size() > static_cast<size_t>(kSampleRows)) otherKinds.resize(kSampleRows);
+  }
+  auto modelKind = [&](int i) { return markups[static_cast<size_t>(i)] == modelMarkup; };
+  int probeRow = 0;
+  while (probeRow < rows && !modelKind(probeRow)) ++probeRow;
+
+  // The columns' fonts and wrapping, from a page of a row of the model's markup.
   std::vector<Column> columns;
   {
-    const auto probe = LaidOut(continuation_ + parts_.rows[0], layout_);
+    const auto probe = LaidOut(continuation_ + parts_.rows[probeRow], layout_);
     QTextTable* table = TableOf(*probe, 0);
     if (table && table->rows() > table->format().headerRowCount()) {
       const int row = table->format().headerRowCount();
       for (int column = 0; column < table->columns(); ++column) {
-        const QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
-        columns.push_back({cell.charFormat().font(), 0, cell.blockFormat().nonBreakableLines()});
+        const QTextTableCell cell = table->cellAt(row, column);
+        const QTextCursor first = cell.firstCursorPosition();
+        columns.push_back({CellFont(cell), 0, first.blockFormat().nonBreakableLines()});
       }
     }
-    const auto first = LaidOut(parts_.head + parts_.rows[0], layout_);
+    const auto first = LaidOut(parts_.head + parts_.rows[probeRow], layout_);
     QTextTable* firstTable = TableOf(*first, headTable_);
     if (!firstTable || firstTable->columns() != static_cast<int>(columns.size()) ||
         firstTable->rows() != firstTable->format().headerRowCount() + 1) {
@@ -386,93 +487,268 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     PaginateReport(Whole(), layout_);
     return !progress || progress(total, total);
   }
-  // The rows that hold each column's widest text.
-  std::vector<std::pair<double, int>> widest(columns.size(), {-1.0, -1});
-  int model = -1;  // a row to measure the others by: the first whose text could be read
+  // The rows that hold each column's widest texts, widest first.
+  std::vector<std::vector<std::pair<double, int>>> widest(columns.size());
+  int model = -1;  // a row to measure the others by: the first of its markup that could be read
   for (int i = 0; i < rows; ++i) {
     const RowText text = ReadRow(parts_.rows[i], columns, false);
-    if (text.readable && model < 0) model = i;
+    if (text.readable && model < 0 && modelKind(i)) model = i;
     for (size_t column = 0; column < text.widths.size() && column < widest.size(); ++column) {
-      if (text.widths[column] > widest[column].first) widest[column] = {text.widths[column], i};
+      auto& most = widest[column];
+      if (most.size() == kWidestRows && text.widths[column] <= most.back().first) continue;
+      const std::pair<double, int> entry{text.widths[column], i};
+      most.insert(std::upper_bound(most.begin(), most.end(), entry,
+                                   [](const auto& a, const auto& b) { return a.first > b.first; }),
+                  entry);
+      if (most.size() > kWidestRows) most.pop_back();
     }
-    if (i % 1000 == 999 && !report(i / 2)) return false;
+    if (i % 1000 == 999 && !report(rows / 4 + i / 4)) return false;
   }
-  // The columns' widths: a page of the first rows and every column's widest row, laid out as
-  // the template says; every page document then gets these widths, so that its rows lie as they
-  // lie in the sample whichever rows it holds.
+  // The columns' widths: a page of the first rows, every column's widest row and the first row
+  // of each other markup, laid out as the template says; every page document then gets these
+  // widths, so that its rows lie as they lie in the sample whichever rows it holds. A row whose
+  // text cannot fit the page's width (a word longer than its column can grow, in a cell that keeps
+  // its lines whole) would make every page's table as wide: the rows that stand out far (by an
+  // eighth of the page's width) are left out of the sample, most first, until its table fits the
+  // page (a column's next widest row standing in for its widest), and such a row overflows on its
+  // page alone.
+  std::vector<double> room;  // each column's room for its text
   {
-    QString html = continuation_;
     std::vector<int> chosen;
     for (int i = 0; i < std::min(rows, kSampleRows); ++i) chosen.push_back(i);
-    for (const auto& [width, row] : widest) {
-      if (row >= 0) chosen.push_back(row);
+    for (const auto& most : widest) {
+      for (const auto& [width, row] : most) chosen.push_back(row);
     }
-    for (int row : chosen) html += parts_.rows[row];
-    const auto sample = LaidOut(html, layout_);
-    widths_ = ColumnWidths(*sample, TableOf(*sample, 0));
+    chosen.insert(chosen.end(), otherKinds.begin(), otherKinds.end());
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    // How far each row's text stands out of its columns' usual width.
+    std::vector<std::vector<double>> texts;
+    for (int row : chosen) texts.push_back(ReadRow(parts_.rows[row], columns, false).widths);
+    std::vector<double> usual(columns.size(), 0.0);
+    for (size_t column = 0; column < columns.size(); ++column) {
+      std::vector<double> all;
+      for (const auto& text : texts) {
+        if (column < text.size()) all.push_back(text[column]);
+      }
+      if (all.empty()) continue;
+      std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+      usual[column] = all[all.size() / 2];
+    }
+    std::vector<std::pair<double, int>> standing;  // how far it stands out, its row
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      double most = 0;
+      for (size_t column = 0; column < texts[i].size() && column < usual.size(); ++column) {
+        most = std::max(most, texts[i][column] - usual[column]);
+      }
+      if (most > 0) standing.emplace_back(most, chosen[i]);
+    }
+    std::sort(standing.rbegin(), standing.rend());
+    const double pageWidth = ReportPageSize(layout_).width();
+    // Only a text far wider than its column's usual one is left out: a column's widest figures
+    // are what the column is for.
+    while (!standing.empty() && standing.back().first < pageWidth * kOutlierShare) {
+      standing.pop_back();
+    }
+    std::set<int> left;
+    for (size_t attempt = 0;; ++attempt) {
+      std::set<int> sampled(otherKinds.begin(), otherKinds.end());
+      for (int i = 0; i < std::min(rows, kSampleRows); ++i) sampled.insert(i);
+      for (const auto& most : widest) {
+        for (const auto& [width, row] : most) {
+          if (left.count(row) == 0) {
+            sampled.insert(row);
+            break;
+          }
+        }
+      }
+      QString html = continuation_;
+      for (int row : sampled) {
+        if (left.count(row) == 0) html += parts_.rows[row];
+      }
+      const auto sample = LaidOut(html, layout_);
+      QTextTable* table = TableOf(*sample, 0);
+      widths_ = ColumnWidths(*sample, table);
+      room.clear();
+      for (size_t column = 0; table && column < widths_.size(); ++column) {
+        room.push_back(
+            CellRect(*sample, table, table->format().headerRowCount(), static_cast<int>(column))
+                .width());
+      }
+      if (!table || widths_.empty() || attempt >= std::min<size_t>(standing.size(), 8) ||
+          left.size() + 1 >= chosen.size()) {
+        break;
+      }
+      const int last = table->columns() - 1;
+      const QRectF edge = CellRect(*sample, table, table->format().headerRowCount(), last);
+      if (edge.right() <= pageWidth + 0.5) break;
+      left.insert(standing[attempt].second);
+    }
   }
-  // How many rows like the model fit on the first page and on each later page, and the room
-  // each column gives its text.
-  int firstFits = 0, laterFits = 0;
-  std::vector<double> room;
-  if (model >= 0 && widths_.size() == columns.size()) {
-    firstFits = RowsOnFirstPage(parts_.head, headTable_, model, nullptr);
-    laterFits = RowsOnFirstPage(continuation_, 0, model, &room);
-  }
-  if (room.size() == columns.size()) {
+  if (model >= 0 && widths_.size() == columns.size() && room.size() == columns.size()) {
     for (size_t column = 0; column < room.size(); ++column) columns[column].room = room[column];
   } else {
     model = -1;
   }
-  if (!report(rows / 2)) return false;
-  // A row is regular when it takes as many lines as the model, bold where the model's are, and
-  // no text widens its column: it then takes the model's height.
+  // The model is the first row of its markup whose lines are known from its text: a row whose
+  // lines cannot be told (a name that wraps where its breaks are uncertain) is laid out with its
+  // own page and sends no other row there.
   int lines = -1;
   QByteArray faces;
   if (model >= 0) {
-    const RowText text = ReadRow(parts_.rows[model], columns, true);
-    if (text.readable && text.minLines == text.maxLines) lines = text.minLines;
-    faces = text.faces;
+    int chosen = -1;
+    for (int i = model; i < rows && chosen < 0; ++i) {
+      if (!modelKind(i)) continue;
+      const RowText text = ReadRow(parts_.rows[i], columns, true);
+      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
+        chosen = i;
+        lines = text.minLines;
+        faces = text.faces;
+      }
+    }
+    model = chosen;
   }
-  std::vector<int> irregular;  // the irregular rows, in order
-  for (int i = 0; i < rows; ++i) {
-    const RowText text = lines < 0 ? RowText{} : ReadRow(parts_.rows[i], columns, true);
-    const bool regular = text.readable && text.widths.size() == columns.size() &&
-                         text.minLines == lines && text.maxLines == lines && text.faces == faces;
-    if (!regular) irregular.push_back(i);
+  if (!report(rows / 2)) return false;
+  // A row is regular when it has the model's markup and its lines are known from its text (a
+  // line in a cell that never wraps is one line, however wide): it is then as tall as any row of
+  // its kind, the rows of as many lines, bold where it is. Each kind's height is measured once, on
+  // a page of model rows with a row of each other kind among them; a row of no measured kind is
+  // irregular.
+  struct Kind {
+    int lines;
+    QByteArray faces;
+    int row;              // a row of the kind
+    double height = 0.0;  // from the bottom of the row above to its own; 0 when unknown
+  };
+  std::vector<Kind> kinds;
+  std::vector<int> kindOf(static_cast<size_t>(rows), -1);
+  if (model >= 0) kinds.push_back({lines, faces, model});
+  for (int i = 0; i < rows && !kinds.empty(); ++i) {
+    if (modelKind(i)) {
+      const RowText text = ReadRow(parts_.rows[i], columns, true);
+      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
+        size_t kind = 0;
+        while (kind < kinds.size() &&
+               (kinds[kind].lines != text.minLines || kinds[kind].faces != text.faces)) {
+          ++kind;
+        }
+        if (kind == kinds.size() && kinds.size() < kMaxKinds) {
+          kinds.push_back({text.minLines, text.faces, i});
+        }
+        if (kind < kinds.size()) kindOf[static_cast<size_t>(i)] = static_cast<int>(kind);
+      }
+    }
     if (i % 1000 == 999 && !report(rows / 2 + i / 2)) return false;
   }
+  markups.clear();
   done = rows;
+  // Where the rows start: the bottom of the row above the first row, on the first page and on
+  // later pages; negative when unknown.
+  const double pageHeight = PageSize().height();
+  double firstBase = -1, laterBase = -1, foot = 0;
+  if (!kinds.empty()) {
+    QString html = continuation_ + parts_.rows[model] + parts_.rows[model];
+    for (size_t kind = 1; kind < kinds.size(); ++kind) {
+      html += parts_.rows[kinds[kind].row] + parts_.rows[model];
+    }
+    const auto sample = LaidOut(html, layout_, 0, widths_);
+    QTextTable* table = TableOf(*sample, 0);
+    const int header = table ? table->format().headerRowCount() : 0;
+    if (table && table->rows() == header + 2 * static_cast<int>(kinds.size())) {
+      foot = CellFoot(table);
+      std::vector<double> bottoms;
+      for (int row = header; row < table->rows(); ++row) {
+        bottoms.push_back(RowBottom(*sample, table, row));
+      }
+      const double height = bottoms[1] - bottoms[0];
+      if (height > 0 && bottoms[1] + foot <= pageHeight) {
+        kinds[0].height = height;
+        laterBase = bottoms[0] - height;
+      }
+      for (size_t kind = 1; laterBase >= 0 && kind < kinds.size(); ++kind) {
+        // Known when the row and the model row below it lie on the page, the model as tall as
+        // ever.
+        const double own = bottoms[2 * kind] - bottoms[2 * kind - 1];
+        const double below = bottoms[2 * kind + 1] - bottoms[2 * kind];
+        if (own > 0 && std::fabs(below - height) < 0.01 &&
+            bottoms[2 * kind + 1] + foot <= pageHeight) {
+          kinds[kind].height = own;
+        }
+      }
+    }
+    if (laterBase >= 0) {
+      const auto first = LaidOut(parts_.head + parts_.rows[model], layout_, headTable_, widths_);
+      QTextTable* firstTable = TableOf(*first, headTable_);
+      const int firstHeader = firstTable ? firstTable->format().headerRowCount() : 0;
+      if (firstTable && firstTable->rows() == firstHeader + 1) {
+        const double bottom = RowBottom(*first, firstTable, firstHeader);
+        if (bottom + foot <= pageHeight) firstBase = bottom - kinds[0].height;
+      }
+    }
+  }
 
   int row = 0;
-  size_t nextIrregular = 0;
+  bool head = true;  // the next page opens with the head
   while (row < rows) {
-    const bool first = row == 0;
-    const int fits = first ? firstFits : laterFits;
-    while (nextIrregular < irregular.size() && irregular[nextIrregular] < row) ++nextIrregular;
-    // Without a model the page is laid out from a guess of its rows.
-    int end = std::min(rows, row + (fits > 0 ? fits : kGuessedRows));
-    const bool allRegular =
-        fits > 0 && (nextIrregular == irregular.size() || irregular[nextIrregular] >= end);
+    // The rows of known height from `row` on, as far as they fill the page.
+    const double base = head ? firstBase : laterBase;
+    int end = row;
+    bool full = false;
+    if (base >= 0) {
+      double bottom = base;
+      for (; end < rows; ++end) {
+        const int kind = kindOf[static_cast<size_t>(end)];
+        if (kind < 0 || kinds[static_cast<size_t>(kind)].height <= 0) break;
+        const double next = bottom + kinds[static_cast<size_t>(kind)].height;
+        if (next + foot > pageHeight - kHeightMargin) {
+          full = true;
+          break;
+        }
+        bottom = next;
+      }
+    }
+    const bool allRegular = end > row && (full || end == rows);
     if (allRegular && end < rows) {
       // A full page of regular rows: one page, known without laying it out.
-      documents_.push_back({row, end, false});
+      documents_.push_back({row, end, false, head, false});
       plan_.push_back({static_cast<int>(documents_.size()) - 1, 1});
+      head = false;
     } else {
-      const int table = first ? headTable_ : 0;
+      if (!allRegular) {
+        // The page is laid out with as many rows as model rows would fill, the irregular row
+        // among them.
+        const int fits =
+            base >= 0 ? static_cast<int>((pageHeight - base) / kinds[0].height) + 1 : kGuessedRows;
+        end = std::min(rows, std::max(end + 1, row + fits));
+      }
+      const int table = head ? headTable_ : 0;
+      bool alone = false;    // no row fits below the head
+      bool settled = false;  // the page's rows are known to lie whole on it
       if (!allRegular) {
         // Irregular rows: lay the page out and keep the rows that lie whole on it (the last
         // rows too, so that the tail's pages never break a row either).
-        const int kept = KeptRows(*LaidOutPage({row, end, false}), table);
+        ++laidOutPages_;
+        const auto document = LaidOutPage({row, end, false, head, false});
+        const int kept = KeptRows(*document, table);
+        alone = head && kept == 0;
+        // The rows kept lie as they did when no row widened a column (the rows after them
+        // change nothing above them).
+        settled = kept > 1 && row + kept < rows && !Widened(*document, table, columns);
         end = row + std::max(kept, 1);
       }
-      for (;;) {
-        const PageDocument page{row, end, end == rows};
+      if (settled) {
+        documents_.push_back({row, end, false, head, false});
+        plan_.push_back({static_cast<int>(documents_.size()) - 1, 1});
+      }
+      while (!alone && !settled) {
+        const PageDocument page{row, end, end == rows, head, false};
+        ++laidOutPages_;
         const auto document = LaidOutPage(page);
         if (!page.last && end - row > 1) {
           // Checked again without the rows that went: they may have widened a column.
           const int kept = KeptRows(*document, table);
           if (kept < end - row) {
+            alone = head && kept == 0;
             end = row + std::max(kept, 1);
             continue;
           }
@@ -485,6 +761,19 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
           plan_.push_back({static_cast<int>(documents_.size()) - 1, p});
         }
         break;
+      }
+      head = false;
+      if (alone) {
+        // The head alone on its page, and the rows' table from the next page on: its header
+        // rows never stand alone at a page's foot.
+        const PageDocument page{0, 0, false, true, true};
+        ++laidOutPages_;
+        const int pages = LaidOutPage(page)->pageCount();
+        documents_.push_back(page);
+        for (int p = 1; p <= pages; ++p) {
+          plan_.push_back({static_cast<int>(documents_.size()) - 1, p});
+        }
+        continue;
       }
       done += (end - row) / 8;
     }
@@ -502,37 +791,16 @@ int PagedReport::PageCount() const {
 QSizeF PagedReport::PageSize() const { return ReportPageSize(layout_); }
 
 QString PagedReport::PageHtml(const PageDocument& page) const {
-  QString html = page.firstRow == 0 ? parts_.head : continuation_;
+  if (page.alone) return headAlone_;
+  QString html = page.head ? parts_.head : continuation_;
   for (int i = page.firstRow; i < page.endRow; ++i) html += parts_.rows[i];
   if (page.last) html += parts_.tail;
   return html;
 }
 
 std::unique_ptr<QTextDocument> PagedReport::LaidOutPage(const PageDocument& page) const {
-  return LaidOut(PageHtml(page), layout_, page.firstRow == 0 ? headTable_ : 0, widths_);
-}
-
-int PagedReport::RowsOnFirstPage(const QString& head, int tableIndex, int model,
-                                 std::vector<double>* room) const {
-  for (int count = 64;; count *= 2) {
-    QString html = head;
-    for (int i = 0; i < count; ++i) html += parts_.rows[model];
-    const auto document = LaidOut(html, layout_, tableIndex, widths_);
-    const int kept = KeptRows(*document, tableIndex);
-    if (kept < count || count >= 4096) {
-      if (room) {
-        room->clear();
-        QTextTable* table = TableOf(*document, tableIndex);
-        if (table && table->rows() > table->format().headerRowCount()) {
-          for (int column = 0; column < table->columns(); ++column) {
-            room->push_back(
-                CellRect(*document, table, table->format().headerRowCount(), column).width());
-          }
-        }
-      }
-      return kept;
-    }
-  }
+  if (page.alone) return LaidOut(PageHtml(page), layout_);
+  return LaidOut(PageHtml(page), layout_, page.head ? headTable_ : 0, widths_);
 }
 
 QTextDocument& PagedReport::DocumentOf(int index) {
@@ -619,7 +887,7 @@ PagedReport::RowsReading PagedReport::ReadingByRows() const {
 std::unique_ptr<QTextDocument> PagedReport::RowsDocument(int first, int end, bool tail) const {
   // Made as the whole document is, but never laid out.
   auto document = std::make_unique<QTextDocument>();
-  document->setHtml(PageHtml({first, end, tail}));
+  document->setHtml(PageHtml({first, end, tail, first == 0, false}));
   return document;
 }
 
@@ -632,7 +900,9 @@ std::pair<QTextDocument*, int> PagedReport::PageSource(int page) {
 
 std::vector<std::pair<int, int>> PagedReport::PageRows() const {
   std::vector<std::pair<int, int>> rows;
-  for (const PageDocument& page : documents_) rows.emplace_back(page.firstRow, page.endRow);
+  for (const PageDocument& page : documents_) {
+    if (!page.alone) rows.emplace_back(page.firstRow, page.endRow);
+  }
   return rows;
 }
 

@@ -1,18 +1,22 @@
-// A report for the preview, printing and the exports, drawn one page at a time. An ordinary report
-// is one QTextDocument laid out whole. A report with many rows in its longest block (a route of
-// thousands of points) would take seconds and hundreds of megabytes to lay out whole, so it is
-// paginated page by page instead, each page a small document of its own, made only when the page
-// is drawn: the head and the first rows for page 1; the head's markup up to its body and the
-// enclosing table's opening (with its header rows) before the rows of every later page; the tail
-// after the last rows, flowing on to further pages as far as it needs.
+// A report for the preview, printing and the exports, drawn one page at a time. A filled report
+// whose longest block is the rows of a table is paginated page by page, whatever its length (a
+// route of thousands of points would take seconds and hundreds of megabytes to lay out whole,
+// and a short one is paged the same way so that it looks the same), each page a small document
+// of its own, made only when the page is drawn: the head and the first rows for page 1 (or the
+// head alone when no row fits below it, so that the table's header never stands alone at the
+// page's foot); the head's markup up to its body and the enclosing table's opening (with its
+// header rows) before the rows of every later page; the tail after the last rows, flowing on to
+// further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
 // The rows' table gets the same column widths on every page (settled from the first rows and
-// each column's widest row), so a row whose text fits its cells without wrapping or widening a
-// column, told from its markup and the fonts' metrics, is as tall as any other such row: how
-// many of them fill a page is measured once, and a page of them needs no layout to be planned.
-// A page with any other row (a long name that wraps, markup beyond bold text and line breaks) is
-// laid out to keep exactly the rows that lie whole on it. Either way every row is on one page,
-// in order, and each page's rows lie within it.
+// each column's widest rows, leaving out a row far wider than its columns' usual text), so a row
+// whose lines are told from its markup and the fonts' metrics is as tall as any other row of the
+// same markup (the same tags with the same attributes, so the same styles; the model's is the
+// markup most rows have) taking as many lines, bold where it is: each such kind's height is
+// measured once, and a page of such rows needs no layout to be planned. A page with any other row
+// (a name that wraps where its breaks cannot be told, a row whose markup differs, markup beyond
+// bold text and line breaks) is laid out to keep exactly the rows that lie whole on it. Either way
+// every row is on one page, in order, and each page's rows lie within it.
 #pragma once
 
 #include <QPageLayout>
@@ -32,9 +36,6 @@ class QTextDocument;
 
 namespace plotwise {
 
-// Blocks with more rows than this are paginated page by page.
-inline constexpr int kPagedReportRows = 500;
-
 class PagedReport {
  public:
   // Told the work done and the work to do; false cancels.
@@ -43,7 +44,7 @@ class PagedReport {
   // A report laid out whole.
   explicit PagedReport(std::unique_ptr<QTextDocument> document);
   // A filled report, paginated page by page when its block has more than pagedFrom rows.
-  PagedReport(ReportParts parts, const QPageLayout& layout, int pagedFrom = kPagedReportRows);
+  PagedReport(ReportParts parts, const QPageLayout& layout, int pagedFrom = 0);
   ~PagedReport();
   PagedReport(PagedReport&&) noexcept;
   PagedReport& operator=(PagedReport&&) noexcept;
@@ -54,6 +55,11 @@ class PagedReport {
   // are all planned; false when cancelled, the report then as it was.
   bool Repaginate(const QPageLayout& layout, const Progress& progress = {});
   bool Paged() const { return !plan_.empty(); }
+  // Whether the report was made from a filled template (its parts), not from a document.
+  bool Filled() const { return filled_; }
+  // How many page documents the last pagination laid out to plan its pages; the other pages were
+  // planned from their rows' text alone.
+  int LaidOutPages() const { return laidOutPages_; }
   // The page layout of the last pagination.
   const QPageLayout& Layout() const { return layout_; }
   int PageCount() const;
@@ -99,20 +105,21 @@ class PagedReport {
   struct PageDocument {
     int firstRow, endRow;
     bool last;
+    bool head;   // opens with the head, else with the continuation
+    bool alone;  // the head alone, up to the rows' table
   };
   QString PageHtml(const PageDocument& page) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
-  // How many copies of row `model` start on the first page under `head`, whose rows' table is
-  // table `tableIndex`; room gets each column's width for its text.
-  int RowsOnFirstPage(const QString& head, int tableIndex, int model,
-                      std::vector<double>* room) const;
   QTextDocument& DocumentOf(int index);
 
   ReportParts parts_;
+  bool filled_ = false;
   QString continuation_;  // the head for pages after the first
+  QString headAlone_;     // the head's markup before the rows' table
   QPageLayout layout_;
-  int pagedFrom_ = kPagedReportRows;
+  int pagedFrom_ = 0;
+  int laidOutPages_ = 0;
   int headTable_ = 0;           // the rows' table among the head's tables
   std::vector<double> widths_;  // the rows' table's column widths on every page
   std::unique_ptr<QTextDocument> whole_;

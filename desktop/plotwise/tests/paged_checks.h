@@ -1,6 +1,7 @@
 // Reads a paginated report back page by page, as drawn: the rows of its table whose header row
 // starts with "#", each row's "#" cell in page order, with what is wrong if a row lies across a
-// page's foot, lies on no page that is drawn, or a page of the table has no header row.
+// page's foot, lies on no page that is drawn, a page of the table has no header row, or the
+// table's header stands alone at a page's foot.
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
@@ -66,6 +67,7 @@ inline PagedRows ReadPagedRows(PagedReport& report) {
       read.fault = QStringLiteral("page %1: the table has no header row").arg(page);
       break;
     }
+    const qsizetype before = read.numbers.size();
     for (int row = 1; row < table->rows(); ++row) {
       const QRectF rect = RowRect(*document, table, row);
       const QString number = table->cellAt(row, 0).firstCursorPosition().block().text();
@@ -86,6 +88,11 @@ inline PagedRows ReadPagedRows(PagedReport& report) {
       read.numbers << number;
       read.shortest = read.shortest == 0 ? rect.height() : std::min(read.shortest, rect.height());
       read.tallest = std::max(read.tallest, rect.height());
+    }
+    const QRectF header = RowRect(*document, table, 0);
+    if (read.fault.isEmpty() && read.numbers.size() == before && table->rows() > 1 &&
+        header.top() >= top && header.top() < bottom) {
+      read.fault = QStringLiteral("the table's header alone at the foot of page %1").arg(page);
     }
   }
   return read;

@@ -17,12 +17,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "fake_prompter.h"
@@ -83,6 +85,90 @@ ReportParts Parts(int rows, const std::set<int>& longNames) {
   auto parts = report->FillParts(data, &error);
   if (!parts) qFatal("fill: %s", qPrintable(error));
   return std::move(*parts);
+}
+
+// Changes of a template: each text replaced by another.
+using TemplateChanges = QList<std::pair<QString, QString>>;
+
+// The shipped route report's template, changed by the replacements (each of text by text).
+QString ShippedTemplate(const TemplateChanges& changes = {}) {
+  QFile file(QStringLiteral(PLOTWISE_REPORT_TEMPLATE));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("no template at %s", PLOTWISE_REPORT_TEMPLATE);
+  QString text = QString::fromUtf8(file.readAll());
+  for (const auto& [from, to] : changes) {
+    if (!text.contains(from)) qFatal("the template has no %s", qPrintable(from));
+    text.replace(from, to);
+  }
+  return text;
+}
+
+// A route's points for the shipped template: each row's columns by name, over a default for the
+// columns not given (a figure).
+using PointRow = std::map<QString, QVariant>;
+
+PointRow RoutePoint(int i) {
+  return {{"Number", i + 1},
+          {"ID", QStringLiteral("P%1").arg(i)},
+          {"Name", QStringLiteral("Point")},
+          {"Type", QStringLiteral("Intersection")},
+          {"LAT", QStringLiteral("N55*%1.00").arg(i % 60, 2, 10, QChar('0'))},
+          {"LON", QStringLiteral("E037*24.60")},
+          {"MPU", (i * 7) % 360 + 0.5},
+          {"ID_1", i % 2 == 0 ? QVariant(QStringLiteral("M%1").arg(i)) : QVariant()},
+          // The last column: a figure as wide as any, its own in every row.
+          {"Dm", 1000 + i + 0.25}};
+}
+
+// The template filled with data made for its placeholders: each variable its own name, two
+// runways in each airport's set, and the points of FRDB1.
+ReportParts ShippedParts(const QString& text, const std::vector<PointRow>& points) {
+  ReportData data;
+  const QRegularExpression placeholder(
+      QStringLiteral("\\{\\{\\s*([#/]?)\\s*([A-Za-z_]\\w*)(?:\\.([A-Za-z_]\\w*))?"));
+  for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!m.captured(1).isEmpty()) {
+      data.dataSets[m.captured(2)];
+    } else if (m.captured(3).isEmpty()) {
+      data.variables[m.captured(2)] = m.captured(2);
+    } else if (!data.dataSets[m.captured(2)].columns.contains(m.captured(3))) {
+      data.dataSets[m.captured(2)].columns << m.captured(3);
+    }
+  }
+  for (auto& [name, set] : data.dataSets) {
+    const int rows = name == u"FRDB1" ? static_cast<int>(points.size()) : 2;
+    for (int i = 0; i < rows; ++i) {
+      QVariantList row;
+      for (const QString& column : std::as_const(set.columns)) {
+        const PointRow* point = name == u"FRDB1" ? &points[static_cast<size_t>(i)] : nullptr;
+        const auto at = point ? point->find(column) : PointRow::const_iterator{};
+        row << (point && at != point->end() ? at->second : QVariant(12.5));
+      }
+      set.rows.push_back(row);
+    }
+  }
+  QString error;
+  const auto report = ReportTemplate::Parse(text.toUtf8(), &error);
+  if (!report) qFatal("template: %s", qPrintable(error));
+  auto parts = report->FillParts(data, &error);
+  if (!parts) qFatal("fill: %s", qPrintable(error));
+  return std::move(*parts);
+}
+
+std::vector<PointRow> RoutePoints(int count) {
+  std::vector<PointRow> points;
+  for (int i = 0; i < count; ++i) points.push_back(RoutePoint(i));
+  return points;
+}
+
+// Checks every row of a report whose "#" cells count from 1 once, in order, whole within its
+// page, and no table header alone at a page's foot.
+void CheckRows(PagedReport& report, int rows) {
+  const PagedRows read = ReadPagedRows(report);
+  QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
+  QStringList expected;
+  for (int i = 0; i < rows; ++i) expected << Number(i);
+  QCOMPARE(read.numbers, expected);
 }
 
 // Where a text starts in the document, or a null rect.
@@ -150,8 +236,9 @@ class PagedReportTest : public QObject {
     }
   }
 
-  // A report with no more rows than the threshold, and one whose rows are no table's: one
-  // document laid out whole, as before.
+  // A report with no more rows than its threshold, and one whose rows are no table's: one
+  // document laid out whole. Its HTML export is the filled markup all the same, its spreadsheet
+  // the whole document's.
   void reportIsOneDocumentAsBefore_data() {
     QTest::addColumn<bool>("table");
     QTest::addColumn<int>("rows");
@@ -177,9 +264,8 @@ class PagedReportTest : public QObject {
     const auto whole = MakeReportDocument(html, layout);
     QCOMPARE(report.PageCount(), whole->pageCount());
     QCOMPARE(report.Whole().toPlainText(), whole->toPlainText());
-    // Its HTML and spreadsheet exports are the whole document's, byte for byte.
     QVERIFY(!report.ReadingByRows().usable);
-    QCOMPARE(ReportHtmlBytes(report).value(), ReportHtmlBytes(*whole));
+    QCOMPARE(ReportHtmlBytes(report).value(), WithCharset(html).toUtf8());
     QCOMPARE(ReportSpreadsheetBytes(report).value(), ReportSpreadsheetBytes(*whole));
   }
 
@@ -262,7 +348,7 @@ class PagedReportTest : public QObject {
     const QByteArray sheet = ReportSpreadsheetBytes(report).value();
     QCOMPARE(sheet, ReportSpreadsheetBytes(*whole));
     const QByteArray page = ReportHtmlBytes(report).value();
-    QCOMPARE(page, html.toUtf8());
+    QCOMPARE(page, WithCharset(html).toUtf8());
     if (nested) return;  // the rows are then one cell's text
     const QRegularExpression id(QStringLiteral(">P(\\d+)\\b"));
     QStringList expected;
@@ -285,6 +371,28 @@ class PagedReportTest : public QObject {
     QTextDocument read;
     read.setHtml(text);
     QCOMPARE(read.toPlainText(), whole->toPlainText());
+  }
+
+  // The HTML export's markup says it is UTF-8: a template's own charset is kept, else one is
+  // added to its head (or a head of its own).
+  void htmlExportDeclaresUtf8_data() {
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("expected");
+    const QString meta = "<meta charset=\"utf-8\">";
+    QTest::newRow("own charset") << "<!DOCTYPE html><html><head><META CHARSET=utf-8><title>"
+                                 << "<!DOCTYPE html><html><head><META CHARSET=utf-8><title>";
+    QTest::newRow("http-equiv charset")
+        << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+        << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
+    QTest::newRow("a head") << "<!DOCTYPE html><html lang=\"ru\"><HEAD><style>"
+                            << "<!DOCTYPE html><html lang=\"ru\"><HEAD>" + meta + "<style>";
+    QTest::newRow("no head") << "<!DOCTYPE html><html><body><header>"
+                             << "<!DOCTYPE html><html><head>" + meta + "</head><body><header>";
+  }
+  void htmlExportDeclaresUtf8() {
+    QFETCH(QString, head);
+    QFETCH(QString, expected);
+    QCOMPARE(WithCharset(head), expected);
   }
 
   // A cancelled HTML or spreadsheet export of a long report stops at once and gives nothing.
@@ -472,6 +580,173 @@ class PagedReportTest : public QObject {
     QVERIFY(prompter.errors.isEmpty());
     QVERIFY(opened.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  }
+
+  // The shipped template at 500 and 501 points: one pagination, so the same report either way.
+  // Every column lies within the page and its text within its cell (the last, "D targ", too);
+  // the first 500 rows fall on the same pages; the HTML export is the filled markup, the
+  // spreadsheet the whole document's.
+  void shortAndLongReportsAlike() {
+    const QPageLayout layout = DefaultReportPageLayout();
+    const QString text = ShippedTemplate();
+    std::vector<std::vector<std::pair<int, int>>> pageRows;
+    for (const int rows : {500, 501}) {
+      ReportParts parts = ShippedParts(text, RoutePoints(rows));
+      const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
+      PagedReport report(std::move(parts), layout);
+      QVERIFY(report.Paginate(layout));
+      QVERIFY(report.Paged());
+      CheckRows(report, rows);
+      if (QTest::currentTestFailed()) return;
+      const double width = report.PageSize().width();
+      for (int page = 1; page <= report.PageCount(); ++page) {
+        const auto [document, inDocument] = report.PageSource(page);
+        QTextTable* table = NumberedTable(*document);
+        if (table == nullptr) continue;
+        QCOMPARE(table->columns(), 18);
+        QCOMPARE(table->cellAt(0, 17).firstCursorPosition().block().text(), QString("LDTarg"));
+        for (int row = 0; row < table->rows(); ++row) {
+          const QTextBlock block = table->cellAt(row, 17).firstCursorPosition().block();
+          const QRectF cell = document->documentLayout()->blockBoundingRect(block);
+          QVERIFY2(cell.right() <= width + 0.5,
+                   qPrintable(QStringLiteral("%1 rows, page %2, row %3: %4 beyond %5")
+                                  .arg(rows)
+                                  .arg(page)
+                                  .arg(row)
+                                  .arg(cell.right())
+                                  .arg(width)));
+          QVERIFY(block.layout()->lineCount() == 1);
+          QVERIFY2(block.layout()->lineAt(0).naturalTextWidth() <= cell.width() + 0.5,
+                   qPrintable(block.text()));
+        }
+      }
+      pageRows.push_back(report.PageRows());
+      // Printed, every page and every row's last column, in order.
+      QTemporaryDir dir;
+      QVERIFY(dir.isValid());
+      QPrinter pdf(QPrinter::HighResolution);
+      pdf.setOutputFormat(QPrinter::PdfFormat);
+      pdf.setPageLayout(layout);
+      pdf.setOutputFileName(dir.filePath("route.pdf"));
+      QVERIFY(report.Print(&pdf));
+      QProcess pdftotext;
+      pdftotext.start(QStandardPaths::findExecutable("pdftotext"), {pdf.outputFileName(), "-"});
+      QVERIFY(pdftotext.waitForFinished(60000));
+      const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+      QCOMPARE(printed.count(u'\f'), report.PageCount());
+      QStringList lastColumn, expected;
+      const QRegularExpression figure(QStringLiteral("\\b(1\\d\\d\\d)\\.3\\b"));
+      for (auto it = figure.globalMatch(printed); it.hasNext();)
+        lastColumn << it.next().captured(1);
+      for (int i = 0; i < rows; ++i) expected << QString::number(1000 + i);
+      QCOMPARE(lastColumn, expected);
+      QCOMPARE(ReportHtmlBytes(report).value(), html.toUtf8());  // the template has its charset
+      QTextDocument whole;
+      whole.setHtml(html);
+      QCOMPARE(ReportSpreadsheetBytes(report).value(), ReportSpreadsheetBytes(whole));
+    }
+    // The 501st row only adds to the last page or makes one of its own.
+    const auto& shorter = pageRows[0];
+    const auto& longer = pageRows[1];
+    QVERIFY(longer.size() >= shorter.size());
+    for (size_t page = 0; page + 1 < shorter.size(); ++page) {
+      QCOMPARE(longer[page], shorter[page]);
+    }
+    QCOMPARE(longer[shorter.size() - 1].first, shorter.back().first);
+  }
+
+  // Rows whose markup varies with their values (a class or a style filled from a column, on the
+  // cell, the row, the bold text or a span; long words in cells that keep their lines whole and
+  // in cells that wrap): every row once, in order, whole within its page.
+  void rowsOfTheirOwnMarkupAreLaidOut_data() {
+    using Changes = TemplateChanges;
+    QTest::addColumn<Changes>("changes");
+    QTest::addColumn<int>("rows");
+    const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
+    QTest::newRow("cell class from the type")
+        << Changes{{"<td class=\"w\">", "<td class=\"{{FRDB1.Type}}\">"},
+                   {style, style + "td.Intersection, td.VOR { white-space: nowrap; }\n"
+                                   "td.VOR { font-size: 9pt; }\n"}}
+        << 300;
+    QTest::newRow("row class from the type")
+        << Changes{{"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr class=\"{{FRDB1.Type}}\">"},
+                   {style, style + "tr.VOR { font-size: 11pt; }\n"}}
+        << 200;
+    QTest::newRow("bold class from the type")
+        << Changes{{"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
+                   {style, style + "b.VOR { font-size: 14pt; }\n"}}
+        << 200;
+    QTest::newRow("span class, wrapping cell")
+        << Changes{{"{{FRDB1.Name}}", "<span class=\"{{FRDB1.Type}}\">{{FRDB1.Name}}</span>"},
+                   {style, "span.VOR { font-size: 12pt; }\n"}}
+        << 200;
+    QTest::newRow("cell style from a column")
+        << Changes{{"<td class=\"n\">{{FRDB1.Number}}</td>",
+                    "<td class=\"n\" style=\"{{FRDB1.Style}}\">{{FRDB1.Number}}</td>"}}
+        << 200;
+  }
+  void rowsOfTheirOwnMarkupAreLaidOut() {
+    QFETCH(TemplateChanges, changes);
+    QFETCH(int, rows);
+    const QString text = ShippedTemplate(changes);
+    const QPageLayout layout = DefaultReportPageLayout();
+    // Every 7th point a VOR, and at random a larger cell, a long hyphenated name or a word
+    // longer than its column.
+    std::mt19937 random(QTest::currentDataTag()[0]);
+    std::vector<PointRow> points = RoutePoints(rows);
+    for (int i = 0; i < rows; ++i) {
+      PointRow& point = points[static_cast<size_t>(i)];
+      const unsigned draw = random() % 70;
+      if (i % 7 == 3) point["Type"] = QStringLiteral("VOR");
+      point["Style"] = draw % 9 == 0 ? QStringLiteral("font-size: 15pt") : QString();
+      if (draw % 23 == 0) point["Name"] = QStringLiteral("Novoaleksandrovskaya-Zapadnaya");
+      if (draw % 31 == 0) point["Name"] = QString(40, u'W');
+    }
+    PagedReport report(ShippedParts(text, points), layout);
+    QVERIFY(report.Paginate(layout));
+    CheckRows(report, rows);
+  }
+
+  // However the head ends on page 1, the rows' table never shows its header alone at the page's
+  // foot: with no room for a row below it, the table starts on page 2.
+  void tableHeaderNeverAloneAtAPageFoot() {
+    const QPageLayout layout = DefaultReportPageLayout();
+    int alone = 0;
+    for (int space = 860; space <= 980; space += 10) {
+      ReportParts parts = Parts(30, {});
+      parts.head.insert(parts.head.indexOf("<table"),
+                        QStringLiteral("<p style=\"margin-top: %1px\">SPACE</p>").arg(space));
+      PagedReport report(std::move(parts), layout);
+      QVERIFY(report.Paginate(layout));
+      CheckRows(report, 30);
+      if (QTest::currentTestFailed()) return;
+      const auto [first, inFirst] = report.PageSource(1);
+      if (NumberedTable(*first) == nullptr) ++alone;
+    }
+    QVERIFY2(alone > 0, "no space left the header at the foot of page 1");
+  }
+
+  // A first point whose name cannot fit its column in any font (overflowing a cell that keeps
+  // its lines whole) neither widens every page's column nor sends the pages to be laid out: they
+  // are planned from the rows' text and are those of the report with a short first name.
+  void oneOddFirstRowKeepsThePagesPlanned() {
+    const QPageLayout layout = DefaultReportPageLayout();
+    const QString text = ShippedTemplate();
+    constexpr int kRows = 500;
+    std::vector<std::vector<std::pair<int, int>>> pageRows;
+    for (const QString& name :
+         {QStringLiteral("Point"), QStringLiteral("Moscow Sheremetyevo ") + QString(60, u'W')}) {
+      std::vector<PointRow> points = RoutePoints(kRows);
+      points[0]["ID"] = QStringLiteral("UUEE");
+      points[0]["Name"] = name;
+      PagedReport report(ShippedParts(text, points), layout);
+      QVERIFY(report.Paginate(layout));
+      CheckRows(report, kRows);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY2(report.LaidOutPages() <= 4, qPrintable(QString::number(report.LaidOutPages())));
+      pageRows.push_back(report.PageRows());
+    }
+    QCOMPARE(pageRows[1], pageRows[0]);
   }
 };
 

@@ -109,16 +109,19 @@ class RouteEditorTest : public QObject {
     }
     return texts;
   }
-  // Acts on the modal dialog D once the code under test shows it.
+  // Acts on the modal dialog D once the code under test shows it. Events handled before any modal
+  // shows (a report's pagination handles them for its progress bar) only look again.
   template <typename D>
-  void WhenShown(std::function<void(D*)> act) {
-    QTimer::singleShot(0, this, [this, act] {
+  void WhenShown(std::function<void(D*)> act, int looks = 1000) {
+    QTimer::singleShot(0, this, [this, act, looks] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* dialog = qobject_cast<D*>(modal)) {
         ++dialogsSeen_;
         act(dialog);
       } else if (modal != nullptr) {
         modal->close();
+      } else if (looks > 1) {
+        WhenShown<D>(act, looks - 1);
       }
     });
   }
