@@ -698,6 +698,8 @@ void MainWindow::ShowListChild(QWidget* list) {
 }
 
 void MainWindow::EditorClosed(qint64 route) {
+  // The keys go back to the routes list, as at the start: the arrow keys choose the next route.
+  g1_->setFocus();
   QString error;
   if (!OpenRoutes(&error)) {
     prompter_.Error(this, DbErrorText(PhraseErrorQueryOpen(state_.Lang()), "Routes", error));

@@ -181,6 +181,10 @@ class ExchangeWindowTest : public QObject {
     QTRY_VERIFY(editor->RouteCalculated());
     QCOMPARE(Value(QString("SELECT Type FROM Punkts WHERE ID = 'NEWPT'")).toString(),
              QString("Intersection"));
+    // Esc closes the editor and the keys go back to the routes list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(main_->Editor() == nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main_->RoutesGrid()));
     // The folder of the plan is remembered, in the settings file too.
     const QString folder = WithTrailingSeparator(QDir::toNativeSeparators(plans));
     QCOMPARE(state_.settings.plnPath, folder);
