@@ -176,24 +176,10 @@ void RouteReportPdfExport(benchmark::State& state) {
 enum class ExportKind { kHtml, kExcel };
 
 void RouteReportExport(benchmark::State& state, ExportKind kind) {
-  const int points = static_cast<int>(state.range(0));
-  const bench::LongRouteDatabase database(points);
-  const plotwise::Language english;
-  if (!StoredAndCalculated(state, database, english)) return;
-  QString error;
-  const std::optional<plotwise::ReportTemplate> report =
-      plotwise::ReportTemplate::Load(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), &error);
-  const plotwise::RouteReportOutcome data =
-      plotwise::RouteReportData(database.db(), english, database.route());
-  std::optional<plotwise::ReportParts> parts =
-      report && data.ok ? report->FillParts(data.data, &error) : std::nullopt;
-  if (!parts) {
-    state.SkipWithError("the report was not filled");
-    return;
-  }
-  const QPageLayout layout = plotwise::DefaultReportPageLayout();
-  plotwise::PagedReport paged(std::move(*parts), layout);
-  paged.Paginate(layout);
+  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
+  const std::unique_ptr<plotwise::PagedReport> report = PaginatedReport(state, database);
+  if (!report) return;
+  plotwise::PagedReport& paged = *report;
   const bool reset = ResetPeak();
   qsizetype size = 0;
   for (auto _ : state) {

@@ -33,8 +33,10 @@
 #include "sample_program.h"
 
 using namespace plotwise;
-using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::ReadFile;
+using plotwise::testing::SampleProgramWindows;
+using plotwise::testing::WriteFile;
 
 namespace {
 
@@ -43,35 +45,17 @@ namespace {
 constexpr qint64 kRoute1 = 1;
 constexpr qint64 kRoute2 = 2;
 
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 }  // namespace
 
-class ExchangeWindowTest : public QObject {
+class ExchangeWindowTest : public QObject, SampleProgramWindows {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  AppState state_;
-  std::unique_ptr<FakePrompter> prompter_;
-  std::unique_ptr<MainWindow> main_;
   // The answers to the file dialogs, in turn: the file to pick (empty: Cancel); and what each
   // dialog proposed.
   std::deque<QString> picks_;
   QStringList proposed_;
   QTimer* picker_ = nullptr;
-
-  QString ProgramDir() const { return dir_->filePath("program"); }
-  QString SimDir() const { return dir_->filePath("sim") + u'/'; }
 
   void Start(qint64 route) {
     main_ = std::make_unique<MainWindow>(state_, *prompter_, nullptr);
@@ -86,10 +70,6 @@ class ExchangeWindowTest : public QObject {
     Start(route);
     main_->EditRoute();
     return main_->Editor();
-  }
-  QVariant Value(const QString& statement) {
-    QSqlQuery q(main_->Database().Connection());
-    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
   }
   // Answers the next file dialogs from picks_.
   void PickFiles(std::initializer_list<QString> picks) {
@@ -132,37 +112,27 @@ class ExchangeWindowTest : public QObject {
   }
 
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(CopySampleProgram(ProgramDir(), true));
+    SetUpProgram();
+    if (QTest::currentTestFailed()) return;
     // The test's simulator folder with the sample's variation grid.
-    const QString grid = ResolveBelow(
-        IniFile::Load(SettingsFilePath(ProgramDir())).Value("SETUP", "FSPath", QString()),
-        kMagVarRelativePath);
-    QVERIFY(
-        Write(QDir::fromNativeSeparators(ResolveBelow(SimDir(), kMagVarRelativePath)), Read(grid)));
-    state_ = AppState{};
-    state_.programDir = ProgramDir();
-    prompter_ = std::make_unique<FakePrompter>();
+    QVERIFY(CopyMagVarGridToSim());
   }
   void cleanup() {
     picker_->stop();
-    main_.reset();
-    prompter_.reset();
-    dir_.reset();
+    TearDownProgram();
   }
 
   void importOpensTheNewRouteInTheEditor() {
     const QString plans = dir_->filePath("plans");
     const QString plan = plans + "/UUEE to ULLI.pln";
-    QVERIFY(Write(plan,
-                  "[flightplan]\r\n"
-                  "cruising_altitude=33136\r\n"
-                  "departure_id=UUEE, N55* 58.33', E37* 24.88', +000622.00\r\n"
-                  "destination_id=ULLI, N59* 48.03', E30* 15.70', +000079.00\r\n"
-                  "waypoint.0=, UUEE, , UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
-                  "waypoint.1=, NEWPT, , NEWPT, U, N57* 00.00', E34* 00.00', +000000.00, \r\n"
-                  "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
+    QVERIFY(WriteFile(plan,
+                      "[flightplan]\r\n"
+                      "cruising_altitude=33136\r\n"
+                      "departure_id=UUEE, N55* 58.33', E37* 24.88', +000622.00\r\n"
+                      "destination_id=ULLI, N59* 48.03', E30* 15.70', +000079.00\r\n"
+                      "waypoint.0=, UUEE, , UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
+                      "waypoint.1=, NEWPT, , NEWPT, U, N57* 00.00', E34* 00.00', +000000.00, \r\n"
+                      "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
     Start(kRoute1);
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
@@ -193,10 +163,10 @@ class ExchangeWindowTest : public QObject {
 
   void failedImportShowsWhyAndListsTheEmptyRoute() {
     const QString plan = dir_->filePath("bad.pln");
-    QVERIFY(Write(plan,
-                  "[flightplan]\r\n"
-                  "waypoint.0=UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
-                  "waypoint.1=NEWPT, I, N57* 00.00', E34* 00.00', high, \r\n"));
+    QVERIFY(WriteFile(plan,
+                      "[flightplan]\r\n"
+                      "waypoint.0=UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
+                      "waypoint.1=NEWPT, I, N57* 00.00', E34* 00.00', high, \r\n"));
     Start(kRoute1);
     const int routes = main_->RouteCount();
     const int points = Value("SELECT count(*) FROM Points").toInt();
@@ -231,26 +201,26 @@ class ExchangeWindowTest : public QObject {
     editor->ExportPln();
     QCOMPARE(proposed_, QStringList({"UUEE to ULLI (by Plotwise).PLN"}));
     QCOMPARE(prompter_->infos, QStringList({"Export is made successfully"}));
-    const QByteArray written = Read(first + ".PLN");
+    const QByteArray written = ReadFile(first + ".PLN");
     QVERIFY(written.startsWith("[flightplan]\r\ntitle=UUEE to ULLI\r\n"));
     QVERIFY(written.contains("waypoint.4=ULLI, A, "));
     QCOMPARE(state_.settings.plnPath, kept);
 
     // An existing file: No asks for another name, Yes replaces it.
     const QString other = dir_->filePath("other.pln");
-    QVERIFY(Write(first + ".PLN", "old"));
+    QVERIFY(WriteFile(first + ".PLN", "old"));
     prompter_->answer = false;
     PickFiles({first + ".PLN", other});
     editor->ExportPln();
     QCOMPARE(prompter_->questions,
              QStringList({"File exists: " + QDir::toNativeSeparators(first + ".PLN") +
                           "\r\nReplace the file?"}));
-    QCOMPARE(Read(first + ".PLN"), QByteArray("old"));
-    QVERIFY(Read(other).startsWith("[flightplan]"));
+    QCOMPARE(ReadFile(first + ".PLN"), QByteArray("old"));
+    QVERIFY(ReadFile(other).startsWith("[flightplan]"));
     prompter_->answer = true;
     PickFiles({first + ".PLN"});
     editor->ExportPln();
-    QCOMPARE(Read(first + ".PLN"), written);
+    QCOMPARE(ReadFile(first + ".PLN"), written);
   }
 
   void exportsNeedACalculatedRoute() {
@@ -295,7 +265,7 @@ class ExchangeWindowTest : public QObject {
     });
     editor->ExportNa();
     QCOMPARE(prompter_->infos, QStringList({"Export is made successfully"}));
-    QCOMPARE(Read(QDir(cells).filePath("nvu_dat_7.dat")).size(), kNvuFileBytes);
+    QCOMPARE(ReadFile(QDir(cells).filePath("nvu_dat_7.dat")).size(), kNvuFileBytes);
     QVERIFY(!QFileInfo::exists(QDir(cells).filePath("nvu_dat_1.dat")));
 
     // The dialog stays with the editor: its cell is still 7.
@@ -319,7 +289,7 @@ class ExchangeWindowTest : public QObject {
     QCOMPARE(prompter_->infos.size(), 2);
     QCOMPARE(prompter_->infos[1], QString("Export is made successfully"));
     const QByteArray csv =
-        Read(QDir(RoutePlannerFolder(state_.settings)).filePath("UUEE-ULLI.dat"));
+        ReadFile(QDir(RoutePlannerFolder(state_.settings)).filePath("UUEE-ULLI.dat"));
     QCOMPARE(csv.count("\r\n"), 4);
     QVERIFY2(csv.contains(",\"UUEE-TVR\"\r\n"), csv.constData());
   }
@@ -334,7 +304,8 @@ class ExchangeWindowTest : public QObject {
     QVERIFY(prompter_->errors[0].contains("Vk730"));
 
     // In the language's words, from [PHRASES] as the folder chooser's.
-    QVERIFY(Write(ProgramDir() + "/marker.lng", "[PHRASES]\r\nFolderNotFound=Kein Ordner:\r\n"));
+    QVERIFY(
+        WriteFile(ProgramDir() + "/marker.lng", "[PHRASES]\r\nFolderNotFound=Kein Ordner:\r\n"));
     state_.language = "marker.lng";
     WhenExportDialogShows([](ExportDialog* d) { d->Confirm(); });
     editor->ExportNa();
@@ -349,14 +320,14 @@ class ExchangeWindowTest : public QObject {
     QCOMPARE(prompter_->errors, QStringList({"Directory not found [" + K58Folder(state_.settings) +
                                              "] !\r\nExport impossible"}));
     const QString file = QDir(K58Folder(state_.settings)).filePath(kK58FileName);
-    QVERIFY(Write(file, "[k58]\r\n[ppm]\r\nppm_01=0*00.00,000*00.00\r\n"));
+    QVERIFY(WriteFile(file, "[k58]\r\n[ppm]\r\nppm_01=0*00.00,000*00.00\r\n"));
     editor->ExportK58();
     QCOMPARE(prompter_->infos, QStringList({"Export is made successfully"}));
-    const QList<QByteArray> lines = Read(file).split('\n');
+    const QList<QByteArray> lines = ReadFile(file).split('\n');
     QCOMPARE(lines.size(), 2 + 4 + 1);  // the head, four points after UUEE, the empty end
     QVERIFY(lines[2].startsWith("ppm_01="));
     QVERIFY(lines[5].startsWith("ppm_04="));
-    QCOMPARE(Read(file + ".org"), QByteArray("[k58]\r\n[ppm]\r\nppm_01=0*00.00,000*00.00\r\n"));
+    QCOMPARE(ReadFile(file + ".org"), QByteArray("[k58]\r\n[ppm]\r\nppm_01=0*00.00,000*00.00\r\n"));
   }
 
   // With PLOTWISE_EXPORT_SCREENSHOT set (a folder; run under a real display), saves the export

@@ -1,7 +1,8 @@
 // Reads a paginated report back page by page, as drawn: the rows of its table whose header row
 // starts with "#", each row's "#" cell in page order, with what is wrong if a row lies across a
 // page's foot, lies on no page that is drawn, a page of the table has no header row, or the
-// table's header stands alone at a page's foot.
+// table's header stands alone at a page's foot. And the report the tests page, filled from a
+// template of their own.
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
@@ -17,8 +18,19 @@
 #include <utility>
 
 #include "report/pagedreport.h"
+#include "report/reporttemplate.h"
 
 namespace plotwise::testing {
+
+// The template filled with the data; the test program stops when either is wrong.
+inline ReportParts FilledParts(const QByteArray& text, const ReportData& data) {
+  QString error;
+  const auto report = ReportTemplate::Parse(text, &error);
+  if (!report) qFatal("template: %s", qPrintable(error));
+  auto parts = report->FillParts(data, &error);
+  if (!parts) qFatal("fill: %s", qPrintable(error));
+  return std::move(*parts);
+}
 
 // The table whose header row starts with "#", or null.
 inline QTextTable* NumberedTable(QTextDocument& document) {

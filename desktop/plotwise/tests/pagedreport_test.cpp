@@ -36,6 +36,7 @@
 
 using namespace plotwise;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::FilledParts;
 using plotwise::testing::NumberedTable;
 using plotwise::testing::PagedRows;
 using plotwise::testing::ReadPagedRows;
@@ -79,12 +80,7 @@ ReportParts Parts(int rows, const std::set<int>& longNames) {
                         i % 2 == 0 ? QVariant(QStringLiteral("M%1").arg(i)) : QVariant()});
   }
   data.dataSets["R"] = set;
-  QString error;
-  const auto report = ReportTemplate::Parse(kTemplate, &error);
-  if (!report) qFatal("template: %s", qPrintable(error));
-  auto parts = report->FillParts(data, &error);
-  if (!parts) qFatal("fill: %s", qPrintable(error));
-  return std::move(*parts);
+  return FilledParts(kTemplate, data);
 }
 
 // Changes of a template: each text replaced by another.
@@ -147,12 +143,7 @@ ReportParts ShippedParts(const QString& text, const std::vector<PointRow>& point
       set.rows.push_back(row);
     }
   }
-  QString error;
-  const auto report = ReportTemplate::Parse(text.toUtf8(), &error);
-  if (!report) qFatal("template: %s", qPrintable(error));
-  auto parts = report->FillParts(data, &error);
-  if (!parts) qFatal("fill: %s", qPrintable(error));
-  return std::move(*parts);
+  return FilledParts(text.toUtf8(), data);
 }
 
 std::vector<PointRow> RoutePoints(int count) {

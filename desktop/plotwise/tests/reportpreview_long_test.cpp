@@ -33,6 +33,7 @@
 
 using namespace plotwise;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::FilledParts;
 using plotwise::testing::PagedRows;
 using plotwise::testing::ReadPagedRows;
 
@@ -58,12 +59,7 @@ ReportParts Parts(int rows) {
                         QStringLiteral("E037*%1.60").arg(i % 60, 2, 10, QChar('0'))});
   }
   data.dataSets["R"] = set;
-  QString error;
-  const auto report = ReportTemplate::Parse(kTemplate, &error);
-  if (!report) qFatal("template: %s", qPrintable(error));
-  auto parts = report->FillParts(data, &error);
-  if (!parts) qFatal("fill: %s", qPrintable(error));
-  return std::move(*parts);
+  return FilledParts(kTemplate, data);
 }
 
 // What a folder holds, hidden entries and folders included: each file's bytes, a folder as "/".

@@ -15,12 +15,16 @@
 #include <QtTest>
 #include <memory>
 
+#include "data/magvar.h"
 #include "data/routedb.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
+#include "main/inifile.h"
 #include "main/mainwindow.h"
+#include "main/paths.h"
 #include "main/searchgrid.h"
 #include "main/settings.h"
+#include "test_files.h"
 
 namespace plotwise::testing {
 
@@ -60,6 +64,16 @@ class SampleProgramWindows {
   }
 
   QString ProgramDir() const { return dir_->filePath("program"); }
+  // A simulator folder of the test's own, for the tests that import and export routes.
+  QString SimDir() const { return dir_->filePath("sim") + u'/'; }
+  // Gives SimDir() the variation grid of the sample settings' simulator folder.
+  bool CopyMagVarGridToSim() const {
+    const QString grid = ResolveBelow(
+        IniFile::Load(SettingsFilePath(ProgramDir())).Value("SETUP", "FSPath", QString()),
+        kMagVarRelativePath);
+    return WriteFile(QDir::fromNativeSeparators(ResolveBelow(SimDir(), kMagVarRelativePath)),
+                     ReadFile(grid));
+  }
   const RouteDb& Db() const { return main_->Database(); }
   // The first value the statement selects; invalid when it selects none.
   QVariant Value(const QString& statement) {

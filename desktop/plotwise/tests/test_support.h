@@ -13,6 +13,7 @@
 #include "data/magvar.h"
 #include "data/routedb.h"
 #include "gtest/gtest.h"
+#include "test_files.h"
 
 namespace plotwise::testing {
 
@@ -32,12 +33,6 @@ inline QByteArray MagVarGrid(const std::function<qint16(int column, int row)>& v
 // Distinct for every cell: column * 100 + row - 18000.
 inline qint16 CellCode(int column, int row) {
   return static_cast<qint16>(column * 100 + row - 18000);
-}
-
-inline bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 class DbFixture : public ::testing::Test {

@@ -26,24 +26,15 @@
 #include "sample_program.h"
 
 using namespace plotwise;
-using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::ReadFile;
+using plotwise::testing::SampleProgramWindows;
+using plotwise::testing::WriteFile;
 
 namespace {
 
 // Route 2 of the sample, "Moscow - Yekaterinburg", is not calculated.
 constexpr qint64 kRoute2 = 2;
-
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A key typed on the X server's keyboard: it goes to the window that has the input focus.
 bool TypeKey(const char* key) {
@@ -67,21 +58,14 @@ QString FocusState() {
 
 }  // namespace
 
-class WmFocusTest : public QObject {
+class WmFocusTest : public QObject, SampleProgramWindows {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  AppState state_;
-  std::unique_ptr<FakePrompter> prompter_;
-  std::unique_ptr<MainWindow> main_;
   // The file the open dialog is answered with (empty: Cancel).
   QString pick_;
   QTimer* picker_ = nullptr;
   int dialogs_ = 0;
-
-  QString ProgramDir() const { return dir_->filePath("program"); }
-  QString SimDir() const { return dir_->filePath("sim") + u'/'; }
 
   // The main window started and made active by the window manager, as after the program's start.
   void Start() {
@@ -143,37 +127,28 @@ class WmFocusTest : public QObject {
   }
 
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(CopySampleProgram(ProgramDir(), true));
-    const QString grid = ResolveBelow(
-        IniFile::Load(SettingsFilePath(ProgramDir())).Value("SETUP", "FSPath", QString()),
-        kMagVarRelativePath);
-    QVERIFY(
-        Write(QDir::fromNativeSeparators(ResolveBelow(SimDir(), kMagVarRelativePath)), Read(grid)));
-    state_ = AppState{};
-    state_.programDir = ProgramDir();
-    prompter_ = std::make_unique<FakePrompter>();
+    SetUpProgram();
+    if (QTest::currentTestFailed()) return;
+    // The test's simulator folder with the sample's variation grid.
+    QVERIFY(CopyMagVarGridToSim());
   }
   void cleanup() {
     picker_->stop();
-    main_.reset();
-    prompter_.reset();
-    dir_.reset();
+    TearDownProgram();
   }
 
   // The route editor that a flight plan's import opens takes the keys at once, and so does every
   // editor opened after it.
   void editorOfAnImportedPlanTakesTheKeys() {
     const QString plan = dir_->filePath("plans/UUEE to ULLI.pln");
-    QVERIFY(Write(plan,
-                  "[flightplan]\r\n"
-                  "cruising_altitude=33000\r\n"
-                  "departure_id=UUEE, N55* 58.33', E37* 24.88', +000622.00\r\n"
-                  "destination_id=ULLI, N59* 48.03', E30* 15.70', +000079.00\r\n"
-                  "waypoint.0=, UUEE, , UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
-                  "waypoint.1=, NEWPT, , NEWPT, U, N57* 00.00', E34* 00.00', +000000.00, \r\n"
-                  "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
+    QVERIFY(WriteFile(plan,
+                      "[flightplan]\r\n"
+                      "cruising_altitude=33000\r\n"
+                      "departure_id=UUEE, N55* 58.33', E37* 24.88', +000622.00\r\n"
+                      "destination_id=ULLI, N59* 48.03', E30* 15.70', +000079.00\r\n"
+                      "waypoint.0=, UUEE, , UUEE, A, N55* 58.33', E37* 24.88', +000622.00, \r\n"
+                      "waypoint.1=, NEWPT, , NEWPT, U, N57* 00.00', E34* 00.00', +000000.00, \r\n"
+                      "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
     Start();
     if (QTest::currentTestFailed()) return;
     state_.settings.fsPath = SimDir();

@@ -147,6 +147,19 @@ class TcasPicture : public ::testing::Test {
     return s.Texts();
   }
 
+  // The captain's indicator and the second pilot's, each with the element it draws in.
+  struct Indicators {
+    sdk::GaugeHeader* captain;
+    sdk::GaugeHeader* second;
+    sdk::DrawingElement* captainElement;
+    sdk::DrawingElement* secondElement;
+  };
+  static Indicators PilotsIndicators() {
+    sdk::GaugeHeader* captain = Iva81aGauge();
+    sdk::GaugeHeader* second = Iva81a2pGauge();
+    return {captain, second, FindDrawingElement(captain), FindDrawingElement(second)};
+  }
+
   static bool Has(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
@@ -516,10 +529,7 @@ TEST_F(TcasPicture, EachChangeAloneReachesTheKeptPicture) {
 // bitmap, which must equal its picture drawn whole, the host hearing of the same texts.
 TEST_F(TcasPicture, ChangeBetweenTheIndicatorsReachesTheSecond) {
   using platform::test::TestBitmap;
-  sdk::GaugeHeader* captain = Iva81aGauge();
-  sdk::GaugeHeader* second = Iva81a2pGauge();
-  sdk::DrawingElement* captainElement = FindDrawingElement(captain);
-  sdk::DrawingElement* secondElement = FindDrawingElement(second);
+  const auto [captain, second, captainElement, secondElement] = PilotsIndicators();
   ASSERT_NE(captainElement, nullptr);
   ASSERT_NE(secondElement, nullptr);
   TestBitmap captainBitmap(kPictureUnits, kPictureUnits), kept(kPictureUnits, kPictureUnits),
@@ -562,10 +572,7 @@ TEST_F(TcasPicture, AnOlderFrameTheHostGaveBackLeavesNoGhost) {
       {"the second pilot's, another intruder moves", true, true},
       {"the second pilot's, nothing moves", true, false},
   };
-  sdk::GaugeHeader* captain = Iva81aGauge();
-  sdk::GaugeHeader* second = Iva81a2pGauge();
-  sdk::DrawingElement* captainElement = FindDrawingElement(captain);
-  sdk::DrawingElement* secondElement = FindDrawingElement(second);
+  const auto [captain, second, captainElement, secondElement] = PilotsIndicators();
   ASSERT_NE(captainElement, nullptr);
   ASSERT_NE(secondElement, nullptr);
   for (const Case& c : cases) {

@@ -50,6 +50,25 @@ class NavcomplexNvu : public testbed::ModuleTest {
   }
 
   double S() { return P("SORB_nvu_v52_1_in_dig_s"); }
+
+  // Powered up with the turn preset at 2 (10 km), the knob and the computer's copy alike.
+  void PowerUpWithPresetTwo() {
+    PowerUp();
+    Set("NvuTurnPreset", 2);
+    Set("SORB_nvu_v51_per_lbu", 2);
+  }
+  // The working leg's end the given distance ahead (S in metres), its turn warning already given.
+  void WarnedBeforeTheLegEnd(double s) {
+    Set("SORB_nvu_v52_1_in_dig_s", s);
+    Set("SORB_nvu_smen_trig_1", 0);
+    Set("SORB_nvu_smen_trig_2", 1);
+  }
+  // Ticks until the sets change over, at most 100; how many it took.
+  int TicksUntilTheSetsChange() {
+    int ticks = 0;
+    while (P("SORB_nvu_rab_kompl") == 0.0 && ++ticks < 100) Tick();
+    return ticks;
+  }
 };
 
 TEST_F(NavcomplexNvu, TheFirstTickIntegratesAStallStepThenTheMeasuredOnes) {
@@ -140,9 +159,7 @@ TEST_F(NavcomplexNvu, WithoutPowerOrSwitchTheSetsStandStill) {
 // With the preset at 2 (10 km) the turn warning comes when S rises above -12000 m and the set
 // change at the tick after S rises above -10000 m.
 TEST_F(NavcomplexNvu, TheTurnWarningAndTheLegChangeComeAtThePresetDistances) {
-  PowerUp();
-  Set("NvuTurnPreset", 2);
-  Set("SORB_nvu_v51_per_lbu", 2);
+  PowerUpWithPresetTwo();
   Set("SORB_nvu_v52_1_in_dig_s", -12500.0);
   Set("SORB_nvu_v140_zpu_2", 77.0);
   Tick();
@@ -178,18 +195,13 @@ TEST_F(NavcomplexNvu, TheTurnWarningAndTheLegChangeComeAtThePresetDistances) {
 // arms its end, so the warning comes on the first tick S grows and the next change when S rises
 // above -10000 m.
 TEST_F(NavcomplexNvu, ALegThatStartsWithinItsWarningDistanceWarnsAtOnceAndChanges) {
-  PowerUp();
-  Set("NvuTurnPreset", 2);
-  Set("SORB_nvu_v51_per_lbu", 2);
+  PowerUpWithPresetTwo();
   // The working leg's end 10.2 km ahead, its turn warning already given; the next leg on the
   // same track, its end point 1 km beyond this one's, so the standby set follows S - 1000.
-  Set("SORB_nvu_v52_1_in_dig_s", -10200.0);
-  Set("SORB_nvu_smen_trig_1", 0);
-  Set("SORB_nvu_smen_trig_2", 1);
+  WarnedBeforeTheLegEnd(-10200.0);
   Set("SORB_nvu_v52_2_in_dig_s_p", -1000.0);
   Set("SORB_nvu_v52_2_in_dig_s", -11200.0);
-  int ticks = 0;
-  while (P("SORB_nvu_rab_kompl") == 0.0 && ++ticks < 100) Tick();
+  TicksUntilTheSetsChange();
   ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
   const double start = P("SORB_nvu_v52_2_in_dig_s");
   EXPECT_NEAR(start, -11000.0, 20.0);
@@ -212,17 +224,12 @@ TEST_F(NavcomplexNvu, ALegThatStartsWithinItsWarningDistanceWarnsAtOnceAndChange
 // The next leg entered only just before the change: the standby set, 300 m a tick behind its
 // converted position, takes over at that position, not where it had got to.
 TEST_F(NavcomplexNvu, TheSetTakingOverStartsAtTheConvertedPosition) {
-  PowerUp();
-  Set("NvuTurnPreset", 2);
-  Set("SORB_nvu_v51_per_lbu", 2);
-  Set("SORB_nvu_v52_1_in_dig_s", -10200.0);
-  Set("SORB_nvu_smen_trig_1", 0);
-  Set("SORB_nvu_smen_trig_2", 1);
+  PowerUpWithPresetTwo();
+  WarnedBeforeTheLegEnd(-10200.0);
   // The next leg 60 km long on the same track: the converted S is the working S - 60000.
   Set("SORB_nvu_v52_2_in_dig_s_p", -60000.0);
   Set("SORB_nvu_v52_2_in_dig_s", 0.0);
-  int ticks = 0;
-  while (P("SORB_nvu_rab_kompl") == 0.0 && ++ticks < 100) Tick();
+  const int ticks = TicksUntilTheSetsChange();
   ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
   EXPECT_LT(ticks * 300.0, 60000.0);  // far too few ticks to catch up
   EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_s"), -70000.0, 20.0);
@@ -233,9 +240,7 @@ TEST_F(NavcomplexNvu, TheSetTakingOverStartsAtTheConvertedPosition) {
 // notice: until the data-entry panel has taken the notice, a leg already past its change point
 // holds the change (and keeps the warning), then asks for it on the next tick.
 TEST_F(NavcomplexNvu, ALegChangeWaitsForTheNextLegsEntry) {
-  PowerUp();
-  Set("NvuTurnPreset", 2);
-  Set("SORB_nvu_v51_per_lbu", 2);
+  PowerUpWithPresetTwo();
   Set("SORB_c_virt_avto", 1);
   // Leg 6 is entered: a row without a start or beacon, so the entry leaves the sets' positions
   // alone; its 10 km anticipation keeps the preset at 2.
@@ -243,9 +248,7 @@ TEST_F(NavcomplexNvu, ALegChangeWaitsForTheNextLegsEntry) {
   Set("NvuRoutePointCount", 10);
   Set("NvuRouteTurnAnticipation[6]", 10);
   Set("SORB_nvu_smena_kompl_virtnav", 1);
-  Set("SORB_nvu_v52_1_in_dig_s", -9000.0);
-  Set("SORB_nvu_smen_trig_1", 0);
-  Set("SORB_nvu_smen_trig_2", 1);
+  WarnedBeforeTheLegEnd(-9000.0);
   for (int i = 1; i <= 37; ++i) {
     Tick();
     ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0) << i;
