@@ -37,15 +37,17 @@ extern KeyedMemory Keyed;
 // number is replaced by var_old, the record's last finite value (0 before the first, or when the
 // simulator left none there). The simulator moves the value a record held into var_old at each
 // lookup, and that value was itself made finite by the lookup before, so the memory costs no store:
-// the modules refresh some four hundred records a tick. Finite exactly when the exponent's bits
-// are not all ones, tested on the value's high word alone (sign, exponent and the top of the
-// fraction: one 32-bit load and a comparison with an immediate, no constant to keep across the
-// lookups' calls).
+// the modules refresh a few hundred records a tick. Finite exactly when the exponent's bits are
+// not all ones, tested on the value's high word alone (sign, exponent and the top of the
+// fraction), no constant to keep across the lookups' calls. A high word below 0x7FF00000 is a
+// positive finite number (or +0): most tokens are, and for them the test is one comparison of
+// the word in memory with an immediate. A negative value takes the full test after it.
 inline void KeepFiniteToken(sdk::MODULE_VAR* var) {
   static_assert(std::endian::native == std::endian::little);
   uint32_t high;
   std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var->var_value) + 4, sizeof high);
-  if ((high << 1) >= 0xFFE00000u) [[unlikely]] {
+  if (high < 0x7FF00000u) [[likely]] return;
+  if (!std::isfinite(var->var_value)) [[unlikely]] {
     var->var_value = std::isfinite(var->var_old) ? var->var_old : 0.0;
   }
 }
