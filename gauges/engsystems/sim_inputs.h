@@ -24,7 +24,7 @@ class TokenVar {
   // The same through a lookup service taken with LookupVarService; with none the record is left
   // as it is, as frame::host::lookup_var leaves it when the simulator gave no service.
   double RefreshWith(frame::host::TokenLookup lookup) {
-    if (lookup) lookup(&var_);
+    lookup(&var_);
     return var_.var_value;
   }
   double value() const { return var_.var_value; }

@@ -96,19 +96,25 @@ inline void lookup_var(sdk::MODULE_VAR* var) {
     KeepFiniteToken(var);
   }
 }
-// The lookup service taken once for a group of lookups, called as lookup_var calls it.
+// The lookup service taken once for a group of lookups, called as lookup_var calls it. Without the
+// service it holds a stand-in that leaves every record as it is, so that a caller may call it
+// without testing it first; it then tests false (and equal to nullptr).
 class TokenLookup {
  public:
-  TokenLookup() : fn_(PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {}
-  explicit operator bool() const { return fn_ != nullptr; }
-  bool operator==(std::nullptr_t) const { return fn_ == nullptr; }
-  // Refreshes `var` (the service must be there); its value is finite afterwards.
+  TokenLookup() : fn_(PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    if (fn_ == nullptr) fn_ = &Unserved;
+  }
+  explicit operator bool() const { return fn_ != &Unserved; }
+  bool operator==(std::nullptr_t) const { return fn_ == &Unserved; }
+  // Refreshes `var`, or leaves it as it is without the service; its value is finite afterwards
+  // (a record the simulator never refreshed holds its own finite initial value).
   void operator()(sdk::MODULE_VAR* var) const {
     fn_(var);
     KeepFiniteToken(var);
   }
 
  private:
+  static void VK_FSAPI Unserved(sdk::MODULE_VAR*) {}
   sdk::LookupVarFn fn_;
 };
 inline TokenLookup LookupService() { return TokenLookup(); }
