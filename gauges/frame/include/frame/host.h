@@ -46,8 +46,7 @@ inline void KeepFiniteToken(sdk::MODULE_VAR* var) {
   static_assert(std::endian::native == std::endian::little);
   uint32_t high;
   std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var->var_value) + 4, sizeof high);
-  if (high < 0x7FF00000u) [[likely]] return;
-  if (!std::isfinite(var->var_value)) [[unlikely]] {
+  if (high >= 0x7FF00000u && !std::isfinite(var->var_value)) [[unlikely]] {
     var->var_value = std::isfinite(var->var_old) ? var->var_old : 0.0;
   }
 }
