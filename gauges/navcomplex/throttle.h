@@ -15,6 +15,7 @@ extern double RUD_3_POS;
 
 // Registered with the simulator as frame::Shielded<ThrottleKeyHandler>.
 void ThrottleKeyHandler(uint32_t eventId, uint32_t value, void* userData);
+void ThrottleKeyHandlerInstall();
 void ThrottleKeyHandlerRemove();
 // Sets a lever as the key event that the caller sends sets it in the simulator.
 void ThrottleSet(uint32_t eventId, double value);

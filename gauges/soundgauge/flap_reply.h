@@ -34,6 +34,9 @@ bool IsFlapKey(uint32_t eventId);
 
 // The key-event handler: starts the reply for a flap key unless one is pending. Never consumes.
 void FlapKeyHandler(uint32_t eventId, uint32_t value, void* userData);
+// Registers and unregisters the handler with the simulator (as frame::Shielded<FlapKeyHandler>).
+void FlapKeyHandlerInstall();
+void FlapKeyHandlerRemove();
 // The thread's work (a thread of its own).
 void FlapReplyThread();
 // Module initialisation lets replies start; deinitialisation stops a pending reply and waits for
