@@ -7,9 +7,10 @@
 #include <cstdint>
 
 #include "frame/host.h"
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // One token variable's record, prepared with initialize_var and refreshed with lookup_var.
 class TokenVar {

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // Simulator throttle units: 0 idle to 16383 full; levers 1 and 3 reach -18 (reverse range).
 extern double RUD_1_POS;

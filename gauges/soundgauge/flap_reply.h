@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cstdint>
 
-namespace soundgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL soundgauge {
 
 inline constexpr int kSlotFlapsHandleIndex = 74;
 inline constexpr int kSlotFlapsReplyCode = 85;
