@@ -25,7 +25,9 @@
 #include <string>
 #include <string_view>
 
-namespace auxgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL auxgauge {
 
 inline constexpr std::size_t kPathSize = 260;
 inline constexpr char kConfigRelative[] = "\\Gauges\\Vk730m_cfg\\vk730_gau.cfg";

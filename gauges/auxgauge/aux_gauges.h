@@ -21,9 +21,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace auxgauge {
+namespace VK_MODULE_LOCAL auxgauge {
 
 inline constexpr uint32_t kKeyXpndrThousandsInc = 0x10073;  // then hundreds, tens, ones
 

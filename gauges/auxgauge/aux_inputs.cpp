@@ -97,7 +97,7 @@ static_assert(std::size(SnapshotVars) == kReverser2 + 1);
 // when the host gave none.
 double Token(frame::host::TokenLookup lookup, SnapshotToken n) {
   sdk::MODULE_VAR& var = SnapshotVars[n];
-  if (lookup) lookup(&var);
+  lookup(&var);
   return var.var_value;
 }
 

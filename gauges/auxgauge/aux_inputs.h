@@ -20,8 +20,9 @@
 #include <cstdint>
 
 #include "frame/exchanger.h"
+#include "frame/module_local.h"
 
-namespace auxgauge {
+namespace VK_MODULE_LOCAL auxgauge {
 
 struct AuxSnapshot {
   double speedKmh = 0.0;         // token 832 x 3.6

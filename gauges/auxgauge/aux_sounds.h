@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/module_local.h"
 #include "frame/wave_player.h"
 
-namespace auxgauge {
+namespace VK_MODULE_LOCAL auxgauge {
 
 enum AuxSoundId : int {
   kSoundSwitch = 0,  // "Tumb_fix.wav"

@@ -26,11 +26,12 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "interval_timer.h"
 #include "sdk/panels.h"
 
-namespace auxgauge {
+namespace VK_MODULE_LOCAL auxgauge {
 
 inline constexpr int kPpsLampCount = 29;
 inline constexpr int kPpsPlainLamps = 21;

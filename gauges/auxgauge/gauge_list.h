@@ -5,9 +5,10 @@
 
 #include "aux_gauges.h"
 #include "fire_panel.h"
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace auxgauge {
+namespace VK_MODULE_LOCAL auxgauge {
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-namespace auxgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL auxgauge {
 
 class AuxIntervalTimer {
  public:

@@ -12,9 +12,10 @@
 
 #include "aux_inputs.h"
 #include "frame/exchanger.h"
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 
-namespace auxgauge {
+namespace VK_MODULE_LOCAL auxgauge {
 
 // Calls 1 to 3 bind the save/load service; from call 4 on, every call registers the listeners with
 // the service published now when they are not registered with it (frame::SaveLoadClient::Follow).

@@ -50,10 +50,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "interval_timer.h"
 
-namespace auxgauge {
+namespace VK_MODULE_LOCAL auxgauge {
 
 inline constexpr int kMessageQueueSize = 3;
 inline constexpr int kAirborneLatchTicks = 90;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kAnimationVariableCount = 13;
 

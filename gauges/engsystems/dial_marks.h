@@ -8,9 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // The marks from `from` to `to` in steps of `step`, spread evenly over `sweep` degrees centred on
 // the top, `radius` pixels from the pivot (x, y). Reversed, the marks run from `to` down to `from`.

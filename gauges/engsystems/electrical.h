@@ -9,10 +9,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kElecSourceCount = 17;
 inline constexpr int kElecBusCount = 13;

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 // ---- read from other systems: EqmConfigPath (paths.h) -----------------------------------------
 

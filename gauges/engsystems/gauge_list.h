@@ -15,13 +15,14 @@
 #include "engines/engine_start.h"
 #include "engines/vibration.h"
 #include "fire/fire_panel.h"
+#include "frame/module_local.h"
 #include "fuel/fuel_panel.h"
 #include "gear/flaps.h"
 #include "gear/gear.h"
 #include "hydraulics/hydraulics.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 

@@ -11,9 +11,10 @@
 
 #include "frame/host.h"
 #include "frame/last_finite.h"
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // The records whose fields the accessors read, as their readers' keys name them: a field's old
 // value that is no number reads as the last finite value read there (frame::host::FiniteValue;

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // A panel lamp: lit (frame 1) with DC power and a non-zero state; else frame 2 while panel
 // lighting is on, 0 otherwise. A null state counts as 0.

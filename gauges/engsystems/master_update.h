@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr uint32_t kKeySimDcSwitch = 0x102C1;  // toggles the simulator's DC switch
 inline constexpr uint32_t kKeySimBusPower = 0x102F5;  // value 1 on, 0 off

@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "frame/exchanger.h"
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "unique_random_set.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr uint32_t kExitRequestKeyEvent = 0x10355;
 

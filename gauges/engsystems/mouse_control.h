@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "frame/gauge_builder.h"
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // The area (x, y, w, h) of the gauge: a parent holding the tooltip (none for a null text) and one
 // child over the whole of it that calls `f` for the mouse events in `flags`.

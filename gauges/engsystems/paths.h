@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "frame/module_local.h"
 #include "platform/window.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr std::size_t kPathSize = 260;
 

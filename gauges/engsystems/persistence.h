@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 extern int32_t StateRestored;           // a saved state was applied
 extern int32_t SaveLoadListenersAdded;  // 1 while the two functions are registered

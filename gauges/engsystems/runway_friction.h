@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 // Surface friction by temperature band (0..9), single precision: dry, rain and snow of
 // intensities 1..6.

@@ -8,8 +8,9 @@
 #include <cstring>
 
 #include "frame/last_finite.h"
+#include "frame/module_local.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // ---- published by name at module initialisation, withdrawn at deinitialisation ----------------
 // Hydraulic systems 1..3: volume, pressure (kgf/cm2) and effectiveness (pressure / 2.5), the

@@ -7,9 +7,10 @@
 #include <cstdint>
 
 #include "frame/host.h"
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // One token variable's record, prepared with initialize_var and refreshed with lookup_var.
 class TokenVar {
@@ -24,7 +25,7 @@ class TokenVar {
   // The same through a lookup service taken with LookupVarService; with none the record is left
   // as it is, as frame::host::lookup_var leaves it when the simulator gave no service.
   double RefreshWith(frame::host::TokenLookup lookup) {
-    if (lookup) lookup(&var_);
+    lookup(&var_);
     return var_.var_value;
   }
   double value() const { return var_.var_value; }

@@ -2,7 +2,9 @@
 // descending y column, at a y). Plain functions over the caller's table.
 #pragma once
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 // y at x: the end rows' y beyond the ends, or with `extrapolate` the line through the two end
 // rows; inside, the line through the two rows around x (a row exactly at x gives its y). Two rows

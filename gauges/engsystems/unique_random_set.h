@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 // The generator: the classic linear congruential one with a 15-bit output.
 class RandomSequence {

@@ -10,9 +10,10 @@
 #include <cstring>
 #include <type_traits>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // The handlers the gauge modules publish to one another: handler(control, action, value), three
 // 32-bit arguments, no result, in the calling convention of the panels interface.

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // The sources of the named variables and slots, each from its owner's header; the

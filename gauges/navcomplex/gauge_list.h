@@ -3,9 +3,10 @@
 
 #include <array>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 sdk::GaugeHeader* PkpSmoothGauge();
 sdk::GaugeHeader* AzsAvarLightGauge();

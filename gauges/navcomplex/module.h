@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "frame/exchanger.h"
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 inline constexpr double kNoHold = -7777777.7;
 

@@ -8,10 +8,11 @@
 #include <span>
 #include <string>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "saved_keys.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 extern int32_t PanelStateListenersRegistered;  // set at the fifth tick
 extern int32_t PanelStateLoadDone;             // set at the seventh tick, whatever the load did

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Heading-system panel switches SORB_azs_tks_korr_bgmk_o, _k, SORB_azs_tks_arret_o, _k,

@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "bound_var.h"
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // InDcPower (cockpit variables, read from the exchanger this tick); host token 325 (the

@@ -12,10 +12,11 @@
 #include <span>
 #include <variant>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "frame/state_key.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 inline constexpr bool kNotRestored = false;
 

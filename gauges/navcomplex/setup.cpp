@@ -11,7 +11,6 @@
 #include "flight/boosters.h"
 #include "frame/host.h"
 #include "frame/probe.h"
-#include "frame/shield.h"
 #include "module.h"
 #include "platform/paths.h"
 #include "throttle.h"
@@ -57,7 +56,7 @@ void ModuleSetup() {
 
   FolderOfExecutable(platform::HostExecutablePath().c_str(), FsRootDir);
 
-  frame::host::register_key_event_handler(frame::Shielded<ThrottleKeyHandler>, nullptr);
+  ThrottleKeyHandlerInstall();
 
   NoseWheelSteerAngle = kNotSet;
   AbsuReplayCmd1 = kNotSet;

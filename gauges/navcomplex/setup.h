@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "platform/window.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 inline constexpr std::size_t kPathSize = 260;
 inline constexpr double kNotSet = 73737373.0;  // a command the autopilot has not stored yet

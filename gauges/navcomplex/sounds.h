@@ -10,9 +10,10 @@
 #include <span>
 #include <variant>
 
+#include "frame/module_local.h"
 #include "frame/wave_player.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems -------------------------------------------------------------------
 // BusPower (heading system, 0/1; -1 only from slot 109 written as -1.0); the siren and loudspeaker

@@ -28,6 +28,17 @@ void MoveAll(double delta) {
 
 void SetAll(double value) { RUD_1_POS = RUD_2_POS = RUD_3_POS = value; }
 
+// std::clamp(lever, lo, hi) stored in `lever`, where a lever already within its range is left as
+// it is: the handler sees every key event of the simulator, some twenty a tick, and nearly all
+// of them find the levers in range.
+void BringIntoRange(double& lever, double lo, double hi) {
+  if (lever < lo) {
+    lever = lo;
+  } else if (hi < lever) {
+    lever = hi;
+  }
+}
+
 }  // namespace
 
 void ThrottleKeyHandler(uint32_t eventId, uint32_t, void*) {
@@ -54,9 +65,15 @@ void ThrottleKeyHandler(uint32_t eventId, uint32_t, void*) {
       break;
   }
   // Every event, whatever it is, brings the levers back into their ranges.
-  RUD_1_POS = std::clamp(RUD_1_POS, kReverse, kFull);
-  RUD_2_POS = std::clamp(RUD_2_POS, 0.0, kFull);
-  RUD_3_POS = std::clamp(RUD_3_POS, kReverse, kFull);
+  BringIntoRange(RUD_1_POS, kReverse, kFull);
+  BringIntoRange(RUD_2_POS, 0.0, kFull);
+  BringIntoRange(RUD_3_POS, kReverse, kFull);
+}
+
+// The shielded entry is made in this file alone, where the handler is inlined into it: the
+// simulator calls it for every key event, some twenty a tick.
+void ThrottleKeyHandlerInstall() {
+  frame::host::register_key_event_handler(frame::Shielded<ThrottleKeyHandler>, nullptr);
 }
 
 void ThrottleKeyHandlerRemove() {

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // Simulator throttle units: 0 idle to 16383 full; levers 1 and 3 reach -18 (reverse range).
 extern double RUD_1_POS;
@@ -15,6 +16,7 @@ extern double RUD_3_POS;
 
 // Registered with the simulator as frame::Shielded<ThrottleKeyHandler>.
 void ThrottleKeyHandler(uint32_t eventId, uint32_t value, void* userData);
+void ThrottleKeyHandlerInstall();
 void ThrottleKeyHandlerRemove();
 // Sets a lever as the key event that the caller sends sets it in the simulator.
 void ThrottleSet(uint32_t eventId, double value);

@@ -1,9 +1,10 @@
 // Tokens 1 (the tick counter) and 604 (simulation time) for the updates of the module's tick.
 #pragma once
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // The tick reads both tokens at its start, before any update runs, and the simulator moves
 // neither within a tick (no key event sets them), so an update of the tick takes them from that

@@ -16,10 +16,11 @@
 #include <string_view>
 
 #include "frame/exchanger.h"
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "platform/threads.h"
 
-namespace soundgauge {
+namespace VK_MODULE_LOCAL soundgauge {
 
 inline constexpr std::size_t kPathSize = 260;  // MAX_PATH, with the terminator
 inline constexpr int kSlotRetries = 11;

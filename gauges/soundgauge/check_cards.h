@@ -20,9 +20,10 @@
 
 #include "base_sound.h"
 #include "crew_wave.h"
+#include "frame/module_local.h"
 #include "platform/threads.h"
 
-namespace soundgauge {
+namespace VK_MODULE_LOCAL soundgauge {
 
 inline constexpr int kMaxCards = 11;
 inline constexpr int kMaxCardItems = 33;  // item numbers 0..32, keys "Point1".."Point33"

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace soundgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL soundgauge {
 
 inline constexpr int kCardLineCount = 20;
 inline constexpr uint8_t kNoCard = 255;

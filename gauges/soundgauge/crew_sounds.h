@@ -24,10 +24,11 @@
 
 #include "base_sound.h"
 #include "crew_wave.h"
+#include "frame/module_local.h"
 #include "platform/shared_memory.h"
 #include "platform/threads.h"
 
-namespace soundgauge {
+namespace VK_MODULE_LOCAL soundgauge {
 
 inline constexpr int kMaxReplies = 222;
 inline constexpr std::size_t kReplyLineSize = 1024;

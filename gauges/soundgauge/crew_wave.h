@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/module_local.h"
 #include "platform/audio.h"
 #include "platform/threads.h"
 
-namespace soundgauge {
+namespace VK_MODULE_LOCAL soundgauge {
 
 inline constexpr uint32_t kMaxWaveDataBytes = 314572800;  // 300 MiB
 inline constexpr uint32_t kPlaybackWaitMs = 20000;

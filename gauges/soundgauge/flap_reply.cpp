@@ -6,6 +6,7 @@
 #include "crew_sounds.h"
 #include "frame/convert.h"
 #include "frame/host.h"
+#include "frame/shield.h"
 #include "module.h"
 #include "platform/threads.h"
 
@@ -74,6 +75,16 @@ void FlapKeyHandler(uint32_t eventId, uint32_t, void*) {
   gFlapThread.reset();
   gFlapThread = platform::Thread::Start(&FlapReplyThread);
   if (gFlapThread == nullptr) FlapReplyRunning = false;
+}
+
+// The shielded entry is made in this file alone, where the handler is inlined into it: the
+// simulator calls it for every key event, some twenty a tick.
+void FlapKeyHandlerInstall() {
+  frame::host::register_key_event_handler(frame::Shielded<FlapKeyHandler>, nullptr);
+}
+
+void FlapKeyHandlerRemove() {
+  frame::host::unregister_key_event_handler(frame::Shielded<FlapKeyHandler>, nullptr);
 }
 
 void FlapReplyThread() {

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cstdint>
 
-namespace soundgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL soundgauge {
 
 inline constexpr int kSlotFlapsHandleIndex = 74;
 inline constexpr int kSlotFlapsReplyCode = 85;
@@ -34,6 +36,9 @@ bool IsFlapKey(uint32_t eventId);
 
 // The key-event handler: starts the reply for a flap key unless one is pending. Never consumes.
 void FlapKeyHandler(uint32_t eventId, uint32_t value, void* userData);
+// Registers and unregisters the handler with the simulator (as frame::Shielded<FlapKeyHandler>).
+void FlapKeyHandlerInstall();
+void FlapKeyHandlerRemove();
 // The thread's work (a thread of its own).
 void FlapReplyThread();
 // Module initialisation lets replies start; deinitialisation stops a pending reply and waits for

@@ -3,9 +3,10 @@
 
 #include <array>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace soundgauge {
+namespace VK_MODULE_LOCAL soundgauge {
 
 // The check-card sheet and the information window; their elements and mouse areas come with the
 // checklist.

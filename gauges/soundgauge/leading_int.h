@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace soundgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL soundgauge {
 
 namespace detail {
 

@@ -61,7 +61,7 @@ void ModuleInit() {
   if (CrewSounds.load() == nullptr) CrewSounds = new CCrewSounds(kCrewVoicesIni);
   InfoWindowIdent = CheckCards->config().infoPanelId;
   FlapReplyInit();
-  frame::host::register_key_event_handler(frame::Shielded<FlapKeyHandler>, nullptr);
+  FlapKeyHandlerInstall();
   frame::host::HostRegisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
   SoundCallCount = 0;
   SoundLastCallCount = 0;
@@ -70,7 +70,7 @@ void ModuleInit() {
 
 void ModuleDeinit() {
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<OnSimTick>);
-  frame::host::unregister_key_event_handler(frame::Shielded<FlapKeyHandler>, nullptr);
+  FlapKeyHandlerRemove();
   gSaveLoad.Remove();
   // The checklist's worker ends at once, whatever it waits for.
   delete CheckCards;

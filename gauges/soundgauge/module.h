@@ -10,9 +10,10 @@
 #include <cstdint>
 
 #include "frame/exchanger.h"
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 
-namespace soundgauge {
+namespace VK_MODULE_LOCAL soundgauge {
 
 class CCrewSounds;
 class CCheckCards;

@@ -3,11 +3,12 @@
 
 #include <array>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 #include "tcas_display.h"
 #include "tcas_panel.h"
 
-namespace tcasgauge {
+namespace VK_MODULE_LOCAL tcasgauge {
 
 using GaugeHeaderFn = sdk::GaugeHeader* (*)();
 

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-namespace tcasgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL tcasgauge {
 
 // Calls 1 to 3 bind the save/load service; from call 4 on, every call registers the listeners with
 // the service published now when they are not registered with it (frame::SaveLoadClient::Follow).

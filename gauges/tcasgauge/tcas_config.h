@@ -26,9 +26,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "platform/window.h"
 
-namespace tcasgauge {
+namespace VK_MODULE_LOCAL tcasgauge {
 
 inline constexpr std::size_t kPathSize = 260;
 inline constexpr char kTcasFolder[] = "\\gauges\\WJ_ZDR_TCAS_CFG\\";

@@ -46,7 +46,9 @@
 
 #include <cstdint>
 
-namespace tcasgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL tcasgauge {
 
 inline constexpr int kSlotCount = 20;
 inline constexpr int kTagSize = 12;  // 11 characters and the terminator

@@ -19,10 +19,11 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/module_local.h"
 #include "platform/drawing.h"
 #include "sdk/panels.h"
 
-namespace tcasgauge {
+namespace VK_MODULE_LOCAL tcasgauge {
 
 extern int32_t TcasTrafficFlag1;
 extern int32_t TcasTrafficFlag2;

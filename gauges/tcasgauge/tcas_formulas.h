@@ -11,7 +11,9 @@
 #include <cstring>
 #include <numbers>
 
-namespace tcasgauge {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL tcasgauge {
 
 inline constexpr double kFeetPerMetre = 3.28084;
 inline constexpr double kKnotsPerFootPerSecond = 1.09728 / 1.852;

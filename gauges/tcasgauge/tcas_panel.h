@@ -29,10 +29,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "platform/drawing.h"
 #include "sdk/panels.h"
 
-namespace tcasgauge {
+namespace VK_MODULE_LOCAL tcasgauge {
 
 inline constexpr int32_t kSelectorTest = 1;
 inline constexpr int32_t kSelectorStandby = 2;

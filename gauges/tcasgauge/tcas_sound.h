@@ -15,9 +15,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/wave_player.h"
 
-namespace tcasgauge {
+namespace VK_MODULE_LOCAL tcasgauge {
 
 inline constexpr int kSoundCount = 17;
 inline constexpr int kSoundClick = 16;  // "Tumb_fix.wav", a breaker changed

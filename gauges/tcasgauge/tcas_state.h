@@ -12,9 +12,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 
-namespace tcasgauge {
+namespace VK_MODULE_LOCAL tcasgauge {
 
 extern frame::SaveLoadClient TcasSaveLoad;
 

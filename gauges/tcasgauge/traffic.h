@@ -15,9 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace tcasgauge {
+namespace VK_MODULE_LOCAL tcasgauge {
 
 // One object of the list, zero-filled before it is filled. Altitudes in m, speeds in km/h, the
 // vertical velocity in m/s; texts zero-terminated within their 128 bytes.

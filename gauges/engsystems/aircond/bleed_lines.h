@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kBleedCount = 3;              // engines 1..3 at indexes 0..2
 inline constexpr int kDuctLineCount = 2;           // 0 left, 1 right

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 class NavMath {
  public:

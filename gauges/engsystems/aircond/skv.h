@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Input stage: PressureAltitudeM, VerticalSpeed (m/s), OutsideAirTemp, OnGround, SimPaused,

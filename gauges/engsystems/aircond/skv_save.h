@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <variant>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "frame/state_key.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // One saved field: its key's stem (or whole name), what it may hold and the unit's variable.
 struct SkvField {

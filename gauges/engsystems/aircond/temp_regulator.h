@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kTempRegulatorCount = 5;
 

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kApuSwitchCount = 2;  // 0 the master switch, 1 the start/crank selector
 inline constexpr int kApuLampCount = 10;

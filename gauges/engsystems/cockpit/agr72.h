@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr double kAgr72FastRate = 0.15;  // degrees a tick while the flag shows
 inline constexpr double kAgr72CagedRate = 0.2;  // the same with the cage button held

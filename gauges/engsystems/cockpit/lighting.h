@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 // ---- read from other systems: nothing; the gauges only toggle their switches.
 

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kEngineControlCount = 3;
 inline constexpr int kEngineLampsCheckCount = 1;

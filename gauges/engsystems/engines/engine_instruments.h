@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kEngineParamRows = 7;
 inline constexpr int kEngineLampCount = 41;

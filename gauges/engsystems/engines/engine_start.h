@@ -9,11 +9,12 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
 #include "sim_inputs.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr uint32_t kKeyStarter[3] = {0x102FC, 0x102FD, 0x102FE};  // engines 1..3
 inline constexpr int32_t kCrankTicks = 1080;                             // 60 s of cranking

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
-namespace engsystems {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr uint32_t kKeyThrottle[3] = {0x1011C, 0x1011D, 0x1011E};  // value: lever units
 inline constexpr uint32_t kKeyReverse1 = 0x101AE;

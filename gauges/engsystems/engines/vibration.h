@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr double kVibrationStep = 1.2;  // indicator units a tick
 inline constexpr double kVibrationTestTop = 90.0;

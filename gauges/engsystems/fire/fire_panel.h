@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kSmokeDetectorCount = 7;  // 0..3 detectors 11..14, 4..6 detectors 21..23
 inline constexpr int kBottleCount = 4;         // 0 APU, 1..3 engines 1..3

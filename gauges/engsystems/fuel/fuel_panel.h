@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kFuelDialCount = 4;  // the tank 1, tank 2, tank 3 and tank 4 dials
 // Needle memories: the six tank needles (1, 2L, 2R, 3L, 3R, 4) and the total.

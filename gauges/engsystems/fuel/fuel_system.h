@@ -12,9 +12,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "fuel/fuel_panel.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kTransferPumpCount = 12;
 inline constexpr double kLbsPerKg = 1.0 / 0.453;  // the record holds pounds; kg = lbs x 0.453

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int32_t kFlapsNoEvent = 0x10000;         // no command, no event; never sent
 inline constexpr int32_t kFlapsPositionEvent0 = 0x1003B;  // position p: 0x1003B + 2 p

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int32_t kGearTapUp = 0x100;
 inline constexpr int32_t kGearTapDown = 0x101;

@@ -10,9 +10,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace engsystems {
+namespace VK_MODULE_LOCAL engsystems {
 
 inline constexpr int kHydraulicSystems = 3;
 inline constexpr int kActuatorAileron = 0;

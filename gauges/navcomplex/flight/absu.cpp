@@ -280,7 +280,7 @@ sdk::MODULE_VAR FlapsVar = {907, nullptr, 0, 0.0, 0.0};
 // A token read through the lookup service `lookup` (taken once by a caller that reads several in
 // a row); without the service the record keeps the value it had.
 double Token(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
-  if (lookup != nullptr) lookup(&var);
+  lookup(&var);
   return var.var_value;
 }
 

@@ -11,8 +11,9 @@
 
 #include "flight/absu_gains.h"
 #include "frame/convert.h"
+#include "frame/module_local.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // UvoAltitude (barometric altimeters, metres), TksGpkHeading (heading system, degrees, previous

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <span>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 inline constexpr std::size_t kGainChannels = 16;
 inline constexpr std::size_t kGainColumns = 5;

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // InDcPower, InBus5Powered (exchanger, previous tick); AZS_SAU_STU, the channel and arming

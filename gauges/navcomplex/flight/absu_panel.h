@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // JoyCmdState and JoyCmdAssigned of commands 24, 43, 48, 49, JoyAxisActive and JoyAxisValue of

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // AbsuPitch, AbsuAvgBank, AbsuPitchRate, AbsuPitchRateRaw, AbsuVsMs, AbsuVsRate, AbsuVsGlide,

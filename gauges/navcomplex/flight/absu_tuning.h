@@ -9,7 +9,9 @@
 #include <span>
 #include <string>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // ApGainTable, the working coefficients, the tuning constants, AbsuGainReloadLampTicks (autopilot

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // AbsuPowered, AbsuBank, AbsuIasFiltered, AbsuVsMs, AbsuAltitude, AbsuFlaps, OnGround,

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // BusPower (heading system); SvsPowered, SvsTestButton, SvsOutput2 (air data, the Mach number);

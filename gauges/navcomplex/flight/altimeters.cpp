@@ -423,7 +423,7 @@ Vbe Vbe2{SORB_azs_vbe_2,
 // value as it was, as the wrapper would.
 frame::host::TokenLookup Lookup() { return frame::host::LookupService(); }
 void Read(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
-  if (lookup != nullptr) lookup(&var);
+  lookup(&var);
 }
 
 void ReadHostAltitude(frame::host::TokenLookup lookup) {

@@ -7,9 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // InDcPower (cockpit variables); SvsPowered, SvsTestButton (air data); SORB_azs_uvid (breakers);

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // BusPower; SORB_ap_kren_rezim, SORB_ap_tang_rezim (engaged modes); AT_ON (autothrottle engaged);

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // SORB_absu_podg_nav, SORB_absu_podg_pos (control panel), AbsuPowered, AbsuGoAroundLatched

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Tokens 13 (pitot heat) and 10 (panel lights), 0 or 1. Writes SORB_ap_rysk_on (autopilot) with

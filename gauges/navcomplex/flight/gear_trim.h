@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Tokens 331 (gear handle) and 333 (gear position), 0..16383; tokens 785 and 787 (trims, tested

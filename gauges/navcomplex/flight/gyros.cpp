@@ -121,7 +121,7 @@ sdk::MODULE_VAR VelocityZVar = {552, nullptr, 0, 0.0, 0.0};
 // A token through the getter the update took once from the panels table; none (an empty slot)
 // leaves the token's value as it was, as the wrapper would.
 double Token(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
-  if (lookup != nullptr) lookup(&var);
+  lookup(&var);
   return var.var_value;
 }
 

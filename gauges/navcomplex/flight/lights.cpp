@@ -194,7 +194,7 @@ void LandingLightsUpdate() {
   const auto trigger = PanelService<sdk::TriggerKeyEventFn>(sdk::kSlotTriggerKeyEvent);
   const auto setNamed = PanelService<sdk::SetNamedVariableValueFn>(sdk::kSlotSetNamedVariableValue);
   const auto tokenInt = [lookup](sdk::MODULE_VAR& var) {
-    if (lookup != nullptr) lookup(&var);
+    lookup(&var);
     int32_t v = 0;
     frame::CheckedTrunc(var.var_value, v);
     return v;

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // BusPower (heading system); tokens 369 and 620 (two simulator lights, 0 or 1), 368 (beacon) and

@@ -150,7 +150,7 @@ sdk::MODULE_VAR CogVar = {795, nullptr, 0, 0.0, 0.0};
 // A token read through the lookup service `lookup`, taken once for the update's tokens; without
 // the service the record keeps the value it had.
 double Read(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
-  if (lookup != nullptr) lookup(&var);
+  lookup(&var);
   return var.var_value;
 }
 

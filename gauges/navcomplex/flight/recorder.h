@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/module_local.h"
 #include "setup.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // InDcPower (cockpit variables, slot 109); TksMk2Heading (heading system); AbsuAvgBank,

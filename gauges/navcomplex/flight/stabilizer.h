@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // AbsuFlaps (autopilot frame, token 907, degrees); InBus0Powered, InBus2Powered (cockpit

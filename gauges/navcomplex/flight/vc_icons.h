@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // AdiLeftBank, AdiLeftPitch (degrees, power feed); SORB_pkp_l_tang_dop (attitude indicator's

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // JoyCmdState, JoyCmdAssigned, JoyCmdSwitch, JoyTick, JoyPrevTick, JoyPitotHeatState,

@@ -10,9 +10,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "input/joystick_devices.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // Token 1 (the 18 Hz tick counter) and token 13 (the simulator's pitot heat switch); the devices

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "frame/module_local.h"
 #include "platform/game_controller.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // None: the controllers come from the platform's controller system.

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 inline constexpr int32_t kJoyFileChannels = 13;   // 1..12
 inline constexpr int32_t kJoyFileCommands = 191;  // 1..190

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ----------------------------------------------------------------
 // The joystick tables (joystick.h), the devices (joystick_devices.h), JoyCfgWriteResult and

@@ -8,9 +8,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Power: InDcPower, InBus7Powered (receiver 1), InBus5Powered (receiver 2), read from the

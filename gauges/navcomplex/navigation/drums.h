@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 // The drum values of a counter `counter` (negative counts as 0) on up to five drums, lowest
 // first: the lowest drum shows counter mod 1000, drum k its digit of 10^(k+2) times 100. A higher

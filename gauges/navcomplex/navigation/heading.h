@@ -10,9 +10,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // InDcPower, InBus8Powered, InBus6Powered (exchanger, cockpit variables); the TKS panel's

@@ -8,9 +8,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Heading system: BusPower, TksGa1Heading, TksGa2Heading, TksMk1Heading, TksMk2Heading,

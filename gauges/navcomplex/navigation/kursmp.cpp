@@ -216,7 +216,7 @@ double Read(sdk::MODULE_VAR& var) {
 // The same through a getter an update took once from the panels table for a group of reads;
 // none (an empty slot) leaves the token's value as it was, as the wrapper would.
 double Read(frame::host::TokenLookup lookup, sdk::MODULE_VAR& var) {
-  if (lookup != nullptr) lookup(&var);
+  lookup(&var);
   return var.var_value;
 }
 

@@ -8,9 +8,10 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // InDcPower, InBus5Powered, InBus6Powered (exchanger, cockpit variables); BusPower (heading

@@ -11,9 +11,10 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Heading system: TksGpkHeading, TksGa1Heading, TksGa2Heading (degrees, previous tick) and the

@@ -6,9 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Navigation computer: the sets' S, Z and offset pairs (m), NvuCounterScale (1.0 or 0.1),

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Navigation computer: NvuSpeedValid, NvuRsbnCorrectionOn, NvuPowered (0/1), the coordinate sets

@@ -9,11 +9,12 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "navigation/nvu_route_table.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Navigation computer: SORB_nvu_smena_kompl_virtnav (cleared here), SORB_nvu_rab_kompl,

@@ -18,7 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 inline constexpr std::size_t kRouteFileBytes = 4096;
 inline constexpr int kRouteRows = 16;

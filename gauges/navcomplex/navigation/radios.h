@@ -7,9 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // XchgAnyBatteryOn (cockpit variables); the breakers SORB_azs_ukv_1, SORB_azs_ukv_2, the intercom

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "frame/module_local.h"
 #include "navigation/rsbn_stations.h"
 #include "sdk/panels.h"
 
-namespace navcomplex {
+namespace VK_MODULE_LOCAL navcomplex {
 
 // ---- read from other systems ------------------------------------------------------------------
 // Power: InDcPower. Route data: SORB_virt_n_rsbn_kanal (a pushed channel, 0 none). Host tokens 1

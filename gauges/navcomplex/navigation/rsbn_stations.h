@@ -10,7 +10,9 @@
 // -180..180 (degrees), elevation -500..9,000 m.
 #pragma once
 
-namespace navcomplex {
+#include "frame/module_local.h"
+
+namespace VK_MODULE_LOCAL navcomplex {
 
 inline constexpr int kRsbnStations = 255;
 

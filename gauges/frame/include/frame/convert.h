@@ -8,6 +8,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace frame {
 
 // Truncates toward zero into `out`; false (out untouched) when the value does not fit.
@@ -21,6 +25,23 @@ bool CheckedTrunc(double value, Int& out) {
   // ones of up to 53 bits, and below -2^63 no double lies within 1 of the bound, so there
   // value >= lo says the same. A NaN fails both comparisons and an infinity one of them, so no
   // value that is not finite passes, and the conversion itself truncates toward zero.
+#if defined(__x86_64__)
+  // On x86-64 an integer of up to 32 bits takes the conversion to 64 bits and a test of its
+  // result: the instruction truncates toward zero and gives INT64_MIN (the "integer indefinite")
+  // for a NaN, an infinity or a value beyond +-2^63, so the result lies in the integer's range
+  // exactly when the value lies in (lo - 1, hiExclusive) below. No constant to load, two
+  // comparisons fewer: the modules convert some hundred values a tick this way.
+  if constexpr (sizeof(Int) <= 4) {
+    const int64_t wide = _mm_cvttsd_si64(_mm_set_sd(value));
+    const bool fits =
+        std::is_signed_v<Int>
+            ? wide == static_cast<Int>(wide)
+            : static_cast<uint64_t>(wide) <= static_cast<uint64_t>(std::numeric_limits<Int>::max());
+    if (!fits) return false;
+    out = static_cast<Int>(wide);
+    return true;
+  }
+#endif
   constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
   constexpr double hiExclusive = static_cast<double>(std::numeric_limits<Int>::max() / 2 + 1) * 2.0;
   constexpr bool loLessOneExact =

@@ -37,15 +37,16 @@ extern KeyedMemory Keyed;
 // number is replaced by var_old, the record's last finite value (0 before the first, or when the
 // simulator left none there). The simulator moves the value a record held into var_old at each
 // lookup, and that value was itself made finite by the lookup before, so the memory costs no store:
-// the modules refresh some four hundred records a tick. Finite exactly when the exponent's bits
-// are not all ones, tested on the value's high word alone (sign, exponent and the top of the
-// fraction: one 32-bit load and a comparison with an immediate, no constant to keep across the
-// lookups' calls).
+// the modules refresh a few hundred records a tick. Finite exactly when the exponent's bits are
+// not all ones, tested on the value's high word alone (sign, exponent and the top of the
+// fraction), no constant to keep across the lookups' calls. A high word below 0x7FF00000 is a
+// positive finite number (or +0): most tokens are, and for them the test is one comparison of
+// the word in memory with an immediate. A negative value takes the full test after it.
 inline void KeepFiniteToken(sdk::MODULE_VAR* var) {
   static_assert(std::endian::native == std::endian::little);
   uint32_t high;
   std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var->var_value) + 4, sizeof high);
-  if ((high << 1) >= 0xFFE00000u) [[unlikely]] {
+  if (high >= 0x7FF00000u && !std::isfinite(var->var_value)) [[unlikely]] {
     var->var_value = std::isfinite(var->var_old) ? var->var_old : 0.0;
   }
 }
@@ -94,19 +95,25 @@ inline void lookup_var(sdk::MODULE_VAR* var) {
     KeepFiniteToken(var);
   }
 }
-// The lookup service taken once for a group of lookups, called as lookup_var calls it.
+// The lookup service taken once for a group of lookups, called as lookup_var calls it. Without the
+// service it holds a stand-in that leaves every record as it is, so that a caller may call it
+// without testing it first; it then tests false (and equal to nullptr).
 class TokenLookup {
  public:
-  TokenLookup() : fn_(PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {}
-  explicit operator bool() const { return fn_ != nullptr; }
-  bool operator==(std::nullptr_t) const { return fn_ == nullptr; }
-  // Refreshes `var` (the service must be there); its value is finite afterwards.
+  TokenLookup() : fn_(PanelService<sdk::LookupVarFn>(sdk::kSlotLookupVar)) {
+    if (fn_ == nullptr) fn_ = &Unserved;
+  }
+  explicit operator bool() const { return fn_ != &Unserved; }
+  bool operator==(std::nullptr_t) const { return fn_ == &Unserved; }
+  // Refreshes `var`, or leaves it as it is without the service; its value is finite afterwards
+  // (a record the simulator never refreshed holds its own finite initial value).
   void operator()(sdk::MODULE_VAR* var) const {
     fn_(var);
     KeepFiniteToken(var);
   }
 
  private:
+  static void VK_FSAPI Unserved(sdk::MODULE_VAR*) {}
   sdk::LookupVarFn fn_;
 };
 inline TokenLookup LookupService() { return TokenLookup(); }
