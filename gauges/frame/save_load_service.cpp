@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/host.h"
+#include "frame/probe.h"
 #include "frame/save_load.h"
 #include "frame/state_file.h"
 
@@ -20,6 +21,11 @@ std::vector<SaveLoadListener> gLoadListeners;
 StateValues gSaveValues;  // filled during a save only
 StateValues gLoadValues;  // filled during a load only
 extern ISaveLoadS gTable;
+
+// 1 after a save whose state file could not be written (the previous file stays whole), 0 after
+// one that wrote it. The simulator's save event answers nothing, so this is where it shows.
+int32_t StateFileSaveFailed = 0;
+VK_PROBE(StateFileSaveFailed);
 
 // Calls each listener of a snapshot of the list in registration order. A listener that another
 // one removed in the meantime is skipped, so a withdrawn listener is never called. A listener
@@ -65,7 +71,10 @@ void VK_FSAPI Save(const char* path) noexcept {
   try {
     gSaveValues.clear();
     CallListeners(gSaveListeners);
-    if (gActive && path != nullptr && *path != '\0') WriteStateFile(path, gSaveValues);
+    if (gActive && path != nullptr && *path != '\0') {
+      StateFileSaveFailed = 1;
+      if (WriteStateFile(path, gSaveValues)) StateFileSaveFailed = 0;
+    }
   } catch (...) {
   }
   gSaveValues.clear();

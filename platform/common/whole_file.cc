@@ -130,7 +130,10 @@ bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError
     done += written;
   }
   if (old.exists) {
-    if (const int code = Step(WholeFileStep::kKeepOwner, [&] { return KeepOwner(fd, old); })) {
+    // An owner this user may not hand on stays behind: the file is saved as this user's, with
+    // the old mode, as a user who may write a file may replace it.
+    if (const int code = Step(WholeFileStep::kKeepOwner, [&] { return KeepOwner(fd, old); });
+        code != 0 && code != EPERM) {
       return abandon(WholeFileFault::kCannotKeepOwner, code);
     }
     if (const int code =
@@ -182,6 +185,7 @@ bool KeepAttributes(const fs::path& oldPath, const fs::path& newPath, WholeFileE
   }
   WholeFileFault fault = WholeFileFault::kNone;
   int code = Step(WholeFileStep::kKeepOwner, [&] { return KeepOwner(fd, old); });
+  if (code == EPERM) code = 0;  // an owner this user may not hand on stays behind
   if (code != 0) {
     fault = WholeFileFault::kCannotKeepOwner;
   } else if ((code = Step(WholeFileStep::kKeepMode, [&] { return KeepMode(fd, newPath, old); }))) {

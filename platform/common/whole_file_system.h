@@ -28,6 +28,8 @@ int OpenNew(const std::filesystem::path& path, int* fd);
 int OpenExisting(const std::filesystem::path& path, int* fd);
 // Writes some of the bytes (ENOSPC when the system takes none).
 int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written);
+// The old file's owner and group; EPERM when this user may not hand them on (the file stays the
+// writer's, with the old group where the writer may give it that).
 int KeepOwner(int fd, const OldFile& old);
 int KeepMode(int fd, const std::filesystem::path& path, const OldFile& old);
 // The content reaches the disk.

@@ -49,13 +49,21 @@ int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written) 
   return 0;
 }
 
+// Only a privileged user may give a file away; any user may give a file of their own a group they
+// belong to. So a member of the old file's group who may write it, but does not own it, gets a new
+// file of their own in that group (EPERM tells the writer the owner stayed behind).
 int KeepOwner(int fd, const OldFile& old) {
   struct stat made {};
   if (::fstat(fd, &made) != 0) return errno;
   const auto uid = static_cast<uid_t>(old.owner);
   const auto gid = static_cast<gid_t>(old.group);
-  if ((made.st_uid != uid || made.st_gid != gid) && ::fchown(fd, uid, gid) != 0) return errno;
-  return 0;
+  if (made.st_uid == uid && made.st_gid == gid) return 0;
+  if (::fchown(fd, uid, gid) == 0) return 0;
+  if (errno != EPERM) return errno;
+  if (made.st_gid != gid && ::fchown(fd, static_cast<uid_t>(-1), gid) != 0 && errno != EPERM) {
+    return errno;
+  }
+  return EPERM;
 }
 
 int KeepMode(int fd, const fs::path&, const OldFile& old) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "group_member.h"
 #include "platform/paths.h"
 
 #ifdef _WIN32
@@ -181,7 +182,7 @@ TEST_F(WholeFileTest, AFailingStepKeepsTheOldFile) {
       {WholeFileStep::kCreate, EROFS, WholeFileFault::kCannotCreate, true},  // a read-only disk
       {WholeFileStep::kWrite, ENOSPC, WholeFileFault::kWriteFailed, true},
       {WholeFileStep::kWrite, EFBIG, WholeFileFault::kWriteFailed, true},
-      {WholeFileStep::kKeepOwner, EPERM, WholeFileFault::kCannotKeepOwner, false},
+      {WholeFileStep::kKeepOwner, EIO, WholeFileFault::kCannotKeepOwner, false},
       {WholeFileStep::kKeepMode, EPERM, WholeFileFault::kCannotKeepMode, false},
       {WholeFileStep::kFlush, EIO, WholeFileFault::kFlushFailed, true},
       {WholeFileStep::kFlush, ENOSPC, WholeFileFault::kFlushFailed, true},
@@ -219,6 +220,110 @@ TEST_F(WholeFileTest, AFailingStepKeepsTheOldFile) {
   EXPECT_TRUE(WriteFileWhole(path, "new"));
   EXPECT_EQ(Get(path), "new");
 }
+
+// A user the system does not let hand the old file's owner on still saves: the new file is
+// theirs, with the old mode (the real refusal is below, where it can be arranged).
+TEST_F(WholeFileTest, AnOwnerThatCannotBeHandedOnStillSaves) {
+  const fs::path path = Path("joy.cfg");
+  Put(path, "old");
+#ifndef _WIN32
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+#endif
+  {
+    ScopedWholeFileFault refused(WholeFileStep::kKeepOwner, EPERM);
+    WholeFileError error;
+    ASSERT_TRUE(WriteFileWhole(path, "new", &error)) << static_cast<int>(error.fault);
+    Put(Path("copy.cfg"), "copy");
+    EXPECT_TRUE(KeepAttributes(path, Path("copy.cfg"), &error)) << static_cast<int>(error.fault);
+  }
+  EXPECT_EQ(Get(path), "new");
+#ifndef _WIN32
+  EXPECT_EQ(ModeOf(path), 0664u);
+  EXPECT_EQ(ModeOf(Path("copy.cfg")), 0664u);
+#endif
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"copy.cfg", "joy.cfg"}));
+}
+
+#ifndef _WIN32
+// The simulator's folders and files belong to the account that installed it and are shared with
+// a group; a member of the group saves the joystick assignments, the autopilot coefficients and a
+// flight's state, as the modules name them, and a file through a link. Each save replaces the old
+// file with one of the member's own in the old group, with the old mode. A file shared with a
+// group the member is not in, but that anyone may write, becomes wholly the member's; one the
+// member may not write is left alone.
+TEST_F(WholeFileTest, AGroupMemberSavesFilesAnotherUserOwns) {
+  using namespace test;
+  if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
+  struct Shared {
+    std::string path;
+    mode_t mode;
+    std::string moduleName;  // as the modules name it; empty: written through the link
+  };
+  const Shared files[] = {
+      {"sim/Gauges/vk730m_cfg/joy/joy.cfg", 0664, "\\sim\\GAUGES\\Vk730m_cfg\\joy\\joy.cfg"},
+      {"sim/Gauges/vk730m_cfg/ap/ap_k.dat", 0660, "\\sim\\gauges\\vk730m_cfg\\ap\\ap_k.dat"},
+      {"flights/leg.flt.qv730msave", 0664, "\\flights\\leg.flt.qv730msave"},
+      {"sim/Aircraft.cfg", 0620, ""},
+  };
+  for (const Shared& f : files) Put(Path(f.path), "old");
+  fs::create_symlink("sim/Aircraft.cfg", Path("Aircraft.cfg"));
+  Put(Path("sim/anyone.cfg"), "old");
+  Put(Path("sim/locked.cfg"), "old");
+  for (const char* folder : {"", "sim", "sim/Gauges", "sim/Gauges/vk730m_cfg",
+                             "sim/Gauges/vk730m_cfg/joy", "sim/Gauges/vk730m_cfg/ap", "flights"}) {
+    ASSERT_TRUE(ShareWithGroup(Path(folder), 0775)) << folder;
+  }
+  for (const Shared& f : files) ASSERT_TRUE(ShareWithGroup(Path(f.path), f.mode)) << f.path;
+  ASSERT_EQ(::lchown(Path("Aircraft.cfg").c_str(), kFileOwner, kSharedGroup), 0);  // the link
+  ASSERT_EQ(::chown(Path("sim/anyone.cfg").c_str(), kFileOwner, 4399), 0);
+  ASSERT_EQ(::chmod(Path("sim/anyone.cfg").c_str(), 0646), 0);
+  ASSERT_TRUE(ShareWithGroup(Path("sim/locked.cfg"), 0644));
+
+  const std::optional<std::string> failed = RunAsGroupMember(dir_, [&]() -> std::string {
+    std::string failures;
+    for (const Shared& f : files) {
+      const bool saved = f.moduleName.empty()
+                             ? WriteFileWhole(Path("Aircraft.cfg"), "new " + f.path)
+                             : SaveFileWhole(dir_.string() + f.moduleName, "new " + f.path);
+      if (!saved) failures += f.path + " not saved; ";
+    }
+    if (!WriteFileWhole(Path("sim/anyone.cfg"), "new")) failures += "anyone.cfg not saved; ";
+    WholeFileError error;
+    if (WriteFileWhole(Path("sim/locked.cfg"), "new", &error) ||
+        error.fault != WholeFileFault::kNotWritable) {
+      failures += "locked.cfg not refused; ";
+    }
+    Put(Path("sim/copy.cfg"), "copy");
+    if (!KeepAttributes(Path("sim/locked.cfg"), Path("sim/copy.cfg"), &error)) {
+      failures += "copy.cfg kept no attributes; ";
+    }
+    return failures;
+  });
+  if (!failed) GTEST_SKIP() << "cannot act as another user here";
+  EXPECT_EQ(*failed, "");
+
+  const FileOwner member{kMember, kSharedGroup};
+  for (const Shared& f : files) {
+    SCOPED_TRACE(f.path);
+    EXPECT_EQ(Get(Path(f.path)), "new " + f.path);
+    EXPECT_EQ(ModeOf(Path(f.path)), f.mode);
+    EXPECT_EQ(OwnerOf(Path(f.path)), member);
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("Aircraft.cfg")));
+  EXPECT_EQ(Get(Path("sim/anyone.cfg")), "new");
+  EXPECT_EQ(ModeOf(Path("sim/anyone.cfg")), 0646u);
+  EXPECT_EQ(OwnerOf(Path("sim/anyone.cfg")), (FileOwner{kMember, kMemberGroup}));
+  EXPECT_EQ(Get(Path("sim/locked.cfg")), "old");
+  EXPECT_EQ(OwnerOf(Path("sim/locked.cfg")), (FileOwner{kFileOwner, kSharedGroup}));
+  EXPECT_EQ(ModeOf(Path("sim/copy.cfg")), 0644u);
+  EXPECT_EQ(OwnerOf(Path("sim/copy.cfg")), member);
+  EXPECT_EQ(Names(Path("sim")), (std::set<std::string>{"Aircraft.cfg", "Gauges", "anyone.cfg",
+                                                       "copy.cfg", "locked.cfg"}));
+  EXPECT_EQ(Names(Path("sim/Gauges/vk730m_cfg/joy")), std::set<std::string>{"joy.cfg"});
+  EXPECT_EQ(Names(Path("sim/Gauges/vk730m_cfg/ap")), std::set<std::string>{"ap_k.dat"});
+  EXPECT_EQ(Names(Path("flights")), std::set<std::string>{"leg.flt.qv730msave"});
+}
+#endif
 
 // A temporary name someone else holds: the next name is tried, up to a bound.
 TEST_F(WholeFileTest, TakenTemporaryNameTriesAnother) {

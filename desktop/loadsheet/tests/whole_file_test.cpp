@@ -33,7 +33,7 @@ TEST(LoadsheetWholeFile, AFailingStepIsSaidWithTheFileAndTheReason) {
       {platform::WholeFileStep::kCheckTarget, EACCES, "Cannot write \"", false},
       {platform::WholeFileStep::kCreate, EACCES, "Cannot create \"", true},
       {platform::WholeFileStep::kWrite, ENOSPC, "Writing \"", true},
-      {platform::WholeFileStep::kKeepOwner, EPERM, "Cannot keep the owner of \"", false},
+      {platform::WholeFileStep::kKeepOwner, EIO, "Cannot keep the owner of \"", false},
       {platform::WholeFileStep::kKeepMode, EPERM, "Cannot keep the permissions of \"", false},
       {platform::WholeFileStep::kFlush, EIO, "Writing \"", true},
       {platform::WholeFileStep::kCheckSize, EIO, "Writing \"", true},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/state_file.h"
+#include "group_member.h"
 #include "serviceclient.h"
 #include "testbed.h"
 
@@ -370,6 +371,7 @@ TEST_F(SaveLoadClient, ASaveThatFailsLeavesThePreviousStateFileWhole) {
   Tick(6);
   SetProbe(kClient, "Value", 5);
   SaveFlight("leg.flt");
+  EXPECT_EQ(Probe(kOwner, "StateFileSaveFailed"), 0.0);
   const std::string before = ReadFile(StateFile());
   ASSERT_FALSE(before.empty());
   const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -378,6 +380,7 @@ TEST_F(SaveLoadClient, ASaveThatFailsLeavesThePreviousStateFileWhole) {
   SaveFlight("leg.flt");
   EXPECT_EQ(Client("SaveCalls"), 2.0);
   EXPECT_EQ(ReadFile(StateFile()), before);
+  EXPECT_EQ(Probe(kOwner, "StateFileSaveFailed"), 1.0);
   fs::permissions(StateFile(), fs::perms::owner_write, fs::perm_options::add);
   for (const std::string& name : FolderEntries()) {
     if (name.find("leg.flt") != std::string::npos) {
@@ -392,6 +395,38 @@ TEST_F(SaveLoadClient, ASaveThatFailsLeavesThePreviousStateFileWhole) {
   EXPECT_EQ(Client("LoadCalls"), 1.0);
   EXPECT_EQ(Client("Value"), 5.0);
 }
+
+#ifndef _WIN32
+// The simulator folder and the flight's state file belong to the account that installed the
+// simulator and are shared with a group: a member of the group saves the flight, and the state
+// file becomes the member's, in the group, with its mode, holding the new state.
+TEST_F(SaveLoadClient, AGroupMemberSavesAStateFileAnotherUserOwns) {
+  using namespace platform::test;
+  if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
+  Tick(6);
+  SetProbe(kClient, "Value", 5);
+  SaveFlight("leg.flt");
+  ASSERT_TRUE(ShareWithGroup(Folder(), 0775));
+  ASSERT_TRUE(ShareWithGroup(StateFile(), 0664));
+  const std::optional<std::string> failed = RunAsGroupMember(Folder(), [&]() -> std::string {
+    SetProbe(kClient, "Value", 6);
+    SaveFlight("leg.flt");
+    return Probe(kOwner, "StateFileSaveFailed") == 0.0 ? "" : "the save failed";
+  });
+  if (!failed) GTEST_SKIP() << "cannot act as another user here";
+  EXPECT_EQ(*failed, "");
+  EXPECT_EQ(Saved()["CLIENT_value"], 6.0);
+  EXPECT_EQ(OwnerOf(StateFile()), (FileOwner{kMember, kSharedGroup}));
+  EXPECT_EQ(fs::status(StateFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::group_write | fs::perms::others_read);
+  for (const std::string& name : FolderEntries()) {
+    if (name.find("leg.flt") != std::string::npos) {
+      EXPECT_EQ(name, "leg.flt.qv730msave");
+    }
+  }
+}
+#endif
 
 TEST_F(SaveLoadClient, KeepsItsValuesWithTheFlightUnderNamesCutToThirtyCharacters) {
   Tick(6);

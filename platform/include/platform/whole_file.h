@@ -3,10 +3,12 @@
 // write (settings, the aircraft configuration, route files, saved sheets) is written whole: the
 // new content goes to a temporary file beside the file it replaces, under a name no other writer
 // picks; every write, the flush to the disk and the size the disk then holds are checked; the old
-// file's owner and permissions (on Windows its attributes) are given to it; and only then is it
-// renamed over the old one, which is never deleted first. A symbolic link is written through to
-// the file it finally names and stays a link. Any failure (a full disk, a read-only one) removes
-// the temporary file and leaves the old file as it was.
+// file's permissions (on Windows its attributes) are given to it, and its owner and group where
+// the system lets this user hand them on (a member of the file's group who may write it, but does
+// not own it, saves a file of their own in that group); and only then is it renamed over the old
+// one, which is never deleted first. A symbolic link is written through to the file it finally
+// names and stays a link. Any failure (a full disk, a read-only one) removes the temporary file
+// and leaves the old file as it was.
 //
 // Plain C++ over the operating system (POSIX, or the C runtime and Win32 on Windows: a module
 // that writes through it depends on nothing more), no Qt: each program turns a WholeFileError
@@ -33,7 +35,7 @@ enum class WholeFileFault {
   kFlushFailed,        // temporary: the content did not reach the disk
   kCloseFailed,        // temporary
   kCannotReadAttributes,  // target: its owner and permissions cannot be read (KeepAttributes)
-  kCannotKeepOwner,       // target
+  kCannotKeepOwner,       // target: other than a refusal to hand the owner on (which saves)
   kCannotKeepMode,        // target
   kCannotReplace,         // target: the rename over it failed
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "absu_fixture.h"
+#include "group_member.h"
 #include "testbed.h"
 
 namespace navcomplex {
@@ -130,6 +131,43 @@ TEST_F(AbsuTuning, SaveThatCannotCompleteLeavesThePreviousFile) {
     EXPECT_EQ(entry.path().filename(), "ap_k.dat");  // no temporary file left beside it
   }
 }
+
+#ifndef _WIN32
+// The coefficient file and its folders belong to the account that installed the simulator and
+// are shared with a group: a member of the group saves, the lamp lights and the file becomes the
+// member's, in the group, with its mode.
+TEST_F(AbsuTuning, AGroupMemberSavesACoefficientFileAnotherUserOwns) {
+  using namespace platform::test;
+  if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
+  const std::string previous(640, '\0');
+  WriteFile(kGainFile, previous);
+  for (const char* shared : {"gauges", "gauges/vk730m_cfg", "gauges/vk730m_cfg/ap"}) {
+    ASSERT_TRUE(ShareWithGroup(InFolder(shared), 0775)) << shared;
+  }
+  ASSERT_TRUE(ShareWithGroup(InFolder(kGainFile), 0660));
+  ASSERT_TRUE(Load(kModule));
+  ASSERT_TRUE(OpenGauge("AP_Service"));
+  Tick();
+  const std::optional<std::string> failed =
+      RunAsGroupMember(InFolder("gauges/vk730m_cfg/ap"), [&]() -> std::string {
+        Click("AP_Service", Point(314, 30), simhost::MouseEvent::kRight);  // kren_kd up by 10
+        Click("AP_Service", Point(645, 30));
+        Tick();
+        return P("ApServiceSaveLampTicks") > 0.0 ? "" : "the lamp stayed dark";
+      });
+  if (!failed) GTEST_SKIP() << "cannot act as another user here";
+  EXPECT_EQ(*failed, "");
+  const std::string bytes = ReadFile(kGainFile);
+  ASSERT_EQ(bytes.size(), 640u);
+  EXPECT_EQ(Cell(bytes, 1), 10.0);  // the file as the module read it, and the edit
+  EXPECT_EQ(OwnerOf(InFolder(kGainFile)), (FileOwner{kMember, kSharedGroup}));
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(InFolder(kGainFile)).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::group_write);
+  EXPECT_EQ(FolderEntries("gauges/vk730m_cfg/ap"), std::vector<std::string>{"ap_k.dat"});
+}
+#endif
 
 TEST_F(AbsuTuning, IconOpensTheWindowAndTheCloseAreaClosesIt) {
   ASSERT_TRUE(Load(kModule));

@@ -27,6 +27,7 @@
 #include "flight/autothrottle_panel.h"
 #include "flight/lights.h"
 #include "flight/breakers.h"
+#include "group_member.h"
 #include "input/button_commands.h"
 #include "input/joystick_devices.h"
 #include "input/joystick_file_format.h"
@@ -716,6 +717,32 @@ TEST_F(JoystickFile, ASaveKeepsTheFilesModeAndLinkAndLeavesOtherFilesAlone) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
 #endif
 }
+
+#ifndef _WIN32
+// The assignments and their folder belong to the account that installed the simulator and are
+// shared with a group: a member of the group saves, and the file becomes the member's, in the
+// group, with its mode, holding the new assignment.
+TEST_F(JoystickFile, AGroupMemberSavesAnAssignmentFileAnotherUserOwns) {
+  using namespace platform::test;
+  if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
+  Write(kSettings);
+  ASSERT_TRUE(ShareWithGroup(folder_, 0775));
+  ASSERT_TRUE(ShareWithGroup(path_, 0664));
+  tables_.commands[8] = {0, 4, 0};
+  const std::optional<std::string> failed = RunAsGroupMember(folder_, [&]() -> std::string {
+    return JoyCfgWriteFile(path_.c_str(), ids_, 1, tables_) ? "" : "the save failed";
+  });
+  if (!failed) GTEST_SKIP() << "cannot act as another user here";
+  EXPECT_EQ(*failed, "");
+  EXPECT_NE(Read().find("KeyButton_8=4"), std::string::npos);
+  EXPECT_EQ(OwnerOf(path_), (FileOwner{kMember, kSharedGroup}));
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::group_write | fs::perms::others_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+#endif
 
 TEST_F(JoystickFile, SaveIntoAMissingFolderCreatesNothingAndFails) {
   const std::string missing = (folder_ / "absent" / "joy.cfg").string();
