@@ -53,6 +53,11 @@ bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, con
 bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
                 int32_t count, uint32_t* out);
 
+// Reads every pixel of the box, row after row from its top, each as a 0xRRGGBB word; false when
+// the host gives nothing to read or the box does not lie within its bitmap of `width` x `height`.
+bool ReadPixelBox(void* hostSurface, int32_t width, int32_t height, const PixelBox& box,
+                  uint32_t* out);
+
 // A pixel of the host's bitmap: where it lies and its colour as a 0xRRGGBB word.
 struct PixelAt {
   int32_t x = 0, y = 0;

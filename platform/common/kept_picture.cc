@@ -332,11 +332,6 @@ constexpr std::size_t kWitnessCalls = 8;
 // twelve in all, the oldest giving way.
 constexpr std::size_t kChangeWitnessesEach = 4;
 constexpr std::size_t kChangeWitnesses = 12;
-// The rows of the first changed calls' boxes read before a painting and after it to find those
-// pixels: every row where that is at most so many rows and pixels, else rows evenly apart.
-constexpr std::size_t kChangeBoxes = 8;
-constexpr std::size_t kChangeRows = 24;
-constexpr std::size_t kChangeRowPixels = 1536;
 constexpr std::size_t kMaxFonts = 64;
 constexpr std::size_t kMaxTextBoxes = 256;
 // How far a changed call is looked for ahead in either list before both are taken as changed.
@@ -366,7 +361,7 @@ struct KeptPicture::State {
   // one colour differs from them in at least one, unless the picture itself is of one colour.
   std::array<Witness, kMaxWitnesses> witnesses{};
   std::size_t witnessCount = 0;
-  std::vector<uint32_t> row;  // a row of pixels read, its room kept between frames
+  std::vector<uint32_t> row;  // pixels read, their room kept between frames
   // The host may also give back an older frame of the picture behind the same handle at the same
   // size (a double-buffered surface, a copy restored after the window was covered), whose ground,
   // scales and labels are those of the last one. It differs from the last picture where the
@@ -378,15 +373,13 @@ struct KeptPicture::State {
   // copies its boxes).
   std::array<Witness, kChangeWitnessesEach> latest{};
   std::size_t latestCount = 0;
-  // The boxes of the calls that changed (of this frame and the last), and rows of them read
-  // before the painting.
-  struct Span {
-    int32_t x = 0, y = 0, count = 0;
-    std::size_t at = 0;    // where its pixels lie in `before`
-    std::size_t call = 0;  // its box in `changedBoxes`
+  // The boxes a painting over the last picture draws in, each read whole before the painting:
+  // every pixel it changes lies in one of them, and every such change is found after it.
+  struct Read {
+    PixelBox box;
+    std::size_t at = 0;  // where its pixels lie in `before`, row after row
   };
-  std::vector<PixelBox> changedBoxes;
-  std::vector<Span> spans;
+  std::vector<Read> reads;
   std::vector<uint32_t> before;
 
   // Whether the host's bitmap still shows the witnesses as the last painting left them (false
@@ -407,81 +400,58 @@ struct KeptPicture::State {
     return true;
   }
 
-  // Before a painting over the last picture: the rows of the first changed calls' boxes read
-  // (a box that two calls share once), every row while they are few, else rows evenly apart.
-  void RowsBefore(void* hostSurface) {
-    spans.clear();
-    const std::size_t boxes = std::min(changedBoxes.size(), kChangeBoxes);
-    std::array<bool, kChangeBoxes> again{};
-    int64_t rows = 0, pixels = 0;
-    for (std::size_t k = 0; k < boxes; ++k) {
-      const PixelBox& b = changedBoxes[k];
-      for (std::size_t o = 0; o < k && !again[k]; ++o) {
-        const PixelBox& c = changedBoxes[o];
-        again[k] = b.left == c.left && b.top == c.top && b.right == c.right && b.bottom == c.bottom;
-      }
-      if (again[k]) continue;
-      rows += b.bottom - b.top;
-      pixels += Area(b);
-    }
-    const int64_t stride =
-        std::max({int64_t{1}, (rows + int64_t{kChangeRows} - 1) / int64_t{kChangeRows},
-                  (pixels + int64_t{kChangeRowPixels} - 1) / int64_t{kChangeRowPixels}});
-    // Each box's first row lies half a stride down, within it: every box has a row read.
-    auto first = [&](const PixelBox& b) {
-      return b.top + std::min<int64_t>((stride - 1) / 2, (b.bottom - b.top - 1) / 2);
-    };
+  // Before a painting over the last picture: every pixel of the boxes it draws in read.
+  void BoxesBefore(void* hostSurface, const std::vector<PixelBox>& boxes) {
+    reads.clear();
     std::size_t room = 0;
-    for (std::size_t k = 0; k < boxes; ++k) {
-      if (again[k]) continue;
-      const PixelBox& b = changedBoxes[k];
-      room += static_cast<std::size_t>((b.bottom - 1 - first(b)) / stride + 1) *
-              static_cast<std::size_t>(b.right - b.left);
-    }
+    for (const PixelBox& b : boxes) room += static_cast<std::size_t>(Area(b));
     if (before.size() < room) before.resize(room);
     std::size_t at = 0;
-    for (std::size_t k = 0; k < boxes; ++k) {
-      if (again[k]) continue;
-      const PixelBox& b = changedBoxes[k];
-      const int32_t count = b.right - b.left;
-      for (int64_t y = first(b); y < b.bottom; y += stride) {
-        const Span span{b.left, static_cast<int32_t>(y), count, at, k};
-        if (!backend::ReadPixels(hostSurface, width, height, span.x, span.y, span.count,
-                                 before.data() + at)) {
-          spans.clear();
-          return;
-        }
-        spans.push_back(span);
-        at += static_cast<std::size_t>(count);
+    for (const PixelBox& b : boxes) {
+      if (b.Empty()) continue;
+      if (!backend::ReadPixelBox(hostSurface, width, height, b, before.data() + at)) {
+        reads.clear();
+        return;
       }
+      reads.push_back({b, at});
+      at += static_cast<std::size_t>(Area(b));
     }
   }
 
-  // After that painting: the rows read again, and in each of the first rows that changed, of
-  // different calls, the first pixel that changed is a witness.
+  // After that painting: the boxes read again, and in each the first pixel that changed and the
+  // last (its first row from the top that changed, and its last) are witnesses, up to four in
+  // all, the first boxes' first. However thin the change (the edge of a broad shape moved by one
+  // pixel), a painting that changed any pixel leaves a witness of it.
   void ChangesAfter(void* hostSurface) {
     latestCount = 0;
-    std::array<std::size_t, kChangeWitnessesEach> calls{};
-    for (const Span& span : spans) {
+    for (const Read& read : reads) {
       if (latestCount == kChangeWitnessesEach) break;
-      if (std::find(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(latestCount),
-                    span.call) != calls.begin() + static_cast<std::ptrdiff_t>(latestCount)) {
-        continue;
-      }
-      row.resize(static_cast<std::size_t>(span.count));
-      if (!backend::ReadPixels(hostSurface, width, height, span.x, span.y, span.count,
-                               row.data())) {
-        break;
-      }
-      const uint32_t* was = before.data() + span.at;
-      if (std::memcmp(row.data(), was, row.size() * sizeof(uint32_t)) == 0) continue;
-      for (int32_t i = 0; i < span.count; ++i) {
-        if (row[static_cast<std::size_t>(i)] != was[i]) {
-          calls[latestCount] = span.call;
-          latest[latestCount++] = {span.x + i, span.y, row[static_cast<std::size_t>(i)]};
-          break;
-        }
-      }
+      const PixelBox& b = read.box;
+      const std::size_t across = static_cast<std::size_t>(b.right - b.left);
+      const std::size_t rows = static_cast<std::size_t>(b.bottom - b.top);
+      if (row.size() < across * rows) row.resize(across * rows);
+      if (!backend::ReadPixelBox(hostSurface, width, height, b, row.data())) break;
+      const uint32_t* was = before.data() + read.at;
+      const std::size_t rowBytes = across * sizeof(uint32_t);
+      auto rowChanged = [&](std::size_t y) {
+        return std::memcmp(row.data() + y * across, was + y * across, rowBytes) != 0;
+      };
+      auto witness = [&](std::size_t i) {
+        latest[latestCount++] = {b.left + static_cast<int32_t>(i % across),
+                                 b.top + static_cast<int32_t>(i / across), row[i]};
+      };
+      std::size_t top = 0;
+      while (top < rows && !rowChanged(top)) ++top;
+      if (top == rows) continue;
+      std::size_t i = top * across;
+      while (row[i] == was[i]) ++i;
+      witness(i);
+      if (latestCount == kChangeWitnessesEach) break;
+      std::size_t bottom = rows - 1;
+      while (!rowChanged(bottom)) --bottom;
+      std::size_t j = bottom * across + across - 1;
+      while (row[j] == was[j]) --j;
+      if (j != i) witness(j);
     }
     AddLatest();
   }
@@ -530,7 +500,7 @@ struct KeptPicture::State {
       ++looked;
       const int32_t y = c.box.top + (c.box.bottom - c.box.top) / 2;
       const int32_t count = c.box.right - c.box.left;
-      row.resize(static_cast<std::size_t>(count));
+      if (row.size() < static_cast<std::size_t>(count)) row.resize(static_cast<std::size_t>(count));
       if (!backend::ReadPixels(hostSurface, width, height, c.box.left, y, count, row.data())) {
         witnessCount = 0;
         return;
@@ -715,8 +685,7 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
   // drawn (after a restore).
   const bool compared = !whole;
   st.dirty.clear();
-  st.changedBoxes.clear();
-  st.spans.clear();
+  st.reads.clear();
   st.latestCount = 0;
   // Calls of this frame that match one of the last take its box; the others, and the last
   // frame's calls that match none, mark what is drawn again. Matches keep the order of both
@@ -796,7 +765,6 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
       boxes.erase(
           std::remove_if(boxes.begin(), boxes.end(), [](const PixelBox& b) { return b.Empty(); }),
           boxes.end());
-      st.changedBoxes = boxes;
       for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t p = 0; p < boxes.size() && !merged; ++p) {
@@ -815,7 +783,9 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
       for (const PixelBox& b : boxes) area += Area(b);
       if (2 * area >= int64_t{width} * height) whole = true;
     }
-    if (compared) st.RowsBefore(hostSurface);
+    // The boxes drawn in hold every pixel this painting can change, also where it draws whole:
+    // the calls outside them are the last picture's.
+    if (compared) st.BoxesBefore(hostSurface, st.dirty);
     if (whole) {
       for (const Call& c : calls) replay.Draw(c, now);
     } else {

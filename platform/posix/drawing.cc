@@ -1626,6 +1626,23 @@ bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int
   return true;
 }
 
+bool ReadPixelBox(void* hostSurface, int32_t width, int32_t height, const PixelBox& box,
+                  uint32_t* out) {
+  if (hostSurface == nullptr || box.left < 0 || box.top < 0 || box.right > width ||
+      box.bottom > height || box.Empty()) {
+    return false;
+  }
+  const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
+  if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return false;
+  const int32_t across = box.right - box.left;
+  for (int32_t y = box.top; y < box.bottom; ++y) {
+    const uint32_t* row = RowOf(rows, y) + box.left;
+    for (int32_t i = 0; i < across; ++i) out[i] = row[i] & 0xFFFFFFu;
+    out += across;
+  }
+  return true;
+}
+
 bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
                   std::size_t count) {
   if (hostSurface == nullptr) return false;

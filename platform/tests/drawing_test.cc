@@ -1163,6 +1163,128 @@ TEST(KeptPicture, ABitmapOfTwoGivenInTurnHoldsEveryFrameWhole) {
   EXPECT_GT(shownAgain, 0);
 }
 
+// An attitude picture: sky, the ground below the horizon at row `horizon` across the whole
+// width, a broad disk whose top lies at row `disk` and a fixed aircraft symbol. A move of the
+// horizon or the disk by a pixel or two changes one or two rows of a box as broad as the picture.
+struct HorizonFrame {
+  int32_t horizon = 0, disk = 0;
+};
+
+void DrawHorizon(platform::DrawingSurface& s, int32_t width, int32_t height,
+                 const HorizonFrame& f) {
+  s.FillRect(0, 0, width, height, {40, 90, 200});
+  s.SetPen({120, 80, 40}, 1);
+  s.SetBrush({120, 80, 40});
+  const DrawPoint ground[] = {
+      {-4, f.horizon}, {width + 4, f.horizon}, {width + 4, height + 4}, {-4, height + 4}};
+  s.Polygon(ground, 4);
+  s.SetPen(kYellow, 1);
+  s.SetBrush(kYellow);
+  s.Ellipse(width / 8, f.disk, width - width / 8, f.disk + height / 2);
+  s.SetPen(kBlack, 3);
+  const DrawPoint wings[] = {{width / 2 - 40, height / 2},
+                             {width / 2 - 10, height / 2},
+                             {width / 2, height / 2 + 8},
+                             {width / 2 + 10, height / 2},
+                             {width / 2 + 40, height / 2}};
+  s.Polyline(wings, 5);
+}
+
+// A broad shape whose edge moves by one or two pixels, at every position in the picture: the
+// frame before the move, given back by the host, is shown again only where it is the last one
+// (the move changed no pixel), and is never drawn on in parts as if it held the last frame; every
+// frame leaves the pixels of the picture drawn whole. In the larger picture the horizon alone
+// moves, up and down by one or two pixels in turn.
+TEST(KeptPicture, AnOlderFrameIsNoticedWhereABroadShapeMovedAPixel) {
+  struct Case {
+    int32_t width, height;
+    bool horizonMoves;
+    std::vector<int32_t> moves;  // at each position: the moves made from it, in turn
+    bool inTurn;                 // one move a position, taken from `moves` in turn
+  };
+  const Case cases[] = {{200, 140, true, {1, 2, -1, -2}, false},
+                        {200, 140, false, {1, 2, -1, -2}, false},
+                        {400, 400, true, {1, -2, -1, 2}, true}};
+  for (const Case& c : cases) {
+    const int32_t kW = c.width, kH = c.height;
+    const std::string what =
+        std::to_string(kW) + "x" + std::to_string(kH) + (c.horizonMoves ? " horizon" : " disk");
+    TestBitmap bitmap(kW, kH), whole(kW, kH);
+    platform::KeptPicture picture;
+    auto paint = [&](const HorizonFrame& f) {
+      picture.Paint(bitmap.surface(), kW, kH,
+                    [&](platform::DrawingSurface& s) { DrawHorizon(s, kW, kH, f); });
+    };
+    int noticed = 0;
+    for (int32_t at = -kH / 4; at < kH + 2; ++at) {
+      const std::size_t count = c.inTurn ? 1 : c.moves.size();
+      for (std::size_t m = 0; m < count; ++m) {
+        const int32_t by =
+            c.moves[c.inTurn ? static_cast<std::size_t>(at + kH) % c.moves.size() : m];
+        const HorizonFrame from =
+            c.horizonMoves ? HorizonFrame{at, kH / 3} : HorizonFrame{kH / 2, at};
+        HorizonFrame to = from;
+        (c.horizonMoves ? to.horizon : to.disk) += by;
+        paint(from);
+        const std::vector<uint32_t> older = bitmap.Words();
+        paint(to);
+        const bool changed = bitmap.Words() != older;
+        bitmap.GiveBack(older);
+        const bool shown = picture.ShowAgain(bitmap.surface(), kW, kH);
+        ASSERT_EQ(shown, !changed) << what << " at " << at << " by " << by;
+        if (!shown) paint(to);
+        {
+          auto s = whole.Open();
+          ASSERT_NE(s, nullptr);
+          DrawHorizon(*s, kW, kH, to);
+        }
+        std::string where;
+        ASSERT_EQ(bitmap.Differences(whole, &where), 0)
+            << what << " at " << at << " by " << by << ":" << where;
+        noticed += changed ? 1 : 0;
+      }
+    }
+    EXPECT_GT(noticed, kH) << what;  // most moves changed pixels
+  }
+}
+
+// Two bitmaps behind one handle given in turn, while the horizon and the disk move a pixel or two
+// at a time or stand still: every frame leaves the pixels of the picture drawn whole (the old edge
+// never shows again every other frame), and three frames alike find their picture kept.
+TEST(KeptPicture, TwoBitmapsGivenInTurnFollowAPictureMovingAPixelAtATime) {
+  for (const auto& [kW, kH] : {std::pair{200, 140}, std::pair{400, 400}}) {
+    TestBitmap bitmap(kW, kH), whole(kW, kH);
+    std::vector<uint32_t> back = bitmap.Words();
+    platform::KeptPicture picture;
+    const int32_t steps[] = {1, 2, 0, 0, 0, -1, -2, 1, 0, 2, 2, -1, 0, 0, -2};
+    HorizonFrame f{kH / 2, kH / 4};
+    int shownAgain = 0;
+    for (int n = 0; n < 90; ++n) {
+      const int32_t step = steps[n % std::size(steps)];
+      f.horizon += step;
+      f.disk += (n / 30 == 1) ? step : -step;
+      std::vector<uint32_t> front = bitmap.Words();
+      bitmap.GiveBack(back);
+      back = std::move(front);
+      const bool shown = n > 0 && step == 0 && picture.ShowAgain(bitmap.surface(), kW, kH);
+      shownAgain += shown ? 1 : 0;
+      if (!shown) {
+        picture.Paint(bitmap.surface(), kW, kH,
+                      [&](platform::DrawingSurface& s) { DrawHorizon(s, kW, kH, f); });
+      }
+      {
+        auto s = whole.Open();
+        ASSERT_NE(s, nullptr);
+        DrawHorizon(*s, kW, kH, f);
+      }
+      std::string where;
+      ASSERT_EQ(bitmap.Differences(whole, &where), 0)
+          << kW << "x" << kH << " frame " << n << ":" << where;
+    }
+    EXPECT_GT(shownAgain, 0) << kW << "x" << kH;
+  }
+}
+
 TEST(DrawingFaces, BoldNamesAndFallbacks) {
   struct Case {
     const char* face;

@@ -340,6 +340,21 @@ bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int
   return pixels.Read(x, y, count, out);
 }
 
+bool ReadPixelBox(void* hostSurface, int32_t width, int32_t height, const PixelBox& box,
+                  uint32_t* out) {
+  if (hostSurface == nullptr || box.left < 0 || box.top < 0 || box.right > width ||
+      box.bottom > height || box.Empty()) {
+    return false;
+  }
+  DibPixels pixels(static_cast<HDC>(hostSurface), width, height);
+  const int32_t across = box.right - box.left;
+  for (int32_t y = box.top; y < box.bottom; ++y) {
+    if (!pixels.Read(box.left, y, across, out)) return false;
+    out += across;
+  }
+  return true;
+}
+
 bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
                   std::size_t count) {
   if (hostSurface == nullptr) return false;

@@ -98,8 +98,10 @@ std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t wi
 // scales and labels of the last one. So a few pixels the last painting left are read again before
 // the bitmap is drawn on in parts or shown again: some of at least two colours where the picture
 // has them, and some that the last paintings changed, where an older frame differs from the last
-// one. When one differs, the bitmap gets the last picture again, drawn whole, and then what
-// changed since, in parts.
+// one. Every pixel of the boxes a painting draws in is compared before and after it, so a
+// painting that changed any pixel (however thin the change: a broad shape's edge moved by one)
+// leaves such witnesses. When one differs, the bitmap gets the last picture again, drawn whole,
+// and then what changed since, in parts.
 class KeptPicture {
  public:
   KeptPicture();
