@@ -11,22 +11,36 @@ ISaveLoadS* PublishedTable() {
   return static_cast<ISaveLoadS*>(var.var_ptr);
 }
 
-// The module's client, whose load listener the service calls through FollowedLoad (one client a
-// module, and this library is linked into each module).
-SaveLoadClient* gLoadClient = nullptr;
+// The module's client, whose listeners the service calls through FollowedSave and FollowedLoad
+// (one client a module, and this library is linked into each module).
+SaveLoadClient* gClient = nullptr;
+
+int32_t VK_FSAPI FollowedSave(ISaveLoadS* service) {
+  return gClient != nullptr ? gClient->DeliverSave(service) : 0;
+}
 
 int32_t VK_FSAPI FollowedLoad(ISaveLoadS* service) {
-  return gLoadClient != nullptr ? gLoadClient->DeliverLoad(service) : 0;
+  return gClient != nullptr ? gClient->DeliverLoad(service) : 0;
 }
 
 }  // namespace
 
+int32_t SaveLoadClient::DeliverSave(ISaveLoadS* service) {
+  if (save_ == nullptr) return 0;
+  heldFlightState_ = true;
+  return save_(service);
+}
+
 int32_t SaveLoadClient::DeliverLoad(ISaveLoadS* service) {
   if (load_ == nullptr) return 0;
-  if (keepStateAtStart_) {
+  // The file the owner loads at its start is older than a state the module has kept running
+  // since it last took or gave the flight's state (the owner was loaded again, or the client
+  // registered again); it is taken only by a module that has not held the flight's state yet.
+  if (heldFlightState_) {
     const int32_t atStart = host::check_named_variable(kSaveLoadAtStartName);
     if (atStart >= 0 && host::get_named_variable_value(atStart) == 1.0) return 0;
   }
+  heldFlightState_ = true;
   return load_(service);
 }
 
@@ -41,22 +55,18 @@ void SaveLoadClient::Register(SaveLoadListener save, SaveLoadListener load) {
   if (table_ == nullptr) return;
   // A table from before an unload of the owner is never called: only the one published now.
   publicationsId_ = host::check_named_variable(kSaveLoadPublicationsName);
-  const uint64_t publication = host::named_variable_bits(publicationsId_);
-  // The module ran on with its own state while the owner was away; a publication count moved
-  // from outside (the same owner) keeps the rule it had.
-  if (registeredBefore_ && publication != publication_) keepStateAtStart_ = true;
-  publication_ = publication;
-  registeredBefore_ = true;
+  publication_ = host::named_variable_bits(publicationsId_);
   save_ = save;
   load_ = load;
-  gLoadClient = this;
+  gClient = this;
   registeredWith_ = table_;
   try {
     // Taken out first: the count may have moved without a new service (anyone may set it), and
-    // the listeners are then registered with this one already.
-    table_->RemoveSaveListener(save);
+    // the listeners are then registered with this one already. A service past its load at start
+    // gives the load listener that load's values as it is added (DeliverLoad decides).
+    table_->RemoveSaveListener(FollowedSave);
     table_->RemoveLoadListener(FollowedLoad);
-    table_->AddSaveListener(save);
+    table_->AddSaveListener(FollowedSave);
     table_->AddLoadListener(FollowedLoad);
   } catch (...) {
   }
@@ -68,7 +78,7 @@ void SaveLoadClient::Remove() {
   // A service that was withdrawn has emptied its lists already, and its table may be gone.
   if (table == nullptr || PublishedTable() != table) return;
   try {
-    table->RemoveSaveListener(save_);
+    table->RemoveSaveListener(FollowedSave);
     table->RemoveLoadListener(FollowedLoad);
   } catch (...) {
   }

@@ -20,6 +20,11 @@ std::vector<SaveLoadListener> gSaveListeners;
 std::vector<SaveLoadListener> gLoadListeners;
 StateValues gSaveValues;  // filled during a save only
 StateValues gLoadValues;  // filled during a load only
+// What the load at start read from the flight's state file, kept for the publication's life so
+// that a module whose load listener comes later starts with the same flight state; meaningful
+// while gStartValuesRead is set (the file opened).
+StateValues gStartValues;
+bool gStartValuesRead = false;
 extern ISaveLoadS gTable;
 
 // 1 after a save whose state file could not be written (the previous file stays whole), 0 after
@@ -27,19 +32,44 @@ extern ISaveLoadS gTable;
 int32_t StateFileSaveFailed = 0;
 VK_PROBE(StateFileSaveFailed);
 
-// Calls each listener of a snapshot of the list in registration order. A listener that another
-// one removed in the meantime is skipped, so a withdrawn listener is never called. A listener
-// that throws has failed alone: the others are still called.
-void CallListeners(const std::vector<SaveLoadListener>& list) {
-  const std::vector<SaveLoadListener> snapshot = list;
+// Calls each listener of the snapshot in registration order. A listener no longer in `live`
+// (another one removed it in the meantime) is skipped, so a withdrawn listener is never called.
+// A listener that throws has failed alone: the others are still called.
+void CallListeners(const std::vector<SaveLoadListener>& snapshot,
+                   const std::vector<SaveLoadListener>& live) {
   for (SaveLoadListener listener : snapshot) {
     if (listener == nullptr) continue;
-    if (std::find(list.begin(), list.end(), listener) == list.end()) continue;
+    if (std::find(live.begin(), live.end(), listener) == live.end()) continue;
     try {
       listener(&gTable);
     } catch (...) {
     }
   }
+}
+
+void CallListeners(const std::vector<SaveLoadListener>& list) {
+  const std::vector<SaveLoadListener> snapshot = list;
+  CallListeners(snapshot, list);
+}
+
+// The named variable kSaveLoadAtStartName: 1 while the listeners take the load at start.
+void SetAtStart(double value) {
+  host::set_named_variable_value(host::register_named_variable(kSaveLoadAtStartName), value);
+}
+
+// The load at start's values to the listeners given (a copy: a listener may remove another from
+// the list), as a load would give them.
+void DeliverStartValues(std::vector<SaveLoadListener> listeners) {
+  gLoading = true;
+  SetAtStart(1.0);
+  try {
+    gLoadValues = gStartValues;
+    CallListeners(listeners, gLoadListeners);
+  } catch (...) {
+  }
+  gLoadValues.clear();
+  SetAtStart(0.0);
+  gLoading = false;
 }
 
 void RemoveAll(std::vector<SaveLoadListener>& list, SaveLoadListener listener) {
@@ -81,9 +111,15 @@ void VK_FSAPI Save(const char* path) noexcept {
   gSaving = false;
 }
 
+// A listener that comes after the load at start read the flight's state file (its module was
+// loaded later, or loaded again) is given that load's values at once: every module starts with
+// the state the flight was opened with, whenever the simulator loads it. Its module's client
+// decides whether it takes them (SaveLoadClient::DeliverLoad).
 void VK_FSAPI AddLoadListener(SaveLoadListener listener) noexcept {
   try {
-    if (gActive) gLoadListeners.push_back(listener);
+    if (!gActive) return;
+    gLoadListeners.push_back(listener);
+    if (gStartValuesRead && !gLoading && !gSaving) DeliverStartValues({listener});
   } catch (...) {
   }
 }
@@ -141,6 +177,8 @@ void SaveLoadServicePublish() {
             RemoveSaveListener, RemoveLoadListener};
   gSaveListeners.clear();
   gLoadListeners.clear();
+  gStartValues.clear();
+  gStartValuesRead = false;
   // The clients registered with an earlier publication (this module before it was unloaded) are
   // in no list here: the count tells them to register again, whatever address the table has.
   // A count that is no small whole number (set from outside) starts again.
@@ -148,7 +186,7 @@ void SaveLoadServicePublish() {
   double count = host::get_named_variable_value(publications);
   if (!(count >= 0.0 && count < 1e9)) count = 0.0;
   host::set_named_variable_value(publications, count + 1.0);
-  host::set_named_variable_value(host::register_named_variable(kSaveLoadAtStartName), 0.0);
+  SetAtStart(0.0);
   host::register_var_by_name(&gTable, sdk::kVarTypePointer, kSaveLoadServiceName);
   gActive = true;
 }
@@ -163,16 +201,24 @@ void SaveLoadServiceWithdraw() {
   }
   gSaveValues.clear();
   gLoadValues.clear();
+  gStartValues.clear();
+  gStartValuesRead = false;
   gActive = false;
 }
 
 ISaveLoadS* SaveLoadServiceTable() { return &gTable; }
 
 void SaveLoadServiceLoadAtStart(const char* path) {
-  const int32_t atStart = host::register_named_variable(kSaveLoadAtStartName);
-  host::set_named_variable_value(atStart, 1.0);
-  gTable.Load(path);
-  host::set_named_variable_value(atStart, 0.0);
+  if (!gActive || gLoading || path == nullptr) return;
+  try {
+    gStartValues.clear();
+    gStartValuesRead = ReadStateFile(path, gStartValues);
+    if (!gStartValuesRead) gStartValues.clear();
+  } catch (...) {
+    gStartValues.clear();
+    gStartValuesRead = false;
+  }
+  if (gStartValuesRead) DeliverStartValues(gLoadListeners);
 }
 
 }  // namespace frame

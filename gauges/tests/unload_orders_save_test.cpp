@@ -11,6 +11,7 @@
 
 #include "frame/save_load.h"
 #include "frame/state_file.h"
+#include "kept_keys.h"
 #include "testbed.h"
 
 namespace {
@@ -29,19 +30,8 @@ Order NthOrder(int n) {
   return order;
 }
 
-// One key of each module, with a value the module keeps there once restored and a fresh module
-// never holds (a breaker or switch in its other position, another check-card page).
-struct KeptKey {
-  const char* key;
-  double restored;
-};
-constexpr KeptKey kKeptKeys[] = {
-    {"SORB_azs_dek_1", 1},        // navigation complex
-    {"ECTL2SW_CTRLE1", 0},        // engineering systems: engine 1's control switch on
-    {"TCAS_azs_otv", 0},          // traffic: the answer breaker off
-    {"CCard_s_dwActivePage", 2},  // crew voice
-    {"XRDpps_dvig_0", 1},         // auxiliary systems
-};
+using kept_keys::KeptKey;
+using kept_keys::kKeptKeys;
 
 class UnloadOrdersSave : public testbed::ModuleTest, public ::testing::WithParamInterface<int> {
  protected:

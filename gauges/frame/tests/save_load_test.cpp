@@ -227,6 +227,36 @@ TEST_F(SaveLoadService, AStateFileOverTheLimitIsNotLoaded) {
   EXPECT_EQ(Client("LoadedA"), 0.0);
 }
 
+// A listener added after the owner's load at start read the flight's state file is given that
+// load's values at once, alone, as that load gave them; one added after a load at start that found
+// no file is given nothing.
+TEST_F(SaveLoadService, AListenerAddedAfterTheLoadAtStartIsGivenThatLoadsValues) {
+  Do(kAddLoadA);  // the fixture's load at start found no file
+  EXPECT_EQ(Client("CallLog"), 0.0);
+
+  Unload(kClient);
+  Unload(kOwner);
+  ASSERT_TRUE(WriteStateFile(StateFile(), {{"A_value", 1.5}, {"shared", 3.0}}));
+  Load(kOwner);
+  Load(kClient);
+  SetProbe(kClient, "AutoRegister", 0);
+  Tick(7);  // the owner's load at start, no listener of the client's yet
+  ASSERT_TRUE(WriteStateFile(StateFile(), {{"A_value", 9.0}}));  // the file changed since
+  Do(kAddLoadA);
+  EXPECT_EQ(Client("CallLog"), 4.0);
+  EXPECT_EQ(Client("LoadedA"), 1.5);
+  EXPECT_EQ(Named(kSaveLoadAtStartName), 0.0);
+  Do(kAddLoadB);
+  EXPECT_EQ(Client("CallLog"), 45.0);
+  EXPECT_EQ(Client("LoadedShared"), 3.0);
+  Do(kGetValueOutside);
+  EXPECT_EQ(Client("OutsideValue"), kSaveValueMissing);
+  // A load asked for reads the file as it is now, for every listener.
+  Do(kLoad);
+  EXPECT_EQ(Client("CallLog"), 4545.0);
+  EXPECT_EQ(Client("LoadedA"), 9.0);
+}
+
 TEST_F(SaveLoadClient, BindsDuringItsFirstCallsAndRegistersOnceFromItsFourth) {
   Unload(kClient);
   Unload(kOwner);
@@ -290,41 +320,123 @@ TEST_F(SaveLoadClient, RegistersOnceAgainWithAnOwnerLoadedAgain) {
   }
 }
 
-// The owner's load at its start brings back the state of the flight the simulator opened. A client
-// loaded before the owner takes it; a client whose module ran on while the owner was unloaded and
-// loaded again holds newer state than the file and keeps it, and a load asked for later still
-// reaches it.
-TEST_F(SaveLoadClient, TheOwnersLoadAtStartReachesOnlyClientsThatStartWithIt) {
-  Tick(6);
-  SetProbe(kClient, "Value", 5);
-  SaveFlight("leg.flt");
-  SetProbe(kClient, "Value", 8);
-
-  for (int ticksBetween : {10, 0}) {
-    SCOPED_TRACE(ticksBetween);
-    const double loads = Client("LoadCalls");
+// The owner's load at its start brings back the state of the flight the simulator opened. A
+// client whose module has held the flight's state since it was loaded (it took a load, or gave
+// its values to a save) has newer state than the file: it keeps it through the load at start of
+// an owner loaded again, and a load asked for later still reaches it.
+TEST_F(SaveLoadClient, AClientThatHeldTheFlightsStateKeepsItThroughAnOwnerLoadedAgain) {
+  for (bool bySave : {true, false}) {
+    SCOPED_TRACE(bySave ? "held by a save" : "held by the load at start");
+    Unload(kClient);
     Unload(kOwner);
-    Tick(ticksBetween);
+    if (bySave) {
+      fs::remove(StateFile());
+    } else {
+      ASSERT_TRUE(WriteStateFile(StateFile(), {{"CLIENT_value", 5.0}}));
+    }
     Load(kOwner);
-    Tick(10);  // past the owner's load at start
-    ASSERT_EQ(Client("Registered"), 1.0);
-    EXPECT_EQ(Client("LoadCalls"), loads);
-    EXPECT_EQ(Client("Value"), 8.0);
+    Load(kClient);
+    Tick(8);
+    if (bySave) {
+      EXPECT_EQ(Client("LoadCalls"), 0.0);
+      SetProbe(kClient, "Value", 5);
+      SaveFlight("leg.flt");
+    }
+    EXPECT_EQ(Client("Value"), 5.0);
+    SetProbe(kClient, "Value", 8);
+    const double loads = Client("LoadCalls");
+    for (int ticksBetween : {10, 0}) {
+      SCOPED_TRACE(ticksBetween);
+      Unload(kOwner);
+      Tick(ticksBetween);
+      Load(kOwner);
+      Tick(10);  // past the owner's load at start
+      ASSERT_EQ(Client("Registered"), 1.0);
+      EXPECT_EQ(Client("LoadCalls"), loads);
+      EXPECT_EQ(Client("Value"), 8.0);
+    }
+    Do(kLoad);
+    EXPECT_EQ(Client("Value"), 5.0);
+    EXPECT_EQ(Named(kSaveLoadAtStartName), 0.0);
   }
-  Do(kLoad);
-  EXPECT_EQ(Client("Value"), 5.0);
-  EXPECT_EQ(Named(kSaveLoadAtStartName), 0.0);
+}
 
-  // Loaded before the owner, as the simulator may load a flight's modules, the client starts with
-  // the flight's state.
+// Every client that has not held the flight's state takes the owner's load at start, once,
+// however the owner's reloads and outside writes of the publication count fall around it: the
+// owner loaded again before or after its load at start (the client registered with the first
+// owner or not), the count written before or after it.
+TEST_F(SaveLoadClient, EveryClientStartsWithTheFlightsStateOnce) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const struct Case {
+    int tick;
+    bool ownerReloaded;  // otherwise the count written
+    double count;
+  } cases[] = {
+      {0, true, 0},   {2, true, 0},  {4, true, 0},  {5, true, 0},     {6, true, 0},
+      {7, true, 0},   {8, true, 0},  {10, true, 0}, {0, false, 7},    {3, false, kNaN},
+      {5, false, -1}, {6, false, 7}, {7, false, 1}, {8, false, 1e12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ownerReloaded ? "owner loaded again" : "count written") +
+                 " at tick " + std::to_string(c.tick));
+    Unload(kClient);
+    Unload(kOwner);
+    ASSERT_TRUE(WriteStateFile(StateFile(), {{"CLIENT_value", 5.0}}));
+    Load(kOwner);
+    Load(kClient);
+    Tick(c.tick);
+    if (c.ownerReloaded) {
+      Unload(kOwner);
+      Load(kOwner);
+    } else {
+      SetNamed(kSaveLoadPublicationsName, c.count);
+    }
+    Tick(12);
+    EXPECT_EQ(Client("LoadCalls"), 1.0);
+    EXPECT_EQ(Client("Value"), 5.0);
+    SaveFlight("leg.flt");
+    EXPECT_EQ(Saved()["CLIENT_value"], 5.0);
+  }
+}
+
+// The simulator loads a module when a panel names one of its gauges: a client that registers
+// after the owner's load at start is given that load's values as it registers, even when a save
+// made while it was away holds nothing of it. Once it has them, a count moved from outside
+// (registering again) gives it nothing more, and the owner loaded again leaves its state alone.
+TEST_F(SaveLoadClient, AClientRegisteredAfterTheLoadAtStartIsGivenTheFlightsState) {
+  ASSERT_TRUE(WriteStateFile(StateFile(), {{"CLIENT_value", 5.0}}));
   Unload(kClient);
   Unload(kOwner);
-  Load(kClient);
-  Tick(20);
   Load(kOwner);
-  Tick(8);
-  EXPECT_EQ(Client("LoadCalls"), 1.0);
-  EXPECT_EQ(Client("Value"), 5.0);
+  Tick(8);  // the owner's load at start, the client away
+  SaveFlight("leg.flt");
+  ASSERT_TRUE(Saved().empty());
+  for (int late : {0, 90}) {
+    SCOPED_TRACE(late);
+    Tick(late);
+    Load(kClient);
+    Tick(3);
+    EXPECT_EQ(Client("LoadCalls"), 0.0);
+    Tick();  // call 4: registered, and given the values
+    EXPECT_EQ(Client("LoadCalls"), 1.0);
+    EXPECT_EQ(Client("Value"), 5.0);
+    EXPECT_EQ(Named(kSaveLoadAtStartName), 0.0);
+    SetProbe(kClient, "Value", 8);
+    SetNamed(kSaveLoadPublicationsName, 7);
+    Tick(2);
+    Unload(kOwner);
+    Load(kOwner);
+    Tick(10);
+    EXPECT_EQ(Client("LoadCalls"), 1.0);
+    EXPECT_EQ(Client("Value"), 8.0);
+    SaveFlight("leg.flt");
+    EXPECT_EQ(Saved()["CLIENT_value"], 8.0);
+    ASSERT_TRUE(WriteStateFile(StateFile(), {{"CLIENT_value", 5.0}}));
+    Unload(kClient);
+    Unload(kOwner);
+    Load(kOwner);
+    Tick(8);
+  }
 }
 
 // Anyone may set the simulator's named variables: a publication count that moves without a new
@@ -435,7 +547,7 @@ TEST_F(SaveLoadClient, KeepsItsValuesWithTheFlightUnderNamesCutToThirtyCharacter
   SaveFlight("leg.flt");
   SetProbe(kClient, "Value", 1);
   SetProbe(kClient, "LongValue", 1);
-  Tick();  // the owner's seventh: the start-up load of the flight's state
+  Do(kLoad);
   EXPECT_EQ(Client("LoadCalls"), 1.0);
   EXPECT_EQ(Client("Value"), 42.5);
   EXPECT_EQ(Client("LongValue"), -3.25);  // read under the name as the file holds it

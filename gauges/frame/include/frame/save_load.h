@@ -32,7 +32,9 @@ struct ISaveLoadS {
   // Asks every save listener for its values and, when the path is not null or empty, writes
   // them all to that file. A save asked for during a save (by a listener) does nothing.
   void(VK_FSAPI* Save)(const char* path);
-  // Appends a listener to the load list (duplicates allowed).
+  // Appends a listener to the load list (duplicates allowed). After a load at start that read
+  // the flight's state file (SaveLoadServiceLoadAtStart), calls the new listener at once with
+  // that load's values, as that load would have.
   void(VK_FSAPI* AddLoadListener)(SaveLoadListener listener);
   // Reads the file and calls every load listener; when the file does not open (or is refused,
   // see ReadStateFile), none is called. A load asked for during a load does nothing.
@@ -80,10 +82,13 @@ void SaveLoadServicePublish();
 void SaveLoadServiceWithdraw();
 // The table the owner publishes (its operations do nothing while the service is inactive).
 ISaveLoadS* SaveLoadServiceTable();
-// The load the owner makes when it starts, of the flight the simulator has open: Load, with the
-// named variable kSaveLoadAtStartName at 1 meanwhile. A client whose module ran on while the
-// owner was unloaded holds newer state than the file and leaves that load alone (see
-// SaveLoadClient); a load the simulator asks for later reaches every client.
+// The load the owner makes when it starts, of the flight the simulator has open: reads the file
+// once, as Load does, and calls every load listener with the named variable kSaveLoadAtStartName
+// at 1 meanwhile. The values read are kept until the service is withdrawn or published again,
+// and a load listener added later is given them (AddLoadListener), so a module loaded after the
+// owner's start starts with the flight's state too. A client whose module has held the flight's
+// state since its own load has newer state than the file and leaves such a load alone (see
+// SaveLoadClient); a load asked for otherwise (Load) reaches every client.
 void SaveLoadServiceLoadAtStart(const char* path);
 
 // ---- client side (every other module) ----------------------------------------------------------
@@ -92,16 +97,19 @@ void SaveLoadServiceLoadAtStart(const char* path);
 // time it publishes the table, so a client sees a reloaded owner (whose fresh lists hold nothing
 // of it) even where the new table has the old one's address.
 inline constexpr char kSaveLoadPublicationsName[] = "VK730M_SAVELOAD_PUBLICATIONS";
-// The simulator's named variable that is 1 during the owner's load at its start, 0 otherwise.
+// The simulator's named variable that is 1 while load listeners take the owner's load at its
+// start (or its values given to a listener added later), 0 otherwise.
 inline constexpr char kSaveLoadAtStartName[] = "VK730M_SAVELOAD_AT_START";
 
 // A module's binding to the service: the table found by name, and the listeners it registered.
 // The simulator loads and unloads modules in any order, so a client keeps looking for the service
 // while it is not registered with the one published now, and registers again with a service
-// published anew. A client registered with an earlier publication (its module went on running
-// while the owner was unloaded and loaded again) keeps its own state through the new owner's load
-// at start, which would put back the older state of the file; later loads reach it as before.
-// The service calls the module's load listener through the client: one client a module.
+// published anew. Every module starts with the flight's saved state once: it takes the owner's
+// load at start (or those values given to it when it registers later) until it has held the
+// flight's state, that is until a load reached it or a save asked it for its values; from then
+// on its own state is the newer one, and it leaves the load at start of an owner loaded again
+// alone. A load asked for otherwise reaches it always. The service calls the module's listeners
+// through the client: one client a module.
 class SaveLoadClient {
  public:
   // Looks the table up by name while the listeners are not registered.
@@ -132,9 +140,10 @@ class SaveLoadClient {
   ISaveLoadS* table() const { return table_; }
   bool registered() const { return registeredWith_ != nullptr; }
 
-  // What the listener the client registers for its module's load listener does: calls it, but
-  // for the owner's load at start of a publication the client followed from an earlier one.
+  // What the listeners the client registers for its module's do: call them, but for a load at
+  // start once the module has held the flight's state; both mark that it has.
   int32_t DeliverLoad(ISaveLoadS* service);
+  int32_t DeliverSave(ISaveLoadS* service);
 
  private:
   // Follow's registration with the table published now; the count's bits are taken as it stands
@@ -147,8 +156,9 @@ class SaveLoadClient {
   SaveLoadListener load_ = nullptr;
   int32_t publicationsId_ = -1;  // the count's named variable, taken when registering
   uint64_t publication_ = 0;     // the count's bits when the listeners were registered
-  bool registeredBefore_ = false;  // registered with some publication since the module loaded
-  bool keepStateAtStart_ = false;  // registered again: the new owner's load at start left alone
+  // Since the module was loaded a load reached its load listener, or a save its save listener:
+  // its state is the flight's, or grew from it.
+  bool heldFlightState_ = false;
 };
 
 }  // namespace frame
