@@ -374,6 +374,15 @@ int KeptRows(QTextDocument& document, int tableIndex) {
   return kept;
 }
 
+// A kind of regular rows: as many lines, in the same faces, so as tall; its height is measured
+// once.
+struct Kind {
+  int lines;
+  QByteArray faces;
+  int row;              // a row of the kind
+  double height = 0.0;  // from the bottom of the row above to its own; 0 when unknown
+};
+
 }  // namespace
 
 PagedReport::PagedReport(std::unique_ptr<QTextDocument> document) : whole_(std::move(document)) {}
@@ -402,6 +411,36 @@ bool PagedReport::Repaginate(const QPageLayout& layout, const Progress& progress
   return true;
 }
 
+// The state of one pagination, handed from step to step.
+struct PagedReport::Pagination {
+  Pagination(int rowCount, const Progress& told) : rows(rowCount), progress(told) {}
+
+  const int rows;
+  const Progress& progress;
+  const int total = rows + rows / 8 + 8;  // the rows read, then the pages laid out
+  int done = 0;
+  // Tells the progress of the step, short of the end; false to cancel.
+  bool Report(int step) const { return !progress || progress(std::min(step, total - 1), total); }
+
+  // Each row's markup without its text (rows of the same markup share one string), the markup
+  // most rows have, and the first row of each other markup.
+  std::vector<QString> markups;
+  QString modelMarkup;
+  std::vector<int> otherKinds;
+  bool ModelKind(int row) const { return markups[static_cast<size_t>(row)] == modelMarkup; }
+
+  // The rows' table's columns; empty when the rows are no table's rows the head opens.
+  std::vector<Column> columns;
+  // The row the others are measured by, or -1 (every page is then laid out).
+  int model = -1;
+  // The kinds of regular rows and each row's kind (-1: irregular).
+  std::vector<Kind> kinds;
+  std::vector<int> kindOf;
+  // Where the rows start: the bottom of the row above the first row, on the first page and on
+  // later pages; negative when unknown. And what a row's cells have below their text.
+  double firstBase = -1, laterBase = -1, foot = 0;
+};
+
 bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) {
   layout_ = layout;
   documents_.clear();
@@ -427,72 +466,77 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   }
   headAlone_ =
       parts_.head.left(parts_.head.lastIndexOf(QStringLiteral("<table"), -1, Qt::CaseInsensitive));
-  const int total = rows + rows / 8 + 8;  // the rows read, then the pages laid out
-  int done = 0;
-  auto report = [&](int step) { return !progress || progress(std::min(step, total - 1), total); };
-  if (!report(0)) return false;
-
-  // Each row's markup without its text; the rows are measured by a row of the markup most rows
-  // have (rows of the same markup share one string).
-  std::vector<QString> markups(static_cast<size_t>(rows));
-  QString modelMarkup;
-  std::vector<int> otherKinds;  // the first row of each other markup
-  {
-    std::map<QString, std::pair<int, int>> kinds;  // markup: its rows, its first row
-    for (int i = 0; i < rows; ++i) {
-      const auto [at, added] = kinds.try_emplace(RowMarkup(parts_.rows[i]), 0, i);
-      ++at->second.first;
-      markups[static_cast<size_t>(i)] = at->first;
-      if (i % 2000 == 1999 && !report(i / 4)) return false;
-    }
-    std::pair<int, int> most{0, 0};
-    for (const auto& [markup, kind] : kinds) {
-      if (kind.first > most.first || (kind.first == most.first && kind.second < most.second)) {
-        most = kind;
-        modelMarkup = markup;
-      }
-    }
-    for (const auto& [markup, kind] : kinds) {
-      if (markup != modelMarkup) otherKinds.push_back(kind.second);
-    }
-    std::sort(otherKinds.begin(), otherKinds.end());
-    if (otherKinds.size() > static_cast<size_t>(kSampleRows)) otherKinds.resize(kSampleRows);
-  }
-  auto modelKind = [&](int i) { return markups[static_cast<size_t>(i)] == modelMarkup; };
-  int probeRow = 0;
-  while (probeRow < rows && !modelKind(probeRow)) ++probeRow;
-
-  // The columns' fonts and wrapping, from a page of a row of the model's markup.
-  std::vector<Column> columns;
-  {
-    const auto probe = LaidOut(continuation_ + parts_.rows[probeRow], layout_);
-    QTextTable* table = TableOf(*probe, 0);
-    if (table && table->rows() > table->format().headerRowCount()) {
-      const int row = table->format().headerRowCount();
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        const QTextCursor first = cell.firstCursorPosition();
-        columns.push_back({CellFont(cell), 0, first.blockFormat().nonBreakableLines()});
-      }
-    }
-    const auto first = LaidOut(parts_.head + parts_.rows[probeRow], layout_);
-    QTextTable* firstTable = TableOf(*first, headTable_);
-    if (!firstTable || firstTable->columns() != static_cast<int>(columns.size()) ||
-        firstTable->rows() != firstTable->format().headerRowCount() + 1) {
-      columns.clear();
-    }
-  }
-  if (columns.empty()) {
+  Pagination pagination(rows, progress);
+  if (!pagination.Report(0) || !ReadMarkups(pagination)) return false;
+  ReadColumns(pagination);
+  if (pagination.columns.empty()) {
     // The rows are no table's rows the head opens: only the whole layout knows their pages.
     PaginateReport(Whole(), layout_);
-    return !progress || progress(total, total);
+    return !progress || progress(pagination.total, pagination.total);
   }
+  if (!ChooseWidths(pagination) || !SortRows(pagination)) return false;
+  MeasureKinds(pagination);
+  if (!PlanPages(pagination)) return false;
+  return !progress || progress(pagination.total, pagination.total);
+}
+
+bool PagedReport::ReadMarkups(Pagination& p) const {
+  // The rows are measured by a row of the markup most rows have.
+  p.markups.resize(static_cast<size_t>(p.rows));
+  std::map<QString, std::pair<int, int>> kinds;  // markup: its rows, its first row
+  for (int i = 0; i < p.rows; ++i) {
+    const auto [at, added] = kinds.try_emplace(RowMarkup(parts_.rows.at(i)), 0, i);
+    ++at->second.first;
+    p.markups[static_cast<size_t>(i)] = at->first;
+    if (i % 2000 == 1999 && !p.Report(i / 4)) return false;
+  }
+  std::pair<int, int> most{0, 0};
+  for (const auto& [markup, kind] : kinds) {
+    if (kind.first > most.first || (kind.first == most.first && kind.second < most.second)) {
+      most = kind;
+      p.modelMarkup = markup;
+    }
+  }
+  for (const auto& [markup, kind] : kinds) {
+    if (markup != p.modelMarkup) p.otherKinds.push_back(kind.second);
+  }
+  std::sort(p.otherKinds.begin(), p.otherKinds.end());
+  if (p.otherKinds.size() > static_cast<size_t>(kSampleRows)) p.otherKinds.resize(kSampleRows);
+  return true;
+}
+
+void PagedReport::ReadColumns(Pagination& p) const {
+  // The columns' fonts and wrapping, from a page of a row of the model's markup.
+  int probeRow = 0;
+  while (probeRow < p.rows && !p.ModelKind(probeRow)) ++probeRow;
+  const QString& probeHtml = parts_.rows.at(probeRow);
+  const auto probe = LaidOut(continuation_ + probeHtml, layout_);
+  QTextTable* table = TableOf(*probe, 0);
+  if (table && table->rows() > table->format().headerRowCount()) {
+    const int row = table->format().headerRowCount();
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      const QTextCursor first = cell.firstCursorPosition();
+      p.columns.push_back({CellFont(cell), 0, first.blockFormat().nonBreakableLines()});
+    }
+  }
+  const auto first = LaidOut(parts_.head + probeHtml, layout_);
+  QTextTable* firstTable = TableOf(*first, headTable_);
+  if (!firstTable || firstTable->columns() != static_cast<int>(p.columns.size()) ||
+      firstTable->rows() != firstTable->format().headerRowCount() + 1) {
+    p.columns.clear();
+  }
+}
+
+bool PagedReport::ChooseWidths(Pagination& p) {
+  std::vector<Column>& columns = p.columns;
+  const int rows = p.rows;
   // The rows that hold each column's widest texts, widest first.
   std::vector<std::vector<std::pair<double, int>>> widest(columns.size());
-  int model = -1;  // a row to measure the others by: the first of its markup that could be read
+  int model = -1;  // the first row of the model's markup that could be read
   for (int i = 0; i < rows; ++i) {
-    const RowText text = ReadRow(parts_.rows[i], columns, false);
-    if (text.readable && model < 0 && modelKind(i)) model = i;
+    const RowText text = ReadRow(parts_.rows.at(i), columns, false);
+    if (text.readable && model < 0 && p.ModelKind(i)) model = i;
     for (size_t column = 0; column < text.widths.size() && column < widest.size(); ++column) {
       auto& most = widest[column];
       if (most.size() == kWidestRows && text.widths[column] <= most.back().first) continue;
@@ -502,7 +546,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
                   entry);
       if (most.size() > kWidestRows) most.pop_back();
     }
-    if (i % 1000 == 999 && !report(rows / 4 + i / 4)) return false;
+    if (i % 1000 == 999 && !p.Report(rows / 4 + i / 4)) return false;
   }
   // The columns' widths: a page of the first rows, every column's widest row and the first row
   // of each other markup, laid out as the template says; every page document then gets these
@@ -519,12 +563,12 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     for (const auto& most : widest) {
       for (const auto& [width, row] : most) chosen.push_back(row);
     }
-    chosen.insert(chosen.end(), otherKinds.begin(), otherKinds.end());
+    chosen.insert(chosen.end(), p.otherKinds.begin(), p.otherKinds.end());
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     // How far each row's text stands out of its columns' usual width.
     std::vector<std::vector<double>> texts;
-    for (int row : chosen) texts.push_back(ReadRow(parts_.rows[row], columns, false).widths);
+    for (int row : chosen) texts.push_back(ReadRow(parts_.rows.at(row), columns, false).widths);
     std::vector<double> usual(columns.size(), 0.0);
     for (size_t column = 0; column < columns.size(); ++column) {
       std::vector<double> all;
@@ -552,7 +596,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     }
     std::set<int> left;
     for (size_t attempt = 0;; ++attempt) {
-      std::set<int> sampled(otherKinds.begin(), otherKinds.end());
+      std::set<int> sampled(p.otherKinds.begin(), p.otherKinds.end());
       for (int i = 0; i < std::min(rows, kSampleRows); ++i) sampled.insert(i);
       for (const auto& most : widest) {
         for (const auto& [width, row] : most) {
@@ -564,7 +608,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
       }
       QString html = continuation_;
       for (int row : sampled) {
-        if (left.count(row) == 0) html += parts_.rows[row];
+        if (left.count(row) == 0) html += parts_.rows.at(row);
       }
       const auto sample = LaidOut(html, layout_);
       QTextTable* table = TableOf(*sample, 0);
@@ -590,42 +634,42 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   } else {
     model = -1;
   }
+  p.model = model;
+  return true;
+}
+
+bool PagedReport::SortRows(Pagination& p) const {
+  const std::vector<Column>& columns = p.columns;
+  const int rows = p.rows;
   // The model is the first row of its markup whose lines are known from its text: a row whose
   // lines cannot be told (a name that wraps where its breaks are uncertain) is laid out with its
   // own page and sends no other row there.
   int lines = -1;
   QByteArray faces;
-  if (model >= 0) {
+  if (p.model >= 0) {
     int chosen = -1;
-    for (int i = model; i < rows && chosen < 0; ++i) {
-      if (!modelKind(i)) continue;
-      const RowText text = ReadRow(parts_.rows[i], columns, true);
+    for (int i = p.model; i < rows && chosen < 0; ++i) {
+      if (!p.ModelKind(i)) continue;
+      const RowText text = ReadRow(parts_.rows.at(i), columns, true);
       if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         chosen = i;
         lines = text.minLines;
         faces = text.faces;
       }
     }
-    model = chosen;
+    p.model = chosen;
   }
-  if (!report(rows / 2)) return false;
+  if (!p.Report(rows / 2)) return false;
   // A row is regular when it has the model's markup and its lines are known from its text (a
   // line in a cell that never wraps is one line, however wide): it is then as tall as any row of
-  // its kind, the rows of as many lines, bold where it is. Each kind's height is measured once, on
-  // a page of model rows with a row of each other kind among them; a row of no measured kind is
+  // its kind, the rows of as many lines, bold where it is. A row of no measured kind is
   // irregular.
-  struct Kind {
-    int lines;
-    QByteArray faces;
-    int row;              // a row of the kind
-    double height = 0.0;  // from the bottom of the row above to its own; 0 when unknown
-  };
-  std::vector<Kind> kinds;
-  std::vector<int> kindOf(static_cast<size_t>(rows), -1);
-  if (model >= 0) kinds.push_back({lines, faces, model});
+  std::vector<Kind>& kinds = p.kinds;
+  p.kindOf.assign(static_cast<size_t>(rows), -1);
+  if (p.model >= 0) kinds.push_back({lines, faces, p.model});
   for (int i = 0; i < rows && !kinds.empty(); ++i) {
-    if (modelKind(i)) {
-      const RowText text = ReadRow(parts_.rows[i], columns, true);
+    if (p.ModelKind(i)) {
+      const RowText text = ReadRow(parts_.rows.at(i), columns, true);
       if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         size_t kind = 0;
         while (kind < kinds.size() &&
@@ -635,72 +679,79 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
         if (kind == kinds.size() && kinds.size() < kMaxKinds) {
           kinds.push_back({text.minLines, text.faces, i});
         }
-        if (kind < kinds.size()) kindOf[static_cast<size_t>(i)] = static_cast<int>(kind);
+        if (kind < kinds.size()) p.kindOf[static_cast<size_t>(i)] = static_cast<int>(kind);
       }
     }
-    if (i % 1000 == 999 && !report(rows / 2 + i / 2)) return false;
+    if (i % 1000 == 999 && !p.Report(rows / 2 + i / 2)) return false;
   }
-  markups.clear();
-  done = rows;
-  // Where the rows start: the bottom of the row above the first row, on the first page and on
-  // later pages; negative when unknown.
-  const double pageHeight = PageSize().height();
-  double firstBase = -1, laterBase = -1, foot = 0;
-  if (!kinds.empty()) {
-    QString html = continuation_ + parts_.rows[model] + parts_.rows[model];
-    for (size_t kind = 1; kind < kinds.size(); ++kind) {
-      html += parts_.rows[kinds[kind].row] + parts_.rows[model];
-    }
-    const auto sample = LaidOut(html, layout_, 0, widths_);
-    QTextTable* table = TableOf(*sample, 0);
-    const int header = table ? table->format().headerRowCount() : 0;
-    if (table && table->rows() == header + 2 * static_cast<int>(kinds.size())) {
-      foot = CellFoot(table);
-      std::vector<double> bottoms;
-      for (int row = header; row < table->rows(); ++row) {
-        bottoms.push_back(RowBottom(*sample, table, row));
-      }
-      const double height = bottoms[1] - bottoms[0];
-      if (height > 0 && bottoms[1] + foot <= pageHeight) {
-        kinds[0].height = height;
-        laterBase = bottoms[0] - height;
-      }
-      for (size_t kind = 1; laterBase >= 0 && kind < kinds.size(); ++kind) {
-        // Known when the row and the model row below it lie on the page, the model as tall as
-        // ever.
-        const double own = bottoms[2 * kind] - bottoms[2 * kind - 1];
-        const double below = bottoms[2 * kind + 1] - bottoms[2 * kind];
-        if (own > 0 && std::fabs(below - height) < 0.01 &&
-            bottoms[2 * kind + 1] + foot <= pageHeight) {
-          kinds[kind].height = own;
-        }
-      }
-    }
-    if (laterBase >= 0) {
-      const auto first = LaidOut(parts_.head + parts_.rows[model], layout_, headTable_, widths_);
-      QTextTable* firstTable = TableOf(*first, headTable_);
-      const int firstHeader = firstTable ? firstTable->format().headerRowCount() : 0;
-      if (firstTable && firstTable->rows() == firstHeader + 1) {
-        const double bottom = RowBottom(*first, firstTable, firstHeader);
-        if (bottom + foot <= pageHeight) firstBase = bottom - kinds[0].height;
-      }
-    }
-  }
+  p.markups.clear();
+  p.done = rows;
+  return true;
+}
 
+void PagedReport::MeasureKinds(Pagination& p) const {
+  // Each kind's height is measured once, on a page of model rows with a row of each other kind
+  // among them.
+  std::vector<Kind>& kinds = p.kinds;
+  if (kinds.empty()) return;
+  const double pageHeight = PageSize().height();
+  const QString& model = parts_.rows.at(p.model);
+  QString html = continuation_ + model + model;
+  for (size_t kind = 1; kind < kinds.size(); ++kind)
+    html += parts_.rows.at(kinds[kind].row) + model;
+  const auto sample = LaidOut(html, layout_, 0, widths_);
+  QTextTable* table = TableOf(*sample, 0);
+  const int header = table ? table->format().headerRowCount() : 0;
+  if (table && table->rows() == header + 2 * static_cast<int>(kinds.size())) {
+    p.foot = CellFoot(table);
+    std::vector<double> bottoms;
+    for (int row = header; row < table->rows(); ++row) {
+      bottoms.push_back(RowBottom(*sample, table, row));
+    }
+    const double height = bottoms[1] - bottoms[0];
+    if (height > 0 && bottoms[1] + p.foot <= pageHeight) {
+      kinds[0].height = height;
+      p.laterBase = bottoms[0] - height;
+    }
+    for (size_t kind = 1; p.laterBase >= 0 && kind < kinds.size(); ++kind) {
+      // Known when the row and the model row below it lie on the page, the model as tall as
+      // ever.
+      const double own = bottoms[2 * kind] - bottoms[2 * kind - 1];
+      const double below = bottoms[2 * kind + 1] - bottoms[2 * kind];
+      if (own > 0 && std::fabs(below - height) < 0.01 &&
+          bottoms[2 * kind + 1] + p.foot <= pageHeight) {
+        kinds[kind].height = own;
+      }
+    }
+  }
+  if (p.laterBase >= 0) {
+    const auto first = LaidOut(parts_.head + model, layout_, headTable_, widths_);
+    QTextTable* firstTable = TableOf(*first, headTable_);
+    const int firstHeader = firstTable ? firstTable->format().headerRowCount() : 0;
+    if (firstTable && firstTable->rows() == firstHeader + 1) {
+      const double bottom = RowBottom(*first, firstTable, firstHeader);
+      if (bottom + p.foot <= pageHeight) p.firstBase = bottom - kinds[0].height;
+    }
+  }
+}
+
+bool PagedReport::PlanPages(Pagination& p) {
+  const int rows = p.rows;
+  const double pageHeight = PageSize().height();
   int row = 0;
   bool head = true;  // the next page opens with the head
   while (row < rows) {
     // The rows of known height from `row` on, as far as they fill the page.
-    const double base = head ? firstBase : laterBase;
+    const double base = head ? p.firstBase : p.laterBase;
     int end = row;
     bool full = false;
     if (base >= 0) {
       double bottom = base;
       for (; end < rows; ++end) {
-        const int kind = kindOf[static_cast<size_t>(end)];
-        if (kind < 0 || kinds[static_cast<size_t>(kind)].height <= 0) break;
-        const double next = bottom + kinds[static_cast<size_t>(kind)].height;
-        if (next + foot > pageHeight - kHeightMargin) {
+        const int kind = p.kindOf[static_cast<size_t>(end)];
+        if (kind < 0 || p.kinds[static_cast<size_t>(kind)].height <= 0) break;
+        const double next = bottom + p.kinds[static_cast<size_t>(kind)].height;
+        if (next + p.foot > pageHeight - kHeightMargin) {
           full = true;
           break;
         }
@@ -710,77 +761,78 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     const bool allRegular = end > row && (full || end == rows);
     if (allRegular && end < rows) {
       // A full page of regular rows: one page, known without laying it out.
-      documents_.push_back({row, end, false, head, false});
-      plan_.push_back({static_cast<int>(documents_.size()) - 1, 1});
+      AddPage({row, end, false, head, false}, 1);
       head = false;
     } else {
       if (!allRegular) {
         // The page is laid out with as many rows as model rows would fill, the irregular row
         // among them.
-        const int fits =
-            base >= 0 ? static_cast<int>((pageHeight - base) / kinds[0].height) + 1 : kGuessedRows;
+        const int fits = base >= 0 ? static_cast<int>((pageHeight - base) / p.kinds[0].height) + 1
+                                   : kGuessedRows;
         end = std::min(rows, std::max(end + 1, row + fits));
       }
-      const int table = head ? headTable_ : 0;
-      bool alone = false;    // no row fits below the head
-      bool settled = false;  // the page's rows are known to lie whole on it
-      if (!allRegular) {
-        // Irregular rows: lay the page out and keep the rows that lie whole on it (the last
-        // rows too, so that the tail's pages never break a row either).
-        ++laidOutPages_;
-        const auto document = LaidOutPage({row, end, false, head, false});
-        const int kept = KeptRows(*document, table);
-        alone = head && kept == 0;
-        // The rows kept lie as they did when no row widened a column (the rows after them
-        // change nothing above them).
-        settled = kept > 1 && row + kept < rows && !Widened(*document, table, columns);
-        end = row + std::max(kept, 1);
-      }
-      if (settled) {
-        documents_.push_back({row, end, false, head, false});
-        plan_.push_back({static_cast<int>(documents_.size()) - 1, 1});
-      }
-      while (!alone && !settled) {
-        const PageDocument page{row, end, end == rows, head, false};
-        ++laidOutPages_;
-        const auto document = LaidOutPage(page);
-        if (!page.last && end - row > 1) {
-          // Checked again without the rows that went: they may have widened a column.
-          const int kept = KeptRows(*document, table);
-          if (kept < end - row) {
-            alone = head && kept == 0;
-            end = row + std::max(kept, 1);
-            continue;
-          }
-        }
-        // A page of rows that start on it is one page (a document whose table ends at the
-        // page's foot may still have its empty last line on a page of its own).
-        const int pages = page.last || end - row == 1 ? document->pageCount() : 1;
-        documents_.push_back(page);
-        for (int p = 1; p <= pages; ++p) {
-          plan_.push_back({static_cast<int>(documents_.size()) - 1, p});
-        }
-        break;
-      }
+      const bool alone = !LayOutPage(p, row, end, head, allRegular);
       head = false;
       if (alone) {
         // The head alone on its page, and the rows' table from the next page on: its header
         // rows never stand alone at a page's foot.
         const PageDocument page{0, 0, false, true, true};
         ++laidOutPages_;
-        const int pages = LaidOutPage(page)->pageCount();
-        documents_.push_back(page);
-        for (int p = 1; p <= pages; ++p) {
-          plan_.push_back({static_cast<int>(documents_.size()) - 1, p});
-        }
+        AddPage(page, LaidOutPage(page)->pageCount());
         continue;
       }
-      done += (end - row) / 8;
+      p.done += (end - row) / 8;
     }
     row = end;
-    if (!report(++done)) return false;
+    if (!p.Report(++p.done)) return false;
   }
-  return !progress || progress(total, total);
+  return true;
+}
+
+bool PagedReport::LayOutPage(const Pagination& p, int row, int& end, bool head, bool regular) {
+  const int rows = p.rows;
+  const int table = head ? headTable_ : 0;
+  bool alone = false;    // no row fits below the head
+  bool settled = false;  // the page's rows are known to lie whole on it
+  if (!regular) {
+    // Irregular rows: lay the page out and keep the rows that lie whole on it (the last rows
+    // too, so that the tail's pages never break a row either).
+    ++laidOutPages_;
+    const auto document = LaidOutPage({row, end, false, head, false});
+    const int kept = KeptRows(*document, table);
+    alone = head && kept == 0;
+    // The rows kept lie as they did when no row widened a column (the rows after them change
+    // nothing above them).
+    settled = kept > 1 && row + kept < rows && !Widened(*document, table, p.columns);
+    end = row + std::max(kept, 1);
+  }
+  if (settled) AddPage({row, end, false, head, false}, 1);
+  while (!alone && !settled) {
+    const PageDocument page{row, end, end == rows, head, false};
+    ++laidOutPages_;
+    const auto document = LaidOutPage(page);
+    if (!page.last && end - row > 1) {
+      // Checked again without the rows that went: they may have widened a column.
+      const int kept = KeptRows(*document, table);
+      if (kept < end - row) {
+        alone = head && kept == 0;
+        end = row + std::max(kept, 1);
+        continue;
+      }
+    }
+    // A page of rows that start on it is one page (a document whose table ends at the page's
+    // foot may still have its empty last line on a page of its own).
+    AddPage(page, page.last || end - row == 1 ? document->pageCount() : 1);
+    break;
+  }
+  return !alone;
+}
+
+void PagedReport::AddPage(const PageDocument& page, int pages) {
+  documents_.push_back(page);
+  for (int p = 1; p <= pages; ++p) {
+    plan_.push_back({static_cast<int>(documents_.size()) - 1, p});
+  }
 }
 
 int PagedReport::PageCount() const {

@@ -108,6 +108,22 @@ class PagedReport {
     bool head;   // opens with the head, else with the continuation
     bool alone;  // the head alone, up to the rows' table
   };
+  // The steps of Paginate: each row's markup read, the columns' fonts and wrapping from a row of
+  // the markup most rows have, the columns' widths from a sample of rows, the regular rows sorted
+  // into kinds, each kind's height measured, then the pages planned, laying out the pages with
+  // irregular rows. A step that reports progress gives false when cancelled.
+  struct Pagination;
+  bool ReadMarkups(Pagination& p) const;
+  void ReadColumns(Pagination& p) const;
+  bool ChooseWidths(Pagination& p);
+  bool SortRows(Pagination& p) const;
+  void MeasureKinds(Pagination& p) const;
+  bool PlanPages(Pagination& p);
+  // Lays out the page of rows [row, end) (of regular rows when regular: only the tail's last
+  // page), keeps the rows that lie whole on it and adds its pages; end becomes the end of the
+  // rows kept. False when no row fits below the head: nothing is added then.
+  bool LayOutPage(const Pagination& p, int row, int& end, bool head, bool regular);
+  void AddPage(const PageDocument& page, int pages);
   QString PageHtml(const PageDocument& page) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
