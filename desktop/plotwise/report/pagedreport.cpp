@@ -5,9 +5,11 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextLength>
 #include <QTextTable>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace plotwise {
@@ -29,7 +32,10 @@ constexpr size_t kWidestRows = 4;
 // How much wider than its column's usual text, as a share of the page's width, a row's text is
 // to be left out of the sample that settles the columns' widths.
 constexpr double kOutlierShare = 0.125;
-// Kinds of rows (as many lines, bold where they are) whose height is measured.
+// The markups of rows whose fonts are read, and how many are read from one document.
+constexpr size_t kReadMarkups = 600;
+constexpr size_t kMarkupsAtOnce = 100;
+// Kinds of rows (as many lines, in the same faces) whose height is measured.
 constexpr size_t kMaxKinds = 12;
 // What a page of rows of known height leaves below its last row, against the sums' rounding.
 constexpr double kHeightMargin = 0.05;
@@ -105,19 +111,33 @@ QRectF CellRect(QTextDocument& document, QTextTable* table, int row, int column)
   return document.documentLayout()->blockBoundingRect(block);
 }
 
-// A row's cells read from its markup: the width of each cell's widest line in the cell's font,
-// and the lines the row takes: each cell's lines, a line too long for its cell's room (when room
-// is given) wrapping onto between minLines and maxLines lines unless its cell never wraps.
-// Unreadable (and so laid out to be judged) when the markup holds anything but cells (with any
-// attributes), bare bold tags and line breaks, a line whose wrapping at blanks cannot be told, or
-// a character the font lacks.
+// The fonts of a row's texts, told by a row of the same markup (the same tags with the same
+// attributes, so the same styles): the font of the text after each tag within a cell, by the
+// tag's place in the row (0 for the first tag), and for each a number that is the same for
+// equal fonts.
+struct MarkupFonts {
+  std::vector<std::optional<QFont>> after;
+  std::vector<int> face;
+  bool known() const { return !after.empty(); }
+};
+
+// A row's cells read from its markup: the width of each cell's widest line, and the lines the
+// row takes: each cell's lines, a line too long for its cell's room (when judged) wrapping onto
+// between minLines and maxLines lines unless its cell never wraps. The texts are measured in the
+// fonts of the row's markup. Unreadable (and so laid out to be judged) when the markup holds
+// anything but cells (with any attributes), inline tags whose fonts are known and line breaks,
+// a line whose wrapping at blanks cannot be told, or a character the font lacks.
+//
+// Read loosely (no fonts of the markup known, for the columns' widths alone), the row's tags are
+// left out and its texts measured in their columns' fonts, bold within bold tags: the widths are
+// then near what a layout gives, and the row is never readable.
 struct RowText {
   bool readable = false;
   int minLines = 0, maxLines = 0;
   std::vector<double> widths;
-  // Which lines hold bold text (1), which do not (0), each cell closed by 2: lines in another
-  // face may be of another height.
-  QByteArray faces;
+  // The faces of each line's texts, each line closed by 0xFFFF and each cell by 0xFFFE: lines in
+  // other faces may be of another height.
+  QList<quint16> faces;
 };
 
 // A column of the rows' table as the page lays it out: its cells' font, the room for their text
@@ -155,26 +175,68 @@ int BrokenLines(const std::vector<double>& advances, double room) {
   return lines;
 }
 
-RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool judge) {
+// Tags within a cell that change only the font of their text (and its colour or lines), which
+// a row of the same markup tells.
+bool InlineTag(QStringView name) {
+  if (name.startsWith(u'/')) name = name.mid(1);
+  static const char16_t* const kNames[] = {
+      u"b",   u"strong", u"i",  u"em",  u"span", u"font", u"u",    u"s", u"strike", u"small",
+      u"big", u"code",   u"tt", u"kbd", u"samp", u"var",  u"cite", u"a", u"abbr",   u"dfn"};
+  for (const char16_t* known : kNames) {
+    if (name == QStringView(known)) return true;
+  }
+  return false;
+}
+
+// The character an entity stands for, or a null character.
+QChar EntityChar(QStringView entity) {
+  if (entity == u"amp") return u'&';
+  if (entity == u"lt") return u'<';
+  if (entity == u"gt") return u'>';
+  if (entity == u"quot") return u'"';
+  if (entity == u"apos" || entity == u"#39") return u'\'';
+  if (entity == u"nbsp") return QChar(0xA0);
+  return {};
+}
+
+RowText ReadRow(const QString& html, const std::vector<Column>& columns, const MarkupFonts& fonts,
+                bool judge) {
+  const bool loose = !fonts.known();
   RowText text;
   const qsizetype size = html.size();
-  bool inCell = false, bold = false, space = false, boldLine = false;
+  bool inCell = false, bold = false, space = false;
   int minLines = 0, maxLines = 0;
+  size_t tags = 0;  // the tags read
   double line = 0, widest = 0;
   std::vector<double> advances;  // of the line's characters, when judging
+  std::vector<int> faces;        // of the line's texts
   bool breakable = false;
   QString run;  // text in one font not yet measured
   auto column = [&]() -> const Column* {
     const size_t index = text.widths.size();
     return index < columns.size() ? &columns[index] : nullptr;
   };
+  // The font of the text after the last tag, or null when it is not known.
+  auto font = [&]() -> std::optional<QFont> {
+    if (loose) {
+      QFont used = column()->font;
+      if (bold) used.setBold(true);
+      return used;
+    }
+    return tags < fonts.after.size() ? fonts.after[tags] : std::nullopt;
+  };
+  bool lost = false;  // a text in a font not known
   auto flush = [&]() {
     if (run.isEmpty()) return;
-    QFont used = column()->font;
-    if (bold) used.setBold(true);
-    boldLine = boldLine || bold;
-    const QFontMetricsF metrics(used);
+    const std::optional<QFont> used = font();
+    if (!used) {
+      lost = true;
+      run.clear();
+      return;
+    }
+    const QFontMetricsF metrics(*used);
     line += metrics.horizontalAdvance(run);
+    if (!loose) faces.push_back(fonts.face[tags]);
     if (judge) {
       for (QChar ch : std::as_const(run)) advances.push_back(metrics.horizontalAdvance(ch));
     }
@@ -203,10 +265,14 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
       minLines += BrokenLines(advances, at.room + 0.01);
       maxLines += BrokenLines(advances, at.room - margin);
     }
-    text.faces += boldLine ? '\1' : '\0';
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    for (int face : faces) text.faces << static_cast<quint16>(face);
+    text.faces << 0xFFFF;
     line = 0;
     advances.clear();
-    space = breakable = boldLine = false;
+    faces.clear();
+    space = breakable = false;
     return known;
   };
   for (qsizetype i = 0; i < size; ++i) {
@@ -221,53 +287,45 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
       if (name == u"td") {
         if (inCell || !column()) return {};
         inCell = true;
-        bold = space = breakable = boldLine = false;
+        bold = space = breakable = false;
         minLines = maxLines = 0;
         line = widest = 0;
         advances.clear();
+        faces.clear();
       } else if (name == u"/td") {
         if (!inCell || !endLine()) return {};
         text.widths.push_back(widest);
-        text.faces += '\2';
+        text.faces << 0xFFFE;
         text.minLines = std::max(text.minLines, minLines);
         text.maxLines = std::max(text.maxLines, maxLines);
         inCell = false;
-      } else if (name == u"b" || name == u"strong" || name == u"/b" || name == u"/strong") {
-        // Bold text in the cell's font: a bold tag's own style is another font.
-        if (!inCell || name != tag) return {};
-        flush();
-        bold = !name.startsWith(u'/');
       } else if (name == u"br" || name == u"br/") {
         if (!inCell || !endLine()) return {};
-      } else if (name != u"tr" && name != u"/tr") {
+      } else if (inCell && (InlineTag(name) || loose)) {
+        // Text in another font from here on: the markup's, or bold in the cell's font when read
+        // loosely.
+        flush();
+        if (name == u"b" || name == u"strong") bold = true;
+        if (name == u"/b" || name == u"/strong") bold = false;
+      } else if (name != u"tr" && name != u"/tr" && !loose) {
         return {};
       }
+      ++tags;
       continue;
     }
     QChar ch = c;
     if (c == u'&') {
       const qsizetype semi = html.indexOf(u';', i);
       if (semi < 0) return {};
-      const QString entity = html.mid(i + 1, semi - i - 1);
+      ch = EntityChar(QStringView(html).mid(i + 1, semi - i - 1));
       i = semi;
-      if (entity == u"amp") {
-        ch = u'&';
-      } else if (entity == u"lt") {
-        ch = u'<';
-      } else if (entity == u"gt") {
-        ch = u'>';
-      } else if (entity == u"quot") {
-        ch = u'"';
-      } else if (entity == u"apos" || entity == u"#39") {
-        ch = u'\'';
-      } else if (entity == u"nbsp") {
-        ch = QChar(0xA0);
-      } else {
-        return {};
+      if (ch.isNull()) {
+        if (!loose) return {};
+        ch = u'W';  // one character, as wide as most
       }
     }
     if (!inCell) {
-      if (!ch.isSpace()) return {};
+      if (!ch.isSpace() && !loose) return {};
       continue;
     }
     if (ch == u' ' || ch == u'\n' || ch == u'\t' || ch == u'\r') {
@@ -276,20 +334,81 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, bool ju
       space = true;
       continue;
     }
+    const std::optional<QFont> used = font();
+    if (!used) return {};
     if (space && (line > 0 || !run.isEmpty())) breakable = true;
     space = false;
     if (ch.unicode() > 0x7F) {
       // Other characters than these may break a line or come from another font.
-      if (ch.unicode() != 0xA0 && !(ch.isLetterOrNumber() && ch.unicode() < 0x0530)) return {};
-      if (!QFontMetricsF(column()->font).inFont(ch)) return {};
+      if (!loose && ch.unicode() != 0xA0 && !(ch.isLetterOrNumber() && ch.unicode() < 0x0530)) {
+        return {};
+      }
+      if (!loose && !QFontMetricsF(*used).inFont(ch)) return {};
     } else if (ch == u'-' || ch == u'/' || ch == u'?' || ch == u'!' || ch == u'%') {
       breakable = true;
     }
     run += ch;
   }
-  if (inCell) return {};
-  text.readable = true;
+  if (inCell || lost) return {};
+  text.readable = !loose;
   return text;
+}
+
+// The row's markup with a mark of its own in place of each text within a cell: "@N@" after the
+// Nth tag (counted from 1), so that its document tells each text's font.
+QString MarkedRow(const QString& html) {
+  QString marked;
+  bool inCell = false;
+  size_t tags = 0;
+  for (qsizetype i = 0; i < html.size();) {
+    const qsizetype open = html.indexOf(u'<', i);
+    if (open < 0) break;
+    if (!inCell) marked += QStringView(html).mid(i, open - i);
+    const qsizetype close = html.indexOf(u'>', open);
+    if (close < 0) return {};
+    const QStringView tag = QStringView(html).mid(open, close - open + 1);
+    marked += tag;
+    ++tags;
+    const QStringView name = tag.mid(1).trimmed();
+    if (name.startsWith(u"td", Qt::CaseInsensitive) && (name.size() == 3 || name[2].isSpace())) {
+      inCell = true;
+    } else if (name.startsWith(u"/td", Qt::CaseInsensitive)) {
+      inCell = false;
+    }
+    if (inCell) marked += QStringLiteral("@%1@").arg(tags);
+    i = close + 1;
+  }
+  return marked;
+}
+
+// The fonts of the marked row `row` of the table (MarkedRow): empty when a cell's text holds
+// no mark.
+MarkupFonts ReadMarkedFonts(QTextTable* table, int row) {
+  static const QRegularExpression kMark(QStringLiteral("@(\\d+)@"));
+  MarkupFonts fonts;
+  for (int column = 0; column < table->columns(); ++column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    if (cell.row() != row || cell.column() != column) return {};
+    for (auto block = cell.begin(); !block.atEnd(); ++block) {
+      for (auto it = block.currentBlock().begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        for (auto mark = kMark.globalMatch(fragment.text()); mark.hasNext();) {
+          const size_t tag = mark.next().captured(1).toULong();
+          if (tag >= fonts.after.size()) fonts.after.resize(tag + 1);
+          fonts.after[tag] = fragment.charFormat().font();
+        }
+      }
+    }
+  }
+  if (fonts.after.empty()) return {};
+  std::vector<QString> keys;
+  for (const auto& font : fonts.after) {
+    const QString key = font ? font->key() : QString();
+    const auto at = std::find(keys.begin(), keys.end(), key);
+    fonts.face.push_back(static_cast<int>(at - keys.begin()));
+    if (at == keys.end()) keys.push_back(key);
+  }
+  return fonts;
 }
 
 // The widths of the table's columns as laid out, as fixed column widths give them again: the room
@@ -307,10 +426,75 @@ std::vector<double> ColumnWidths(QTextDocument& document, QTextTable* table) {
   return widths;
 }
 
-// A row's markup without its text: its tags with their attributes, in order. Rows with the same
-// markup are laid out in the same styles; a row whose markup differs from the model row's (a
-// class or a style filled from a value) is laid out to be judged.
-QString RowMarkup(const QString& html) {
+// Whether the style sheets of the markup select elements by their ids ("#name").
+bool SelectsIds(const QString& html) {
+  for (qsizetype at = html.indexOf(QStringLiteral("<style"), 0, Qt::CaseInsensitive); at >= 0;
+       at = html.indexOf(QStringLiteral("<style"), at + 1, Qt::CaseInsensitive)) {
+    const qsizetype open = html.indexOf(u'>', at);
+    const qsizetype close = html.indexOf(QStringLiteral("</style"), at, Qt::CaseInsensitive);
+    if (open < 0) return false;
+    int depth = 0;  // of braces: a "#" outside them is in a selector
+    bool comment = false;
+    for (qsizetype i = open + 1; i < (close < 0 ? html.size() : close); ++i) {
+      const QChar c = html[i];
+      if (comment) {
+        if (c == u'*' && i + 1 < html.size() && html[i + 1] == u'/') comment = false;
+      } else if (c == u'/' && i + 1 < html.size() && html[i + 1] == u'*') {
+        comment = true;
+      } else if (c == u'{') {
+        ++depth;
+      } else if (c == u'}') {
+        depth = std::max(0, depth - 1);
+      } else if (c == u'#' && depth == 0) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A tag without the attributes that never change how its element is laid out: a title, and an
+// id when no style selects by ids. The tag's other attributes are kept as written.
+QString LaidOutTag(QStringView tag, bool ids) {
+  QString kept;
+  qsizetype i = 0;
+  // The name, then each attribute with the blanks before it.
+  while (i < tag.size() && !tag[i].isSpace() && tag[i] != u'>') ++i;
+  kept += tag.left(i);
+  while (i < tag.size()) {
+    const qsizetype start = i;
+    while (i < tag.size() && tag[i].isSpace()) ++i;
+    const qsizetype nameStart = i;
+    while (i < tag.size() && !tag[i].isSpace() && tag[i] != u'=' && tag[i] != u'>') ++i;
+    const QStringView name = tag.mid(nameStart, i - nameStart);
+    qsizetype j = i;
+    while (j < tag.size() && tag[j].isSpace()) ++j;
+    if (j < tag.size() && tag[j] == u'=') {
+      ++j;
+      while (j < tag.size() && tag[j].isSpace()) ++j;
+      if (j < tag.size() && (tag[j] == u'"' || tag[j] == u'\'')) {
+        const qsizetype end = tag.indexOf(tag[j], j + 1);
+        j = end < 0 ? tag.size() : end + 1;
+      } else {
+        while (j < tag.size() && !tag[j].isSpace() && tag[j] != u'>') ++j;
+      }
+      i = j;
+    }
+    if (i == start) {
+      kept += tag.mid(i);  // the closing ">"
+      break;
+    }
+    const bool neutral = name.compare(u"title", Qt::CaseInsensitive) == 0 ||
+                         (!ids && name.compare(u"id", Qt::CaseInsensitive) == 0);
+    if (!neutral) kept += tag.mid(start, i - start);
+  }
+  return kept;
+}
+
+// A row's markup without its text: its tags with the attributes that change their layout, in
+// order. Rows with the same markup are laid out in the same styles; a row whose markup differs
+// from the model row's (a class or a style filled from a value) is laid out to be judged.
+QString RowMarkup(const QString& html, bool ids) {
   QString markup;
   for (qsizetype i = html.indexOf(u'<'); i >= 0; i = html.indexOf(u'<', i)) {
     const qsizetype close = html.indexOf(u'>', i);
@@ -318,7 +502,7 @@ QString RowMarkup(const QString& html) {
       markup += html.mid(i);
       break;
     }
-    markup += QStringView(html).mid(i, close - i + 1);
+    markup += LaidOutTag(QStringView(html).mid(i, close - i + 1), ids);
     i = close + 1;
   }
   return markup;
@@ -378,7 +562,7 @@ int KeptRows(QTextDocument& document, int tableIndex) {
 // once.
 struct Kind {
   int lines;
-  QByteArray faces;
+  QList<quint16> faces;
   int row;              // a row of the kind
   double height = 0.0;  // from the bottom of the row above to its own; 0 when unknown
 };
@@ -422,12 +606,20 @@ struct PagedReport::Pagination {
   // Tells the progress of the step, short of the end; false to cancel.
   bool Report(int step) const { return !progress || progress(std::min(step, total - 1), total); }
 
-  // Each row's markup without its text (rows of the same markup share one string), the markup
-  // most rows have, and the first row of each other markup.
-  std::vector<QString> markups;
-  QString modelMarkup;
+  // Each row's markup without its text, by its number among the markups; the first row of each
+  // markup; the markup most rows have; and the first row of each other markup.
+  std::vector<int> markupOf;
+  std::vector<int> firstOf;
+  int modelMarkup = 0;
   std::vector<int> otherKinds;
-  bool ModelKind(int row) const { return markups[static_cast<size_t>(row)] == modelMarkup; }
+  bool ModelKind(int row) const { return markupOf[static_cast<size_t>(row)] == modelMarkup; }
+  // The fonts of each markup's texts, where they are known.
+  std::vector<MarkupFonts> fonts;
+  const MarkupFonts& FontsOf(int row) const {
+    static const MarkupFonts kUnknown;
+    const size_t markup = static_cast<size_t>(markupOf[static_cast<size_t>(row)]);
+    return markup < fonts.size() ? fonts[markup] : kUnknown;
+  }
 
   // The rows' table's columns; empty when the rows are no table's rows the head opens.
   std::vector<Column> columns;
@@ -474,6 +666,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     PaginateReport(Whole(), layout_);
     return !progress || progress(pagination.total, pagination.total);
   }
+  ReadFonts(pagination);
   if (!ChooseWidths(pagination) || !SortRows(pagination)) return false;
   MeasureKinds(pagination);
   if (!PlanPages(pagination)) return false;
@@ -482,25 +675,26 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
 
 bool PagedReport::ReadMarkups(Pagination& p) const {
   // The rows are measured by a row of the markup most rows have.
-  p.markups.resize(static_cast<size_t>(p.rows));
-  std::map<QString, std::pair<int, int>> kinds;  // markup: its rows, its first row
+  p.markupOf.resize(static_cast<size_t>(p.rows));
+  std::map<QString, int> numbers;  // each markup's number
+  std::vector<int> count;          // each markup's rows
+  const bool ids = SelectsIds(parts_.head);
   for (int i = 0; i < p.rows; ++i) {
-    const auto [at, added] = kinds.try_emplace(RowMarkup(parts_.rows.at(i)), 0, i);
-    ++at->second.first;
-    p.markups[static_cast<size_t>(i)] = at->first;
+    const auto [at, added] =
+        numbers.try_emplace(RowMarkup(parts_.rows.at(i), ids), static_cast<int>(p.firstOf.size()));
+    if (added) {
+      p.firstOf.push_back(i);
+      count.push_back(0);
+    }
+    ++count[static_cast<size_t>(at->second)];
+    p.markupOf[static_cast<size_t>(i)] = at->second;
     if (i % 2000 == 1999 && !p.Report(i / 4)) return false;
   }
-  std::pair<int, int> most{0, 0};
-  for (const auto& [markup, kind] : kinds) {
-    if (kind.first > most.first || (kind.first == most.first && kind.second < most.second)) {
-      most = kind;
-      p.modelMarkup = markup;
-    }
+  // The markup most rows have, the first of them when they tie.
+  p.modelMarkup = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+  for (size_t markup = 0; markup < p.firstOf.size(); ++markup) {
+    if (static_cast<int>(markup) != p.modelMarkup) p.otherKinds.push_back(p.firstOf[markup]);
   }
-  for (const auto& [markup, kind] : kinds) {
-    if (markup != p.modelMarkup) p.otherKinds.push_back(kind.second);
-  }
-  std::sort(p.otherKinds.begin(), p.otherKinds.end());
   if (p.otherKinds.size() > static_cast<size_t>(kSampleRows)) p.otherKinds.resize(kSampleRows);
   return true;
 }
@@ -528,6 +722,28 @@ void PagedReport::ReadColumns(Pagination& p) const {
   }
 }
 
+void PagedReport::ReadFonts(Pagination& p) const {
+  // A row of each markup, marked, in documents of a few rows each: the fonts of their texts
+  // without a layout. The markups after the first hundreds are read loosely.
+  const size_t markups = std::min(p.firstOf.size(), kReadMarkups);
+  p.fonts.resize(markups);
+  for (size_t first = 0; first < markups; first += kMarkupsAtOnce) {
+    const size_t end = std::min(markups, first + kMarkupsAtOnce);
+    QString html = continuation_;
+    for (size_t markup = first; markup < end; ++markup) {
+      html += MarkedRow(parts_.rows.at(p.firstOf[markup]));
+    }
+    QTextDocument document;
+    document.setHtml(html);
+    QTextTable* table = TableOf(document, 0);
+    const int header = table ? table->format().headerRowCount() : 0;
+    if (!table || table->rows() != header + static_cast<int>(end - first)) continue;
+    for (size_t markup = first; markup < end; ++markup) {
+      p.fonts[markup] = ReadMarkedFonts(table, header + static_cast<int>(markup - first));
+    }
+  }
+}
+
 bool PagedReport::ChooseWidths(Pagination& p) {
   std::vector<Column>& columns = p.columns;
   const int rows = p.rows;
@@ -535,7 +751,7 @@ bool PagedReport::ChooseWidths(Pagination& p) {
   std::vector<std::vector<std::pair<double, int>>> widest(columns.size());
   int model = -1;  // the first row of the model's markup that could be read
   for (int i = 0; i < rows; ++i) {
-    const RowText text = ReadRow(parts_.rows.at(i), columns, false);
+    const RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), false);
     if (text.readable && model < 0 && p.ModelKind(i)) model = i;
     for (size_t column = 0; column < text.widths.size() && column < widest.size(); ++column) {
       auto& most = widest[column];
@@ -568,7 +784,8 @@ bool PagedReport::ChooseWidths(Pagination& p) {
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     // How far each row's text stands out of its columns' usual width.
     std::vector<std::vector<double>> texts;
-    for (int row : chosen) texts.push_back(ReadRow(parts_.rows.at(row), columns, false).widths);
+    for (int row : chosen)
+      texts.push_back(ReadRow(parts_.rows.at(row), columns, p.FontsOf(row), false).widths);
     std::vector<double> usual(columns.size(), 0.0);
     for (size_t column = 0; column < columns.size(); ++column) {
       std::vector<double> all;
@@ -645,12 +862,12 @@ bool PagedReport::SortRows(Pagination& p) const {
   // lines cannot be told (a name that wraps where its breaks are uncertain) is laid out with its
   // own page and sends no other row there.
   int lines = -1;
-  QByteArray faces;
+  QList<quint16> faces;
   if (p.model >= 0) {
     int chosen = -1;
     for (int i = p.model; i < rows && chosen < 0; ++i) {
       if (!p.ModelKind(i)) continue;
-      const RowText text = ReadRow(parts_.rows.at(i), columns, true);
+      const RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), true);
       if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         chosen = i;
         lines = text.minLines;
@@ -669,7 +886,7 @@ bool PagedReport::SortRows(Pagination& p) const {
   if (p.model >= 0) kinds.push_back({lines, faces, p.model});
   for (int i = 0; i < rows && !kinds.empty(); ++i) {
     if (p.ModelKind(i)) {
-      const RowText text = ReadRow(parts_.rows.at(i), columns, true);
+      const RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), true);
       if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         size_t kind = 0;
         while (kind < kinds.size() &&
@@ -684,7 +901,6 @@ bool PagedReport::SortRows(Pagination& p) const {
     }
     if (i % 1000 == 999 && !p.Report(rows / 2 + i / 2)) return false;
   }
-  p.markups.clear();
   p.done = rows;
   return true;
 }

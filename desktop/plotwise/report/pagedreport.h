@@ -9,14 +9,16 @@
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
 // The rows' table gets the same column widths on every page (settled from the first rows and
-// each column's widest rows, leaving out a row far wider than its columns' usual text), so a row
-// whose lines are told from its markup and the fonts' metrics is as tall as any other row of the
-// same markup (the same tags with the same attributes, so the same styles; the model's is the
-// markup most rows have) taking as many lines, bold where it is: each such kind's height is
-// measured once, and a page of such rows needs no layout to be planned. A page with any other row
+// each column's widest rows, every row's cell texts read for it whatever its markup, leaving out
+// a row far wider than its columns' usual text), so a row whose lines are told from its markup
+// and the fonts' metrics is as tall as any other row of the same markup (the same tags with the
+// same attributes, so the same styles, a title or an id no style selects aside; the model's is
+// the markup most rows have) taking as many lines in the same faces: each such kind's height is
+// measured once, and a page of such rows needs no layout to be planned. The font of each text of
+// a markup is read from a row of that markup in a document of its own. A page with any other row
 // (a name that wraps where its breaks cannot be told, a row whose markup differs, markup beyond
-// bold text and line breaks) is laid out to keep exactly the rows that lie whole on it. Either way
-// every row is on one page, in order, and each page's rows lie within it.
+// inline text tags and line breaks) is laid out to keep exactly the rows that lie whole on it.
+// Either way every row is on one page, in order, and each page's rows lie within it.
 #pragma once
 
 #include <QPageLayout>
@@ -109,12 +111,14 @@ class PagedReport {
     bool alone;  // the head alone, up to the rows' table
   };
   // The steps of Paginate: each row's markup read, the columns' fonts and wrapping from a row of
-  // the markup most rows have, the columns' widths from a sample of rows, the regular rows sorted
-  // into kinds, each kind's height measured, then the pages planned, laying out the pages with
-  // irregular rows. A step that reports progress gives false when cancelled.
+  // the markup most rows have, the fonts of each markup's texts, the columns' widths from a sample
+  // of rows, the regular rows sorted into kinds, each kind's height measured, then the pages
+  // planned, laying out the pages with irregular rows. A step that reports progress gives false
+  // when cancelled.
   struct Pagination;
   bool ReadMarkups(Pagination& p) const;
   void ReadColumns(Pagination& p) const;
+  void ReadFonts(Pagination& p) const;
   bool ChooseWidths(Pagination& p);
   bool SortRows(Pagination& p) const;
   void MeasureKinds(Pagination& p) const;

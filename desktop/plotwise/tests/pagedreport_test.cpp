@@ -40,6 +40,7 @@ using plotwise::testing::FilledParts;
 using plotwise::testing::NumberedTable;
 using plotwise::testing::PagedRows;
 using plotwise::testing::ReadPagedRows;
+using plotwise::testing::RowRect;
 
 namespace {
 
@@ -146,6 +147,12 @@ ReportParts ShippedParts(const QString& text, const std::vector<PointRow>& point
   return FilledParts(text.toUtf8(), data);
 }
 
+// Towns a route from Moscow to St Petersburg passes, each fitting the point's column.
+const QString kTownNames[] = {"Khimki", "Zelenograd", "Solnechnogorsk",   "Klin",
+                              "Tver",   "Torzhok",    "Vyshny Volochyok", "Bologoye",
+                              "Valday", "Krestsy",    "Veliky Novgorod",  "Chudovo",
+                              "Lyuban", "Tosno",      "Kolpino",          "Pushkin"};
+
 std::vector<PointRow> RoutePoints(int count) {
   std::vector<PointRow> points;
   for (int i = 0; i < count; ++i) points.push_back(RoutePoint(i));
@@ -160,6 +167,34 @@ void CheckRows(PagedReport& report, int rows) {
   QStringList expected;
   for (int i = 0; i < rows; ++i) expected << Number(i);
   QCOMPARE(read.numbers, expected);
+}
+
+// The height of each row of the "#" table of the document, by its "#" cell.
+void AddRowHeights(QTextDocument& document, std::map<QString, double>& heights) {
+  QTextTable* table = NumberedTable(document);
+  if (table == nullptr) return;
+  for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+    const QString number = table->cellAt(row, 0).firstCursorPosition().block().text();
+    heights[number] = RowRect(document, table, row).height();
+  }
+}
+
+// The first row of the document's "#" table whose last cell ends beyond the page's width, with
+// where it ends; empty when there is none.
+QString LastColumnOutside(QTextDocument& document, double width) {
+  QTextTable* table = NumberedTable(document);
+  for (int row = 0; table != nullptr && row < table->rows(); ++row) {
+    const QTextTableCell cell = table->cellAt(row, table->columns() - 1);
+    const QRectF rect =
+        document.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
+    if (rect.right() > width + 0.5) {
+      return QStringLiteral("row %1 (\"%2\") ends at %3")
+          .arg(row)
+          .arg(table->cellAt(row, 0).firstCursorPosition().block().text())
+          .arg(rect.right());
+    }
+  }
+  return {};
 }
 
 // Where a text starts in the document, or a null rect.
@@ -696,6 +731,69 @@ class PagedReportTest : public QObject {
     PagedReport report(ShippedParts(text, points), layout);
     QVERIFY(report.Paginate(layout));
     CheckRows(report, rows);
+  }
+
+  // Rows whose markup varies at random (classes on the row and its cells, a style's font size on
+  // a cell that wraps, a bold id with a class, an italic name, spans, ids), the widest name near
+  // the end: the columns' widths
+  // come from every row's texts, the last rows' wider numbers included, so that no row is taller
+  // than in Qt's layout of the whole document and the pages are as many, give or take a few.
+  void widthsSeeEveryRowsTextWhateverItsMarkup() {
+    const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
+    const QString text = ShippedTemplate(
+        {{"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" class=\"{{FRDB1.Type}}\">"},
+         {"<td class=\"n\">{{FRDB1.Number}}</td>",
+          "<td class=\"{{FRDB1.Type}}\" style=\"{{FRDB1.Style}}\">{{FRDB1.Number}}</td>"},
+         {"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
+         {"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><br>"},
+         {"{{FRDB1.LAT}}", "<span class=\"{{FRDB1.Type}}\">{{FRDB1.LAT}}</span>"},
+         {style, style + "td.VOR { font-size: 9pt; }\nb.NDB { font-size: 9pt; }\n"
+                         "span.VOR { font-size: 8pt; }\ntr.NDB { color: #333; }\n"}});
+    constexpr int kRows = 1500;
+    std::mt19937 random(1471);
+    std::vector<PointRow> points = RoutePoints(kRows);
+    const QString types[] = {"Intersection", "VOR", "NDB"};
+    const QString styles[] = {"", "font-size: 8pt", "font-size: 10pt"};
+    for (size_t i = 0; i < points.size(); ++i) {
+      PointRow& point = points[i];
+      point["Type"] = types[random() % 3];
+      point["Style"] = styles[random() % 3];
+      point["Name"] = kTownNames[i % std::size(kTownNames)];
+      point["ID_1"] = i % 11 == 0 ? QVariant(QStringLiteral("BLG")) : QVariant();
+    }
+    points[1450]["Name"] = QStringLiteral("Vyshny Volochyok Station");
+    ReportParts parts = ShippedParts(text, points);
+    const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(std::move(parts), layout);
+    QVERIFY(report.Paginate(layout));
+    CheckRows(report, kRows);
+    if (QTest::currentTestFailed()) return;
+    std::map<QString, double> paged, whole;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+      QTextDocument& document = *report.PageSource(page).first;
+      AddRowHeights(document, paged);
+      const QString outside = LastColumnOutside(document, report.PageSize().width());
+      QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+    }
+    const auto document = MakeReportDocument(html, layout);
+    AddRowHeights(*document, whole);
+    QCOMPARE(paged.size(), size_t{kRows});
+    QCOMPARE(whole.size(), size_t{kRows});
+    int taller = 0;
+    QString first;
+    for (const auto& [number, height] : paged) {
+      if (height > whole[number] + 0.5) {
+        if (taller++ == 0) {
+          first =
+              QStringLiteral("row %1: %2 against %3").arg(number).arg(height).arg(whole[number]);
+        }
+      }
+    }
+    QVERIFY2(taller == 0, qPrintable(QStringLiteral("%1 rows taller, %2").arg(taller).arg(first)));
+    const int pages = report.PageCount(), wholePages = document->pageCount();
+    QVERIFY2(std::abs(pages - wholePages) <= std::max(1, wholePages * 4 / 100),
+             qPrintable(QStringLiteral("%1 pages against %2").arg(pages).arg(wholePages)));
   }
 
   // However the head ends on page 1, the rows' table never shows its header alone at the page's
