@@ -354,6 +354,60 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
   return text;
 }
 
+// The columns whose cells never wrap where the row's text is wider than the room they have.
+std::vector<int> Overflowing(const RowText& text, const std::vector<Column>& columns) {
+  std::vector<int> overflowing;
+  for (size_t column = 0; column < text.widths.size() && column < columns.size(); ++column) {
+    const Column& at = columns[column];
+    if (at.nowrap && at.room > 0 && text.widths[column] > at.room + 0.5) {
+      overflowing.push_back(static_cast<int>(column));
+    }
+  }
+  return overflowing;
+}
+
+// The row's markup with the cells of the columns given wrapping their lines (white-space:
+// normal, over what their styles say).
+QString Wrapping(const QString& html, const std::vector<int>& columns) {
+  QString wrapped;
+  int column = -1;
+  qsizetype i = 0;
+  for (qsizetype open = html.indexOf(u'<'); open >= 0; open = html.indexOf(u'<', i)) {
+    const qsizetype close = html.indexOf(u'>', open);
+    if (close < 0) break;
+    const QStringView tag = QStringView(html).mid(open, close - open + 1);
+    const QStringView name = tag.mid(1).trimmed();
+    const bool cell = name.startsWith(u"td", Qt::CaseInsensitive) &&
+                      (name.size() == 3 || name[2].isSpace() || name[2] == u'/');
+    if (cell) ++column;
+    if (!cell || std::find(columns.begin(), columns.end(), column) == columns.end()) {
+      wrapped += QStringView(html).mid(i, close + 1 - i);
+      i = close + 1;
+      continue;
+    }
+    wrapped += QStringView(html).mid(i, open - i);
+    static const QRegularExpression kStyle(QStringLiteral("\\bstyle\\s*=\\s*([\"'])"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch style = kStyle.match(tag);
+    if (style.hasMatch()) {
+      // Added at the end of the cell's own style, where it counts last.
+      const qsizetype end = tag.indexOf(style.captured(1), style.capturedEnd(0));
+      if (end > 0) {
+        wrapped += tag.left(end);
+        wrapped += QStringLiteral("; white-space: normal");
+        wrapped += tag.mid(end);
+        i = close + 1;
+        continue;
+      }
+    }
+    wrapped += tag.left(tag.size() - 1);
+    wrapped += QStringLiteral(" style=\"white-space: normal\">");
+    i = close + 1;
+  }
+  wrapped += QStringView(html).mid(i);
+  return wrapped;
+}
+
 // The row's markup with a mark of its own in place of each text within a cell: "@N@" after the
 // Nth tag (counted from 1), so that its document tells each text's font.
 QString MarkedRow(const QString& html) {
@@ -639,6 +693,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   plan_.clear();
   cache_.clear();
   widths_.clear();
+  wrapped_.clear();
   laidOutPages_ = 0;
   const int rows = static_cast<int>(parts_.rows.size());
   continuation_ = ContinuationHead(parts_.head);
@@ -846,7 +901,7 @@ bool PagedReport::ChooseWidths(Pagination& p) {
       left.insert(standing[attempt].second);
     }
   }
-  if (model >= 0 && widths_.size() == columns.size() && room.size() == columns.size()) {
+  if (widths_.size() == columns.size() && room.size() == columns.size()) {
     for (size_t column = 0; column < room.size(); ++column) columns[column].room = room[column];
   } else {
     model = -1;
@@ -855,7 +910,7 @@ bool PagedReport::ChooseWidths(Pagination& p) {
   return true;
 }
 
-bool PagedReport::SortRows(Pagination& p) const {
+bool PagedReport::SortRows(Pagination& p) {
   const std::vector<Column>& columns = p.columns;
   const int rows = p.rows;
   // The model is the first row of its markup whose lines are known from its text: a row whose
@@ -868,7 +923,8 @@ bool PagedReport::SortRows(Pagination& p) const {
     for (int i = p.model; i < rows && chosen < 0; ++i) {
       if (!p.ModelKind(i)) continue;
       const RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), true);
-      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
+      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines &&
+          Overflowing(text, columns).empty()) {
         chosen = i;
         lines = text.minLines;
         faces = text.faces;
@@ -879,14 +935,21 @@ bool PagedReport::SortRows(Pagination& p) const {
   if (!p.Report(rows / 2)) return false;
   // A row is regular when it has the model's markup and its lines are known from its text (a
   // line in a cell that never wraps is one line, however wide): it is then as tall as any row of
-  // its kind, the rows of as many lines, bold where it is. A row of no measured kind is
-  // irregular.
+  // its kind, the rows of as many lines, in the same faces. A row of no measured kind is
+  // irregular. So is a row with a text wider than the room of its cell that never wraps (left out
+  // of the widths' sample): that cell wraps on the row's page, so that it takes no room from the
+  // other columns and keeps the table within the page.
   std::vector<Kind>& kinds = p.kinds;
   p.kindOf.assign(static_cast<size_t>(rows), -1);
   if (p.model >= 0) kinds.push_back({lines, faces, p.model});
-  for (int i = 0; i < rows && !kinds.empty(); ++i) {
-    if (p.ModelKind(i)) {
-      const RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), true);
+  for (int i = 0; i < rows; ++i) {
+    const bool judged = !kinds.empty() && p.ModelKind(i);
+    RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), judged);
+    if (judged && !text.readable) text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), false);
+    std::vector<int> overflowing = Overflowing(text, columns);
+    if (!overflowing.empty()) {
+      wrapped_.emplace(i, std::move(overflowing));
+    } else if (judged) {
       if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         size_t kind = 0;
         while (kind < kinds.size() &&
@@ -1058,17 +1121,21 @@ int PagedReport::PageCount() const {
 
 QSizeF PagedReport::PageSize() const { return ReportPageSize(layout_); }
 
-QString PagedReport::PageHtml(const PageDocument& page) const {
+QString PagedReport::PageHtml(const PageDocument& page, bool drawn) const {
   if (page.alone) return headAlone_;
   QString html = page.head ? parts_.head : continuation_;
-  for (int i = page.firstRow; i < page.endRow; ++i) html += parts_.rows[i];
+  for (int i = page.firstRow; i < page.endRow; ++i) {
+    const auto wrapped = drawn ? wrapped_.find(i) : wrapped_.end();
+    html += wrapped == wrapped_.end() ? parts_.rows.at(i)
+                                      : Wrapping(parts_.rows.at(i), wrapped->second);
+  }
   if (page.last) html += parts_.tail;
   return html;
 }
 
 std::unique_ptr<QTextDocument> PagedReport::LaidOutPage(const PageDocument& page) const {
-  if (page.alone) return LaidOut(PageHtml(page), layout_);
-  return LaidOut(PageHtml(page), layout_, page.head ? headTable_ : 0, widths_);
+  if (page.alone) return LaidOut(PageHtml(page, true), layout_);
+  return LaidOut(PageHtml(page, true), layout_, page.head ? headTable_ : 0, widths_);
 }
 
 QTextDocument& PagedReport::DocumentOf(int index) {
@@ -1155,7 +1222,7 @@ PagedReport::RowsReading PagedReport::ReadingByRows() const {
 std::unique_ptr<QTextDocument> PagedReport::RowsDocument(int first, int end, bool tail) const {
   // Made as the whole document is, but never laid out.
   auto document = std::make_unique<QTextDocument>();
-  document->setHtml(PageHtml({first, end, tail, first == 0, false}));
+  document->setHtml(PageHtml({first, end, tail, first == 0, false}, false));
   return document;
 }
 

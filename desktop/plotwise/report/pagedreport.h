@@ -26,6 +26,7 @@
 #include <QString>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -120,7 +121,7 @@ class PagedReport {
   void ReadColumns(Pagination& p) const;
   void ReadFonts(Pagination& p) const;
   bool ChooseWidths(Pagination& p);
-  bool SortRows(Pagination& p) const;
+  bool SortRows(Pagination& p);
   void MeasureKinds(Pagination& p) const;
   bool PlanPages(Pagination& p);
   // Lays out the page of rows [row, end) (of regular rows when regular: only the tail's last
@@ -128,7 +129,8 @@ class PagedReport {
   // rows kept. False when no row fits below the head: nothing is added then.
   bool LayOutPage(const Pagination& p, int row, int& end, bool head, bool regular);
   void AddPage(const PageDocument& page, int pages);
-  QString PageHtml(const PageDocument& page) const;
+  // The page's markup; as drawn, with the cells that wrap on it (wrapped_), else as filled.
+  QString PageHtml(const PageDocument& page, bool drawn) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
   QTextDocument& DocumentOf(int index);
@@ -142,6 +144,9 @@ class PagedReport {
   int laidOutPages_ = 0;
   int headTable_ = 0;           // the rows' table among the head's tables
   std::vector<double> widths_;  // the rows' table's column widths on every page
+  // The rows wider than those widths where their cells never wrap, with those cells' columns:
+  // they wrap on the row's page.
+  std::map<int, std::vector<int>> wrapped_;
   std::unique_ptr<QTextDocument> whole_;
   std::vector<PageDocument> documents_;
   std::vector<PlannedPage> plan_;

@@ -796,6 +796,51 @@ class PagedReportTest : public QObject {
              qPrintable(QStringLiteral("%1 pages against %2").arg(pages).arg(wholePages)));
   }
 
+  // Routes of short town names with a correction beacon on every 11th leg (so the last columns
+  // hold figures there) and a few long real names, far wider than the names around them: no
+  // column leaves the page on any page, those names' pages too (the name wraps there); every
+  // row once, whole within its page, the long names printed whole.
+  void noColumnLeavesThePage_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("longNames");
+    QTest::newRow("100 points, one long name") << 100 << QList<int>{60};
+    QTest::newRow("501 points, six long names") << 501 << QList<int>{3, 90, 91, 250, 420, 499};
+  }
+  void noColumnLeavesThePage() {
+    QFETCH(int, rows);
+    QFETCH(QList<int>, longNames);
+    const QString longName = QStringLiteral("Novoye Devyatkino Vsevolozhsky District");
+    std::vector<PointRow> points = RoutePoints(rows);
+    for (size_t i = 0; i < points.size(); ++i) {
+      PointRow& point = points[i];
+      point["Name"] = kTownNames[i % std::size(kTownNames)];
+      const bool beacon = i % 11 == 0;
+      point["ID_1"] = beacon ? QVariant(QStringLiteral("BLG")) : QVariant();
+      for (const char* column : {"Sm", "Zm", "UKm", "Am"}) {
+        point[column] = beacon ? QVariant(-1234.5 - static_cast<double>(i)) : QVariant();
+      }
+    }
+    for (int i : longNames) points[static_cast<size_t>(i)]["Name"] = longName;
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(ShippedParts(ShippedTemplate(), points), layout);
+    QVERIFY(report.Paginate(layout));
+    CheckRows(report, rows);
+    if (QTest::currentTestFailed()) return;
+    int named = 0;
+    QTextDocument* last = nullptr;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+      QTextDocument& document = *report.PageSource(page).first;
+      QTextTable* table = NumberedTable(document);
+      if (table == nullptr) continue;
+      QCOMPARE(table->columns(), 18);
+      const QString outside = LastColumnOutside(document, report.PageSize().width());
+      QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+      if (&document != last) named += document.toPlainText().count(longName);
+      last = &document;
+    }
+    QCOMPARE(named, longNames.size());
+  }
+
   // However the head ends on page 1, the rows' table never shows its header alone at the page's
   // foot: with no room for a row below it, the table starts on page 2.
   void tableHeaderNeverAloneAtAPageFoot() {
@@ -815,9 +860,10 @@ class PagedReportTest : public QObject {
     QVERIFY2(alone > 0, "no space left the header at the foot of page 1");
   }
 
-  // A first point whose name cannot fit its column in any font (overflowing a cell that keeps
-  // its lines whole) neither widens every page's column nor sends the pages to be laid out: they
-  // are planned from the rows' text and are those of the report with a short first name.
+  // A first point whose name cannot fit its column in any font (too wide for a cell that keeps
+  // its lines whole) neither widens every page's column nor sends the pages to be laid out: the
+  // name wraps on page 1, within the page, and the other pages are planned from the rows' text
+  // and hold the rows of the report with a short first name, one page on.
   void oneOddFirstRowKeepsThePagesPlanned() {
     const QPageLayout layout = DefaultReportPageLayout();
     const QString text = ShippedTemplate();
@@ -833,9 +879,22 @@ class PagedReportTest : public QObject {
       CheckRows(report, kRows);
       if (QTest::currentTestFailed()) return;
       QVERIFY2(report.LaidOutPages() <= 4, qPrintable(QString::number(report.LaidOutPages())));
+      for (int page = 1; page <= report.PageCount(); ++page) {
+        const QString outside =
+            LastColumnOutside(*report.PageSource(page).first, report.PageSize().width());
+        QVERIFY2(outside.isEmpty(),
+                 qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+      }
       pageRows.push_back(report.PageRows());
     }
-    QCOMPARE(pageRows[1], pageRows[0]);
+    // The taller first row leaves fewer rows on page 1; each later page holds as many rows.
+    const auto& plain = pageRows[0];
+    const auto& odd = pageRows[1];
+    QVERIFY(odd.size() >= plain.size() && odd.size() <= plain.size() + 1);
+    QVERIFY(odd[0].second < plain[0].second);
+    for (size_t page = 1; page + 1 < plain.size(); ++page) {
+      QCOMPARE(odd[page].second - odd[page].first, plain[page].second - plain[page].first);
+    }
   }
 };
 
