@@ -175,6 +175,37 @@ int BrokenLines(const std::vector<double>& advances, double room) {
   return lines;
 }
 
+// The lines of a text (its characters and their advances) wrapped at its blanks to fit `room`,
+// each line filled with as many words as fit; 0 when a word is wider than the room (it would
+// break between its characters).
+int WrappedLines(const std::vector<double>& advances, const QString& chars, double room) {
+  int lines = 1;
+  double used = 0;    // the line up to the end of its last word
+  double word = 0;    // the word being read
+  double blanks = 0;  // the blanks before it
+  auto place = [&]() {
+    if (word > room) return false;
+    if (used > 0 && used + blanks + word > room) {
+      ++lines;
+      used = word;
+    } else {
+      used += (used > 0 ? blanks : 0) + word;
+    }
+    word = blanks = 0;
+    return true;
+  };
+  for (size_t k = 0; k < advances.size(); ++k) {
+    if (chars[static_cast<qsizetype>(k)] == u' ') {
+      if (word > 0 && !place()) return 0;
+      blanks += advances[k];
+    } else {
+      word += advances[k];
+    }
+  }
+  if (word > 0 && !place()) return 0;
+  return lines;
+}
+
 // Tags within a cell that change only the font of their text (and its colour or lines), which
 // a row of the same markup tells.
 bool InlineTag(QStringView name) {
@@ -209,9 +240,11 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
   size_t tags = 0;  // the tags read
   double line = 0, widest = 0;
   std::vector<double> advances;  // of the line's characters, when judging
+  QString chars;                 // the line's characters, when judging
   std::vector<int> faces;        // of the line's texts
-  bool breakable = false;
-  QString run;  // text in one font not yet measured
+  bool breakable = false;        // the line may break between its words
+  bool breaks = false;           // or after other characters than blanks
+  QString run;                   // text in one font not yet measured
   auto column = [&]() -> const Column* {
     const size_t index = text.widths.size();
     return index < columns.size() ? &columns[index] : nullptr;
@@ -239,6 +272,7 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
     if (!loose) faces.push_back(fonts.face[tags]);
     if (judge) {
       for (QChar ch : std::as_const(run)) advances.push_back(metrics.horizontalAdvance(ch));
+      chars += run;
     }
     run.clear();
   };
@@ -254,16 +288,26 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
       // wider text changes no other cell's lines).
       ++minLines;
       ++maxLines;
-    } else if (breakable) {
-      known = false;
     } else {
-      // A word longer than its room breaks between characters, each line filled as far as
-      // it goes; counted for a little less room as well, in case the layout's sums differ.
+      // Counted for a little less room as well, in case the layout's sums differ.
       double sum = 0;
       for (double advance : advances) sum += advance;
       const double margin = std::fabs(sum - line) < 0.01 ? 0.05 : 1.0;  // 1 when kerned
-      minLines += BrokenLines(advances, at.room + 0.01);
-      maxLines += BrokenLines(advances, at.room - margin);
+      if (breaks) {
+        known = false;
+      } else if (breakable) {
+        // Words wrapped at their blanks, as long as every word fits the room.
+        const int most = WrappedLines(advances, chars, at.room + 0.01);
+        const int least = WrappedLines(advances, chars, at.room - margin);
+        known = most > 0 && least > 0;
+        minLines += most;
+        maxLines += least;
+      } else {
+        // A word longer than its room breaks between characters, each line filled as far as
+        // it goes.
+        minLines += BrokenLines(advances, at.room + 0.01);
+        maxLines += BrokenLines(advances, at.room - margin);
+      }
     }
     std::sort(faces.begin(), faces.end());
     faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
@@ -271,8 +315,9 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
     text.faces << 0xFFFF;
     line = 0;
     advances.clear();
+    chars.clear();
     faces.clear();
-    space = breakable = false;
+    space = breakable = breaks = false;
     return known;
   };
   for (qsizetype i = 0; i < size; ++i) {
@@ -287,10 +332,11 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
       if (name == u"td") {
         if (inCell || !column()) return {};
         inCell = true;
-        bold = space = breakable = false;
+        bold = space = breakable = breaks = false;
         minLines = maxLines = 0;
         line = widest = 0;
         advances.clear();
+        chars.clear();
         faces.clear();
       } else if (name == u"/td") {
         if (!inCell || !endLine()) return {};
@@ -345,7 +391,7 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
       }
       if (!loose && !QFontMetricsF(*used).inFont(ch)) return {};
     } else if (ch == u'-' || ch == u'/' || ch == u'?' || ch == u'!' || ch == u'%') {
-      breakable = true;
+      breakable = breaks = true;
     }
     run += ch;
   }
@@ -945,12 +991,21 @@ bool PagedReport::SortRows(Pagination& p) {
   for (int i = 0; i < rows; ++i) {
     const bool judged = !kinds.empty() && p.ModelKind(i);
     RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), judged);
+    bool told = judged && text.readable;  // the row's lines told
     if (judged && !text.readable) text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), false);
     std::vector<int> overflowing = Overflowing(text, columns);
     if (!overflowing.empty()) {
+      if (judged) {
+        // Its lines as the cells that wrap take them.
+        std::vector<Column> wrapping = columns;
+        for (int column : overflowing) wrapping[static_cast<size_t>(column)].nowrap = false;
+        text = ReadRow(parts_.rows.at(i), wrapping, p.FontsOf(i), true);
+        told = text.readable;
+      }
       wrapped_.emplace(i, std::move(overflowing));
-    } else if (judged) {
-      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines) {
+    }
+    if (told) {
+      if (text.widths.size() == columns.size() && text.minLines == text.maxLines) {
         size_t kind = 0;
         while (kind < kinds.size() &&
                (kinds[kind].lines != text.minLines || kinds[kind].faces != text.faces)) {
@@ -976,8 +1031,7 @@ void PagedReport::MeasureKinds(Pagination& p) const {
   const double pageHeight = PageSize().height();
   const QString& model = parts_.rows.at(p.model);
   QString html = continuation_ + model + model;
-  for (size_t kind = 1; kind < kinds.size(); ++kind)
-    html += parts_.rows.at(kinds[kind].row) + model;
+  for (size_t kind = 1; kind < kinds.size(); ++kind) html += DrawnRow(kinds[kind].row) + model;
   const auto sample = LaidOut(html, layout_, 0, widths_);
   QTextTable* table = TableOf(*sample, 0);
   const int header = table ? table->format().headerRowCount() : 0;
@@ -1124,13 +1178,15 @@ QSizeF PagedReport::PageSize() const { return ReportPageSize(layout_); }
 QString PagedReport::PageHtml(const PageDocument& page, bool drawn) const {
   if (page.alone) return headAlone_;
   QString html = page.head ? parts_.head : continuation_;
-  for (int i = page.firstRow; i < page.endRow; ++i) {
-    const auto wrapped = drawn ? wrapped_.find(i) : wrapped_.end();
-    html += wrapped == wrapped_.end() ? parts_.rows.at(i)
-                                      : Wrapping(parts_.rows.at(i), wrapped->second);
-  }
+  for (int i = page.firstRow; i < page.endRow; ++i) html += drawn ? DrawnRow(i) : parts_.rows.at(i);
   if (page.last) html += parts_.tail;
   return html;
+}
+
+QString PagedReport::DrawnRow(int row) const {
+  const auto wrapped = wrapped_.find(row);
+  return wrapped == wrapped_.end() ? parts_.rows.at(row)
+                                   : Wrapping(parts_.rows.at(row), wrapped->second);
 }
 
 std::unique_ptr<QTextDocument> PagedReport::LaidOutPage(const PageDocument& page) const {

@@ -15,9 +15,12 @@
 // same attributes, so the same styles, a title or an id no style selects aside; the model's is
 // the markup most rows have) taking as many lines in the same faces: each such kind's height is
 // measured once, and a page of such rows needs no layout to be planned. The font of each text of
-// a markup is read from a row of that markup in a document of its own. A page with any other row
-// (a name that wraps where its breaks cannot be told, a row whose markup differs, markup beyond
-// inline text tags and line breaks) is laid out to keep exactly the rows that lie whole on it.
+// a markup is read from a row of that markup in a document of its own; a text wraps at its
+// blanks as far as its words fit. A row wider than a column's room where its cells never wrap
+// (left out of the widths' sample) has those cells wrap on its page, so that the table keeps to
+// the page. A page with any other row (a name that wraps where its breaks cannot be told, a row
+// whose markup differs, markup beyond inline text tags and line breaks) is laid out to keep
+// exactly the rows that lie whole on it.
 // Either way every row is on one page, in order, and each page's rows lie within it.
 #pragma once
 
@@ -131,6 +134,8 @@ class PagedReport {
   void AddPage(const PageDocument& page, int pages);
   // The page's markup; as drawn, with the cells that wrap on it (wrapped_), else as filled.
   QString PageHtml(const PageDocument& page, bool drawn) const;
+  // The row's markup as drawn: with its cells that wrap (wrapped_).
+  QString DrawnRow(int row) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
   QTextDocument& DocumentOf(int index);

@@ -841,6 +841,44 @@ class PagedReportTest : public QObject {
     QCOMPARE(named, longNames.size());
   }
 
+  // A real route (town names, some far longer than the others; a correction beacon "BLG" on
+  // every 11th leg) with the shipped template as it comes and with each edit a user makes to it:
+  // its pages are planned from the rows' text (a page or two laid out to measure the rows), every
+  // row once, whole within its page, no column beyond it.
+  void realRoutesAndEditedTemplatesArePlanned_data() {
+    QTest::addColumn<TemplateChanges>("changes");
+    QTest::newRow("as shipped") << TemplateChanges{};
+    QTest::newRow("the id bold with a class")
+        << TemplateChanges{{"<b>{{FRDB1.ID}}</b>", "<b class=\"id\">{{FRDB1.ID}}</b>"}};
+    QTest::newRow("the name in italics")
+        << TemplateChanges{{"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><br>"}};
+    QTest::newRow("an id and a title on every row") << TemplateChanges{
+        {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" title=\"{{FRDB1.Name}}\">"}};
+  }
+  void realRoutesAndEditedTemplatesArePlanned() {
+    QFETCH(TemplateChanges, changes);
+    constexpr int kRows = 1000;
+    std::vector<PointRow> points = RoutePoints(kRows);
+    for (size_t i = 0; i < points.size(); ++i) {
+      PointRow& point = points[i];
+      point["Name"] = i % 37 == 5 ? QStringLiteral("Novoye Devyatkino Vsevolozhsky District")
+                                  : kTownNames[i % std::size(kTownNames)];
+      point["ID_1"] = i % 11 == 0 ? QVariant(QStringLiteral("BLG")) : QVariant();
+    }
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(ShippedParts(ShippedTemplate(changes), points), layout);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.Paged());
+    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
+    CheckRows(report, kRows);
+    if (QTest::currentTestFailed()) return;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+      const QString outside =
+          LastColumnOutside(*report.PageSource(page).first, report.PageSize().width());
+      QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+    }
+  }
+
   // However the head ends on page 1, the rows' table never shows its header alone at the page's
   // foot: with no room for a row below it, the table starts on page 2.
   void tableHeaderNeverAloneAtAPageFoot() {
