@@ -262,6 +262,36 @@ class PagedReportTest : public QObject {
     }
   }
 
+  // The pages depend on the report alone, not on how its lists came to be: rows read from a list
+  // shared with another, from one with room to spare at its end or at its front (after rows were
+  // taken from it), page alike.
+  void pagesDependOnTheReportAlone() {
+    const QPageLayout layout = DefaultReportPageLayout();
+    const ReportParts made = Parts(3000, {7, 1500});
+    std::vector<ReportParts> ways(4, made);
+    ways[1].rows.reserve(3 * made.rows.size());  // room at the end
+    ways[2].rows.clear();
+    ways[2].rows << QStringLiteral("<tr><td>X</td></tr>") << QStringLiteral("<tr><td>Y</td></tr>");
+    ways[2].rows << made.rows;
+    ways[2].rows.removeFirst();  // room at the front
+    ways[2].rows.removeFirst();
+    QStringList shared = made.rows;  // the rows shared with another list
+    ways[3].rows = shared;
+    std::vector<std::pair<int, int>> first;
+    for (ReportParts& parts : ways) {
+      QCOMPARE(parts.rows, made.rows);
+      PagedReport report(std::move(parts), layout);
+      QVERIFY(report.Paginate(layout));
+      QVERIFY(report.Paged());
+      if (first.empty()) {
+        first = report.PageRows();
+      } else {
+        QCOMPARE(report.PageRows(), first);
+      }
+    }
+    QCOMPARE(shared, made.rows);
+  }
+
   // A report with no more rows than its threshold, and one whose rows are no table's: one
   // document laid out whole. Its HTML export is the filled markup all the same, its spreadsheet
   // the whole document's.
