@@ -5,13 +5,14 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "calc/routecalc.h"
 #include "bench_support.h"
+#include "calc/routecalc.h"
 #include "data/coords.h"
 #include "data/routedb.h"
 
@@ -49,14 +50,51 @@ inline QString CoordText(double degrees, bool latitude) {
 inline const QString kUnfittableName =
     QStringLiteral("Sheremetyevo-Alexander-Pushkin-International-Airport-Terminal-C");
 
+// The towns a real route from Moscow to St Petersburg passes, some with long names.
+inline const QStringList kTownNames = {QStringLiteral("Khimki"),
+                                       QStringLiteral("Zelenograd"),
+                                       QStringLiteral("Solnechnogorsk"),
+                                       QStringLiteral("Klin"),
+                                       QStringLiteral("Tver"),
+                                       QStringLiteral("Torzhok"),
+                                       QStringLiteral("Vyshny Volochyok"),
+                                       QStringLiteral("Bologoye"),
+                                       QStringLiteral("Valday"),
+                                       QStringLiteral("Krestsy"),
+                                       QStringLiteral("Veliky Novgorod"),
+                                       QStringLiteral("Chudovo"),
+                                       QStringLiteral("Lyuban"),
+                                       QStringLiteral("Tosno"),
+                                       QStringLiteral("Kolpino"),
+                                       QStringLiteral("Novoye Devyatkino Vsevolozhsky District")};
+
+// What a long route is made of besides its length.
+struct RouteShape {
+  QString firstName;       // of UUEE, when not its own
+  bool townNames = false;  // points named after towns (kTownNames in turn), not after their ids
+  int beaconEvery = 2;     // a short-range beacon on every such leg
+  QString beaconName;      // every beacon's id, when not "M<point>"
+};
+
+// The benchmark's usual route, UUEE named firstName when it is given.
+inline RouteShape FirstNamed(const QString& firstName) {
+  RouteShape shape;
+  shape.firstName = firstName;
+  return shape;
+}
+
 // A long route of `points` points stored in a database file, made once per size: from the sample
-// database's airport UUEE "Moscow Sheremetyevo" (or UUEE under firstName) in a zigzag over
-// central Asia to ULLI "St Petersburg Pulkovo", its second point named kUnfittableName, a
-// short-range beacon on every other leg, all rows written in one transaction.
+// database's airport UUEE "Moscow Sheremetyevo" (or UUEE under shape.firstName) in a zigzag over
+// central Asia to ULLI "St Petersburg Pulkovo", its second point named kUnfittableName (unless
+// its points are named after towns), a short-range beacon on every other leg (or as the shape
+// says), all rows written in one transaction.
 class LongRouteDatabase {
  public:
   explicit LongRouteDatabase(int points, const QString& firstName = {})
+      : LongRouteDatabase(points, FirstNamed(firstName)) {}
+  LongRouteDatabase(int points, const RouteShape& shape)
       : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))) {
+    const QString& firstName = shape.firstName;
     if (!db_.Create(path_, &error_)) return;
     route_ = plotwise::AddRoute(db_, {"LONG", 10100, "UUEE", "ULLI", {}, {}}, &error_);
     if (route_ < 0) return;
@@ -67,7 +105,8 @@ class LongRouteDatabase {
                              "VALUES (?, ?, ?, ?, ?, ?)") ||
               !beacon.prepare("INSERT INTO RSBN (ID, Name, LAT, LON, Angle, FVOR, Channel) "
                               "VALUES (?, ?, ?, ?, 0, 0, '35')") ||
-              !point.prepare("INSERT INTO Points (Route, Number, Punkt, RSBN) VALUES (?, ?, ?, ?)")) {
+              !point.prepare(
+                  "INSERT INTO Points (Route, Number, Punkt, RSBN) VALUES (?, ?, ?, ?)")) {
             *failure = QStringLiteral("prepare");
             return false;
           }
@@ -82,6 +121,8 @@ class LongRouteDatabase {
             } else if (i == points - 1) {
               id = QStringLiteral("ULLI");
               name = QStringLiteral("St Petersburg Pulkovo");
+            } else if (shape.townNames) {
+              name = kTownNames[i % kTownNames.size()];
             } else if (i == 1) {
               name = kUnfittableName;
             }
@@ -95,8 +136,9 @@ class LongRouteDatabase {
             if (!punkt.exec()) return false;
             const qint64 punktCode = punkt.lastInsertId().toLongLong();
             QVariant beaconCode{QMetaType(QMetaType::Int)};
-            if (i % 2 == 0) {
-              beacon.addBindValue(QStringLiteral("M%1").arg(i));
+            if (i % shape.beaconEvery == 0) {
+              beacon.addBindValue(shape.beaconName.isEmpty() ? QStringLiteral("M%1").arg(i)
+                                                             : shape.beaconName);
               beacon.addBindValue(id);
               beacon.addBindValue(CoordText(lat + 0.3, true));
               beacon.addBindValue(CoordText(lon + 0.3, false));

@@ -7,6 +7,12 @@
 // long is paginated page by page rather than laid out whole, which takes a second or two, so the
 // quick run (VK_BENCH_QUICK=1) measures both sizes as well.
 //
+// A real route of 20,000 points (RouteReportRealRoute: town names, some long, a correction beacon
+// "BLG" on every 11th leg), with the shipped template and with each of three edits a user makes
+// to it (RouteReportEdited...: the id bold with a class, the name in italics, an id and a title on
+// every row), within the same goals: its pages planned from the rows' text, counter LaidOut the
+// pages laid out to plan them.
+//
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
 //
@@ -24,6 +30,10 @@
 #include <QTextDocument>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_support.h"
 #include "calc/routecalc.h"
@@ -87,21 +97,51 @@ bool StoredAndCalculated(benchmark::State& state, const bench::LongRouteDatabase
   return true;
 }
 
-void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
+// The shipped template as a user may edit it: each of these texts replaced by the other.
+using TemplateEdit = std::vector<std::pair<const char*, const char*>>;
+
+// The shipped template with the edit made, or nothing after telling the benchmark why.
+std::optional<plotwise::ReportTemplate> EditedTemplate(benchmark::State& state,
+                                                       const TemplateEdit& edit) {
+  QFile file(QStringLiteral(PLOTWISE_REPORT_TEMPLATE));
+  if (!file.open(QIODevice::ReadOnly)) {
+    state.SkipWithError("the template did not open");
+    return std::nullopt;
+  }
+  QByteArray text = file.readAll();
+  for (const auto& [from, to] : edit) {
+    if (!text.contains(from)) {
+      state.SkipWithError((std::string("the template has no ") + from).c_str());
+      return std::nullopt;
+    }
+    text.replace(from, to);
+  }
+  QString error;
+  std::optional<plotwise::ReportTemplate> report = plotwise::ReportTemplate::Parse(text, &error);
+  if (!report) state.SkipWithError(("the template did not load: " + error.toStdString()).c_str());
+  return report;
+}
+
+// The edits a user makes to the shipped template (its README invites them).
+const TemplateEdit kBoldIdWithClass = {{"<b>{{FRDB1.ID}}</b>", "<b class=\"id\">{{FRDB1.ID}}</b>"}};
+const TemplateEdit kItalicName = {{"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><br>"}};
+const TemplateEdit kRowAttributes = {
+    {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" title=\"{{FRDB1.Name}}\">"}};
+
+void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
+                        const TemplateEdit& edit) {
   const int points = static_cast<int>(state.range(0));
-  const bench::LongRouteDatabase database(points, oddFirst ? bench::kUnfittableName : QString());
+  const bench::LongRouteDatabase database(points, shape);
   const plotwise::Language english;
   if (!StoredAndCalculated(state, database, english)) return;
   QString error;
-  const std::optional<plotwise::ReportTemplate> report =
-      plotwise::ReportTemplate::Load(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), &error);
+  const std::optional<plotwise::ReportTemplate> report = EditedTemplate(state, edit);
   if (!report) {
-    state.SkipWithError(("the template did not load: " + error.toStdString()).c_str());
     return;
   }
   plotwise::AppState appState;
   SilentPrompter prompter;
-  int pages = 0;
+  int pages = 0, laidOut = 0;
   for (auto _ : state) {
     const plotwise::RouteReportOutcome data =
         plotwise::RouteReportData(database.db(), english, database.route());
@@ -114,6 +154,7 @@ void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
     const QPageLayout layout = plotwise::DefaultReportPageLayout();
     auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
     paged->Paginate(layout);
+    laidOut = paged->LaidOutPages();
     plotwise::ReportPreview preview(std::move(paged), appState, prompter, nullptr);
     preview.show();
     QApplication::processEvents();
@@ -121,9 +162,18 @@ void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
     preview.close();
   }
   state.counters["Pages"] = pages;
+  state.counters["LaidOut"] = laidOut;
   state.counters["PeakMB"] = PeakMegabytes();
   state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB");
 }
+
+void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
+  RouteReportPreview(state, bench::FirstNamed(oddFirst ? bench::kUnfittableName : QString()), {});
+}
+
+// A real route: points named after the towns it passes, a correction beacon "BLG" on every 11th
+// leg.
+const bench::RouteShape kRealRoute{{}, true, 11, QStringLiteral("BLG")};
 
 // The filled and paginated report of a long route, or nothing after telling the benchmark why.
 std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
@@ -210,6 +260,18 @@ int main(int argc, char** argv) {
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportRealRoute", RouteReportPreview, kRealRoute,
+                               TemplateEdit{})
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  for (const auto& [name, edit] :
+       {std::pair{"BoldIdWithClass", &kBoldIdWithClass}, std::pair{"ItalicName", &kItalicName},
+        std::pair{"RowAttributes", &kRowAttributes}}) {
+    benchmark::RegisterBenchmark((std::string("RouteReportEdited") + name).c_str(),
+                                 RouteReportPreview, kRealRoute, *edit)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
       ->Arg(500)
       ->Arg(20000)

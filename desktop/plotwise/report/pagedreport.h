@@ -9,14 +9,19 @@
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
 // The rows' table gets the same column widths on every page (settled from the first rows and
-// each column's widest rows, leaving out a row far wider than its columns' usual text), so a row
-// whose lines are told from its markup and the fonts' metrics is as tall as any other row of the
-// same markup (the same tags with the same attributes, so the same styles; the model's is the
-// markup most rows have) taking as many lines, bold where it is: each such kind's height is
-// measured once, and a page of such rows needs no layout to be planned. A page with any other row
-// (a name that wraps where its breaks cannot be told, a row whose markup differs, markup beyond
-// bold text and line breaks) is laid out to keep exactly the rows that lie whole on it. Either way
-// every row is on one page, in order, and each page's rows lie within it.
+// each column's widest rows, every row's cell texts read for it whatever its markup, leaving out
+// a row far wider than its columns' usual text), so a row whose lines are told from its markup
+// and the fonts' metrics is as tall as any other row of the same markup (the same tags with the
+// same attributes, so the same styles, a title or an id no style selects aside; the model's is
+// the markup most rows have) taking as many lines in the same faces: each such kind's height is
+// measured once, and a page of such rows needs no layout to be planned. The font of each text of
+// a markup is read from a row of that markup in a document of its own; a text wraps at its
+// blanks as far as its words fit. A row wider than a column's room where its cells never wrap
+// (left out of the widths' sample) has those cells wrap on its page, so that the table keeps to
+// the page. A page with any other row (a name that wraps where its breaks cannot be told, a row
+// whose markup differs, markup beyond inline text tags and line breaks) is laid out to keep
+// exactly the rows that lie whole on it.
+// Either way every row is on one page, in order, and each page's rows lie within it.
 #pragma once
 
 #include <QPageLayout>
@@ -24,6 +29,7 @@
 #include <QString>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,7 +114,28 @@ class PagedReport {
     bool head;   // opens with the head, else with the continuation
     bool alone;  // the head alone, up to the rows' table
   };
-  QString PageHtml(const PageDocument& page) const;
+  // The steps of Paginate: each row's markup read, the columns' fonts and wrapping from a row of
+  // the markup most rows have, the fonts of each markup's texts, the columns' widths from a sample
+  // of rows, the regular rows sorted into kinds, each kind's height measured, then the pages
+  // planned, laying out the pages with irregular rows. A step that reports progress gives false
+  // when cancelled.
+  struct Pagination;
+  bool ReadMarkups(Pagination& p) const;
+  void ReadColumns(Pagination& p) const;
+  void ReadFonts(Pagination& p) const;
+  bool ChooseWidths(Pagination& p);
+  bool SortRows(Pagination& p);
+  void MeasureKinds(Pagination& p) const;
+  bool PlanPages(Pagination& p);
+  // Lays out the page of rows [row, end) (of regular rows when regular: only the tail's last
+  // page), keeps the rows that lie whole on it and adds its pages; end becomes the end of the
+  // rows kept. False when no row fits below the head: nothing is added then.
+  bool LayOutPage(const Pagination& p, int row, int& end, bool head, bool regular);
+  void AddPage(const PageDocument& page, int pages);
+  // The page's markup; as drawn, with the cells that wrap on it (wrapped_), else as filled.
+  QString PageHtml(const PageDocument& page, bool drawn) const;
+  // The row's markup as drawn: with its cells that wrap (wrapped_).
+  QString DrawnRow(int row) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
   QTextDocument& DocumentOf(int index);
@@ -122,6 +149,9 @@ class PagedReport {
   int laidOutPages_ = 0;
   int headTable_ = 0;           // the rows' table among the head's tables
   std::vector<double> widths_;  // the rows' table's column widths on every page
+  // The rows wider than those widths where their cells never wrap, with those cells' columns:
+  // they wrap on the row's page.
+  std::map<int, std::vector<int>> wrapped_;
   std::unique_ptr<QTextDocument> whole_;
   std::vector<PageDocument> documents_;
   std::vector<PlannedPage> plan_;

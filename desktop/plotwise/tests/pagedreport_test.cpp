@@ -40,6 +40,7 @@ using plotwise::testing::FilledParts;
 using plotwise::testing::NumberedTable;
 using plotwise::testing::PagedRows;
 using plotwise::testing::ReadPagedRows;
+using plotwise::testing::RowRect;
 
 namespace {
 
@@ -146,6 +147,12 @@ ReportParts ShippedParts(const QString& text, const std::vector<PointRow>& point
   return FilledParts(text.toUtf8(), data);
 }
 
+// Towns a route from Moscow to St Petersburg passes, each fitting the point's column.
+const QString kTownNames[] = {"Khimki", "Zelenograd", "Solnechnogorsk",   "Klin",
+                              "Tver",   "Torzhok",    "Vyshny Volochyok", "Bologoye",
+                              "Valday", "Krestsy",    "Veliky Novgorod",  "Chudovo",
+                              "Lyuban", "Tosno",      "Kolpino",          "Pushkin"};
+
 std::vector<PointRow> RoutePoints(int count) {
   std::vector<PointRow> points;
   for (int i = 0; i < count; ++i) points.push_back(RoutePoint(i));
@@ -160,6 +167,34 @@ void CheckRows(PagedReport& report, int rows) {
   QStringList expected;
   for (int i = 0; i < rows; ++i) expected << Number(i);
   QCOMPARE(read.numbers, expected);
+}
+
+// The height of each row of the "#" table of the document, by its "#" cell.
+void AddRowHeights(QTextDocument& document, std::map<QString, double>& heights) {
+  QTextTable* table = NumberedTable(document);
+  if (table == nullptr) return;
+  for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+    const QString number = table->cellAt(row, 0).firstCursorPosition().block().text();
+    heights[number] = RowRect(document, table, row).height();
+  }
+}
+
+// The first row of the document's "#" table whose last cell ends beyond the page's width, with
+// where it ends; empty when there is none.
+QString LastColumnOutside(QTextDocument& document, double width) {
+  QTextTable* table = NumberedTable(document);
+  for (int row = 0; table != nullptr && row < table->rows(); ++row) {
+    const QTextTableCell cell = table->cellAt(row, table->columns() - 1);
+    const QRectF rect =
+        document.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
+    if (rect.right() > width + 0.5) {
+      return QStringLiteral("row %1 (\"%2\") ends at %3")
+          .arg(row)
+          .arg(table->cellAt(row, 0).firstCursorPosition().block().text())
+          .arg(rect.right());
+    }
+  }
+  return {};
 }
 
 // Where a text starts in the document, or a null rect.
@@ -225,6 +260,36 @@ class PagedReportTest : public QObject {
     if (!longSet.empty() && longSet.size() < static_cast<size_t>(rows)) {
       QVERIFY2(read.tallest > read.shortest + 5, "the long names did not wrap");
     }
+  }
+
+  // The pages depend on the report alone, not on how its lists came to be: rows read from a list
+  // shared with another, from one with room to spare at its end or at its front (after rows were
+  // taken from it), page alike.
+  void pagesDependOnTheReportAlone() {
+    const QPageLayout layout = DefaultReportPageLayout();
+    const ReportParts made = Parts(3000, {7, 1500});
+    std::vector<ReportParts> ways(4, made);
+    ways[1].rows.reserve(3 * made.rows.size());  // room at the end
+    ways[2].rows.clear();
+    ways[2].rows << QStringLiteral("<tr><td>X</td></tr>") << QStringLiteral("<tr><td>Y</td></tr>");
+    ways[2].rows << made.rows;
+    ways[2].rows.removeFirst();  // room at the front
+    ways[2].rows.removeFirst();
+    QStringList shared = made.rows;  // the rows shared with another list
+    ways[3].rows = shared;
+    std::vector<std::pair<int, int>> first;
+    for (ReportParts& parts : ways) {
+      QCOMPARE(parts.rows, made.rows);
+      PagedReport report(std::move(parts), layout);
+      QVERIFY(report.Paginate(layout));
+      QVERIFY(report.Paged());
+      if (first.empty()) {
+        first = report.PageRows();
+      } else {
+        QCOMPARE(report.PageRows(), first);
+      }
+    }
+    QCOMPARE(shared, made.rows);
   }
 
   // A report with no more rows than its threshold, and one whose rows are no table's: one
@@ -698,6 +763,152 @@ class PagedReportTest : public QObject {
     CheckRows(report, rows);
   }
 
+  // Rows whose markup varies at random (classes on the row and its cells, a style's font size on
+  // a cell that wraps, a bold id with a class, an italic name, spans, ids), the widest name near
+  // the end: the columns' widths
+  // come from every row's texts, the last rows' wider numbers included, so that no row is taller
+  // than in Qt's layout of the whole document and the pages are as many, give or take a few.
+  void widthsSeeEveryRowsTextWhateverItsMarkup() {
+    const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
+    const QString text = ShippedTemplate(
+        {{"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" class=\"{{FRDB1.Type}}\">"},
+         {"<td class=\"n\">{{FRDB1.Number}}</td>",
+          "<td class=\"{{FRDB1.Type}}\" style=\"{{FRDB1.Style}}\">{{FRDB1.Number}}</td>"},
+         {"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
+         {"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><br>"},
+         {"{{FRDB1.LAT}}", "<span class=\"{{FRDB1.Type}}\">{{FRDB1.LAT}}</span>"},
+         {style, style + "td.VOR { font-size: 9pt; }\nb.NDB { font-size: 9pt; }\n"
+                         "span.VOR { font-size: 8pt; }\ntr.NDB { color: #333; }\n"}});
+    constexpr int kRows = 1500;
+    std::mt19937 random(1471);
+    std::vector<PointRow> points = RoutePoints(kRows);
+    const QString types[] = {"Intersection", "VOR", "NDB"};
+    const QString styles[] = {"", "font-size: 8pt", "font-size: 10pt"};
+    for (size_t i = 0; i < points.size(); ++i) {
+      PointRow& point = points[i];
+      point["Type"] = types[random() % 3];
+      point["Style"] = styles[random() % 3];
+      point["Name"] = kTownNames[i % std::size(kTownNames)];
+      point["ID_1"] = i % 11 == 0 ? QVariant(QStringLiteral("BLG")) : QVariant();
+    }
+    points[1450]["Name"] = QStringLiteral("Vyshny Volochyok Station");
+    ReportParts parts = ShippedParts(text, points);
+    const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(std::move(parts), layout);
+    QVERIFY(report.Paginate(layout));
+    CheckRows(report, kRows);
+    if (QTest::currentTestFailed()) return;
+    std::map<QString, double> paged, whole;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+      QTextDocument& document = *report.PageSource(page).first;
+      AddRowHeights(document, paged);
+      const QString outside = LastColumnOutside(document, report.PageSize().width());
+      QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+    }
+    const auto document = MakeReportDocument(html, layout);
+    AddRowHeights(*document, whole);
+    QCOMPARE(paged.size(), size_t{kRows});
+    QCOMPARE(whole.size(), size_t{kRows});
+    int taller = 0;
+    QString first;
+    for (const auto& [number, height] : paged) {
+      if (height > whole[number] + 0.5) {
+        if (taller++ == 0) {
+          first =
+              QStringLiteral("row %1: %2 against %3").arg(number).arg(height).arg(whole[number]);
+        }
+      }
+    }
+    QVERIFY2(taller == 0, qPrintable(QStringLiteral("%1 rows taller, %2").arg(taller).arg(first)));
+    const int pages = report.PageCount(), wholePages = document->pageCount();
+    QVERIFY2(std::abs(pages - wholePages) <= std::max(1, wholePages * 4 / 100),
+             qPrintable(QStringLiteral("%1 pages against %2").arg(pages).arg(wholePages)));
+  }
+
+  // Routes of short town names with a correction beacon on every 11th leg (so the last columns
+  // hold figures there) and a few long real names, far wider than the names around them: no
+  // column leaves the page on any page, those names' pages too (the name wraps there); every
+  // row once, whole within its page, the long names printed whole.
+  void noColumnLeavesThePage_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("longNames");
+    QTest::newRow("100 points, one long name") << 100 << QList<int>{60};
+    QTest::newRow("501 points, six long names") << 501 << QList<int>{3, 90, 91, 250, 420, 499};
+  }
+  void noColumnLeavesThePage() {
+    QFETCH(int, rows);
+    QFETCH(QList<int>, longNames);
+    const QString longName = QStringLiteral("Novoye Devyatkino Vsevolozhsky District");
+    std::vector<PointRow> points = RoutePoints(rows);
+    for (size_t i = 0; i < points.size(); ++i) {
+      PointRow& point = points[i];
+      point["Name"] = kTownNames[i % std::size(kTownNames)];
+      const bool beacon = i % 11 == 0;
+      point["ID_1"] = beacon ? QVariant(QStringLiteral("BLG")) : QVariant();
+      for (const char* column : {"Sm", "Zm", "UKm", "Am"}) {
+        point[column] = beacon ? QVariant(-1234.5 - static_cast<double>(i)) : QVariant();
+      }
+    }
+    for (int i : longNames) points[static_cast<size_t>(i)]["Name"] = longName;
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(ShippedParts(ShippedTemplate(), points), layout);
+    QVERIFY(report.Paginate(layout));
+    CheckRows(report, rows);
+    if (QTest::currentTestFailed()) return;
+    int named = 0;
+    QTextDocument* last = nullptr;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+      QTextDocument& document = *report.PageSource(page).first;
+      QTextTable* table = NumberedTable(document);
+      if (table == nullptr) continue;
+      QCOMPARE(table->columns(), 18);
+      const QString outside = LastColumnOutside(document, report.PageSize().width());
+      QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+      if (&document != last) named += document.toPlainText().count(longName);
+      last = &document;
+    }
+    QCOMPARE(named, longNames.size());
+  }
+
+  // A real route (town names, some far longer than the others; a correction beacon "BLG" on
+  // every 11th leg) with the shipped template as it comes and with each edit a user makes to it:
+  // its pages are planned from the rows' text (a page or two laid out to measure the rows), every
+  // row once, whole within its page, no column beyond it.
+  void realRoutesAndEditedTemplatesArePlanned_data() {
+    QTest::addColumn<TemplateChanges>("changes");
+    QTest::newRow("as shipped") << TemplateChanges{};
+    QTest::newRow("the id bold with a class")
+        << TemplateChanges{{"<b>{{FRDB1.ID}}</b>", "<b class=\"id\">{{FRDB1.ID}}</b>"}};
+    QTest::newRow("the name in italics")
+        << TemplateChanges{{"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><br>"}};
+    QTest::newRow("an id and a title on every row") << TemplateChanges{
+        {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" title=\"{{FRDB1.Name}}\">"}};
+  }
+  void realRoutesAndEditedTemplatesArePlanned() {
+    QFETCH(TemplateChanges, changes);
+    constexpr int kRows = 1000;
+    std::vector<PointRow> points = RoutePoints(kRows);
+    for (size_t i = 0; i < points.size(); ++i) {
+      PointRow& point = points[i];
+      point["Name"] = i % 37 == 5 ? QStringLiteral("Novoye Devyatkino Vsevolozhsky District")
+                                  : kTownNames[i % std::size(kTownNames)];
+      point["ID_1"] = i % 11 == 0 ? QVariant(QStringLiteral("BLG")) : QVariant();
+    }
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(ShippedParts(ShippedTemplate(changes), points), layout);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.Paged());
+    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
+    CheckRows(report, kRows);
+    if (QTest::currentTestFailed()) return;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+      const QString outside =
+          LastColumnOutside(*report.PageSource(page).first, report.PageSize().width());
+      QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+    }
+  }
+
   // However the head ends on page 1, the rows' table never shows its header alone at the page's
   // foot: with no room for a row below it, the table starts on page 2.
   void tableHeaderNeverAloneAtAPageFoot() {
@@ -717,9 +928,10 @@ class PagedReportTest : public QObject {
     QVERIFY2(alone > 0, "no space left the header at the foot of page 1");
   }
 
-  // A first point whose name cannot fit its column in any font (overflowing a cell that keeps
-  // its lines whole) neither widens every page's column nor sends the pages to be laid out: they
-  // are planned from the rows' text and are those of the report with a short first name.
+  // A first point whose name cannot fit its column in any font (too wide for a cell that keeps
+  // its lines whole) neither widens every page's column nor sends the pages to be laid out: the
+  // name wraps on page 1, within the page, and the other pages are planned from the rows' text
+  // and hold the rows of the report with a short first name, one page on.
   void oneOddFirstRowKeepsThePagesPlanned() {
     const QPageLayout layout = DefaultReportPageLayout();
     const QString text = ShippedTemplate();
@@ -735,9 +947,22 @@ class PagedReportTest : public QObject {
       CheckRows(report, kRows);
       if (QTest::currentTestFailed()) return;
       QVERIFY2(report.LaidOutPages() <= 4, qPrintable(QString::number(report.LaidOutPages())));
+      for (int page = 1; page <= report.PageCount(); ++page) {
+        const QString outside =
+            LastColumnOutside(*report.PageSource(page).first, report.PageSize().width());
+        QVERIFY2(outside.isEmpty(),
+                 qPrintable(QStringLiteral("page %1: %2").arg(page).arg(outside)));
+      }
       pageRows.push_back(report.PageRows());
     }
-    QCOMPARE(pageRows[1], pageRows[0]);
+    // The taller first row leaves fewer rows on page 1; each later page holds as many rows.
+    const auto& plain = pageRows[0];
+    const auto& odd = pageRows[1];
+    QVERIFY(odd.size() >= plain.size() && odd.size() <= plain.size() + 1);
+    QVERIFY(odd[0].second < plain[0].second);
+    for (size_t page = 1; page + 1 < plain.size(); ++page) {
+      QCOMPARE(odd[page].second - odd[page].first, plain[page].second - plain[page].first);
+    }
   }
 };
 
