@@ -389,11 +389,14 @@ void NvuUpdate() {
   // 20. The radio fix needs neither a speed nor dead reckoning. It is laid off with the ground
   // range: the slant range of the receiver's displays would put it too far from the beacon by
   // the height (1.6 km with the beacon 30 km abeam at 10,000 m). It is taken only while the
-  // working set's offset pair is its own leg's beacon: after a set change the receiver still
-  // gives the last leg's beacon and the pair is the end point the set held on standby, and a leg
-  // without a beacon keeps the pair of another. The lamp follows the switch and the receiver.
+  // working set's offset pair is its own leg's beacon and the receiver gives the beacon of the
+  // channel it is tuned to: after a set change the pair is the end point the set held on standby
+  // while the receiver still gives the last leg's beacon, a leg without a beacon keeps the pair of
+  // another, and once the new leg's beacon is entered the receiver goes on giving the old beacon
+  // until its next search on the new channel (up to two seconds). The lamp follows the switch and
+  // the receiver.
   NvuRsbnCorrectionOn = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 ? 1 : 0;
-  if (NvuRsbnCorrectionOn == 1 && SORB_nvu_rsbn_vvod == 1) {
+  if (NvuRsbnCorrectionOn == 1 && SORB_nvu_rsbn_vvod == 1 && RsbnBeaconChannel == RsbnChannel) {
     const SetPosition fix =
         RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnGroundRange, NvuBeaconS, NvuBeaconZ);
     SetFinite(working.s, MoveToward(NvuCurrentS, fix.s, kCorrectionStride));

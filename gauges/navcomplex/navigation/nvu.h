@@ -24,7 +24,8 @@ namespace VK_MODULE_LOCAL navcomplex {
 // InBus5Powered. Control panel: SORB_nvu_v51_key_set (power switch), the copies NvuDeadReckoningOn,
 // NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
 // NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
-// RsbnGroundRange (m). OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation
+// RsbnGroundRange (m), the selected channel RsbnChannel and the channel of the beacon received,
+// RsbnBeaconChannel. OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation
 // seconds); the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------

@@ -514,6 +514,60 @@ TEST_F(NavcomplexNvu, TheRadioFixTakesTheGroundRangeNotTheSlantRange) {
   EXPECT_NEAR(S(), -50000.0, 10.0);
 }
 
+// Retuned to another beacon's channel (as the entry of the next leg does), the receiver goes on
+// giving the old beacon, still valid, until its next search: the computer takes no fix from it
+// meanwhile. The search finds the new beacon, and the receiver settles on it before a fix comes.
+TEST_F(NavcomplexNvu, NoFixFromTheOldBeaconUntilTheReceiverFindsTheNewOne) {
+  WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg",
+            "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\nrsbn_2=33,55*0000,38*0000,0\r\n");
+  PowerUp();
+  Set("NvuDeadReckoningOn", 0);
+  Set("SORB_nvu_v51_key_scisl", 0);
+  Set("NvuCorrectionSwitch", 1);
+  Set("SORB_nvu_v51_key_korr", 1);
+  Set("SORB_azs_rsbn", 1);
+  Set("SORB_rsbn_pult_per_1_pos", 2);
+  Set("SORB_rsbn_pult_per_2_pos", 7);
+  // An eastbound leg, the aircraft on it 30 km due south of the first beacon.
+  Set("SORB_nvu_v140_zpu_1", 90.0);
+  Set("SORB_nvu_ugol_karty", 90.0);
+  Set("SORB_nvu_v52_1_in_dig_s_p", -50000.0);
+  Set("SORB_nvu_v52_1_in_dig_z_p", -30000.0);
+  Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
+  SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
+  SetToken(72, 37.0 * 281474976710656.0 / 360.0);
+  SetToken(73, 10000.0);
+  Tick(400);
+  ASSERT_EQ(P("RsbnValid"), 1.0);
+  ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
+  ASSERT_NEAR(S(), -50000.0, 10.0);
+
+  // Channel 33 (the panel takes it at the end of the tick), then the set 2 km off: the old
+  // beacon would pull it back at once.
+  Set("SORB_rsbn_pult_per_1_pos", 3);
+  Set("SORB_rsbn_pult_per_2_pos", 3);
+  Tick();
+  ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
+  Set("SORB_nvu_v52_1_in_dig_s", -52000.0);
+  int ticks = 0;
+  while (P("RsbnBeaconChannel") == 27.0 && ++ticks < 40) {
+    Tick();
+    ASSERT_EQ(P("RsbnChannel"), 33.0);
+    if (P("RsbnBeaconChannel") == 27.0) {
+      ASSERT_EQ(P("RsbnValid"), 1.0) << ticks;
+      ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0) << ticks;  // the lamp as before
+    }
+    ASSERT_EQ(S(), -52000.0) << ticks;
+  }
+  EXPECT_EQ(P("RsbnBeaconChannel"), 33.0);
+  EXPECT_LE(ticks, 36);
+  // The jump to the new beacon unsettles the receiver; settled again, it gives fixes.
+  EXPECT_EQ(P("RsbnValid"), 0.0);
+  Tick(400);
+  EXPECT_EQ(P("RsbnValid"), 1.0);
+  EXPECT_NE(S(), -52000.0);
+}
+
 TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {
   PowerUp();
   // No speed at all: the Doppler in memory, the air data powered with no airspeed.
