@@ -64,6 +64,12 @@ double SORB_nvu_out_snos_avt = 0.0;
 VK_PROBE(SORB_nvu_out_snos_avt);
 double SORB_nvu_ugol_karty = 0.0;
 VK_PROBE(SORB_nvu_ugol_karty);
+// 1 at module load: before the first entry, a flight's sets count as entered (as they do for a
+// restored flight saved without these flags).
+int32_t SORB_nvu_rez_kompl_vvod = 1;
+VK_PROBE(SORB_nvu_rez_kompl_vvod);
+int32_t SORB_nvu_rsbn_vvod = 1;
+VK_PROBE(SORB_nvu_rsbn_vvod);
 
 double NvuTurnAnticipation = 0.0;
 VK_PROBE(NvuTurnAnticipation);
@@ -311,11 +317,15 @@ void NvuUpdate() {
   // tracking it: after a short leg the next leg's data may have come too late for the 300 m a
   // tick to catch up (a caught-up set holds exactly that position already). The new leg's end is
   // armed at once: a leg that starts within its own turn-warning distance (a short leg after a
-  // sharp turn) would otherwise never be armed, never warn and never change.
+  // sharp turn) would otherwise never be armed, never warn and never change. The new standby set
+  // still holds the leg just left, and the new working set's offset pair is the standby end point
+  // it held, not a beacon of its own, until the next entry.
   if (SORB_nvu_smena_kompl == 1) {
     SORB_nvu_rab_kompl = SORB_nvu_rab_kompl == 0 ? 1 : 0;
     SORB_nvu_smena_kompl = 0;
     SORB_nvu_smena_kompl_virtnav = 1;
+    SORB_nvu_rez_kompl_vvod = 0;
+    SORB_nvu_rsbn_vvod = 0;
     if (NvuStandbyTracking == 1) {
       NvuWorkingSet().s = NvuStandbyTargetS;
       NvuWorkingSet().z = NvuStandbyTargetZ;
@@ -345,13 +355,16 @@ void NvuUpdate() {
   }
   NvuCounterPrevious = static_cast<int64_t>(counter);
   // 15, 16. The leg-end triggers; a change asked for here is served at the next tick. The next
-  // change waits while the data-entry panel has not yet taken the notice of the last one: with
-  // automatic entry the standby set receives the next leg only then, and a leg that starts past
-  // its own change point would otherwise swap straight back to the leg just left.
+  // change waits, its warning on and the working leg's S running on past its change point, until
+  // the standby set holds a leg put in since the last change (however late the crew enters it):
+  // a swap before that would go back to the leg just left. It also waits while the data-entry
+  // panel has not yet taken the notice of the last change: with automatic entry the next leg's
+  // number and data come together only then.
   SORB_nvu_rasst_tochki = working.s;
+  const bool holdChange = SORB_nvu_rez_kompl_vvod == 0 || SORB_nvu_smena_kompl_virtnav == 1;
   LegEndTriggers(SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old, NvuTurnAnticipation,
-                 NvuTurnPreset, SORB_nvu_smena_kompl_virtnav == 1, SORB_nvu_smen_trig_1,
-                 SORB_nvu_smen_trig_2, SORB_nvu_smena_kompl);
+                 NvuTurnPreset, holdChange, SORB_nvu_smen_trig_1, SORB_nvu_smen_trig_2,
+                 SORB_nvu_smena_kompl);
   SORB_nvu_rasst_tochki_old = SORB_nvu_rasst_tochki;
   // 17.
   NvuTrackAngle = working.track;
@@ -375,9 +388,15 @@ void NvuUpdate() {
   }
   // 20. The radio fix needs neither a speed nor dead reckoning. It is laid off with the ground
   // range: the slant range of the receiver's displays would put it too far from the beacon by
-  // the height (1.6 km with the beacon 30 km abeam at 10,000 m).
+  // the height (1.6 km with the beacon 30 km abeam at 10,000 m). It is taken only while the
+  // working set's offset pair is its own leg's beacon and the receiver gives the beacon of the
+  // channel it is tuned to: after a set change the pair is the end point the set held on standby
+  // while the receiver still gives the last leg's beacon, a leg without a beacon keeps the pair of
+  // another, and once the new leg's beacon is entered the receiver goes on giving the old beacon
+  // until its next search on the new channel (up to two seconds). The lamp follows the switch and
+  // the receiver.
   NvuRsbnCorrectionOn = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 ? 1 : 0;
-  if (NvuRsbnCorrectionOn == 1) {
+  if (NvuRsbnCorrectionOn == 1 && SORB_nvu_rsbn_vvod == 1 && RsbnBeaconChannel == RsbnChannel) {
     const SetPosition fix =
         RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnGroundRange, NvuBeaconS, NvuBeaconZ);
     SetFinite(working.s, MoveToward(NvuCurrentS, fix.s, kCorrectionStride));

@@ -24,7 +24,8 @@ namespace VK_MODULE_LOCAL navcomplex {
 // InBus5Powered. Control panel: SORB_nvu_v51_key_set (power switch), the copies NvuDeadReckoningOn,
 // NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
 // NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
-// RsbnGroundRange (m). OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation
+// RsbnGroundRange (m), the selected channel RsbnChannel and the channel of the beacon received,
+// RsbnBeaconChannel. OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation
 // seconds); the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------
@@ -48,6 +49,12 @@ extern int32_t SORB_nvu_smen_trig_2;
 extern double SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old;
 extern double SORB_nvu_out_skor_avt, SORB_nvu_out_snos_avt;
 extern double SORB_nvu_ugol_karty;
+// Saved too: whether the standby set holds a leg put in since the last set change (by the leg
+// entry, its desired-track setter or its offset buttons), without which the leg change waits; and
+// whether the working set's offset pair is its own leg's beacon (entered with a leg whose beacon
+// flag is 1, or set by hand), without which no radio fix is taken. Both 0 from a set change on.
+extern int32_t SORB_nvu_rez_kompl_vvod;
+extern int32_t SORB_nvu_rsbn_vvod;
 // Not saved: the turn anticipation of this tick (m), the true-airspeed sample and its filter
 // (km/h), the track error (degrees), the previous counter reading, the integration step of this
 // tick (s), the simulation-rate factor, the simulation-time-running flag and the simulation time

@@ -374,6 +374,10 @@ int32_t Correction(sdk::PixPoint*, uint32_t flags) {
   const CorrectionTarget target = CorrectionTargetOf(SORB_nvu_v51_per_left);
   if (target.value == nullptr) return 1;
   *target.value += Sign * (RightButton(flags) ? target.largeStep : target.smallStep);
+  // A pair keyed in by hand is the crew's: the standby set's end point of the next leg, or the
+  // working set's own beacon.
+  if (SORB_nvu_v51_per_left == 1 || SORB_nvu_v51_per_left == 2) SORB_nvu_rez_kompl_vvod = 1;
+  if (SORB_nvu_v51_per_left == -1 || SORB_nvu_v51_per_left == -2) SORB_nvu_rsbn_vvod = 1;
   return 1;
 }
 
@@ -388,6 +392,8 @@ int32_t TrackStep(sdk::PixPoint*, uint32_t flags) {
   double& track = Set == 1 ? SORB_nvu_v140_zpu_1 : SORB_nvu_v140_zpu_2;
   track = StepAngle(track, Sign * (RightButton(flags) ? 10.0 : 0.1), Sign < 0);
   NvuSetTrackCounter(Set == 1 ? Setter1 : Setter2, track);
+  // The standby set's track set by hand: the crew puts in the next leg.
+  if (&track == &NvuStandbySet().track) SORB_nvu_rez_kompl_vvod = 1;
   return 1;
 }
 // The track drums roll with the tenths drum.

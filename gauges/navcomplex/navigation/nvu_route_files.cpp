@@ -136,7 +136,9 @@ int32_t ReadRouteFile() {
 }
 
 // Leg entry: leg L into the working set (its start only for leg 1, its beacon when it has one)
-// and leg L + 1 into the standby set.
+// and leg L + 1 into the standby set. The standby set then holds the next leg, which lets the
+// computer's next leg change come; the working set's offset pair is its own leg's beacon only for
+// a leg that has one.
 void EnterLeg() {
   const int32_t l = SORB_c_num;
   const RouteLeg leg = NvuRouteLeg(l);
@@ -156,11 +158,13 @@ void EnterLeg() {
       working.offsetS = leg.beaconS * 1000.0;
       SORB_nvu_ugol_karty = leg.beaconMapAngle;
     }
+    SORB_nvu_rsbn_vvod = leg.beaconFlag == 1 ? 1 : 0;
     const RouteLeg next = NvuRouteLeg(l + 1);
     standby.offsetS = -next.length * 1000.0;
     standby.offsetZ = next.startZ * 1000.0;
     standby.track = WrapTrack(SORB_c_virt_zpu_p * NvuRouteFork + next.track);
     NvuSetTrackCounter(standby, standby.track);
+    SORB_nvu_rez_kompl_vvod = 1;
   }
   NvuEntryRequest = 0;
 }
@@ -351,7 +355,8 @@ void NvuDataUpdate() {
   if (NvuRealignLampTicks > 0 && --NvuRealignLampTicks == 0) NvuRealignLamp = 0;
   if (NvuCoverTicks > 0 && --NvuCoverTicks == 0) NvuRealignCover = 1;
   // 4. After a set change the leg number advances; with automatic entry the next leg is entered
-  // on the 37th tick of the notice (the swap tick counts as the first).
+  // on the 37th tick of the notice (the swap tick counts as the first). Without it the crew
+  // enters it, and the computer's next leg change waits for that entry.
   if (SORB_nvu_smena_kompl_virtnav == 1) {
     if (SORB_c_virt_avto == 1) {
       if (++NvuAutoEntryTicks > kAutoEntryDelayTicks) {

@@ -24,6 +24,8 @@ double RsbnRange = 0.0;
 VK_PROBE(RsbnRange);
 double RsbnGroundRange = 0.0;
 VK_PROBE(RsbnGroundRange);
+int32_t RsbnBeaconChannel = 0;
+VK_PROBE(RsbnBeaconChannel);
 
 int32_t SORB_azs_rsbn = 0;
 VK_PROBE(SORB_azs_rsbn);
@@ -129,6 +131,7 @@ void Search() {
       RsbnBeaconLon = row[2];
       RsbnBeaconElev = row[3];
       RsbnFound = 1;
+      RsbnBeaconChannel = RsbnChannel;
       return;
     }
   }

@@ -59,6 +59,11 @@ extern double RsbnRange;    // slant range from the beacon, metres
 // horizontal plane of its coordinate sets.
 extern double RsbnGroundRange;
 extern int32_t RsbnValid;  // a fix: settled and in line of sight, 0/1
+// The channel of the beacon whose range and azimuth the receiver gives: the selected channel at
+// the last search that found a beacon (0 before the first). Until the next search after the
+// channel is changed it differs from the selected channel, while the values still belong to the
+// beacon of the old one.
+extern int32_t RsbnBeaconChannel;
 // The no-signal flags, 0/1.
 extern int32_t RsbnRangeMissing;
 extern int32_t RsbnAzimuthMissing;

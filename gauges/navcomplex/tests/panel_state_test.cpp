@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame/probe.h"
+#include "navigation/nvu.h"
 #include "setup.h"
 
 namespace navcomplex {
@@ -148,7 +149,7 @@ const std::set<std::string> kByteKeys = {
 
 TEST(PanelStateKeys, EveryKeyOnceWithItsType) {
   const auto keys = PanelStateKeys();
-  ASSERT_EQ(keys.size(), 256u);
+  ASSERT_EQ(keys.size(), 258u);
   std::set<std::string> names;
   std::set<const void*> globals;
   std::size_t unsignedKeys = 0;
@@ -167,7 +168,7 @@ TEST(PanelStateKeys, EveryKeyOnceWithItsType) {
                             std::strcmp(k.name, "SORB_at_on") == 0;
     EXPECT_EQ(k.restored, !keptOnLoad);
   }
-  EXPECT_EQ(globals.size(), 256u);  // no global stands for two keys
+  EXPECT_EQ(globals.size(), 258u);  // no global stands for two keys
   EXPECT_EQ(unsignedKeys, 1u);
   EXPECT_EQ(names.count("SORB_rv_5m_num1_progr_alt"), 0u);
   EXPECT_EQ(names.count("SORB_rv_5m_num2_progr_alt"), 0u);
@@ -248,7 +249,7 @@ TEST(PanelStateKeys, EachKeyGoesToTheGlobalOfItsNameAndBack) {
   }
   gSaved.clear();
   PanelStateSave(&gSaveService);
-  ASSERT_EQ(gSaved.size(), 256u);
+  ASSERT_EQ(gSaved.size(), 258u);
   for (const SavedKey& k : PanelStateKeys())
     EXPECT_EQ(gSaved[k.name], ProbeValue(k.name)) << k.name;
 
@@ -262,6 +263,27 @@ TEST(PanelStateKeys, EachKeyGoesToTheGlobalOfItsNameAndBack) {
     const double expected = k.restored ? gSaved[k.name] : 0.0;
     EXPECT_EQ(ProbeValue(k.name), expected) << k.name;
   }
+}
+
+// A flight saved before the navigation computer kept whether its sets were entered since the last
+// set change: its sets count as entered, whatever the running module had.
+TEST(PanelStateKeys, AFlightSavedWithoutTheEntryFlagsCountsItsSetsAsEntered) {
+  gSaved.clear();
+  PanelStateSave(&gSaveService);
+  gSaved.erase("SORB_nvu_rez_kompl_vvod");
+  gSaved.erase("SORB_nvu_rsbn_vvod");
+  gFile = gSaved;
+  SORB_nvu_rez_kompl_vvod = 0;
+  SORB_nvu_rsbn_vvod = 0;
+  PanelStateLoad(&gService);
+  EXPECT_EQ(SORB_nvu_rez_kompl_vvod, 1);
+  EXPECT_EQ(SORB_nvu_rsbn_vvod, 1);
+  // Saved with them, a flight gets them back.
+  gFile["SORB_nvu_rez_kompl_vvod"] = 0.0;
+  gFile["SORB_nvu_rsbn_vvod"] = 0.0;
+  PanelStateLoad(&gService);
+  EXPECT_EQ(SORB_nvu_rez_kompl_vvod, 0);
+  EXPECT_EQ(SORB_nvu_rsbn_vvod, 0);
 }
 
 TEST(PanelStateKeys, IntegersAreSavedExactlyAndNothingNotFinite) {

@@ -18,6 +18,8 @@ constexpr char kModule[] = "navcomplex";
 constexpr double kTestSpeed = 710.0 / 3.6;  // the Doppler's test speed, m/s
 constexpr double kTickSeconds = 1.0 / 18.0;
 constexpr double kStallSeconds = 0.055;
+constexpr auto kLeft = simhost::MouseEvent::kLeft;
+constexpr auto kRight = simhost::MouseEvent::kRight;
 
 class NavcomplexNvu : public testbed::ModuleTest {
  protected:
@@ -207,6 +209,8 @@ TEST_F(NavcomplexNvu, ALegThatStartsWithinItsWarningDistanceWarnsAtOnceAndChange
   EXPECT_NEAR(start, -11000.0, 20.0);
   EXPECT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
   EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+  // The leg after it entered into the new standby set at once.
+  Set("SORB_nvu_rez_kompl_vvod", 1);
   // The first tick in the new leg's system compares S with the old leg's S: no warning yet.
   Tick();
   EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
@@ -260,6 +264,161 @@ TEST_F(NavcomplexNvu, ALegChangeWaitsForTheNextLegsEntry) {
   EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
   Tick();
   EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+}
+
+// Without automatic entry, after a set change the standby set still holds the leg just left. The
+// next change then waits, its warning lit and the working S running on past the change point and
+// past 0, until a leg is put into the standby set: by the entry, by the standby set's track setter
+// or by its offset buttons. Then it comes at once. The working set's setter and offset buttons
+// leave it waiting.
+TEST_F(NavcomplexNvu, WithoutANewLegOnStandbyTheLegChangeWaitsWarningLit) {
+  const struct {
+    const char* what;
+    const char* gauge;
+    int x, y;
+    int selector;
+    simhost::MouseEvent button;
+    bool releases;
+  } cases[] = {
+      {"NVU data enter", "VirtNav", 120, 95, 0, kLeft, true},
+      {"standby track (set 1) plus", "NVU_V140_Pult", 250, 160, 0, kLeft, true},
+      {"standby track (set 1) minus", "NVU_V140_Pult", 110, 160, 0, kRight, true},
+      {"standby offset S plus", "NVU_V51_Pult", 250, 270, 1, kLeft, true},
+      {"standby offset Z minus", "NVU_V51_Pult", 110, 270, 2, kRight, true},
+      {"working track (set 2) plus", "NVU_V140_Pult", 250, 305, 0, kLeft, false},
+      {"working beacon S plus", "NVU_V51_Pult", 250, 270, -1, kLeft, false},
+      {"working beacon Z plus", "NVU_V51_Pult", 250, 270, -2, kLeft, false},
+      {"working S plus", "NVU_V51_Pult", 250, 270, 3, kLeft, false},
+      {"working Z plus", "NVU_V51_Pult", 250, 270, 4, kLeft, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Load(kModule));
+    for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
+      ASSERT_TRUE(OpenGauge(gauge));
+    }
+    PowerUpWithPresetTwo();
+    Set("SORB_nvu_v51_per_left", c.selector);
+    // Leg 1 entered long ago: its end 10.2 km ahead, warned; leg 2 on standby. Leg 2 has no start
+    // or beacon of its own (its entry leaves the working set alone) and 10 km anticipation.
+    Set("SORB_c_num", 1);
+    Set("NvuRoutePointCount", 10);
+    Set("NvuRouteTurnAnticipation[2]", 10);
+    WarnedBeforeTheLegEnd(-10200.0);
+    Set("SORB_nvu_v52_2_in_dig_s_p", -1000.0);
+    TicksUntilTheSetsChange();
+    ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+    EXPECT_EQ(P("SORB_c_num"), 2.0);  // advanced at the change
+    // Leg 2 a short one: its change point already behind.
+    Set("SORB_nvu_v52_2_in_dig_s", -500.0);
+    Tick(200);
+    const double s = P("SORB_nvu_v52_2_in_dig_s");
+    EXPECT_GT(s, 1500.0);
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
+    EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+    EXPECT_EQ(P("SORB_c_num"), 2.0);
+
+    Click(c.gauge, Point(c.x, c.y), c.button);
+    Tick(3);
+    if (c.releases) {
+      EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);  // waiting for the leg after it
+    } else {
+      Tick(50);
+      EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+      EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+      EXPECT_GT(P("SORB_nvu_v52_2_in_dig_s"), s);
+    }
+    EXPECT_EQ(P("SORB_c_num"), c.releases ? 3.0 : 2.0);
+  }
+}
+
+// After a set change the receiver still gives the last leg's beacon, and the new working set's
+// offset pair is the end point it held on standby: no fix is taken, with the lamp lit, until the
+// new leg's beacon is entered, by the entry of a leg that has one or by hand with the working
+// set's offset buttons. A leg entered without a beacon takes no fix at all.
+TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
+  const struct {
+    const char* what;
+    int beaconFlag;  // leg 2's
+    int selector;    // the offset button pressed, 0 none: the entry instead
+    bool fixes;
+  } cases[] = {
+      {"leg 2 entered with its beacon", 1, 0, true},
+      {"leg 2 entered, no beacon", 0, 0, false},
+      {"beacon S set by hand", 0, -1, true},
+      {"beacon Z set by hand", 0, -2, true},
+      {"the standby end point set by hand", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Load(kModule));
+    for (const char* gauge : {"VirtNav", "NVU_V51_Pult"}) ASSERT_TRUE(OpenGauge(gauge));
+    PowerUp();
+    Set("NvuDeadReckoningOn", 0);
+    Set("SORB_nvu_v51_key_scisl", 0);
+    Set("NvuCorrectionSwitch", 1);
+    Set("SORB_nvu_v51_key_korr", 1);
+    Set("SORB_nvu_v51_per_left", c.selector);
+    // Leg 2 of the route: 0.6 km right of its beacon's position in its system, which is where the
+    // set lies; its beacon 10 km ahead on the leg.
+    Set("SORB_c_num", 1);
+    Set("NvuRoutePointCount", 4);
+    Set("NvuRouteBeaconFlag[2]", c.beaconFlag);
+    Set("NvuRouteBeaconS[2]", -40.0);
+    Set("NvuRouteBeaconZ[2]", 0.0);
+    Set("NvuRouteMapAngle[2]", 0.0);
+    // The set taking over (set 2) holds leg 1's end point in leg 2's system, -50 km along.
+    Set("SORB_nvu_v52_2_in_dig_s_p", -50000.0);
+    Set("SORB_nvu_v52_2_in_dig_z_p", 0.0);
+    Set("SORB_nvu_v52_2_in_dig_s", -50000.0);
+    Set("SORB_nvu_v52_2_in_dig_z", 0.0);
+    Set("SORB_nvu_smena_kompl", 1);
+    // The receiver, still on leg 1's beacon: 10 km from it, on the S axis.
+    auto holdFix = [this] {
+      Set("RsbnValid", 1);
+      Set("RsbnAzimuth", 180.0);
+      Set("RsbnGroundRange", 10000.0);
+    };
+    for (int i = 0; i < 10; ++i) {
+      holdFix();
+      Tick();
+      ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+      EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+      EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_s"), -50000.0);
+      EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_z"), 0.0);
+    }
+    EXPECT_EQ(P("SORB_c_num"), 2.0);
+    EXPECT_EQ(P("SORB_nvu_rsbn_vvod"), 0.0);
+    // Leg 2's beacon entered: on the S axis 10 km behind it is S -50 km, where the set lies.
+    if (c.selector == 0) {
+      Click("VirtNav", Point(120, 95));
+    } else {
+      Click("NVU_V51_Pult", Point(250, 270));
+    }
+    holdFix();
+    Tick();
+    EXPECT_EQ(P("SORB_nvu_rsbn_vvod"), c.fixes ? 1.0 : 0.0);
+    // The receiver now gives a fix 2 km ahead of the set.
+    for (int i = 0; i < 3; ++i) {
+      Set("RsbnValid", 1);
+      Set("RsbnAzimuth", 180.0);
+      Set("RsbnGroundRange", 8000.0);
+      Tick();
+      EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+    }
+    // Taken, it moves the set 150 m a tick.
+    const double moved = std::abs(P("SORB_nvu_v52_2_in_dig_s") + 50000.0);
+    if (c.fixes) {
+      EXPECT_GE(moved, 450.0 - 1e-6);
+    } else {
+      EXPECT_EQ(moved, 0.0);
+    }
+  }
 }
 
 TEST_F(NavcomplexNvu, WithoutAPresetTheAircraftFliesPastTheTurnPoint) {
@@ -353,6 +512,60 @@ TEST_F(NavcomplexNvu, TheRadioFixTakesTheGroundRangeNotTheSlantRange) {
   EXPECT_NEAR(P("RsbnRange"), std::sqrt(30000.0 * 30000.0 + 10000.0 * 10000.0), 1.0);
   EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), 0.0, 1.0);
   EXPECT_NEAR(S(), -50000.0, 10.0);
+}
+
+// Retuned to another beacon's channel (as the entry of the next leg does), the receiver goes on
+// giving the old beacon, still valid, until its next search: the computer takes no fix from it
+// meanwhile. The search finds the new beacon, and the receiver settles on it before a fix comes.
+TEST_F(NavcomplexNvu, NoFixFromTheOldBeaconUntilTheReceiverFindsTheNewOne) {
+  WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg",
+            "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\nrsbn_2=33,55*0000,38*0000,0\r\n");
+  PowerUp();
+  Set("NvuDeadReckoningOn", 0);
+  Set("SORB_nvu_v51_key_scisl", 0);
+  Set("NvuCorrectionSwitch", 1);
+  Set("SORB_nvu_v51_key_korr", 1);
+  Set("SORB_azs_rsbn", 1);
+  Set("SORB_rsbn_pult_per_1_pos", 2);
+  Set("SORB_rsbn_pult_per_2_pos", 7);
+  // An eastbound leg, the aircraft on it 30 km due south of the first beacon.
+  Set("SORB_nvu_v140_zpu_1", 90.0);
+  Set("SORB_nvu_ugol_karty", 90.0);
+  Set("SORB_nvu_v52_1_in_dig_s_p", -50000.0);
+  Set("SORB_nvu_v52_1_in_dig_z_p", -30000.0);
+  Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
+  SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
+  SetToken(72, 37.0 * 281474976710656.0 / 360.0);
+  SetToken(73, 10000.0);
+  Tick(400);
+  ASSERT_EQ(P("RsbnValid"), 1.0);
+  ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
+  ASSERT_NEAR(S(), -50000.0, 10.0);
+
+  // Channel 33 (the panel takes it at the end of the tick), then the set 2 km off: the old
+  // beacon would pull it back at once.
+  Set("SORB_rsbn_pult_per_1_pos", 3);
+  Set("SORB_rsbn_pult_per_2_pos", 3);
+  Tick();
+  ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
+  Set("SORB_nvu_v52_1_in_dig_s", -52000.0);
+  int ticks = 0;
+  while (P("RsbnBeaconChannel") == 27.0 && ++ticks < 40) {
+    Tick();
+    ASSERT_EQ(P("RsbnChannel"), 33.0);
+    if (P("RsbnBeaconChannel") == 27.0) {
+      ASSERT_EQ(P("RsbnValid"), 1.0) << ticks;
+      ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0) << ticks;  // the lamp as before
+    }
+    ASSERT_EQ(S(), -52000.0) << ticks;
+  }
+  EXPECT_EQ(P("RsbnBeaconChannel"), 33.0);
+  EXPECT_LE(ticks, 36);
+  // The jump to the new beacon unsettles the receiver; settled again, it gives fixes.
+  EXPECT_EQ(P("RsbnValid"), 0.0);
+  Tick(400);
+  EXPECT_EQ(P("RsbnValid"), 1.0);
+  EXPECT_NE(S(), -52000.0);
 }
 
 TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {
@@ -507,6 +720,8 @@ TEST_F(NavcomplexNvu, ItsStateIsSavedAndRestoredWithTheFlight) {
       {"SORB_nvu_rasst_tochki_old", -88010.0},
       {"SORB_nvu_smen_trig_1", 1},
       {"SORB_nvu_smen_trig_2", 0},
+      {"SORB_nvu_rez_kompl_vvod", 0},
+      {"SORB_nvu_rsbn_vvod", 0},
   };
   SetFlight("leg.flt");
   Tick(7);
