@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/convert.h"
+#include "module.h"
 #include "sdk/panels.h"
 #include "simhost/host.h"
 #include "text.h"
@@ -381,6 +382,15 @@ bool Host::PublishedValue(const std::string& name, double* value) const {
 bool Host::SetPublishedValue(const std::string& name, double value) {
   std::lock_guard lock(mutex_);
   return state_->SetPublishedValue(name, value);
+}
+
+std::vector<Host::PublishedVariable> Host::PublishedVariables() const {
+  std::lock_guard lock(mutex_);
+  std::vector<PublishedVariable> all;
+  for (const SimState::Published& p : state_->AllPublished()) {
+    all.push_back({p.name, p.type, p.owner != nullptr ? p.owner->name : std::string()});
+  }
+  return all;
 }
 
 }  // namespace simhost

@@ -37,6 +37,7 @@ class SimState {
     uint32_t type = 0;
     Module* owner = nullptr;
   };
+  const std::vector<Published>& AllPublished() const { return published_; }
 
   // ---- tokens and time -----------------------------------------------------------------------
   double Token(uint32_t id) const;
@@ -113,7 +114,8 @@ class SimState {
   // nothing was published or withdrawn since and the text there still reads the same.
   const Published* FindPublishedFor(const char* name) {
     const FoundName* f = KeptFoundName(name);
-    if (f != nullptr && f->version == publishedVersion_ && std::strcmp(name, f->text.c_str()) == 0) {
+    if (f != nullptr && f->version == publishedVersion_ &&
+        std::strcmp(name, f->text.c_str()) == 0) {
       return f->found;
     }
     return FindPublishedAgain(name);
@@ -251,7 +253,7 @@ class SimState {
   }
   std::unordered_map<uint64_t, AircraftVarEntry> aircraftVars_;
   NamedValues namedValues_;  // by id
-  NameIndex namedIndex_;  // name -> id
+  NameIndex namedIndex_;     // name -> id
   // In publication order (withdrawals are reported in it), with the index of each name.
   std::vector<Published> published_;
   NameIndex publishedIndex_;

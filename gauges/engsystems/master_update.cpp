@@ -204,7 +204,8 @@ void PublishHydraulicVolumes() {
 // Drains run faster while a system is low: x 1.7 for each published pressure below 50.
 void HydraulicLowPressureStep() {
   HydraulicLowPressureFactor = 1.0;
-  for (double p : {HYDRO_SET_1_P, HYDRO_SET_2_P, HYDRO_SET_3_P}) {
+  const double pressures[] = {HYDRO_SET_1_P, HYDRO_SET_2_P, HYDRO_SET_3_P};
+  for (double p : pressures) {
     if (p < 50.0) HydraulicLowPressureFactor *= 1.7;
   }
 }

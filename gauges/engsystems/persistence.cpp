@@ -27,7 +27,7 @@ namespace {
 
 struct SavedKey {
   frame::StateKey key;
-  std::variant<int32_t*, double*> variable;
+  std::variant<int32_t*, double*, frame::PublishedDouble*> variable;
 };
 
 using frame::kSwitch;

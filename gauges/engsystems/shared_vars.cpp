@@ -27,23 +27,23 @@ namespace engsystems {
 
 using namespace frame::xchg;
 
-double HYDRO_SET_1_V = 0.0;
+frame::PublishedDouble HYDRO_SET_1_V = 0.0;
 VK_PROBE(HYDRO_SET_1_V);
-double HYDRO_SET_1_P = 0.0;
+frame::PublishedDouble HYDRO_SET_1_P = 0.0;
 VK_PROBE(HYDRO_SET_1_P);
-double HYDRO_SET_2_V = 0.0;
+frame::PublishedDouble HYDRO_SET_2_V = 0.0;
 VK_PROBE(HYDRO_SET_2_V);
-double HYDRO_SET_2_P = 0.0;
+frame::PublishedDouble HYDRO_SET_2_P = 0.0;
 VK_PROBE(HYDRO_SET_2_P);
-double HYDRO_SET_3_V = 0.0;
+frame::PublishedDouble HYDRO_SET_3_V = 0.0;
 VK_PROBE(HYDRO_SET_3_V);
-double HYDRO_SET_3_P = 0.0;
+frame::PublishedDouble HYDRO_SET_3_P = 0.0;
 VK_PROBE(HYDRO_SET_3_P);
-double HYDRO_SET_1_EF = 0.0;
+frame::PublishedDouble HYDRO_SET_1_EF = 0.0;
 VK_PROBE(HYDRO_SET_1_EF);
-double HYDRO_SET_2_EF = 0.0;
+frame::PublishedDouble HYDRO_SET_2_EF = 0.0;
 VK_PROBE(HYDRO_SET_2_EF);
-double HYDRO_SET_3_EF = 0.0;
+frame::PublishedDouble HYDRO_SET_3_EF = 0.0;
 VK_PROBE(HYDRO_SET_3_EF);
 int32_t HYDRO_RA56_PITCH1 = 0;
 VK_PROBE(HYDRO_RA56_PITCH1);
@@ -104,34 +104,28 @@ namespace {
 
 constexpr int32_t kNoFlapsCommand = 0x10000;
 
-struct Published {
-  const char* name;
-  void* storage;
-  uint32_t type;
-};
-
-const Published kHydroVariables[] = {
-    {"HYDRO_SET_1_V", &HYDRO_SET_1_V, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_1_P", &HYDRO_SET_1_P, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_2_V", &HYDRO_SET_2_V, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_2_P", &HYDRO_SET_2_P, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_3_V", &HYDRO_SET_3_V, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_3_P", &HYDRO_SET_3_P, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_1_EF", &HYDRO_SET_1_EF, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_2_EF", &HYDRO_SET_2_EF, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_SET_3_EF", &HYDRO_SET_3_EF, sdk::kVarTypeFloat64Hydro},
-    {"HYDRO_RA56_PITCH1", &HYDRO_RA56_PITCH1, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_PITCH2", &HYDRO_RA56_PITCH2, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_PITCH3", &HYDRO_RA56_PITCH3, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_BANK1", &HYDRO_RA56_BANK1, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_BANK2", &HYDRO_RA56_BANK2, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_BANK3", &HYDRO_RA56_BANK3, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_YAW1", &HYDRO_RA56_YAW1, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_YAW2", &HYDRO_RA56_YAW2, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_YAW3", &HYDRO_RA56_YAW3, sdk::kVarTypeInt32Flag},
-    {"HYDRO_RA56_KOLC_SWITCH", &HYDRO_RA56_KOLC_SWITCH, sdk::kVarTypeInt32Flag},
-    {"QV_PANEL_LIGHT", &QV_PANEL_LIGHT, sdk::kVarTypeInt32Flag},
-    {"QV_GAUGE_LIGHT", &QV_GAUGE_LIGHT, sdk::kVarTypeInt32Flag},
+const frame::host::PublishedVariable kHydroVariables[] = {
+    {"HYDRO_SET_1_V", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_1_V},
+    {"HYDRO_SET_1_P", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_1_P},
+    {"HYDRO_SET_2_V", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_2_V},
+    {"HYDRO_SET_2_P", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_2_P},
+    {"HYDRO_SET_3_V", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_3_V},
+    {"HYDRO_SET_3_P", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_3_P},
+    {"HYDRO_SET_1_EF", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_1_EF},
+    {"HYDRO_SET_2_EF", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_2_EF},
+    {"HYDRO_SET_3_EF", sdk::kVarTypeFloat64Hydro, &HYDRO_SET_3_EF},
+    {"HYDRO_RA56_PITCH1", sdk::kVarTypeInt32Flag, &HYDRO_RA56_PITCH1},
+    {"HYDRO_RA56_PITCH2", sdk::kVarTypeInt32Flag, &HYDRO_RA56_PITCH2},
+    {"HYDRO_RA56_PITCH3", sdk::kVarTypeInt32Flag, &HYDRO_RA56_PITCH3},
+    {"HYDRO_RA56_BANK1", sdk::kVarTypeInt32Flag, &HYDRO_RA56_BANK1},
+    {"HYDRO_RA56_BANK2", sdk::kVarTypeInt32Flag, &HYDRO_RA56_BANK2},
+    {"HYDRO_RA56_BANK3", sdk::kVarTypeInt32Flag, &HYDRO_RA56_BANK3},
+    {"HYDRO_RA56_YAW1", sdk::kVarTypeInt32Flag, &HYDRO_RA56_YAW1},
+    {"HYDRO_RA56_YAW2", sdk::kVarTypeInt32Flag, &HYDRO_RA56_YAW2},
+    {"HYDRO_RA56_YAW3", sdk::kVarTypeInt32Flag, &HYDRO_RA56_YAW3},
+    {"HYDRO_RA56_KOLC_SWITCH", sdk::kVarTypeInt32Flag, &HYDRO_RA56_KOLC_SWITCH},
+    {"QV_PANEL_LIGHT", sdk::kVarTypeInt32Flag, &QV_PANEL_LIGHT},
+    {"QV_GAUGE_LIGHT", sdk::kVarTypeInt32Flag, &QV_GAUGE_LIGHT},
 };
 
 constexpr char kApuHandlerName[] = "HAPUSwAndBtns";
@@ -166,19 +160,14 @@ const void* NavVarAddresses[static_cast<std::size_t>(NavVar::kCount)] = {};
 
 double NavVarLastFinite[static_cast<std::size_t>(NavVar::kCount)] = {};
 
-namespace {
-// The last finite value of each published pressure read back (BindSharedVariables).
-double PressureReadBack[3] = {};
-}  // namespace
-
 void RegisterHydroVariables() {
-  for (const Published& v : kHydroVariables) {
-    frame::host::register_var_by_name(v.storage, v.type, v.name);
-  }
+  for (const frame::host::PublishedVariable& v : kHydroVariables) frame::host::Publish(v);
 }
 
 void UnregisterHydroVariables() {
-  for (const Published& v : kHydroVariables) frame::host::unregister_var_by_name(v.name);
+  for (const frame::host::PublishedVariable& v : kHydroVariables) {
+    frame::host::unregister_var_by_name(v.name);
+  }
 }
 
 // A handler is published as a pointer variable whose address is the function itself.
@@ -195,12 +184,6 @@ void UnpublishCommandHandlers() {
 }
 
 void BindSharedVariables() {
-  // The published pressures are read back in the tick (the hydraulic model integrates the
-  // volumes from them) as the last tick left them or as another module or add-on wrote them
-  // since: never a value that is no number. The volumes and effectiveness are only written.
-  frame::KeepPublishedFinite(HYDRO_SET_1_P, PressureReadBack[0]);
-  frame::KeepPublishedFinite(HYDRO_SET_2_P, PressureReadBack[1]);
-  frame::KeepPublishedFinite(HYDRO_SET_3_P, PressureReadBack[2]);
   // Every name is looked up again each tick: a variable is read only while its module still
   // publishes it, and a module that went away leaves its defaults here, never an address of
   // storage that is gone.

@@ -15,11 +15,13 @@ namespace VK_MODULE_LOCAL engsystems {
 // ---- published by name at module initialisation, withdrawn at deinitialisation ----------------
 // Hydraulic systems 1..3: volume, pressure (kgf/cm2) and effectiveness (pressure / 2.5), the
 // values the master update takes from the hydraulic model each tick (type 21, double).
-extern double HYDRO_SET_1_V, HYDRO_SET_1_P, HYDRO_SET_2_V, HYDRO_SET_2_P, HYDRO_SET_3_V,
-    HYDRO_SET_3_P;
-extern double HYDRO_SET_1_EF, HYDRO_SET_2_EF, HYDRO_SET_3_EF;
-// Another module or add-on may write into these as well: each tick the module reads the pressures
-// back (BindSharedVariables), one that is no number put back to the last finite value it held.
+// Another module or add-on may write into these as well: the module reads them back (the
+// hydraulic model integrates the volumes from the pressures, the gauges show them, the save
+// keeps them) only through frame::PublishedDouble, so a value that is no number reads as the
+// last finite value the variable held.
+extern frame::PublishedDouble HYDRO_SET_1_V, HYDRO_SET_1_P, HYDRO_SET_2_V, HYDRO_SET_2_P,
+    HYDRO_SET_3_V, HYDRO_SET_3_P;
+extern frame::PublishedDouble HYDRO_SET_1_EF, HYDRO_SET_2_EF, HYDRO_SET_3_EF;
 // Availability (0/1) of each RA-56 actuator channel (type 17, int32).
 extern int32_t HYDRO_RA56_PITCH1, HYDRO_RA56_PITCH2, HYDRO_RA56_PITCH3;
 extern int32_t HYDRO_RA56_BANK1, HYDRO_RA56_BANK2, HYDRO_RA56_BANK3;

@@ -61,14 +61,8 @@ constexpr uint32_t kKeySpoilersOff = 0x10211;
 constexpr uint32_t kKeySpoilersOn = 0x10210;
 constexpr uint32_t kKeySpoilersSet = 0x100FA;
 
-struct Published {
-  const char* name;
-  uint32_t type;
-  void* address;
-};
-
 // In the order they are published and withdrawn.
-const std::array<Published, 37> kPublished = {{
+const std::array<frame::host::PublishedVariable, 37> kPublished = {{
     {"HYDRO_RP_ELEVATOR_1", sdk::kVarTypeFloat64, &HYDRO_RP_ELEVATOR_1},
     {"HYDRO_RP_ELEVATOR_2", sdk::kVarTypeFloat64, &HYDRO_RP_ELEVATOR_2},
     {"HYDRO_RP_ELEVATOR_3", sdk::kVarTypeFloat64, &HYDRO_RP_ELEVATOR_3},
@@ -164,15 +158,17 @@ void VcVarsRegister() {
   ApuCommandHandlerBound = EngineStartCommandHandlerBound = 0;
   SetCopiesToDefaults();
 
-  for (const Published& p : kPublished) {
+  for (const frame::host::PublishedVariable& p : kPublished) {
     if (p.address == &SpoilersHPosToEQ) SpoilersHPosToEQ = 0;
     if (p.address == &FlapsCmdFSUToEQ) FlapsCmdFSUToEQ = 0;
-    frame::host::register_var_by_name(p.address, p.type, p.name);
+    frame::host::Publish(p);
   }
 }
 
 void VcVarsUnregister() {
-  for (const Published& p : kPublished) frame::host::unregister_var_by_name(p.name);
+  for (const frame::host::PublishedVariable& p : kPublished) {
+    frame::host::unregister_var_by_name(p.name);
+  }
 }
 
 void VcVarsBindingStep() {

@@ -8,11 +8,11 @@
 
 namespace navcomplex {
 
-double RUD_1_POS = 0.0;
+frame::PublishedDouble RUD_1_POS = 0.0;
 VK_PROBE(RUD_1_POS);
-double RUD_2_POS = 0.0;
+frame::PublishedDouble RUD_2_POS = 0.0;
 VK_PROBE(RUD_2_POS);
-double RUD_3_POS = 0.0;
+frame::PublishedDouble RUD_3_POS = 0.0;
 VK_PROBE(RUD_3_POS);
 
 namespace {
@@ -30,11 +30,13 @@ void SetAll(double value) { RUD_1_POS = RUD_2_POS = RUD_3_POS = value; }
 
 // std::clamp(lever, lo, hi) stored in `lever`, where a lever already within its range is left as
 // it is: the handler sees every key event of the simulator, some twenty a tick, and nearly all
-// of them find the levers in range.
-void BringIntoRange(double& lever, double lo, double hi) {
-  if (lever < lo) {
+// of them find the levers in range. A lever another writer left at no number reads (and is put
+// back) at its last position first.
+void BringIntoRange(frame::PublishedDouble& lever, double lo, double hi) {
+  const double position = lever;
+  if (position < lo) {
     lever = lo;
-  } else if (hi < lever) {
+  } else if (hi < position) {
     lever = hi;
   }
 }

@@ -4,15 +4,18 @@
 
 #include <cstdint>
 
+#include "frame/last_finite.h"
 #include "frame/module_local.h"
 #include "sdk/panels.h"
 
 namespace VK_MODULE_LOCAL navcomplex {
 
 // Simulator throttle units: 0 idle to 16383 full; levers 1 and 3 reach -18 (reverse range).
-extern double RUD_1_POS;
-extern double RUD_2_POS;
-extern double RUD_3_POS;
+// Published by name, so another add-on may write into them: a value that is no number reads as
+// the lever's last position (frame::PublishedDouble), never as an end stop.
+extern frame::PublishedDouble RUD_1_POS;
+extern frame::PublishedDouble RUD_2_POS;
+extern frame::PublishedDouble RUD_3_POS;
 
 // Registered with the simulator as frame::Shielded<ThrottleKeyHandler>.
 void ThrottleKeyHandler(uint32_t eventId, uint32_t value, void* userData);

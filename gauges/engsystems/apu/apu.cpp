@@ -574,7 +574,7 @@ void ApuInit() {
   ApuSoundRow = ApuCrankShortened = 0;
   ApuStartSounded = ApuStopSounded = ApuLampTestSounded = 0;
   APU_OFF = 1;
-  frame::host::register_var_by_name(&APU_OFF, sdk::kVarTypeBool32, kApuOffName);
+  frame::host::Publish({kApuOffName, sdk::kVarTypeBool32, &APU_OFF});
 }
 
 void ApuDeinit() { frame::host::unregister_var_by_name(kApuOffName); }

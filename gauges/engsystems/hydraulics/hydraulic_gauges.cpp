@@ -121,7 +121,7 @@ double FluidNeedle1(sdk::ElementHeader*) {
 
 double FluidNeedle2(sdk::ElementHeader*) {
   if (FluidCheckButton2 == 0 || !DcBusesPowered()) return 0.0;
-  return std::clamp(HYDRO_SET_3_V, 12.0, 35.0);
+  return std::clamp(HYDRO_SET_3_V.Read(), 12.0, 35.0);
 }
 
 // ---- the panel's mouse functions --------------------------------------------------------------
@@ -180,7 +180,8 @@ const int32_t* const kRa56Available[3][3] = {
     {&HYDRO_RA56_YAW1, &HYDRO_RA56_YAW2, &HYDRO_RA56_YAW3},
 };
 constexpr int kAxisActuator[3] = {kActuatorElevator, kActuatorAileron, kActuatorRudder};
-const double* const kPublishedPressure[3] = {&HYDRO_SET_1_P, &HYDRO_SET_2_P, &HYDRO_SET_3_P};
+const frame::PublishedDouble* const kPublishedPressure[3] = {&HYDRO_SET_1_P, &HYDRO_SET_2_P,
+                                                             &HYDRO_SET_3_P};
 
 template <Axis A, int Channel>
 double Ra56SwitchImage(sdk::ElementHeader*) {

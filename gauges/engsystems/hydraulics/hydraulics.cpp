@@ -88,8 +88,10 @@ constexpr double kWindmillAirspeedKmh = 200.0;
 
 double* const kPressure[] = {&mfHS1P, &mfHS2P, &mfHS3P};
 double* const kVolume[] = {&mfHS1V, &mfHS2V, &mfHS3V};
-double* const kPublishedPressure[] = {&HYDRO_SET_1_P, &HYDRO_SET_2_P, &HYDRO_SET_3_P};
-double* const kEffectiveness[] = {&HYDRO_SET_1_EF, &HYDRO_SET_2_EF, &HYDRO_SET_3_EF};
+frame::PublishedDouble* const kPublishedPressure[] = {&HYDRO_SET_1_P, &HYDRO_SET_2_P,
+                                                      &HYDRO_SET_3_P};
+frame::PublishedDouble* const kEffectiveness[] = {&HYDRO_SET_1_EF, &HYDRO_SET_2_EF,
+                                                  &HYDRO_SET_3_EF};
 const double* const kN2[] = {&N2Engine1, &N2Engine2, &N2Engine3};
 double* const kSimPressure[] = {&SimHydraulicPressure1, &SimHydraulicPressure2,
                                 &SimHydraulicPressure3};

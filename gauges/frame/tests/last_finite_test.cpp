@@ -74,19 +74,48 @@ TEST(LastFinite, ASlotOfItsOwnKeepsTheLastFiniteValue) {
   EXPECT_EQ(last, 12.5);
 }
 
-TEST(LastFinite, APublishedValueThatIsNoNumberIsPutBack) {
-  double published = 180.0, last = 0.0;
-  frame::KeepPublishedFinite(published, last);
-  EXPECT_EQ(last, 180.0);
+// What another writer leaves in a published double's storage, through the published address.
+void WriteFromOutside(frame::PublishedDouble& published, double value) {
+  void* address = &published;
+  std::memcpy(address, &value, sizeof value);
+}
+double Storage(const frame::PublishedDouble& published) {
+  double value;
+  std::memcpy(&value, static_cast<const void*>(&published), sizeof value);
+  return value;
+}
+
+TEST(LastFinite, APublishedDoubleReadsItsLastFiniteValueWhateverWasWrittenIntoIt) {
   for (double bad : kNotNumbers) {
-    published = bad;
-    frame::KeepPublishedFinite(published, last);
+    SCOPED_TRACE(bad);
+    frame::PublishedDouble fresh, initial = 7.5;
+    WriteFromOutside(fresh, bad);
+    WriteFromOutside(initial, bad);
+    EXPECT_EQ(fresh, 0.0) << "before any number";
+    EXPECT_EQ(initial, 7.5) << "its initial value";
+
+    frame::PublishedDouble published = 180.0;
+    WriteFromOutside(published, bad);
     EXPECT_EQ(published, 180.0);
+    EXPECT_EQ(Storage(published), 180.0) << "put back for every later reader";
+    WriteFromOutside(published, 150.0);  // another writer's number stands
+    EXPECT_EQ(published, 150.0);
+    WriteFromOutside(published, bad);
+    EXPECT_EQ(published, 150.0);
+    published = -18.0;  // the module's own write, never read before the next outside write
+    WriteFromOutside(published, bad);
+    EXPECT_EQ(published, -18.0);
+    published = bad;  // a write of no number counts as none
+    EXPECT_EQ(published, -18.0);
+    WriteFromOutside(published, bad);
+    published += 1638.0;  // a step from the last finite value
+    EXPECT_EQ(published, 1620.0);
+    frame::PublishedDouble other = 1.0;
+    WriteFromOutside(published, bad);
+    other = published;  // takes the value the checked read gives
+    EXPECT_EQ(other, 1620.0);
+    EXPECT_EQ(Storage(other), 1620.0);
   }
-  published = 150.0;  // another writer's number stands
-  frame::KeepPublishedFinite(published, last);
-  EXPECT_EQ(published, 150.0);
-  EXPECT_EQ(last, 150.0);
 }
 
 // A token record as the simulator leaves it after a lookup: the value it held moved to var_old.

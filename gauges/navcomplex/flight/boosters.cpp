@@ -77,23 +77,23 @@ VK_PROBE(NoseWheelSteerAngle);
 int32_t NoseWheelRecordFlag = 0;
 VK_PROBE(NoseWheelRecordFlag);
 
-double HYDRO_RP_ELEVATOR_1 = 0.0;
+frame::PublishedDouble HYDRO_RP_ELEVATOR_1 = 0.0;
 VK_PROBE(HYDRO_RP_ELEVATOR_1);
-double HYDRO_RP_ELEVATOR_2 = 0.0;
+frame::PublishedDouble HYDRO_RP_ELEVATOR_2 = 0.0;
 VK_PROBE(HYDRO_RP_ELEVATOR_2);
-double HYDRO_RP_ELEVATOR_3 = 0.0;
+frame::PublishedDouble HYDRO_RP_ELEVATOR_3 = 0.0;
 VK_PROBE(HYDRO_RP_ELEVATOR_3);
-double HYDRO_RP_AILERON_1 = 0.0;
+frame::PublishedDouble HYDRO_RP_AILERON_1 = 0.0;
 VK_PROBE(HYDRO_RP_AILERON_1);
-double HYDRO_RP_AILERON_2 = 0.0;
+frame::PublishedDouble HYDRO_RP_AILERON_2 = 0.0;
 VK_PROBE(HYDRO_RP_AILERON_2);
-double HYDRO_RP_AILERON_3 = 0.0;
+frame::PublishedDouble HYDRO_RP_AILERON_3 = 0.0;
 VK_PROBE(HYDRO_RP_AILERON_3);
-double HYDRO_RP_RUDDER_1 = 0.0;
+frame::PublishedDouble HYDRO_RP_RUDDER_1 = 0.0;
 VK_PROBE(HYDRO_RP_RUDDER_1);
-double HYDRO_RP_RUDDER_2 = 0.0;
+frame::PublishedDouble HYDRO_RP_RUDDER_2 = 0.0;
 VK_PROBE(HYDRO_RP_RUDDER_2);
-double HYDRO_RP_RUDDER_3 = 0.0;
+frame::PublishedDouble HYDRO_RP_RUDDER_3 = 0.0;
 VK_PROBE(HYDRO_RP_RUDDER_3);
 
 namespace {
@@ -125,9 +125,9 @@ struct HydraulicSystem {
   const int32_t& ra56Pitch;
   const int32_t& ra56Bank;
   const int32_t& ra56Yaw;
-  double& elevatorLoad;
-  double& aileronLoad;
-  double& rudderLoad;
+  frame::PublishedDouble& elevatorLoad;
+  frame::PublishedDouble& aileronLoad;
+  frame::PublishedDouble& rudderLoad;
 };
 
 HydraulicSystem gSystems[3] = {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/last_finite.h"
 #include "frame/module_local.h"
 
 namespace VK_MODULE_LOCAL navcomplex {
@@ -50,15 +51,15 @@ extern int32_t NoseWheelRecordFlag;
 // ---- published ----------------------------------------------------------------------------------
 // Actuator loads, booster flag x axis demand (about 100 at full deflection), published as
 // "HYDRO_RP_ELEVATOR_1" .. "_3", "HYDRO_RP_AILERON_1" .. "_3", "HYDRO_RP_RUDDER_1" .. "_3".
-extern double HYDRO_RP_ELEVATOR_1;
-extern double HYDRO_RP_ELEVATOR_2;
-extern double HYDRO_RP_ELEVATOR_3;
-extern double HYDRO_RP_AILERON_1;
-extern double HYDRO_RP_AILERON_2;
-extern double HYDRO_RP_AILERON_3;
-extern double HYDRO_RP_RUDDER_1;
-extern double HYDRO_RP_RUDDER_2;
-extern double HYDRO_RP_RUDDER_3;
+extern frame::PublishedDouble HYDRO_RP_ELEVATOR_1;
+extern frame::PublishedDouble HYDRO_RP_ELEVATOR_2;
+extern frame::PublishedDouble HYDRO_RP_ELEVATOR_3;
+extern frame::PublishedDouble HYDRO_RP_AILERON_1;
+extern frame::PublishedDouble HYDRO_RP_AILERON_2;
+extern frame::PublishedDouble HYDRO_RP_AILERON_3;
+extern frame::PublishedDouble HYDRO_RP_RUDDER_1;
+extern frame::PublishedDouble HYDRO_RP_RUDDER_2;
+extern frame::PublishedDouble HYDRO_RP_RUDDER_3;
 // Key event 0x100A0 (rudder and nose wheel, -16384..16384); the steering angle reaches the
 // simulator through the secondary callback.
 

@@ -39,9 +39,9 @@ int32_t DissTestMode = 0;
 VK_PROBE(DissTestMode);
 int32_t DissHoldsTestValues = 0;
 VK_PROBE(DissHoldsTestValues);
-double PP_DISS_SKOR = 0.0;
+frame::PublishedDouble PP_DISS_SKOR = 0.0;
 VK_PROBE(PP_DISS_SKOR);
-double PP_DISS_SNOS = 0.0;
+frame::PublishedDouble PP_DISS_SNOS = 0.0;
 VK_PROBE(PP_DISS_SNOS);
 int32_t PP_DISS_PAM = 0;
 VK_PROBE(PP_DISS_PAM);
@@ -71,14 +71,8 @@ sdk::MODULE_VAR NorthVar = {554, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR EastVar = {555, nullptr, 0, 0.0, 0.0};
 sdk::MODULE_VAR TrueHeadingVar = {86, nullptr, 0, 0.0, 0.0};
 
-struct PublishedVar {
-  const char* name;
-  uint32_t type;
-  void* address;
-};
-
 // In the order they are published and withdrawn.
-const std::array<PublishedVar, 3> kPublished = {{
+const std::array<frame::host::PublishedVariable, 3> kPublished = {{
     {"PP_DISS_SKOR", sdk::kVarTypeFloat64, &PP_DISS_SKOR},
     {"PP_DISS_SNOS", sdk::kVarTypeFloat64, &PP_DISS_SNOS},
     {"PP_DISS_PAM", sdk::kVarTypeBool32, &PP_DISS_PAM},
@@ -139,13 +133,13 @@ double DriftOf(double track, double heading) {
 // ---- the system ---------------------------------------------------------------------------------
 
 void DissVarsRegister() {
-  for (const PublishedVar& p : kPublished) {
-    frame::host::register_var_by_name(p.address, p.type, p.name);
-  }
+  for (const frame::host::PublishedVariable& p : kPublished) frame::host::Publish(p);
 }
 
 void DissVarsUnregister() {
-  for (const PublishedVar& p : kPublished) frame::host::unregister_var_by_name(p.name);
+  for (const frame::host::PublishedVariable& p : kPublished) {
+    frame::host::unregister_var_by_name(p.name);
+  }
 }
 
 void DissUpdate() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "frame/last_finite.h"
 #include "frame/module_local.h"
 #include "frame/save_load.h"
 #include "sdk/panels.h"
@@ -45,8 +46,8 @@ extern int32_t DissHoldsTestValues;
 // For software outside the package, as they stood at the start of the tick: "PP_DISS_SKOR" (33,
 // the measured ground speed), "PP_DISS_SNOS" (33, the measured drift), "PP_DISS_PAM" (34, 32-bit
 // 0/1: DissFailed).
-extern double PP_DISS_SKOR;
-extern double PP_DISS_SNOS;
+extern frame::PublishedDouble PP_DISS_SKOR;
+extern frame::PublishedDouble PP_DISS_SNOS;
 extern int32_t PP_DISS_PAM;
 
 // Module initialisation and deinitialisation: the published names.

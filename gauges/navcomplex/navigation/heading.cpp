@@ -161,15 +161,15 @@ VK_PROBE(K58SelLbuDif);
 double K58SelPuDelta = 0.0;
 VK_PROBE(K58SelPuDelta);
 
-double PP_TKS_GA_1_KURS = 0.0;
+frame::PublishedDouble PP_TKS_GA_1_KURS = 0.0;
 VK_PROBE(PP_TKS_GA_1_KURS);
-double PP_TKS_GA_2_KURS = 0.0;
+frame::PublishedDouble PP_TKS_GA_2_KURS = 0.0;
 VK_PROBE(PP_TKS_GA_2_KURS);
-double PP_TKS_GPK_KURS = 0.0;
+frame::PublishedDouble PP_TKS_GPK_KURS = 0.0;
 VK_PROBE(PP_TKS_GPK_KURS);
-double PP_TKS_MK_1_KURS = 0.0;
+frame::PublishedDouble PP_TKS_MK_1_KURS = 0.0;
 VK_PROBE(PP_TKS_MK_1_KURS);
-double PP_TKS_MK_2_KURS = 0.0;
+frame::PublishedDouble PP_TKS_MK_2_KURS = 0.0;
 VK_PROBE(PP_TKS_MK_2_KURS);
 int32_t PP_TKS_GA_1_OTKAZ = 0;
 VK_PROBE(PP_TKS_GA_1_OTKAZ);
@@ -177,9 +177,9 @@ int32_t PP_TKS_GA_2_OTKAZ = 0;
 VK_PROBE(PP_TKS_GA_2_OTKAZ);
 int32_t PP_TKS_REZIM = 0;
 VK_PROBE(PP_TKS_REZIM);
-double PP_NVU_SNOS = 0.0;
+frame::PublishedDouble PP_NVU_SNOS = 0.0;
 VK_PROBE(PP_NVU_SNOS);
-double PP_NVU_ZPU = 0.0;
+frame::PublishedDouble PP_NVU_ZPU = 0.0;
 VK_PROBE(PP_NVU_ZPU);
 int32_t PP_SOUND_GEAR = 0;
 VK_PROBE(PP_SOUND_GEAR);
@@ -187,7 +187,7 @@ int32_t PP_SOUND_NE_GOTOV = 0;
 VK_PROBE(PP_SOUND_NE_GOTOV);
 int32_t PP_SOUND_SM_ORT = 0;
 VK_PROBE(PP_SOUND_SM_ORT);
-double PP_VPR_OUT = 0.0;
+frame::PublishedDouble PP_VPR_OUT = 0.0;
 VK_PROBE(PP_VPR_OUT);
 
 namespace {
@@ -351,14 +351,8 @@ void SelectAddOnSet() {
   }
 }
 
-struct PublishedVar {
-  const char* name;
-  uint32_t type;
-  void* address;
-};
-
 // In the order they are published and withdrawn.
-const std::array<PublishedVar, 14> kPublished = {{
+const std::array<frame::host::PublishedVariable, 14> kPublished = {{
     {"PP_TKS_GA_1_KURS", sdk::kVarTypeFloat64, &PP_TKS_GA_1_KURS},
     {"PP_TKS_GA_2_KURS", sdk::kVarTypeFloat64, &PP_TKS_GA_2_KURS},
     {"PP_TKS_GPK_KURS", sdk::kVarTypeFloat64, &PP_TKS_GPK_KURS},
@@ -486,9 +480,7 @@ void TksInit() {
   TksGa1Drift = (TickMod(t, 9) - 4.0) / 10000.0;
   TksGa2Drift = (TickMod(t, 17) - 8.0) / 10000.0;
 
-  for (const PublishedVar& p : kPublished) {
-    frame::host::register_var_by_name(p.address, p.type, p.name);
-  }
+  for (const frame::host::PublishedVariable& p : kPublished) frame::host::Publish(p);
 
   for (BoundVariable* b :
        {&K58N1Got, &K58N2Got, &K58N1Lbu, &K58N2Lbu, &K58N1LbuDif, &K58N2LbuDif, &K58N1PuDelta,
@@ -502,7 +494,9 @@ void TksInit() {
 }
 
 void TksVarsUnregister() {
-  for (const PublishedVar& p : kPublished) frame::host::unregister_var_by_name(p.name);
+  for (const frame::host::PublishedVariable& p : kPublished) {
+    frame::host::unregister_var_by_name(p.name);
+  }
 }
 
 void TksUpdate() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "frame/last_finite.h"
 #include "frame/module_local.h"
 #include "frame/save_load.h"
 
@@ -100,12 +101,12 @@ extern double K58SelLbu, K58SelLbuDif, K58SelPuDelta;
 // metres), "PP_NVU_ZPU" (33, desired track); "PP_SOUND_GEAR" (20, gear lever position - 1);
 // "PP_SOUND_NE_GOTOV" (34, not ready for take-off), "PP_SOUND_SM_ORT" (34, leg change with valid
 // speed); "PP_VPR_OUT" (33, radio altimeter 1's decision height, metres).
-extern double PP_TKS_GA_1_KURS, PP_TKS_GA_2_KURS, PP_TKS_GPK_KURS, PP_TKS_MK_1_KURS,
+extern frame::PublishedDouble PP_TKS_GA_1_KURS, PP_TKS_GA_2_KURS, PP_TKS_GPK_KURS, PP_TKS_MK_1_KURS,
     PP_TKS_MK_2_KURS;
 extern int32_t PP_TKS_GA_1_OTKAZ, PP_TKS_GA_2_OTKAZ, PP_TKS_REZIM;
-extern double PP_NVU_SNOS, PP_NVU_ZPU;
+extern frame::PublishedDouble PP_NVU_SNOS, PP_NVU_ZPU;
 extern int32_t PP_SOUND_GEAR, PP_SOUND_NE_GOTOV, PP_SOUND_SM_ORT;
-extern double PP_VPR_OUT;
+extern frame::PublishedDouble PP_VPR_OUT;
 
 // Module initialisation: alignment longitudes, random start positions and drifts, the published
 // variables, the add-on bindings cleared.

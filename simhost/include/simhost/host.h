@@ -142,6 +142,14 @@ class Host {
   // A variable published by name, read or written with its published type.
   bool PublishedValue(const std::string& name, double* value) const;
   bool SetPublishedValue(const std::string& name, double value);
+  // Every variable published by name now, in publication order: its name, its type code and the
+  // module that published it ("" for the scenario's stand-ins).
+  struct PublishedVariable {
+    std::string name;
+    uint32_t type = 0;
+    std::string module;
+  };
+  std::vector<PublishedVariable> PublishedVariables() const;
 
   // A key event as the simulator's own controls send it: applied, logged, broadcast.
   void SendKey(uint32_t id, uint32_t value);
@@ -483,7 +491,7 @@ class Host {
     void operator()(platform::ScriptedControllers* set) const;
   };
   std::unique_ptr<platform::ScriptedControllers, ControllersDeleter> controllers_;
-  int32_t lastClick_ = -1;        // the last mouse function's result
+  int32_t lastClick_ = -1;       // the last mouse function's result
   std::string lastSavedFlight_;  // the path of the last SaveFlight
   // The modules' sound device (sounds.cpp), made on first use.
   struct SoundBoard;

@@ -82,7 +82,20 @@ inline void trigger_key_event(uint32_t eventId, uint32_t value) {
   if (auto fn = PanelService<sdk::TriggerKeyEventFn>(sdk::kSlotTriggerKeyEvent)) fn(eventId, value);
 }
 void send_key_event(uint32_t eventId, uint32_t value);
+// Publishes storage of the module's own by name; a module's variables go through Publish below.
 void register_var_by_name(void* var, uint32_t type, const char* name);
+// A variable the module publishes by name, as its table of them lists it: name, type code and
+// storage. A double is published only as a frame::PublishedDouble, so that every read the module
+// makes of it, wherever it is made, keeps its last finite value; 32-bit integers as they are.
+struct PublishedVariable {
+  PublishedVariable(const char* n, uint32_t t, PublishedDouble* v) : name(n), type(t), address(v) {}
+  PublishedVariable(const char* n, uint32_t t, int32_t* v) : name(n), type(t), address(v) {}
+  PublishedVariable(const char* n, uint32_t t, uint32_t* v) : name(n), type(t), address(v) {}
+  const char* name;
+  uint32_t type;
+  void* address;
+};
+inline void Publish(const PublishedVariable& v) { register_var_by_name(v.address, v.type, v.name); }
 inline void initialize_var_by_name(sdk::MODULE_VAR* var, const char* name) {
   if (auto fn = PanelService<sdk::InitializeVarByNameFn>(sdk::kSlotInitializeVarByName))
     fn(var, name);

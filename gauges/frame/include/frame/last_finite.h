@@ -1,10 +1,11 @@
 // The memory behind the frame's readers of values from outside the module (aircraft and named
-// variables, fields of the simulator's records, published variables; a token record keeps its own
-// in var_old, see frame/host.h): each reader answers the value it read when that is a finite
-// number, and otherwise the last finite value it read under the same key (0 before the first), so
-// no value that is no number ever reaches module code. A state taken at a transition (a start, a
-// touchdown, the first tick after a load) then holds a number even when the simulator gave none
-// on that very tick.
+// variables, fields of the simulator's records, other modules' published variables; a token record
+// keeps its own in var_old, see frame/host.h) and behind the module's own published doubles
+// (PublishedDouble, the memory beside the storage): each reader answers the value it read when
+// that is a finite number, and otherwise the last finite value it read under the same key (0
+// before the first), so no value that is no number ever reaches module code. A state taken at a
+// transition (a start, a touchdown, the first tick after a load) then holds a number even when the
+// simulator gave none on that very tick.
 //
 // The memory sits in the frame library, which every module links on its own: each module keeps
 // its own, fresh (all empty) each time the module is loaded.
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace frame {
 
@@ -64,16 +66,50 @@ inline double KeepFinite(double value, double& last) {
   return last;
 }
 
-// A value the module publishes by name and reads back, which another module or add-on may write
-// into: one that is no number is put back to `last`, the last finite value read there (kept by
-// the caller beside the published storage).
-inline void KeepPublishedFinite(double& published, double& last) {
-  if (std::isfinite(published)) {
-    last = published;
-  } else {
-    published = last;
+// A double the module publishes by name (frame::host::Publish) and reads back itself. The
+// simulator, other modules and add-ons may write into the published storage whenever the module's
+// code is not running, or while it calls out (a key event it triggers reaches every module's
+// handler; a command handler belongs to another module), so the module never reads the storage
+// bare: every read, wherever it is made (the tick, a gauge or element callback, a key handler, a
+// save listener), answers the value when it is finite and otherwise the last finite value the
+// variable held, and puts that back into the storage, so that every later reader finds a number
+// again. The last finite value is what the module last wrote or read there (the initial value
+// before either); a non-finite value the module wrote itself counts as no write.
+//
+// The storage is the object's first member (a standard-layout class), so the object's address is
+// the published address, where everyone else reads and writes a plain double.
+class PublishedDouble {
+ public:
+  constexpr PublishedDouble(double initial = 0.0) : value_(initial), last_(initial) {}  // NOLINT
+  // A published variable is one storage: no copies, and an assignment from another one takes its
+  // value (the checked read) rather than its memory.
+  PublishedDouble(const PublishedDouble&) = delete;
+  PublishedDouble& operator=(const PublishedDouble& other) { return *this = other.Read(); }
+
+  operator double() const { return Read(); }  // NOLINT: reads as the double it publishes
+  double Read() const {
+    if (std::isfinite(value_)) [[likely]] {
+      last_ = value_;
+    } else {
+      value_ = last_;
+    }
+    return value_;
   }
-}
+  PublishedDouble& operator=(double value) {
+    value_ = value;
+    if (std::isfinite(value)) [[likely]]
+      last_ = value;
+    return *this;
+  }
+  PublishedDouble& operator+=(double delta) { return *this = Read() + delta; }
+
+ private:
+  // Written by a read that finds no number; a published variable is never a constant.
+  mutable double value_;
+  mutable double last_;
+};
+static_assert(std::is_standard_layout_v<PublishedDouble> &&
+              sizeof(PublishedDouble) == 2 * sizeof(double));
 
 // The kinds of keyed readers: the first word of a key is the kind in its high 32 bits and the id
 // in its low ones.

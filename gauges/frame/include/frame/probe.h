@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "frame/last_finite.h"
 #include "sdk/panels.h"
 
 namespace frame {
@@ -53,6 +54,8 @@ constexpr ProbeType ProbeTypeOf() {
     return std::is_signed_v<U> ? ProbeType::kInt64 : ProbeType::kUint64;
   else if constexpr (std::is_enum_v<U>)
     return ProbeTypeOf<std::underlying_type_t<U>>();
+  else if constexpr (std::is_same_v<U, PublishedDouble>)
+    return ProbeType::kDouble;  // the published storage as it stands, its first member
   else
     static_assert(std::is_arithmetic_v<U>, "a probe reaches numbers and arrays of numbers only");
 }

@@ -7,7 +7,8 @@
 //
 // A restore applies the file's value only when it is finite and one the key may hold; otherwise
 // the current value stays, as it does for a key the file lacks. What a save writes is the value as
-// it stands (the state file's format is the service's).
+// it stands (the state file's format is the service's); a published double as its module reads it
+// (PublishedDouble), its last finite value whatever another writer left in its storage.
 #pragma once
 
 #include <cfloat>
@@ -18,6 +19,7 @@
 #include <type_traits>
 
 #include "frame/convert.h"
+#include "frame/last_finite.h"
 #include "frame/save_load.h"
 
 namespace frame {
@@ -124,7 +126,8 @@ bool RestoreStateKey(ISaveLoadS* service, const StateKey& key, T& out) {
     out = static_cast<float>(value);
     return true;
   } else {
-    static_assert(std::is_same_v<T, double>, "a saved key holds a number");
+    static_assert(std::is_same_v<T, double> || std::is_same_v<T, PublishedDouble>,
+                  "a saved key holds a number");
     out = value;
     return true;
   }
