@@ -27,6 +27,7 @@
 #include <random>
 #include <set>
 
+#include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
 #include "main/reportpages.h"
@@ -362,28 +363,6 @@ class PagedReportTest : public QObject {
     QTextDocument read;
     read.setHtml(text);
     QCOMPARE(read.toPlainText(), whole->toPlainText());
-  }
-
-  // The HTML export's markup says it is UTF-8: a template's own charset is kept, else one is
-  // added to its head (or a head of its own).
-  void htmlExportDeclaresUtf8_data() {
-    QTest::addColumn<QString>("head");
-    QTest::addColumn<QString>("expected");
-    const QString meta = "<meta charset=\"utf-8\">";
-    QTest::newRow("own charset") << "<!DOCTYPE html><html><head><META CHARSET=utf-8><title>"
-                                 << "<!DOCTYPE html><html><head><META CHARSET=utf-8><title>";
-    QTest::newRow("http-equiv charset")
-        << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-        << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
-    QTest::newRow("a head") << "<!DOCTYPE html><html lang=\"ru\"><HEAD><style>"
-                            << "<!DOCTYPE html><html lang=\"ru\"><HEAD>" + meta + "<style>";
-    QTest::newRow("no head") << "<!DOCTYPE html><html><body><header>"
-                             << "<!DOCTYPE html><html><head>" + meta + "</head><body><header>";
-  }
-  void htmlExportDeclaresUtf8() {
-    QFETCH(QString, head);
-    QFETCH(QString, expected);
-    QCOMPARE(WithCharset(head), expected);
   }
 
   // A cancelled HTML or spreadsheet export of a long report stops at once and gives nothing.

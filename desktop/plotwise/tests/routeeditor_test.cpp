@@ -28,6 +28,7 @@
 #include "calc/routecalc.h"
 #include "data/coords.h"
 #include "data/routedb.h"
+#include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "fit_checks.h"
 #include "main/appstate.h"
