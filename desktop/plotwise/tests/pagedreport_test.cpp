@@ -33,6 +33,7 @@
 #include "main/reportpages.h"
 #include "main/reportpreview.h"
 #include "paged_checks.h"
+#include "progress_boxes.h"
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
@@ -532,20 +533,10 @@ class PagedReportTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const QString path = dir.filePath("route.pdf");
     preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
-    // Cancel as soon as the export's progress dialog is there.
-    bool cancelled = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (auto* progress = preview.findChild<QProgressDialog*>()) {
-        progress->cancel();
-        cancelled = true;
-        watch.stop();
-      }
-    });
-    watch.start(0);
+    // Cancel as soon as the export's progress box is there, whether it shows by then or not.
+    testing::ProgressBoxes boxes([](const QProgressDialog&, int) { return true; });
     preview.Action("APDF")->trigger();
-    watch.stop();
-    QVERIFY(cancelled);
+    QCOMPARE(boxes.cancelled, 1);
     QVERIFY(!QFile::exists(path));
     QVERIFY(prompter.errors.isEmpty());
     QVERIFY(opened.isEmpty());
