@@ -162,7 +162,9 @@ class ExchangeWindowTest : public QObject, SampleProgramWindows {
     QTRY_VERIFY(editor->RouteCalculated());
     QCOMPARE(Value(QString("SELECT Type FROM Punkts WHERE ID = 'NEWPT'")).toString(),
              QString("Intersection"));
-    // Esc closes the editor and the keys go back to the routes list.
+    // Esc closes the editor and the keys go back to the routes list. The grid has the keys back
+    // once the calculation's progress box, which shows when it takes a while, has closed.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->Grid()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(main_->Editor() == nullptr);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main_->RoutesGrid()));
