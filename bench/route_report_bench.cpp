@@ -37,6 +37,7 @@
 
 #include "bench_support.h"
 #include "calc/routecalc.h"
+#include "export/reportexport.h"
 #include "main/appstate.h"
 #include "main/prompter.h"
 #include "main/reportpages.h"

@@ -448,15 +448,20 @@ class SheetTest : public QObject {
     SheetEnvironment env = SheetEnvironment::Default(Folder());
     QString suffix;
     QStringList selected;
-    QTimer::singleShot(0, [&] {
+    // Looked for from the event loop until it shows.
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+          look.stop();
           suffix = dialog->defaultSuffix();
           selected = dialog->selectedFiles();
           dialog->reject();
         }
       }
     });
+    look.start();
     QCOMPARE(env.chooseSaveFile(nullptr), QString());
     QCOMPARE(suffix, QString("jpg"));
     QCOMPARE(selected.size(), 1);

@@ -9,7 +9,6 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "report/pagedreport.h"
 
@@ -125,23 +124,6 @@ class ReportPreview : public QDialog {
   SaveNameChooser chooseName_;
   FileOpener openFile_;
 };
-
-// The bytes of the exports that are not printed: the document as HTML, and as an XML
-// Spreadsheet 2003 with the rows of its tables.
-QByteArray ReportHtmlBytes(const QTextDocument& document);
-QByteArray ReportSpreadsheetBytes(const QTextDocument& document);
-// The same of a report, without laying out the whole document: a filled report's HTML is its
-// filled markup (WithCharset), whatever its length; its spreadsheet is the whole document's, of
-// a long report made with the plain rows read from their markup. Nothing when cancelled.
-std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
-                                          const PagedReport::Progress& progress = {});
-std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
-                                                 const PagedReport::Progress& progress = {});
-// The head of a report's markup declared UTF-8: as it is when it has a charset, else with
-// <meta charset="utf-8"> inserted in its head.
-QString WithCharset(const QString& head);
-// The file of JPEG page `page` (1-based): the name itself for page 1, else "_N" before the suffix.
-QString JpegPagePath(const QString& path, int page);
 
 // The route editor's Print: the route's report from "pp.fr3" in the program folder, shown in the
 // preview, modally. Its boxes are owned by owner.

@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/magvar.h"
 #include "export/k58ppm.h"
@@ -77,15 +79,20 @@ class ExchangeWindowTest : public QObject, SampleProgramWindows {
     proposed_.clear();
     picker_->start();
   }
-  // Acts on the export dialog once it shows.
+  // Acts on the export dialog once it shows, looking from the event loop until it does.
   void WhenExportDialogShows(std::function<void(ExportDialog*)> act) {
-    QTimer::singleShot(0, this, [act] {
+    auto* look = looks_.emplace_back(std::make_unique<QTimer>()).get();
+    look->setInterval(5);
+    connect(look, &QTimer::timeout, this, [look, act] {
       auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dialog != nullptr);
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      look->stop();
       act(dialog);
       if (dialog->isVisible()) dialog->reject();
     });
+    look->start();
   }
+  std::vector<std::unique_ptr<QTimer>> looks_;  // WhenExportDialogShows'
 
  private slots:
   void initTestCase() {
@@ -119,7 +126,11 @@ class ExchangeWindowTest : public QObject, SampleProgramWindows {
   }
   void cleanup() {
     picker_->stop();
+    const bool waiting = std::any_of(looks_.begin(), looks_.end(),
+                                     [](const auto& look) { return look->isActive(); });
+    looks_.clear();
     TearDownProgram();
+    QVERIFY2(!waiting, "an export dialog the test waited for never showed");
   }
 
   void importOpensTheNewRouteInTheEditor() {
@@ -151,7 +162,9 @@ class ExchangeWindowTest : public QObject, SampleProgramWindows {
     QTRY_VERIFY(editor->RouteCalculated());
     QCOMPARE(Value(QString("SELECT Type FROM Punkts WHERE ID = 'NEWPT'")).toString(),
              QString("Intersection"));
-    // Esc closes the editor and the keys go back to the routes list.
+    // Esc closes the editor and the keys go back to the routes list. The grid has the keys back
+    // once the calculation's progress box, which shows when it takes a while, has closed.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->Grid()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(main_->Editor() == nullptr);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main_->RoutesGrid()));

@@ -27,11 +27,13 @@
 #include <random>
 #include <set>
 
+#include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
 #include "main/reportpages.h"
 #include "main/reportpreview.h"
 #include "paged_checks.h"
+#include "progress_boxes.h"
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
@@ -429,28 +431,6 @@ class PagedReportTest : public QObject {
     QCOMPARE(read.toPlainText(), whole->toPlainText());
   }
 
-  // The HTML export's markup says it is UTF-8: a template's own charset is kept, else one is
-  // added to its head (or a head of its own).
-  void htmlExportDeclaresUtf8_data() {
-    QTest::addColumn<QString>("head");
-    QTest::addColumn<QString>("expected");
-    const QString meta = "<meta charset=\"utf-8\">";
-    QTest::newRow("own charset") << "<!DOCTYPE html><html><head><META CHARSET=utf-8><title>"
-                                 << "<!DOCTYPE html><html><head><META CHARSET=utf-8><title>";
-    QTest::newRow("http-equiv charset")
-        << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-        << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
-    QTest::newRow("a head") << "<!DOCTYPE html><html lang=\"ru\"><HEAD><style>"
-                            << "<!DOCTYPE html><html lang=\"ru\"><HEAD>" + meta + "<style>";
-    QTest::newRow("no head") << "<!DOCTYPE html><html><body><header>"
-                             << "<!DOCTYPE html><html><head>" + meta + "</head><body><header>";
-  }
-  void htmlExportDeclaresUtf8() {
-    QFETCH(QString, head);
-    QFETCH(QString, expected);
-    QCOMPARE(WithCharset(head), expected);
-  }
-
   // A cancelled HTML or spreadsheet export of a long report stops at once and gives nothing.
   void cancelledLongExportGivesNothing_data() {
     QTest::addColumn<bool>("html");
@@ -618,20 +598,10 @@ class PagedReportTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const QString path = dir.filePath("route.pdf");
     preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
-    // Cancel as soon as the export's progress dialog is there.
-    bool cancelled = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (auto* progress = preview.findChild<QProgressDialog*>()) {
-        progress->cancel();
-        cancelled = true;
-        watch.stop();
-      }
-    });
-    watch.start(0);
+    // Cancel as soon as the export's progress box is there, whether it shows by then or not.
+    testing::ProgressBoxes boxes([](const QProgressDialog&, int) { return true; });
     preview.Action("APDF")->trigger();
-    watch.stop();
-    QVERIFY(cancelled);
+    QCOMPARE(boxes.cancelled, 1);
     QVERIFY(!QFile::exists(path));
     QVERIFY(prompter.errors.isEmpty());
     QVERIFY(opened.isEmpty());

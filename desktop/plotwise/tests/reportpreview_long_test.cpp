@@ -1,7 +1,7 @@
 // The report preview of long reports (paginated page by page), as a user meets it on the offscreen
 // platform: the JPEG export of many pages, under a progress bar with Cancel and written all or
-// nothing, an earlier export's pages beyond the new last page removed with nothing else; and a
-// new page chosen in the page settings whose pagination is cancelled, which keeps the pages the
+// nothing, the pages an earlier export left after the new last page removed with nothing else; and
+// a new page chosen in the page settings whose pagination is cancelled, which keeps the pages the
 // preview had.
 #include <sys/stat.h>
 
@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 
+#include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
 #include "main/reportpages.h"
@@ -203,10 +204,12 @@ class ReportPreviewLongTest : public QObject {
     dir_.reset();
   }
 
-  // A long report exported, then a shorter one under the same name: the shorter one's pages, and
-  // of the longer one's only what is not named as one of its pages.
-  void jpegExportOfAShorterReportRemovesTheEarlierExportsLaterPages() {
-    auto preview = ShowReport(1200);
+  // A long report exported (18 pages here), then one half as long under the same name (9 pages):
+  // the shorter one's pages, and of the longer one's only what is none of its pages. Files of the
+  // pages' names that are no page of it stay (a text file, a folder, a JPEG image of the user's
+  // after a gap), and so do files near the pages' names (a JPEG image "notes_3.jpg" among them).
+  void jpegExportOfAShorterReportRemovesOnlyTheEarlierExportsLaterPages() {
+    auto preview = ShowReport(930);
     QVERIFY(preview != nullptr);
     const int longPages = preview->PageCount();
     ExportJpeg(preview.get(), "route.jpg");
@@ -216,18 +219,21 @@ class ReportPreviewLongTest : public QObject {
     names.sort();
     QCOMPARE(Names(Contents(dir_->path())), names);
     const QByteArray longFirst = Contents(dir_->path())["route.jpg"];
+    const QByteArray jpeg = Contents(dir_->path())["route_2.jpg"];
 
-    // Files near the pages' names that are none of them, and a page far beyond the last one.
+    // Files near the pages' names that are none of them, and files of the names of pages far
+    // beyond the last one: a text, a JPEG image, a folder.
     const QStringList others = {"route_x.jpg",   "route_07.jpg",  "route_99.jpeg", "route_99.JPG",
                                 "Route_99.jpg",  "other_99.jpg",  "route_99",      "route_2_3.jpg",
                                 "route_99.jpg~", ".route_99.jpg", "route_-3.jpg",  "route_+99.jpg",
-                                "xroute_99.jpg"};
+                                "xroute_99.jpg", "route_120.jpg"};
     for (const QString& name : others) QVERIFY(WriteFile(dir_->filePath(name), name.toUtf8()));
+    const QStringList images = {"route_2024.jpg", "notes_3.jpg"};
+    for (const QString& name : images) QVERIFY(WriteFile(dir_->filePath(name), jpeg));
     QVERIFY(QDir(dir_->path()).mkdir("route_100.jpg"));
     QVERIFY(WriteFile(dir_->filePath("route_100.jpg/route_101.jpg"), "inside"));
-    QVERIFY(WriteFile(dir_->filePath("route_120.jpg"), "an even older page"));
 
-    preview = ShowReport(600);
+    preview = ShowReport(465);
     QVERIFY(preview != nullptr);
     const int shortPages = preview->PageCount();
     QVERIFY(shortPages > 1 && shortPages < longPages);
@@ -236,11 +242,12 @@ class ReportPreviewLongTest : public QObject {
     QVERIFY(!preview->isVisible());
 
     const std::map<QString, QByteArray> contents = Contents(dir_->path());
-    names = PageNames(shortPages) + others +
+    names = PageNames(shortPages) + others + images +
             QStringList{"route_100.jpg", "route_100.jpg/route_101.jpg"};
     names.sort();
     QCOMPARE(Names(contents), names);
     for (const QString& name : others) QCOMPARE(contents.at(name), name.toUtf8());
+    for (const QString& name : images) QCOMPARE(contents.at(name), jpeg);
     QCOMPARE(contents.at("route_100.jpg/route_101.jpg"), QByteArray("inside"));
     QVERIFY(contents.at("route.jpg") != longFirst);
     for (const QString& name : PageNames(shortPages)) {

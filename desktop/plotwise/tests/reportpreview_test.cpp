@@ -332,13 +332,6 @@ class ReportPreviewTest : public QObject {
       QVERIFY(opened_.isEmpty());
     }
   }
-
-  void jpegPagesAreNumberedBeforeTheSuffix() {
-    QCOMPARE(JpegPagePath("/a/route.jpg", 1), QString("/a/route.jpg"));
-    QCOMPARE(JpegPagePath("/a/route.jpg", 2), QString("/a/route_2.jpg"));
-    QCOMPARE(JpegPagePath("/a/route.v1.jpeg", 12), QString("/a/route.v1_12.jpeg"));
-    QCOMPARE(JpegPagePath("/a.b/route", 3), QString("/a.b/route_3"));
-  }
 };
 
 QTEST_MAIN(ReportPreviewTest)

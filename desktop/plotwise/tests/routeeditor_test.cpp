@@ -21,13 +21,16 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "calc/beaconrange.h"
 #include "calc/routecalc.h"
 #include "data/coords.h"
 #include "data/routedb.h"
+#include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "fit_checks.h"
 #include "main/appstate.h"
@@ -39,6 +42,7 @@
 #include "main/searchgrid.h"
 #include "main/settings.h"
 #include "paged_checks.h"
+#include "progress_boxes.h"
 #include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 #include "report/routereport.h"
@@ -47,6 +51,7 @@
 using namespace plotwise;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::ProgressBoxes;
 
 namespace {
 
@@ -70,6 +75,8 @@ class RouteEditorTest : public QObject {
   std::unique_ptr<FakePrompter> prompter_;
   std::unique_ptr<MainWindow> main_;
   int dialogsSeen_ = 0;
+  std::vector<std::unique_ptr<QTimer>> looks_;  // WhenShown's
+  QStringList strays_;                          // modal windows no WhenShown waited for
 
   QString ProgramDir() const { return dir_->filePath("program"); }
 
@@ -109,21 +116,30 @@ class RouteEditorTest : public QObject {
     }
     return texts;
   }
-  // Acts on the modal dialog D once the code under test shows it. Events handled before any modal
-  // shows (a report's pagination handles them for its progress bar) only look again.
+  // Acts on the modal dialog D once the code under test shows it, however long that takes: the
+  // active modal window is looked at from the event loop (also the nested loops of dialogs and
+  // progress boxes) until it is a D. A progress box on the way is waited through (a report's
+  // pagination shows one once it takes half a second); any other modal window is a stray: closed
+  // so that the test goes on, and the test fails; so does a D that never shows.
   template <typename D>
-  void WhenShown(std::function<void(D*)> act, int looks = 1000) {
-    QTimer::singleShot(0, this, [this, act, looks] {
+  void WhenShown(std::function<void(D*)> act) {
+    auto* look = looks_.emplace_back(std::make_unique<QTimer>()).get();
+    look->setInterval(5);
+    connect(look, &QTimer::timeout, this, [this, look, act] {
       QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal)) {
+        return;
+      }
       if (auto* dialog = qobject_cast<D*>(modal)) {
+        look->stop();
         ++dialogsSeen_;
         act(dialog);
-      } else if (modal != nullptr) {
+      } else {
+        strays_ << QString::fromLatin1(modal->metaObject()->className());
         modal->close();
-      } else if (looks > 1) {
-        WhenShown<D>(act, looks - 1);
       }
     });
+    look->start();
   }
   void ChoosePoint(const QString& id) {
     WhenShown<PointSelectDialog>([id](PointSelectDialog* d) {
@@ -184,11 +200,17 @@ class RouteEditorTest : public QObject {
     state_.programDir = ProgramDir();
     prompter_ = std::make_unique<FakePrompter>();
     dialogsSeen_ = 0;
+    strays_.clear();
   }
   void cleanup() {
+    const bool waiting = std::any_of(looks_.begin(), looks_.end(),
+                                     [](const auto& look) { return look->isActive(); });
+    looks_.clear();
     main_.reset();
     prompter_.reset();
     dir_.reset();
+    QVERIFY2(!waiting, "a dialog the test waited for never showed");
+    QVERIFY2(strays_.isEmpty(), qPrintable("stray modal windows: " + strays_.join(", ")));
   }
 
   void opensMaximisedWithoutFrameInPlaceOfTheRouteMenus() {
@@ -848,25 +870,24 @@ class RouteEditorTest : public QObject {
     const qint64 route = MakeLongRoute(1500);
     QVERIFY(route > 0);
     RouteEditor* editor = Reopen(route);
-    bool cancelled = false, previewShown = false;
+    // Cancel in the box as soon as its bar moves, whether it shows by then or not.
+    ProgressBoxes boxes(
+        [](const QProgressDialog& box, int) { return box.labelText() == "Preview"; });
+    bool previewShown = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible()) continue;
-        if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
-          progress->cancel();
-          cancelled = true;
-        } else if (qobject_cast<ReportPreview*>(widget) != nullptr) {
+        if (widget->isVisible() && qobject_cast<ReportPreview*>(widget) != nullptr) {
           previewShown = true;
           widget->close();
         }
       }
     });
-    watch.start(20);
+    watch.start(5);
     editor->Action("APrint")->trigger();
     watch.stop();
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
-    QVERIFY(cancelled);
+    QCOMPARE(boxes.cancelled, 1);
     QVERIFY(!previewShown);
   }
 
@@ -880,28 +901,17 @@ class RouteEditorTest : public QObject {
     QTemporaryDir out;
     QVERIFY(out.isValid());
     const QString pdf = out.filePath("route.pdf");
-    QStringList labels;
-    bool exporting = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible()) continue;
-        if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
-          if (!labels.contains(progress->labelText())) labels << progress->labelText();
-        } else if (auto* preview = qobject_cast<ReportPreview*>(widget); preview && !exporting) {
-          exporting = true;
-          preview->SetSaveNameChooser([pdf](ReportPreview::ExportKind, QWidget*) { return pdf; });
-          preview->SetFileOpener([](const QUrl&) { return true; });
-          QTimer::singleShot(0, preview, [preview] { preview->Action("APDF")->trigger(); });
-        }
-      }
+    ProgressBoxes boxes;
+    WhenShown<ReportPreview>([pdf](ReportPreview* preview) {
+      preview->SetSaveNameChooser([pdf](ReportPreview::ExportKind, QWidget*) { return pdf; });
+      preview->SetFileOpener([](const QUrl&) { return true; });
+      preview->Action("APDF")->trigger();
     });
-    watch.start(20);
     editor->Action("APrint")->trigger();
-    watch.stop();
+    QCOMPARE(dialogsSeen_, 1);
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
     QVERIFY(QFile::exists(pdf));
-    QCOMPARE(labels, (QStringList{"Preview", "to PDF"}));
+    QCOMPARE(boxes.labels, (QStringList{"Preview", "to PDF"}));
   }
 
   // The faults of the edits, forced by a failing trigger: the box, and the route as it was.
