@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "cruise_tokens.h"
 #include "frame/state_file.h"
 #include "module_checks.h"
 #include "sdk/panels.h"
@@ -66,21 +67,7 @@ class PublishedValuesProperty : public testbed::ModuleTest {
     SetFlight(kFlight);
     WriteFile("gauges\\vk730m_cfg\\eqm.cfg",
               "[engines]\r\nshut_on_load=0\r\n[core]\r\nvariant_of_start=1\r\n");
-    const std::pair<uint32_t, double> flight[] = {
-        {60, 0},     {61, 270},    {64, 0.42 * 65536 / 3.2},
-        {73, 3000},  {74, 9842.5}, {76, 29.921259842519685},
-        {86, 90},    {79, 0},      {77, 0},
-        {614, 3000}, {342, 11301}, {341, -4.5},
-        {626, 85},   {645, 85},    {664, 85},
-        {627, 92},   {646, 92},    {665, 92},
-        {638, 5500}, {657, 5500},  {676, 5500},
-        {567, 1600}, {577, 1600},  {587, 1600},
-        {561, 620},  {571, 620},   {581, 620},
-        {558, 0.8},  {568, 0.8},   {578, 0.8},
-        {887, 1},    {888, 1},     {889, 1},
-        {551, 455},  {336, 1},     {364, 1},
-    };
-    for (const auto& [id, value] : flight) SetToken(id, value);
+    for (const auto& [id, value] : cruise::kTokens) SetToken(id, value);
     for (const char* m : kModules) ASSERT_TRUE(Load(m));
     // The engineering module starts its systems after a hold of about two seconds.
     Tick(60);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cruise_tokens.h"
 #include "frame/state_file.h"
 #include "frame/state_key.h"
 #include "loader.h"
@@ -52,21 +53,7 @@ class SimulatorValuesProperty : public testbed::ModuleTest {
     WriteFile("gauges\\vk730m_cfg\\joy\\joy.cfg",
               "[joy_DI]\r\n[Pad {12345678_ABCD_0123_0123456789ABCDEF}]\r\n"
               "KeyButton_31=0\r\nSwitch_31=0\r\n");
-    const std::pair<uint32_t, double> flight[] = {
-        {60, 0},     {61, 270},    {64, 0.42 * 65536 / 3.2},
-        {73, 3000},  {74, 9842.5}, {76, 29.921259842519685},
-        {86, 90},    {79, 0},      {77, 0},
-        {614, 3000}, {342, 11301}, {341, -4.5},
-        {626, 85},   {645, 85},    {664, 85},
-        {627, 92},   {646, 92},    {665, 92},
-        {638, 5500}, {657, 5500},  {676, 5500},
-        {567, 1600}, {577, 1600},  {587, 1600},
-        {561, 620},  {571, 620},   {581, 620},
-        {558, 0.8},  {568, 0.8},   {578, 0.8},
-        {887, 1},    {888, 1},     {889, 1},
-        {551, 455},  {336, 1},     {364, 1},
-    };
-    for (const auto& [id, value] : flight) SetToken(id, value);
+    for (const auto& [id, value] : cruise::kTokens) SetToken(id, value);
     for (const char* m : kModules) ASSERT_TRUE(Load(m));
     // The engineering module starts its systems after a hold of about two seconds.
     Tick(60);

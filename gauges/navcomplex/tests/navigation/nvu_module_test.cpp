@@ -65,6 +65,28 @@ class NavcomplexNvu : public testbed::ModuleTest {
     Set("SORB_nvu_smen_trig_1", 0);
     Set("SORB_nvu_smen_trig_2", 1);
   }
+  // Powered up with the radio correction on and the receiver on channel 27 (its selectors at 2
+  // and 7), with the stations file `rsbnConfig`: an eastbound leg 30 km south of the beacon at
+  // 55.5 N 37 E, the aircraft on it due south of the beacon at 10,000 m, 50 km before the leg's end.
+  void AbeamTheBeaconOnAnEastboundLeg(const char* rsbnConfig) {
+    WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg", rsbnConfig);
+    PowerUp();
+    Set("NvuDeadReckoningOn", 0);
+    Set("SORB_nvu_v51_key_scisl", 0);
+    Set("NvuCorrectionSwitch", 1);
+    Set("SORB_nvu_v51_key_korr", 1);
+    Set("SORB_azs_rsbn", 1);
+    Set("SORB_rsbn_pult_per_1_pos", 2);
+    Set("SORB_rsbn_pult_per_2_pos", 7);
+    Set("SORB_nvu_v140_zpu_1", 90.0);
+    Set("SORB_nvu_ugol_karty", 90.0);
+    Set("SORB_nvu_v52_1_in_dig_s_p", -50000.0);
+    Set("SORB_nvu_v52_1_in_dig_z_p", -30000.0);
+    Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
+    SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
+    SetToken(72, 37.0 * 281474976710656.0 / 360.0);
+    SetToken(73, 10000.0);
+  }
   // Ticks until the sets change over, at most 100; how many it took.
   int TicksUntilTheSetsChange() {
     int ticks = 0;
@@ -484,25 +506,8 @@ TEST_F(NavcomplexNvu, TheRadioCorrectionStridesThenJumpsOntoTheFix) {
 // the ground range, so a working set on the leg stays on it; the slant range (31.6 km), which the
 // receiver's displays show, would put it 1.6 km too far from the beacon.
 TEST_F(NavcomplexNvu, TheRadioFixTakesTheGroundRangeNotTheSlantRange) {
-  WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg", "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\n");
-  PowerUp();
-  Set("NvuDeadReckoningOn", 0);
-  Set("SORB_nvu_v51_key_scisl", 0);
-  Set("NvuCorrectionSwitch", 1);
-  Set("SORB_nvu_v51_key_korr", 1);
-  Set("SORB_azs_rsbn", 1);
-  Set("SORB_rsbn_pult_per_1_pos", 2);
-  Set("SORB_rsbn_pult_per_2_pos", 7);
-  // An eastbound leg 30 km south of the beacon, the aircraft on it due south of the beacon.
-  Set("SORB_nvu_v140_zpu_1", 90.0);
-  Set("SORB_nvu_ugol_karty", 90.0);
-  Set("SORB_nvu_v52_1_in_dig_s_p", -50000.0);
-  Set("SORB_nvu_v52_1_in_dig_z_p", -30000.0);
-  Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
+  AbeamTheBeaconOnAnEastboundLeg("[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\n");
   Set("SORB_nvu_v52_1_in_dig_z", 0.0);
-  SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
-  SetToken(72, 37.0 * 281474976710656.0 / 360.0);
-  SetToken(73, 10000.0);
   Tick(400);
   ASSERT_EQ(P("RsbnValid"), 1.0);
   ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
@@ -518,25 +523,8 @@ TEST_F(NavcomplexNvu, TheRadioFixTakesTheGroundRangeNotTheSlantRange) {
 // giving the old beacon, still valid, until its next search: the computer takes no fix from it
 // meanwhile. The search finds the new beacon, and the receiver settles on it before a fix comes.
 TEST_F(NavcomplexNvu, NoFixFromTheOldBeaconUntilTheReceiverFindsTheNewOne) {
-  WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg",
-            "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\nrsbn_2=33,55*0000,38*0000,0\r\n");
-  PowerUp();
-  Set("NvuDeadReckoningOn", 0);
-  Set("SORB_nvu_v51_key_scisl", 0);
-  Set("NvuCorrectionSwitch", 1);
-  Set("SORB_nvu_v51_key_korr", 1);
-  Set("SORB_azs_rsbn", 1);
-  Set("SORB_rsbn_pult_per_1_pos", 2);
-  Set("SORB_rsbn_pult_per_2_pos", 7);
-  // An eastbound leg, the aircraft on it 30 km due south of the first beacon.
-  Set("SORB_nvu_v140_zpu_1", 90.0);
-  Set("SORB_nvu_ugol_karty", 90.0);
-  Set("SORB_nvu_v52_1_in_dig_s_p", -50000.0);
-  Set("SORB_nvu_v52_1_in_dig_z_p", -30000.0);
-  Set("SORB_nvu_v52_1_in_dig_s", -50000.0);
-  SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
-  SetToken(72, 37.0 * 281474976710656.0 / 360.0);
-  SetToken(73, 10000.0);
+  AbeamTheBeaconOnAnEastboundLeg(
+      "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\nrsbn_2=33,55*0000,38*0000,0\r\n");
   Tick(400);
   ASSERT_EQ(P("RsbnValid"), 1.0);
   ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
