@@ -67,7 +67,7 @@ class NavcomplexNvu : public testbed::ModuleTest {
   }
   // Powered up with the radio correction on and the receiver on channel 27 (its selectors at 2
   // and 7), with the stations file `rsbnConfig`: an eastbound leg 30 km south of the beacon at
-  // 55.5 N 37 E, the aircraft on it due south of the beacon at 10,000 m, 50 km before the leg's end.
+  // 55.5 N 37 E, the aircraft on it due south of the beacon at 10,000 m, 50 km before its end.
   void AbeamTheBeaconOnAnEastboundLeg(const char* rsbnConfig) {
     WriteFile("gauges\\ZDR_RSBN_CFG\\rsbn_dat.cfg", rsbnConfig);
     PowerUp();
