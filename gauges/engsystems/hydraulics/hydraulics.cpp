@@ -99,12 +99,11 @@ int32_t* const kHostOverride[] = {&HostHydraulicOverride1, &HostHydraulicOverrid
                                   &HostHydraulicOverride3};
 double* const kHostValue[] = {&HostHydraulicValue1, &HostHydraulicValue2, &HostHydraulicValue3};
 
-// The published pressure of system i read back, as the previous tick's pressure (the volume step)
-// or the one just published (the simulator's pressure kept in step). Another add-on may write the
-// published variable. A value beyond 0..240 is none this model publishes: the model's own
-// pressure of that moment (`own`) stands in for it, so no absurd value reaches a volume or the
-// simulator.
-double PublishedPressure(int i, double own) {
+// The published pressure of system i read back by the volume step as the previous tick's pressure.
+// Another add-on may have written the published variable since. A value beyond 0..240 is none this
+// model publishes: the model's own pressure from the start of the tick (`own`) stands in for it,
+// so no absurd value reaches a volume.
+double PreviousPressure(int i, double own) {
   const double published = *kPublishedPressure[i];
   return published >= 0.0 && published <= kHydraulicPressureMax ? published : own;
 }
@@ -236,7 +235,7 @@ void HydraulicSystemUpdate(int n, double dt, const ActuatorKoeff& koeff) {
   p = std::clamp(frame::FiniteOr(p, before), 0.0, kHydraulicPressureMax);
   *kEffectiveness[i] = p / 2.5;
   // The published pressure still holds the previous tick's.
-  *kVolume[i] += (PublishedPressure(i, before) - p) * kVolumePerPressure;
+  *kVolume[i] += (PreviousPressure(i, before) - p) * kVolumePerPressure;
 }
 
 }  // namespace
@@ -304,7 +303,7 @@ void HydraulicsUpdate() {
 
 void HydraulicHostSync() {
   for (int i = 0; i < kHydraulicSystems; ++i) {
-    const double published = PublishedPressure(i, *kPressure[i]);
+    const double published = *kPublishedPressure[i];
     if (std::fabs(*kSimPressure[i] - published) > 7.0) {
       *kHostOverride[i] = 1;
       *kHostValue[i] = published * kHydraulicHostUnit;
