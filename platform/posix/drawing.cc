@@ -1602,19 +1602,20 @@ void ReportText(void* hostSurface, const char* text) {
 namespace {
 
 // A kept picture copies its whole bitmap at every frame, and the frame's budget is counted in
-// instructions: where the processor has them, 32-byte moves, eight to a turn, make the copy in a
-// quarter of the instructions of a 16-byte loop (the library's copy of a large block is a string
+// instructions: where the processor has them, 32-byte moves, sixteen to a turn, make the copy in
+// under half the instructions of a 16-byte loop (the library's copy of a large block is a string
 // move, which an instruction counter counts once a byte).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 [[gnu::target("avx2")]] void CopyWordsWide(uint32_t* to, const uint32_t* from, std::size_t words) {
   constexpr std::size_t kLane = sizeof(__m256i) / sizeof(uint32_t);
   std::size_t i = 0;
-  for (; i + 8 * kLane <= words; i += 8 * kLane) {
-    __m256i v[8];
-    for (std::size_t k = 0; k < 8; ++k) {
+  constexpr std::size_t kTurn = 16;  // the processor's 16 vector registers
+  for (; i + kTurn * kLane <= words; i += kTurn * kLane) {
+    __m256i v[kTurn];
+    for (std::size_t k = 0; k < kTurn; ++k) {
       v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + k * kLane));
     }
-    for (std::size_t k = 0; k < 8; ++k) {
+    for (std::size_t k = 0; k < kTurn; ++k) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + k * kLane), v[k]);
     }
   }
