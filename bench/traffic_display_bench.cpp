@@ -52,7 +52,8 @@ void TrafficDisplayFrame(benchmark::State& state) {
 }
 
 // The same picture kept between frames, as the gauge callback paints it, the intruders moving
-// a tenth of a unit a frame: only what changed is drawn.
+// a tenth of a unit a frame: only what changed is drawn again, on the picture's own bitmap, which
+// is then copied whole onto the element's.
 void TrafficDisplayKeptFrame(benchmark::State& state) {
   SetTenIntruders();
   constexpr int32_t kSize = tcasgauge::kPictureUnits;

@@ -10,6 +10,7 @@
 #include "platform/drawing.h"
 #include "tcas_config.h"
 #include "tcas_core.h"
+#include "tcas_display.h"
 #include "tcas_panel.h"
 #include "tcas_sound.h"
 #include "tcas_state.h"
@@ -78,7 +79,9 @@ void ModuleDeinit() {
   TcasSoundRelease();
   frame::host::HostUnregisterCallback(sdk::kCallbackPeriodic, frame::Shielded<TcasTick>);
   TcasSaveLoadRemove();
-  // The displays' fonts and pens: nothing draws any more.
+  // The displays' own bitmaps, fonts and pens: nothing draws any more.
+  TcasDisplayRelease();
+  TcasPanelRelease();
   platform::ReleaseDrawingCaches();
   TrafficClose();
 }

@@ -560,14 +560,13 @@ struct KeptTraffic {
   Scene scene;
 };
 std::array<KeptTraffic, kIndicators> gTraffic;
-// The indicator painted or shown just before, whose bitmap the host surely still holds; none once
-// an indicator was opened or closed.
+// The indicator painted or shown just before; none once an indicator was opened or closed.
 int gLastPainted = -1;
 
-// The indicator's picture on its drawing element: when its scene is the one its bitmap shows,
-// nothing is drawn (the host still hears of its texts). When the indicator painted just before
-// went from this one's scene to the new one (the indicators show the same traffic), what it drew
-// is copied from its bitmap instead of drawn again.
+// The indicator's picture on its drawing element: when its scene is the one it showed last, that
+// picture is shown again (the host still hears of its texts). When the indicator painted just
+// before shows this scene (the indicators show the same traffic), its picture is shown instead of
+// drawn again.
 void PaintTraffic(Indicator which, sdk::GaugeHeader* gauge, int32_t trafficFlag) {
   sdk::DrawingElement* element = FindDrawingElement(gauge);
   if (element == nullptr) return;
@@ -626,6 +625,10 @@ void PictureService(sdk::GaugeHeader* gauge, int32_t service, platform::KeptPict
   } else if (service == sdk::kServiceConnectToWindow || service == sdk::kServicePanelClose) {
     picture.Forget();
   }
+}
+
+void TcasDisplayRelease() {
+  for (int which = 0; which < kIndicators; ++which) ForgetTraffic(static_cast<Indicator>(which));
 }
 
 sdk::GaugeHeader* Iva81aGauge() {

@@ -64,14 +64,16 @@ void DrawTrafficPicture(platform::DrawingSurface& surface, int32_t width, int32_
 // The first drawing element (image flag 0x20) of a gauge's element tree, or null.
 sdk::DrawingElement* FindDrawingElement(sdk::GaugeHeader* gauge);
 // Paints a gauge's drawing element with the painter on the host's surface, then clears the
-// element's top flag bit. The picture keeps what the element's bitmap shows from frame to frame,
-// so that only what changed is drawn again; the gauge callback has it forget that when the gauge
-// is opened or closed (the host gives a new bitmap).
+// element's top flag bit. The picture keeps a bitmap of its own from frame to frame, on which only
+// what changed is drawn again, and shows it whole on the host's; the gauge callback has it let go
+// of that when the gauge is opened or closed.
 void PaintDrawingElement(sdk::GaugeHeader* gauge, platform::KeptPicture& picture,
                          void (*painter)(platform::DrawingSurface&, int32_t, int32_t));
 // What a gauge callback does with its kept picture on a service: paints it on the draw service,
 // and forgets it when the gauge is opened or closed.
 void PictureService(sdk::GaugeHeader* gauge, int32_t service, platform::KeptPicture& picture,
                     void (*painter)(platform::DrawingSurface&, int32_t, int32_t));
+// At deinitialisation: the indicators' pictures let go of the bitmaps they keep.
+void TcasDisplayRelease();
 
 }  // namespace tcasgauge

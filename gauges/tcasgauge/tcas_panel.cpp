@@ -216,6 +216,8 @@ sdk::GaugeHeader* BreakerGauge(const char* name, const char* tooltip) {
 
 }  // namespace
 
+void TcasPanelRelease() { gPanelPicture.Forget(); }
+
 double RangeNm(int32_t rangeIndex) { return kRangesNm[std::clamp(rangeIndex, 0, kRangeIndexMax)]; }
 
 void TransponderDigits(uint32_t word, int32_t (&digits)[4], int32_t& code) {

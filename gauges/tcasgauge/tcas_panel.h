@@ -68,6 +68,8 @@ inline constexpr uint32_t kKeyDigitDown[4] = {0x10397, 0x10398, 0x10399, 0x1039A
 void TcasPanelUpdate();
 // The panel's display on a surface of width x height pixels: what the gauge callback draws.
 void TcasPanelDraw(platform::DrawingSurface& surface, int32_t width, int32_t height);
+// At deinitialisation: the display's picture lets go of the bitmap it keeps.
+void TcasPanelRelease();
 // The four digits of a code word (4 bits each, thousands in bits 12..15) and the code they make.
 void TransponderDigits(uint32_t word, int32_t (&digits)[4], int32_t& code);
 

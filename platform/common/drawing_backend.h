@@ -1,9 +1,9 @@
 // What a kept picture (KeptPicture, platform/drawing.h) asks of a drawing backend besides the
-// drawing surface: drawing bounded to a box of pixels, the pixels a text may touch, and telling the
-// host of a text the picture shows.
+// drawing surface: drawing bounded to a box of pixels, the pixels a text may touch, a bitmap of the
+// picture's own that is shown whole on the host's, and telling the host of a text the picture
+// shows.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -44,29 +44,21 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
 // Tells the host (where it hears of texts) of a text its bitmap shows.
 void ReportText(void* hostSurface, const char* text);
 
-// Copies the box's pixels (held within both bitmaps, each `width` x `height`) from one host
-// bitmap to another, as they are; false when either gives nothing to copy with.
-bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box);
-
-// Reads `count` pixels of row y from x on, each as a 0xRRGGBB word; false (nothing read) when the
-// host gives nothing to read or they do not lie within its bitmap of `width` x `height`.
-bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
-                int32_t count, uint32_t* out);
-
-// Reads every pixel of the box, row after row from its top, each as a 0xRRGGBB word; false when
-// the host gives nothing to read or the box does not lie within its bitmap of `width` x `height`.
-bool ReadPixelBox(void* hostSurface, int32_t width, int32_t height, const PixelBox& box,
-                  uint32_t* out);
-
-// A pixel of the host's bitmap: where it lies and its colour as a 0xRRGGBB word.
-struct PixelAt {
-  int32_t x = 0, y = 0;
-  uint32_t rgb = 0;
+// A bitmap of a picture's own, of the kind the host gives (pixel rows elsewhere, a DIB section
+// selected into a memory device context on Win32), on which nothing but the picture draws: it
+// holds the picture from one frame to the next, and every frame is copied whole onto the host's.
+class OwnBitmap {
+ public:
+  virtual ~OwnBitmap() = default;
+  // What OpenBoundedSurface takes to draw on it, as it takes the host's.
+  virtual void* Surface() = 0;
+  // Copies every pixel onto the host's bitmap of the same size, in one go; false when the host
+  // gives nothing to copy onto.
+  virtual bool ShowOn(void* hostSurface) const = 0;
 };
 
-// Reads each pixel's colour where it lies; false (the colours as they were or read) when the host
-// gives nothing to read or one does not lie within its bitmap of `width` x `height`.
-bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
-                  std::size_t count);
+// A bitmap of width x height pixels of the picture's own, its pixels not yet drawn; null when none
+// can be made.
+std::unique_ptr<OwnBitmap> MakeOwnBitmap(int32_t width, int32_t height);
 
 }  // namespace platform::backend

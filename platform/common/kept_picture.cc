@@ -1,11 +1,13 @@
-// The kept picture: the painter's calls noted as a list, compared with the last frame's, and only
-// the boxes where the two differ drawn again (see platform/drawing.h).
+// The kept picture: the painter's calls noted as a list, compared with the last frame's, only the
+// boxes where the two differ drawn again on the picture's own bitmap, and that bitmap shown whole
+// on the host's (see platform/drawing.h).
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -322,20 +324,30 @@ class Replay {
   int32_t font_ = -1;
 };
 
-// A pixel of the host's bitmap as the last painting left it (0xRRGGBB).
-using Witness = backend::PixelAt;
-
-constexpr std::size_t kMaxWitnesses = 4;
-// How many calls' boxes are looked into for witnesses of another colour than the first one's.
-constexpr std::size_t kWitnessCalls = 8;
-// Pixels a painting changed, kept as witnesses of the last paintings: up to four from each,
-// twelve in all, the oldest giving way.
-constexpr std::size_t kChangeWitnessesEach = 4;
-constexpr std::size_t kChangeWitnesses = 12;
 constexpr std::size_t kMaxFonts = 64;
 constexpr std::size_t kMaxTextBoxes = 256;
 // How far a changed call is looked for ahead in either list before both are taken as changed.
 constexpr std::size_t kLookAhead = 8;
+
+// A picture's own bitmap, with the recording of the calls whose picture it holds (0 while it holds
+// none: before its first picture, and while one is drawn on it). Held shared: a picture shown as
+// another one (ShowAs) shows that one's bitmap again for as long as it holds the picture taken.
+struct OwnPicture {
+  std::unique_ptr<backend::OwnBitmap> bitmap;
+  int32_t width = 0, height = 0;
+  uint64_t recording = 0;
+};
+
+bool SameFonts(const std::vector<FontSpec>& a, const std::vector<FontSpec>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].height != b[i].height || a[i].width != b[i].width || a[i].weight != b[i].weight ||
+        a[i].face != b[i].face) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -346,176 +358,39 @@ struct KeptPicture::State {
   TextBoxes textBoxes;
   std::string textKey;  // a text's key in textBoxes, made in room kept between frames
   NotingSurface notes{fonts};
-  // The surface the last picture was drawn on, while it holds that picture.
-  bool kept = false;
-  bool grounded = false;  // the last picture painted its own ground
-  void* host = nullptr;
-  int32_t width = 0, height = 0;
-  std::vector<PixelBox> dirty;  // after a painting: the boxes it drew, unless it drew whole
-  bool drewWhole = true;
+  // The bitmap the picture is drawn on, over its own ground; none before the first such picture,
+  // after Forget, and while the picture paints no ground of its own.
+  std::shared_ptr<OwnPicture> own;
+  // After ShowAs: the bitmap of the picture shown, which holds this one's last picture for as long
+  // as its recording is that picture's. None once this picture is painted again.
+  std::shared_ptr<const OwnPicture> shownFrom;
+  std::vector<PixelBox> dirty;   // the boxes a painting draws in, unless it draws whole
   std::vector<uint8_t> changed;  // of the calls of this frame: 1 when it matches none of the last
-  // Pixels the last painting left on the host's bitmap, read again before the bitmap is trusted
-  // to hold that picture: the host may clear or re-create it behind the same handle at the same
-  // size (a device reset, a re-created window or texture). The first is the top-left pixel; the
-  // others lie where the picture has another colour than that one, so a bitmap filled with any
-  // one colour differs from them in at least one, unless the picture itself is of one colour.
-  std::array<Witness, kMaxWitnesses> witnesses{};
-  std::size_t witnessCount = 0;
-  std::vector<uint32_t> row;  // pixels read, their room kept between frames
-  // The host may also give back an older frame of the picture behind the same handle at the same
-  // size (a double-buffered surface, a copy restored after the window was covered), whose ground,
-  // scales and labels are those of the last one. It differs from the last picture where the
-  // paintings since changed pixels: some of those pixels of the last paintings are witnesses too,
-  // each as the last painting left it.
-  std::array<Witness, kChangeWitnesses> changes{};
-  std::size_t changeCount = 0, changeNext = 0;
-  // The pixels the last painting changed, as it left them (also on the bitmap of a picture that
-  // copies its boxes).
-  std::array<Witness, kChangeWitnessesEach> latest{};
-  std::size_t latestCount = 0;
-  // The boxes a painting over the last picture draws in, each read whole before the painting:
-  // every pixel it changes lies in one of them, and every such change is found after it.
-  struct Read {
-    PixelBox box;
-    std::size_t at = 0;  // where its pixels lie in `before`, row after row
-  };
-  std::vector<Read> reads;
-  std::vector<uint32_t> before;
-
-  // Whether the host's bitmap still shows the witnesses as the last painting left them (false
-  // when they cannot be read).
-  bool Intact(void* hostSurface) const {
-    if (witnessCount == 0) return false;
-    std::array<Witness, kMaxWitnesses + kChangeWitnesses> seen;
-    std::copy_n(witnesses.begin(), witnessCount, seen.begin());
-    std::copy_n(changes.begin(), changeCount, seen.begin() + witnessCount);
-    const std::size_t count = witnessCount + changeCount;
-    if (!backend::ReadPixelsAt(hostSurface, width, height, seen.data(), count)) return false;
-    for (std::size_t i = 0; i < witnessCount; ++i) {
-      if (seen[i].rgb != witnesses[i].rgb) return false;
-    }
-    for (std::size_t i = 0; i < changeCount; ++i) {
-      if (seen[witnessCount + i].rgb != changes[i].rgb) return false;
-    }
-    return true;
-  }
-
-  // Before a painting over the last picture: every pixel of the boxes it draws in read.
-  void BoxesBefore(void* hostSurface, const std::vector<PixelBox>& boxes) {
-    reads.clear();
-    std::size_t room = 0;
-    for (const PixelBox& b : boxes) room += static_cast<std::size_t>(Area(b));
-    if (before.size() < room) before.resize(room);
-    std::size_t at = 0;
-    for (const PixelBox& b : boxes) {
-      if (b.Empty()) continue;
-      if (!backend::ReadPixelBox(hostSurface, width, height, b, before.data() + at)) {
-        reads.clear();
-        return;
-      }
-      reads.push_back({b, at});
-      at += static_cast<std::size_t>(Area(b));
-    }
-  }
-
-  // After that painting: the boxes read again, and in each the first pixel that changed and the
-  // last (its first row from the top that changed, and its last) are witnesses, up to four in
-  // all, the first boxes' first. However thin the change (the edge of a broad shape moved by one
-  // pixel), a painting that changed any pixel leaves a witness of it.
-  void ChangesAfter(void* hostSurface) {
-    latestCount = 0;
-    for (const Read& read : reads) {
-      if (latestCount == kChangeWitnessesEach) break;
-      const PixelBox& b = read.box;
-      const std::size_t across = static_cast<std::size_t>(b.right - b.left);
-      const std::size_t rows = static_cast<std::size_t>(b.bottom - b.top);
-      if (row.size() < across * rows) row.resize(across * rows);
-      if (!backend::ReadPixelBox(hostSurface, width, height, b, row.data())) break;
-      const uint32_t* was = before.data() + read.at;
-      const std::size_t rowBytes = across * sizeof(uint32_t);
-      auto rowChanged = [&](std::size_t y) {
-        return std::memcmp(row.data() + y * across, was + y * across, rowBytes) != 0;
-      };
-      auto witness = [&](std::size_t i) {
-        latest[latestCount++] = {b.left + static_cast<int32_t>(i % across),
-                                 b.top + static_cast<int32_t>(i / across), row[i]};
-      };
-      std::size_t top = 0;
-      while (top < rows && !rowChanged(top)) ++top;
-      if (top == rows) continue;
-      std::size_t i = top * across;
-      while (row[i] == was[i]) ++i;
-      witness(i);
-      if (latestCount == kChangeWitnessesEach) break;
-      std::size_t bottom = rows - 1;
-      while (!rowChanged(bottom)) --bottom;
-      std::size_t j = bottom * across + across - 1;
-      while (row[j] == was[j]) --j;
-      if (j != i) witness(j);
-    }
-    AddLatest();
-  }
-
-  void AddLatest() {
-    for (std::size_t i = 0; i < latestCount; ++i) {
-      changes[changeNext] = latest[i];
-      changeNext = (changeNext + 1) % kChangeWitnesses;
-      changeCount = std::min(changeCount + 1, kChangeWitnesses);
-    }
-  }
-
-  // After any painting the change witnesses are read again: the painting may have drawn over
-  // them.
-  void ReadChangesAgain(void* hostSurface) {
-    if (!backend::ReadPixelsAt(hostSurface, width, height, changes.data(), changeCount)) {
-      ForgetChanges();
-    }
-  }
-
-  void ForgetChanges() {
-    changeCount = 0;
-    changeNext = 0;
-    latestCount = 0;
-  }
-
-  // After a painting of the calls on the host's bitmap: the witnesses read again where only
-  // boxes were drawn and they still show two colours; otherwise chosen afresh, the others on the
-  // middle rows of the first calls' boxes after the ground.
-  void Witnesses(void* hostSurface, const CallList& list, bool drewWhole) {
-    if (!drewWhole && witnessCount > 1 &&
-        backend::ReadPixelsAt(hostSurface, width, height, witnesses.data(), witnessCount)) {
-      for (std::size_t i = 1; i < witnessCount; ++i) {
-        if (witnesses[i].rgb != witnesses[0].rgb) return;
-      }
-    }
-    witnessCount = 0;
-    Witness first;
-    if (!backend::ReadPixels(hostSurface, width, height, 0, 0, 1, &first.rgb)) return;
-    witnesses[witnessCount++] = first;
-    std::size_t looked = 0;
-    for (std::size_t k = 1; k < list.calls.size(); ++k) {
-      if (witnessCount == kMaxWitnesses || looked == kWitnessCalls) break;
-      const Call& c = list.calls[k];
-      if (!c.boxKnown || c.box.Empty()) continue;
-      ++looked;
-      const int32_t y = c.box.top + (c.box.bottom - c.box.top) / 2;
-      const int32_t count = c.box.right - c.box.left;
-      if (row.size() < static_cast<std::size_t>(count)) row.resize(static_cast<std::size_t>(count));
-      if (!backend::ReadPixels(hostSurface, width, height, c.box.left, y, count, row.data())) {
-        witnessCount = 0;
-        return;
-      }
-      for (int32_t i = 0; i < count; ++i) {
-        if (row[static_cast<std::size_t>(i)] != first.rgb) {
-          witnesses[witnessCount++] = {c.box.left + i, y, row[static_cast<std::size_t>(i)]};
-          break;
-        }
-      }
-    }
-  }
 
   CallList& Now() { return lists[static_cast<std::size_t>(current)]; }
+  const CallList& Now() const { return lists[static_cast<std::size_t>(current)]; }
   CallList& Last() { return lists[static_cast<std::size_t>(1 - current)]; }
+
+  // The bitmap that holds the last picture (the list painted or taken last) at this size, or null.
+  const OwnPicture* Holding(int32_t width, int32_t height) const {
+    const OwnPicture* k = shownFrom != nullptr ? shownFrom.get() : own.get();
+    if (k == nullptr || k->recording == 0 || k->recording != Now().recording || k->width != width ||
+        k->height != height) {
+      return nullptr;
+    }
+    return k;
+  }
+  std::shared_ptr<const OwnPicture> HoldingShared() const {
+    if (shownFrom != nullptr) return shownFrom;
+    return own;
+  }
+
+  void ReportTexts(void* hostSurface) const {
+    const CallList& shown = Now();
+    for (const Call& c : shown.calls) {
+      if (c.kind == Kind::kText) backend::ReportText(hostSurface, shown.CText(c));
+    }
+  }
 
   // The pixels a call may change (its box held within the bitmap). A shape's pen reaches half its
   // width beyond the corners, and a pixel more for its round ends.
@@ -567,20 +442,16 @@ struct KeptPicture::State {
 KeptPicture::KeptPicture() : state_(std::make_unique<State>()) {}
 KeptPicture::~KeptPicture() = default;
 
-void KeptPicture::Forget() { state_->kept = false; }
+void KeptPicture::Forget() {
+  state_->own.reset();
+  state_->shownFrom.reset();
+}
 
 bool KeptPicture::ShowAgain(void* hostSurface, int32_t width, int32_t height) {
-  State& st = *state_;
-  if (!st.kept || !st.grounded || hostSurface != st.host || width != st.width ||
-      height != st.height) {
-    return false;
-  }
-  // A bitmap that lost the picture has it painted again (see EndPicture).
-  if (!st.Intact(hostSurface)) return false;
-  const CallList& shown = st.Now();
-  for (const Call& c : shown.calls) {
-    if (c.kind == Kind::kText) backend::ReportText(hostSurface, shown.CText(c));
-  }
+  const State& st = *state_;
+  const OwnPicture* kept = st.Holding(width, height);
+  if (kept == nullptr || !kept->bitmap->ShowOn(hostSurface)) return false;
+  st.ReportTexts(hostSurface);
   return true;
 }
 
@@ -588,55 +459,18 @@ bool KeptPicture::ShowAs(const KeptPicture& shown, void* hostSurface, int32_t wi
                          int32_t height) {
   State& st = *state_;
   const State& from = *shown.state_;
-  if (&shown == this || !st.kept || !st.grounded || hostSurface != st.host || width != st.width ||
-      height != st.height) {
-    return false;
-  }
-  if (!from.kept || !from.grounded || from.drewWhole || from.host == nullptr ||
-      from.host == hostSurface || from.width != width || from.height != height) {
-    return false;
-  }
-  // Both bitmaps must still hold their pictures: this one the picture it had, the other one what
-  // its painting left there, which is copied.
-  if (!st.Intact(hostSurface) || !from.Intact(from.host)) return false;
-  // The calls name their fonts by their place in the picture's list.
-  if (st.fonts.size() != from.fonts.size()) return false;
-  for (std::size_t i = 0; i < st.fonts.size(); ++i) {
-    const FontSpec& a = st.fonts[i];
-    const FontSpec& b = from.fonts[i];
-    if (a.height != b.height || a.width != b.width || a.weight != b.weight || a.face != b.face) {
-      return false;
-    }
-  }
-  const CallList& mine = st.Now();
-  const CallList& before = from.lists[static_cast<std::size_t>(1 - from.current)];
-  // A list copied from the one `shown` painted before holds its calls: no need to compare them.
-  if (mine.recording == 0 || mine.recording != before.recording) {
-    if (mine.calls.size() != before.calls.size()) return false;
-    for (std::size_t k = 0; k < mine.calls.size(); ++k) {
-      if (!SameCall(mine.calls[k], mine, before.calls[k], before)) return false;
-    }
-  }
-  for (const PixelBox& b : from.dirty) {
-    if (!backend::CopyPixels(from.host, hostSurface, width, height, b)) {
-      st.kept = false;
-      return false;
-    }
+  if (&shown == this) return false;
+  const OwnPicture* kept = from.Holding(width, height);
+  if (kept == nullptr || !kept->bitmap->ShowOn(hostSurface)) return false;
+  // The calls taken name their fonts by their place in the other picture's list.
+  if (!SameFonts(st.fonts, from.fonts)) {
+    st.fonts = from.fonts;
+    st.textBoxes.clear();
   }
   st.current = 1 - st.current;
-  CallList& now = st.Now();
-  now = from.lists[static_cast<std::size_t>(from.current)];
-  st.dirty = from.dirty;
-  st.drewWhole = false;
-  st.Witnesses(hostSurface, now, false);
-  // What the other painting changed lies in the boxes copied: its witnesses are this bitmap's.
-  st.latest = from.latest;
-  st.latestCount = from.latestCount;
-  st.AddLatest();
-  st.ReadChangesAgain(hostSurface);
-  for (const Call& c : now.calls) {
-    if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
-  }
+  st.Now() = from.Now();
+  st.shownFrom = from.HoldingShared();
+  st.ReportTexts(hostSurface);
   return true;
 }
 
@@ -647,7 +481,8 @@ DrawingSurface& KeptPicture::BeginPicture() {
   if (st.fonts.size() > kMaxFonts) {
     st.fonts.clear();
     st.textBoxes.clear();
-    st.kept = false;
+    if (st.own != nullptr) st.own->recording = 0;
+    st.shownFrom.reset();
   }
   st.current = 1 - st.current;
   st.Now().Clear();
@@ -663,30 +498,37 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
   CallList& now = st.Now();
   CallList& last = st.Last();
   std::vector<Call>& calls = now.calls;
-  // Over a ground of its own the picture may be drawn in parts.
+  st.shownFrom.reset();
+  // Over a ground of its own the picture is drawn on its own bitmap, in parts, and shown whole.
   const bool grounded = !calls.empty() && calls[0].kind == Kind::kFill && calls[0].a <= 0 &&
                         calls[0].b <= 0 && int64_t{calls[0].a} + calls[0].c >= width &&
                         int64_t{calls[0].b} + calls[0].d >= height;
-  bool whole =
-      !st.kept || !grounded || hostSurface != st.host || width != st.width || height != st.height;
-  // Only a bitmap that still holds the last picture is drawn on in parts. One that lost it (the
-  // host cleared it, or gave back an older frame) gets the last picture again, drawn whole, and
-  // then what changed since in parts: so the pixels this painting changes are known, and a bitmap
-  // given back later that holds the last picture is told from one that holds this one.
-  bool restore = false;
-  if (!whole && !st.Intact(hostSurface)) {
-    if (st.grounded) {
-      restore = true;
-    } else {
-      whole = true;
+  if (grounded && hostSurface != nullptr &&
+      (st.own == nullptr || st.own->width != width || st.own->height != height)) {
+    st.own.reset();
+    if (auto bitmap = backend::MakeOwnBitmap(width, height)) {
+      st.own = std::make_shared<OwnPicture>();
+      st.own->bitmap = std::move(bitmap);
+      st.own->width = width;
+      st.own->height = height;
     }
   }
-  // Whether the calls are compared with the last picture's, which the bitmap holds when they are
-  // drawn (after a restore).
-  const bool compared = !whole;
+  if (!grounded || hostSurface == nullptr || st.own == nullptr) {
+    // Drawn whole on the host's bitmap, over what lies there.
+    st.own.reset();
+    auto surface = backend::OpenBoundedSurface(hostSurface, width, height, false);
+    if (surface == nullptr) return;
+    Replay replay(*surface, st.fonts);
+    for (const Call& c : calls) replay.Draw(c, now);
+    surface.reset();
+    st.ReportTexts(hostSurface);
+    return;
+  }
+  OwnPicture& own = *st.own;
+  // Only a bitmap that holds the last picture is drawn on in parts.
+  bool whole = own.recording == 0 || own.recording != last.recording;
+  own.recording = 0;
   st.dirty.clear();
-  st.reads.clear();
-  st.latestCount = 0;
   // Calls of this frame that match one of the last take its box; the others, and the last
   // frame's calls that match none, mark what is drawn again. Matches keep the order of both
   // lists, so a pixel outside every changed call's box lies under the same calls, in the same
@@ -732,21 +574,10 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
     }
   }
 
-  if (restore) {
-    // On a surface of its own, so that the calls of this frame start from a new surface's state.
-    auto surface = backend::OpenBoundedSurface(hostSurface, width, height, false);
-    if (surface == nullptr) {
-      st.kept = false;
-      return;
-    }
-    Replay replay(*surface, st.fonts);
-    for (const Call& c : last.calls) replay.Draw(c, last);
-  }
-
   if (whole || anyChanged) {
-    auto surface = backend::OpenBoundedSurface(hostSurface, width, height, false);
+    auto surface = backend::OpenBoundedSurface(own.bitmap->Surface(), width, height, false);
     if (surface == nullptr) {
-      st.kept = false;
+      st.own.reset();
       return;
     }
     Replay replay(*surface, st.fonts);
@@ -783,9 +614,6 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
       for (const PixelBox& b : boxes) area += Area(b);
       if (2 * area >= int64_t{width} * height) whole = true;
     }
-    // The boxes drawn in hold every pixel this painting can change, also where it draws whole:
-    // the calls outside them are the last picture's.
-    if (compared) st.BoxesBefore(hostSurface, st.dirty);
     if (whole) {
       for (const Call& c : calls) replay.Draw(c, now);
     } else {
@@ -798,24 +626,12 @@ void KeptPicture::EndPicture(void* hostSurface, int32_t width, int32_t height) {
       surface->Unbound();
     }
   }
-  for (const Call& c : calls) {
-    if (c.kind == Kind::kText) backend::ReportText(hostSurface, now.CText(c));
-  }
-  st.drewWhole = whole;
-  st.kept = true;
-  st.grounded = grounded;
-  st.host = hostSurface;
-  st.width = width;
-  st.height = height;
-  if (whole || anyChanged || restore) {
-    st.Witnesses(hostSurface, now, whole);
-    if (compared) {
-      st.ChangesAfter(hostSurface);
-    } else {
-      st.ForgetChanges();
-    }
-    st.ReadChangesAgain(hostSurface);
-  }
+  // The bitmap holds this picture once every call reached it (the surface let go of it).
+  own.recording = now.recording;
+  // Whatever the host's bitmap held (the last frame, an older one it gave back, one it cleared or
+  // made anew), it gets the whole picture, and none of its pixels is read.
+  own.bitmap->ShowOn(hostSurface);
+  st.ReportTexts(hostSurface);
 }
 
 }  // namespace platform

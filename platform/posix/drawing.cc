@@ -4,6 +4,9 @@
 #include <cairo.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -15,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -1589,71 +1593,92 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
   return std::make_unique<CairoSurface>(rows, width, height, reportTexts);
 }
 
-bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box) {
-  if (fromHost == nullptr || toHost == nullptr || width <= 0 || height <= 0) return false;
-  const PixelRows& from = *static_cast<const PixelRows*>(fromHost);
-  const PixelRows& to = *static_cast<const PixelRows*>(toHost);
-  if (from.pixels == nullptr || to.pixels == nullptr || from.stride < int64_t{width} * 4 ||
-      to.stride < int64_t{width} * 4) {
-    return false;
-  }
-  const int32_t left = std::clamp(box.left, 0, width), right = std::clamp(box.right, 0, width);
-  const int32_t top = std::clamp(box.top, 0, height), bottom = std::clamp(box.bottom, 0, height);
-  if (left >= right || top >= bottom) return true;
-  const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(uint32_t);
-  for (int64_t row = top; row < bottom; ++row) {
-    std::memmove(RowOf(to, row) + left, RowOf(from, row) + left, bytes);
-  }
-  return true;
-}
-
 void ReportText(void* hostSurface, const char* text) {
   if (hostSurface == nullptr || text == nullptr) return;
   const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
   if (rows.textDrawn != nullptr) rows.textDrawn(rows.context, text);
 }
 
-bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
-                int32_t count, uint32_t* out) {
-  if (hostSurface == nullptr || x < 0 || y < 0 || count < 0 || y >= height ||
-      int64_t{x} + count > width) {
-    return false;
+namespace {
+
+// A kept picture copies its whole bitmap at every frame, and the frame's budget is counted in
+// instructions: where the processor has them, 32-byte moves, sixteen to a turn, make the copy in
+// under half the instructions of a 16-byte loop (the library's copy of a large block is a string
+// move, which an instruction counter counts once a byte).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("avx2")]] void CopyWordsWide(uint32_t* to, const uint32_t* from, std::size_t words) {
+  constexpr std::size_t kLane = sizeof(__m256i) / sizeof(uint32_t);
+  std::size_t i = 0;
+  constexpr std::size_t kTurn = 16;  // the processor's 16 vector registers
+  for (; i + kTurn * kLane <= words; i += kTurn * kLane) {
+    __m256i v[kTurn];
+    for (std::size_t k = 0; k < kTurn; ++k) {
+      v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + k * kLane));
+    }
+    for (std::size_t k = 0; k < kTurn; ++k) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + k * kLane), v[k]);
+    }
   }
-  const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
-  if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return false;
-  const uint32_t* row = RowOf(rows, y) + x;
-  for (int32_t i = 0; i < count; ++i) out[i] = row[i] & 0xFFFFFFu;
-  return true;
+  for (; i + kLane <= words; i += kLane) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+  }
+  if (i < words) std::memcpy(to + i, from + i, (words - i) * sizeof(uint32_t));
 }
 
-bool ReadPixelBox(void* hostSurface, int32_t width, int32_t height, const PixelBox& box,
-                  uint32_t* out) {
-  if (hostSurface == nullptr || box.left < 0 || box.top < 0 || box.right > width ||
-      box.bottom > height || box.Empty()) {
-    return false;
+void CopyWords(uint32_t* to, const uint32_t* from, std::size_t words) {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) {
+    CopyWordsWide(to, from, words);
+  } else {
+    std::memcpy(to, from, words * sizeof(uint32_t));
   }
-  const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
-  if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return false;
-  const int32_t across = box.right - box.left;
-  for (int32_t y = box.top; y < box.bottom; ++y) {
-    const uint32_t* row = RowOf(rows, y) + box.left;
-    for (int32_t i = 0; i < across; ++i) out[i] = row[i] & 0xFFFFFFu;
-    out += across;
-  }
-  return true;
 }
+#else
+void CopyWords(uint32_t* to, const uint32_t* from, std::size_t words) {
+  std::memcpy(to, from, words * sizeof(uint32_t));
+}
+#endif
 
-bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
-                  std::size_t count) {
-  if (hostSurface == nullptr) return false;
-  const PixelRows& rows = *static_cast<const PixelRows*>(hostSurface);
-  if (rows.pixels == nullptr || rows.stride < int64_t{width} * 4) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    PixelAt& p = pixels[i];
-    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return false;
-    p.rgb = RowOf(rows, p.y)[p.x] & 0xFFFFFFu;
+// Pixel rows of the picture's own, back to back.
+class RowsBitmap : public OwnBitmap {
+ public:
+  RowsBitmap(int32_t width, int32_t height)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {
+    rows_.pixels = pixels_.data();
+    rows_.stride = width * 4;
   }
-  return true;
+
+  void* Surface() override { return &rows_; }
+
+  bool ShowOn(void* hostSurface) const override {
+    if (hostSurface == nullptr) return false;
+    const PixelRows& to = *static_cast<const PixelRows*>(hostSurface);
+    if (to.pixels == nullptr || to.stride < int64_t{width_} * 4) return false;
+    const std::size_t across = static_cast<std::size_t>(width_);
+    if (to.stride == rows_.stride) {
+      CopyWords(to.pixels, pixels_.data(), across * static_cast<std::size_t>(height_));
+      return true;
+    }
+    for (int64_t y = 0; y < height_; ++y) CopyWords(RowOf(to, y), RowOf(rows_, y), across);
+    return true;
+  }
+
+ private:
+  int32_t width_, height_;
+  std::vector<uint32_t> pixels_;
+  PixelRows rows_;
+};
+
+}  // namespace
+
+std::unique_ptr<OwnBitmap> MakeOwnBitmap(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  try {
+    return std::make_unique<RowsBitmap>(width, height);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace backend

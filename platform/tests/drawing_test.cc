@@ -687,9 +687,12 @@ TEST(KeptPicture, TextsChangingBetweenFramesEqualFramesDrawnWhole) {
   }
 }
 
-// A frame that draws the same calls changes no pixel, and one that changes a call changes only
-// pixels near it; a new surface, another size or Forget draws the whole picture again.
-TEST(KeptPicture, DrawsOnlyWhatChangedOnTheBitmapItKeeps) {
+// Every frame leaves the whole picture on the host's bitmap, whatever the host left there since the
+// last one (a mark on the picture's shape, or far from anything that changes), whether the
+// picture changed or not; the host hears of its texts every frame. So does a frame on a smaller
+// size of the same surface, on another bitmap, after Forget, and after a frame without a surface
+// (which draws nothing).
+TEST(KeptPicture, EveryFrameCoversWhatTheHostLeftOnItsBitmap) {
   constexpr int32_t kW = 120, kH = 80;
   constexpr uint32_t kMark = 0x123456;
   TestBitmap bitmap(kW, kH);
@@ -709,24 +712,25 @@ TEST(KeptPicture, DrawsOnlyWhatChangedOnTheBitmapItKeeps) {
   EXPECT_EQ(bitmap.Pixel(at + 9, 19), platform::RgbWord(kRed));
   bitmap.TakeTexts();
 
-  // The same picture: the marks a host left stay, and the host still hears of the text.
+  // The same picture: the marks a host left are covered, and the host still hears of the text.
   bitmap.SetPixel(kW - 1, kH - 1, kMark);
   bitmap.SetPixel(at + 9, 19, kMark);
   picture.Paint(bitmap.surface(), kW, kH, painter);
-  EXPECT_EQ(bitmap.Pixel(kW - 1, kH - 1), kMark);
-  EXPECT_EQ(bitmap.Pixel(at + 9, 19), kMark);
+  EXPECT_EQ(bitmap.Pixel(kW - 1, kH - 1), 0u);
+  EXPECT_EQ(bitmap.Pixel(at + 9, 19), platform::RgbWord(kRed));
 #if !defined(_WIN32)
   EXPECT_EQ(bitmap.TakeTexts(), std::vector<std::string>{"FL350"});
 #endif
 
-  // The shape moves: its old and new places are drawn, the far corner is not.
+  // The shape moves: its old place is ground again, and a mark far from it is covered too.
+  bitmap.SetPixel(kW - 1, kH - 1, kMark);
   at = 40;
   picture.Paint(bitmap.surface(), kW, kH, painter);
   EXPECT_EQ(bitmap.Pixel(29, 19), 0u);
   EXPECT_EQ(bitmap.Pixel(at + 9, 19), platform::RgbWord(kRed));
-  EXPECT_EQ(bitmap.Pixel(kW - 1, kH - 1), kMark);
+  EXPECT_EQ(bitmap.Pixel(kW - 1, kH - 1), 0u);
 
-  // Forgotten, on a smaller size of the same surface, and on another bitmap: drawn whole.
+  // Forgotten, on a smaller size of the same surface, and on another bitmap.
   bitmap.SetPixel(kW - 1, kH - 1, kMark);
   picture.Forget();
   picture.Paint(bitmap.surface(), kW, kH, painter);
@@ -742,14 +746,18 @@ TEST(KeptPicture, DrawsOnlyWhatChangedOnTheBitmapItKeeps) {
   // Without a surface nothing is drawn; the next picture is drawn whole.
   picture.Paint(nullptr, kW, kH, painter);
   other.SetPixel(kW - 1, kH - 1, kMark);
+  other.SetPixel(at + 9, 19, kMark);
   picture.Paint(other.surface(), kW, kH, painter);
   EXPECT_EQ(other.Pixel(kW - 1, kH - 1), 0u);
+  EXPECT_EQ(other.Pixel(at + 9, 19), platform::RgbWord(kRed));
 }
 
-// A painter that knows its picture is the last one has it shown again: nothing is drawn (marks a
-// host left stay) and the host hears of its texts. That holds only for the bitmap that holds the
-// last picture, at its size, over the picture's own ground, and not after Forget.
-TEST(KeptPicture, ShownAgainOnlyWhereTheBitmapHoldsTheLastPicture) {
+// A painter that knows its picture is the last one has it shown again: the picture it keeps is
+// copied onto the host's bitmap (a mark the host left is covered), on that bitmap or another one
+// of the size, and the host hears of its texts. Not before the first picture, at another size,
+// without a surface, after Forget or a frame without a surface, nor for a picture that does not
+// paint its own ground.
+TEST(KeptPicture, ShownAgainWhileItKeepsTheLastPicture) {
   constexpr int32_t kW = 90, kH = 60;
   constexpr uint32_t kMark = 0x123456;
   TestBitmap bitmap(kW, kH), other(kW, kH);
@@ -771,137 +779,105 @@ TEST(KeptPicture, ShownAgainOnlyWhereTheBitmapHoldsTheLastPicture) {
   bitmap.TakeTexts();
   bitmap.SetPixel(29, 19, kMark);
   EXPECT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH));
-  EXPECT_EQ(bitmap.Pixel(29, 19), kMark);
+  EXPECT_EQ(bitmap.Pixel(29, 19), platform::RgbWord(kRed));
 #if !defined(_WIN32)
   EXPECT_EQ(bitmap.TakeTexts(), (std::vector<std::string>{"FL350", "+07"}));
 #endif
-  EXPECT_FALSE(picture.ShowAgain(other.surface(), kW, kH));
+  EXPECT_TRUE(picture.ShowAgain(other.surface(), kW, kH));
+  std::string where;
+  EXPECT_EQ(other.Differences(bitmap, &where), 0) << where;
+#if !defined(_WIN32)
+  EXPECT_EQ(other.TakeTexts(), (std::vector<std::string>{"FL350", "+07"}));
+#endif
   EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW - 1, kH));
   EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH - 1));
-  EXPECT_TRUE(other.texts().empty());
+  EXPECT_FALSE(picture.ShowAgain(nullptr, kW, kH));
+  EXPECT_TRUE(bitmap.texts().empty());
 
   picture.Forget();
+  bitmap.SetPixel(29, 19, kMark);
   EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH));
+  EXPECT_EQ(bitmap.Pixel(29, 19), kMark);
   picture.Paint(bitmap.surface(), kW, kH, painter);
   EXPECT_EQ(bitmap.Pixel(29, 19), platform::RgbWord(kRed));
   EXPECT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH));
 
   picture.Paint(nullptr, kW, kH, painter);
   EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH));
-  EXPECT_FALSE(picture.ShowAgain(nullptr, kW, kH));
 
   grounded = false;
   picture.Paint(bitmap.surface(), kW, kH, painter);
   EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH)) << "drawn whole every frame";
 }
 
-// A picture that does not fill the whole bitmap first leaves what lay beneath to show through; it
-// is drawn whole, every frame, as its painter would draw it.
-// A second picture following the first one frame after frame takes the boxes the first drew from
-// its bitmap whenever its own bitmap held what the first one's did: its pixels and texts are those
-// of the frame drawn whole. It paints instead after it missed a frame, while the first is drawn
-// whole (the first frame, after Forget), and at another size; and it paints the frames it is given
-// another painting of.
-TEST(KeptPicture, ShownAsAnotherPictureOnlyWhereItsBitmapHeldWhatThatOneHad) {
-  // Large enough that what a frame changes stays below half the picture with GDI's text boxes too.
-  constexpr int32_t kW = 330, kH = 330;
-  TestBitmap first(kW, kH), second(kW, kH), whole(kW, kH), smaller(kW - 1, kH);
-  platform::KeptPicture leader, follower, small;
-  int copies = 0;
-  for (int frame = 0; frame < 48; ++frame) {
-    if (frame == 20) leader.Forget();
-    leader.Paint(first.surface(), kW, kH,
-                 [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, frame); });
-    first.TakeTexts();
-    {
-      auto s = whole.Open();
-      ASSERT_NE(s, nullptr);
-      MovingScene(*s, kW, kH, frame);
-    }
-    const bool missed = frame % 9 == 5;   // the follower skipped the frame before
-    const bool skipped = frame % 9 == 4;  // ... this one
-    if (skipped) {
-      whole.TakeTexts();
-      continue;
-    }
-    const bool copied = follower.ShowAs(leader, second.surface(), kW, kH);
-    if (frame == 0 || frame == 20 || missed) {
-      EXPECT_FALSE(copied) << "frame " << frame;
-    }
-    if (!copied) {
-      follower.Paint(second.surface(), kW, kH,
-                     [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, frame); });
-    }
-    copies += copied ? 1 : 0;
-    std::string where;
-    EXPECT_EQ(second.Differences(whole, &where), 0) << "frame " << frame << ":" << where;
-    EXPECT_EQ(second.TakeTexts(), whole.TakeTexts()) << "frame " << frame;
-    // A picture at another size never takes the leader's pixels.
-    EXPECT_FALSE(small.ShowAs(leader, smaller.surface(), kW - 1, kH)) << "frame " << frame;
-    small.Paint(smaller.surface(), kW - 1, kH,
-                [&](platform::DrawingSurface& s) { MovingScene(s, kW - 1, kH, frame); });
-  }
-  EXPECT_GT(copies, 0);
-  // Nor does a picture take its own, or one whose bitmap lost what it showed.
-  EXPECT_FALSE(follower.ShowAs(follower, second.surface(), kW, kH));
-  follower.Forget();
-  EXPECT_FALSE(follower.ShowAs(leader, second.surface(), kW, kH));
-}
-
-// Whether the follower's bitmap holds what the leader's had before its last painting is known at
-// once when the follower's calls are a copy of those; otherwise the calls are compared: a follower
-// that painted the same calls itself copies too, one holding older or other calls does not.
-TEST(KeptPicture, ShownAsAnotherPictureWhetherItsCallsWereCopiedOrPaintedEqual) {
-  constexpr int32_t kW = 330, kH = 330;
+// A second picture shows what the first one keeps on its own bitmap, on a bitmap of its own host:
+// whenever the first keeps a picture at that size, whatever the second's bitmap held (here a mark
+// the host left), and then shows it again for as long as the first keeps it. The second paints on
+// its own when the first has nothing at that size (not painted yet, forgotten, another size) or
+// has moved on; a picture never shows itself. Every frame's pixels and texts are those of the
+// frame drawn whole.
+TEST(KeptPicture, ShownAsAnotherPictureWhileThatOneKeepsIt) {
+  constexpr int32_t kW = 150, kH = 110;
   struct Step {
     const char* what;
-    int leader;    // the frame the leader paints, -1 for none
-    int follower;  // the frame the follower shows, -1 for none
-    bool tried;    // whether the follower first tries to copy the leader
-    bool copied;   // ... and does
+    int leader;     // the frame the leader paints, -1 for none
+    bool forget;    // the leader is forgotten first
+    char follower;  // 'a' shown as the leader, 'g' shown again, 'p' painted
+    bool shown;     // 'a', 'g': the answer (else the follower paints)
+    int frame;      // the frame the follower shows
   };
   const Step steps[] = {
-      {"the leader drawn whole", 0, 0, true, false},
-      {"the follower painted the same calls itself", 1, 1, true, true},
-      {"the follower's calls copied from the leader", 2, 2, true, true},
-      {"the follower idle while the leader paints", 3, -1, false, false},
-      {"the follower holds the picture before the leader's last", 4, 4, true, false},
-      {"after painting the same calls itself again", 5, 5, true, true},
-      {"the follower paints another picture", 6, 7, false, false},
-      {"the follower holds other calls", 6, 6, true, false},
-      {"the leader painting nothing new", 6, 6, true, true},
-      {"after copying nothing", 7, 7, true, true},
-      {"copied once more", 8, 8, true, true},
+      {"the leader has painted nothing", -1, false, 'a', false, 0},
+      {"the leader's first picture", 0, false, 'a', true, 0},
+      {"the leader moves on", 1, false, 'a', true, 1},
+      {"shown again while the leader keeps it", -1, false, 'g', true, 1},
+      {"not once the leader moved on", 2, false, 'g', false, 1},
+      {"painted on its own", 3, false, 'p', false, 3},
+      {"shown as the leader again", 4, false, 'a', true, 4},
+      {"painted on its own after that", 5, false, 'p', false, 6},
+      {"shown again, its own", -1, false, 'g', true, 6},
+      {"the leader forgotten", -1, true, 'a', false, 7},
+      {"the leader painted after Forget", 8, false, 'a', true, 8},
+      {"after the leader drew its next in parts", 9, false, 'a', true, 9},
   };
-  TestBitmap first(kW, kH), second(kW, kH), whole(kW, kH);
-  platform::KeptPicture leader, follower;
+  TestBitmap first(kW, kH), second(kW, kH), whole(kW, kH), smaller(kW - 1, kH);
+  platform::KeptPicture leader, follower, small;
   for (const Step& step : steps) {
+    if (step.forget) leader.Forget();
     if (step.leader >= 0) {
       leader.Paint(first.surface(), kW, kH,
                    [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, step.leader); });
       first.TakeTexts();
     }
-    if (step.follower < 0) continue;
-    bool copied = false;
-    if (step.tried) {
-      copied = follower.ShowAs(leader, second.surface(), kW, kH);
-      EXPECT_EQ(copied, step.copied) << step.what;
+    second.SetPixel(kW - 1, kH / 2, 0x123456);
+    second.SetPixel(kW / 2, kH - 1, 0x654321);
+    bool shown = false;
+    if (step.follower == 'a') shown = follower.ShowAs(leader, second.surface(), kW, kH);
+    if (step.follower == 'g') shown = follower.ShowAgain(second.surface(), kW, kH);
+    if (step.follower != 'p') {
+      EXPECT_EQ(shown, step.shown) << step.what;
     }
-    if (!copied) {
+    if (!shown) {
       follower.Paint(second.surface(), kW, kH,
-                     [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, step.follower); });
+                     [&](platform::DrawingSurface& s) { MovingScene(s, kW, kH, step.frame); });
     }
     {
       auto s = whole.Open();
       ASSERT_NE(s, nullptr);
-      MovingScene(*s, kW, kH, step.follower);
+      MovingScene(*s, kW, kH, step.frame);
     }
     std::string where;
     EXPECT_EQ(second.Differences(whole, &where), 0) << step.what << ":" << where;
     EXPECT_EQ(second.TakeTexts(), whole.TakeTexts()) << step.what;
+    // A picture at another size never takes the leader's.
+    EXPECT_FALSE(small.ShowAs(leader, smaller.surface(), kW - 1, kH)) << step.what;
   }
+  EXPECT_FALSE(follower.ShowAs(follower, second.surface(), kW, kH));
+  EXPECT_FALSE(leader.ShowAs(leader, first.surface(), kW, kH));
 }
 
+// A picture that does not fill the whole bitmap first leaves what lay beneath to show through; it
+// is drawn whole, every frame, as its painter would draw it.
 TEST(KeptPicture, PictureWithoutItsOwnGroundIsDrawnWholeEveryFrame) {
   constexpr int32_t kW = 60, kH = 40;
   TestBitmap kept(kW, kH), whole(kW, kH);
@@ -930,10 +906,10 @@ TEST(KeptPicture, PictureWithoutItsOwnGroundIsDrawnWholeEveryFrame) {
 }
 
 // The host may clear its bitmap, or fill it with any one colour, behind the same handle at the
-// same size (a device reset, a re-created window or texture): the picture is then not shown again
-// nor drawn in parts over what the host left, but drawn whole, whether it changed or not; a
-// second picture does not copy its boxes from a bitmap that lost its picture either.
-TEST(KeptPicture, ABitmapTheHostClearedIsDrawnWholeAgain) {
+// same size (a device reset, a re-created window or texture): the picture shown again, or painted
+// whether it changed or not, leaves it whole; so does a second picture shown as the first,
+// whichever host cleared its bitmap (the first one's bitmap is never read).
+TEST(KeptPicture, ABitmapTheHostClearedGetsThePictureWholeAgain) {
   constexpr int32_t kW = 330, kH = 330;
   struct Case {
     const char* what;
@@ -977,34 +953,31 @@ TEST(KeptPicture, ABitmapTheHostClearedIsDrawnWholeAgain) {
     bitmap.Fill(c.fill);
     x += c.move;
     if (c.move == 0) {
-      EXPECT_FALSE(picture.ShowAgain(bitmap.surface(), kW, kH)) << c.what;
+      EXPECT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH)) << c.what;
+      expectWhole(bitmap, c.what);
+      bitmap.Fill(c.fill);
     }
     picture.Paint(bitmap.surface(), kW, kH, painter);
     expectWhole(bitmap, c.what);
-    EXPECT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH)) << c.what;
   }
-  // The second picture follows the first, copying what the first one drew from its bitmap while
-  // both bitmaps hold their pictures, and painting when either host cleared its bitmap.
+  // The second picture follows the first, shown as the first one on its own host's bitmap.
   second.Paint(follower.surface(), kW, kH, painter);
   struct Follow {
     const char* what;
-    bool clearFirst, clearSecond, copied;
+    bool clearFirst, clearSecond;
   } follows[] = {
-      {"both kept", false, false, true},
-      {"the first one's bitmap cleared", true, false, false},
-      {"both kept again", false, false, true},
-      {"its own bitmap cleared", false, true, false},
+      {"both kept", false, false},
+      {"the first one's bitmap cleared", true, false},
+      {"its own bitmap cleared", false, true},
+      {"both cleared", true, true},
   };
   for (const Follow& f : follows) {
     x += 3;
     picture.Paint(bitmap.surface(), kW, kH, painter);
     if (f.clearFirst) bitmap.Fill(0x000000);
     if (f.clearSecond) follower.Fill(0x000000);
-    const bool copied = second.ShowAs(picture, follower.surface(), kW, kH);
-    EXPECT_EQ(copied, f.copied) << f.what;
-    if (!copied) second.Paint(follower.surface(), kW, kH, painter);
+    EXPECT_TRUE(second.ShowAs(picture, follower.surface(), kW, kH)) << f.what;
     expectWhole(follower, f.what);
-    if (f.clearFirst) picture.Paint(bitmap.surface(), kW, kH, painter);
   }
 }
 
@@ -1039,16 +1012,14 @@ void DrawDial(platform::DrawingSurface& s, int32_t width, int32_t height, const 
 
 // The host may give back an older frame of the same picture behind the same handle at the same
 // size (a double-buffered surface, a copy restored after the window was covered), which shows
-// the ground, the scale and its figures as the last frame does. The picture is not shown again
-// over it nor drawn on it in parts as if it held the last frame: every frame, and every one after
-// it, leaves the pixels of the picture drawn whole. The last frame itself given back is shown
-// again. On Win32 the same holds for a bitmap whose rows lie bottom row first in memory.
+// the ground, the scale and its figures as the last frame does. Shown again or painted over it,
+// every frame, and every one after it, leaves the pixels of the picture drawn whole. On Win32 the
+// same holds for a bitmap whose rows lie bottom row first in memory.
 TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
   constexpr int32_t kW = 200, kH = 140;
   struct Step {
     char op;  // 'p' paint, 'k' the host keeps its bitmap, 'g' gives it back, 's' show again
     DialFrame frame;
-    bool shownAgain = false;  // 's': the answer
   };
   struct Case {
     const char* what;
@@ -1056,7 +1027,7 @@ TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
   };
   const std::vector<Case> cases = {
       {"the frame before the needle moved, then the next move",
-       {{'p', {40}}, {'k', {}}, {'p', {120}}, {'g', {}}, {'s', {120}, false}, {'p', {130}}}},
+       {{'p', {40}}, {'k', {}}, {'p', {120}}, {'g', {}}, {'s', {120}}, {'p', {130}}}},
       {"the frame before the needle moved, then only the other needle moves",
        {{'p', {40, 150}},
         {'k', {}},
@@ -1070,23 +1041,23 @@ TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
         {'p', {120, 150}},
         {'p', {120, 160}},
         {'g', {}},
-        {'s', {120, 160}, false}}},
+        {'s', {120, 160}}}},
       {"two frames back, the last change undone",
        {{'p', {40, 150}},
         {'k', {}},
         {'p', {120, 160}},
         {'p', {120, 150}},
         {'g', {}},
-        {'s', {120, 150}, false},
+        {'s', {120, 150}},
         {'p', {120, 140}}}},
       {"the readout's last figure",
        {{'p', {40, 150, "120"}},
         {'k', {}},
         {'p', {40, 150, "128"}},
         {'g', {}},
-        {'s', {40, 150, "128"}, false}}},
+        {'s', {40, 150, "128"}}}},
       {"the last frame itself",
-       {{'p', {40}}, {'p', {120}}, {'k', {}}, {'g', {}}, {'s', {120}, true}, {'p', {130}}}},
+       {{'p', {40}}, {'p', {120}}, {'k', {}}, {'g', {}}, {'s', {120}}, {'p', {130}}}},
   };
   std::vector<std::pair<const char*, bool>> rowOrders = {{"", false}};
 #if defined(_WIN32)
@@ -1111,7 +1082,7 @@ TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
         bool shown = false;
         if (step.op == 's') {
           shown = picture.ShowAgain(bitmap.surface(), kW, kH);
-          EXPECT_EQ(shown, step.shownAgain) << order << c.what << ", step " << n;
+          EXPECT_TRUE(shown) << order << c.what << ", step " << n;
         }
         if (!shown) picture.Paint(bitmap.surface(), kW, kH, painter);
         {
@@ -1129,8 +1100,7 @@ TEST(KeptPicture, AnOlderFrameTheHostGaveBackIsNotTakenForTheLastOne) {
 
 // A host whose surface has two bitmaps behind one handle, given in turn: each frame finds the one
 // painted two frames before (at first a blank one). Whether the picture moved or not, every frame
-// leaves the pixels of the picture drawn whole; the picture is shown again where that bitmap holds
-// it.
+// leaves the pixels of the picture drawn whole, shown again or painted.
 TEST(KeptPicture, ABitmapOfTwoGivenInTurnHoldsEveryFrameWhole) {
   constexpr int32_t kW = 200, kH = 140;
   const DialFrame frames[] = {{40, 150},  {40, 150},  {120, 150}, {120, 150}, {120, 150},
@@ -1159,7 +1129,6 @@ TEST(KeptPicture, ABitmapOfTwoGivenInTurnHoldsEveryFrameWhole) {
     std::string where;
     EXPECT_EQ(bitmap.Differences(whole, &where), 0) << "frame " << n << ":" << where;
   }
-  // Three frames alike in a row find the bitmap holding their picture.
   EXPECT_GT(shownAgain, 0);
 }
 
@@ -1190,12 +1159,11 @@ void DrawHorizon(platform::DrawingSurface& s, int32_t width, int32_t height,
   s.Polyline(wings, 5);
 }
 
-// A broad shape whose edge moves by one or two pixels, at every position in the picture: the
-// frame before the move, given back by the host, is shown again only where it is the last one
-// (the move changed no pixel), and is never drawn on in parts as if it held the last frame; every
-// frame leaves the pixels of the picture drawn whole. In the larger picture the horizon alone
-// moves, up and down by one or two pixels in turn.
-TEST(KeptPicture, AnOlderFrameIsNoticedWhereABroadShapeMovedAPixel) {
+// A broad shape whose edge moves by one or two pixels, at every position in the picture, the host
+// giving back the frame before the move: the picture shown again leaves the pixels of the picture
+// drawn whole. In the larger picture the horizon alone moves, up and down by one or two pixels in
+// turn.
+TEST(KeptPicture, AnOlderFrameWhereABroadShapeMovedAPixelIsShownWhole) {
   struct Case {
     int32_t width, height;
     bool horizonMoves;
@@ -1230,9 +1198,7 @@ TEST(KeptPicture, AnOlderFrameIsNoticedWhereABroadShapeMovedAPixel) {
         paint(to);
         const bool changed = bitmap.Words() != older;
         bitmap.GiveBack(older);
-        const bool shown = picture.ShowAgain(bitmap.surface(), kW, kH);
-        ASSERT_EQ(shown, !changed) << what << " at " << at << " by " << by;
-        if (!shown) paint(to);
+        ASSERT_TRUE(picture.ShowAgain(bitmap.surface(), kW, kH)) << what << " at " << at;
         {
           auto s = whole.Open();
           ASSERT_NE(s, nullptr);
@@ -1282,6 +1248,54 @@ TEST(KeptPicture, TwoBitmapsGivenInTurnFollowAPictureMovingAPixelAtATime) {
           << kW << "x" << kH << " frame " << n << ":" << where;
     }
     EXPECT_GT(shownAgain, 0) << kW << "x" << kH;
+  }
+}
+
+// Three filled squares: one goes back and forth by a pixel across, one by a pixel up and down,
+// one moves on by a pixel a frame.
+void DrawSquares(platform::DrawingSurface& s, int32_t width, int32_t height, int scene) {
+  s.FillRect(0, 0, width, height, kBlack);
+  s.FillRect(10 + scene % 2, 10, 12, 12, kRed);
+  s.FillRect(36, 10 + (scene + 1) % 2, 12, 12, kYellow);
+  s.FillRect(56 + scene, 32, 12, 12, kGrey);
+}
+
+// The host gives back bitmaps with each of its habits (one to four in turn, a copy from any number
+// of paintings back) while the squares move: every frame, painted or shown again (every fourth
+// frame shows the scene of the frame before), leaves the pixels of the picture drawn whole, so
+// none of the squares' old edges shows and no ghost stays. On Win32 the same on a bitmap whose
+// rows lie bottom row first in memory.
+TEST(KeptPicture, BitmapsTheHostGivesBackShowNoStalePixel) {
+  using platform::test::HabitualHost;
+  constexpr int32_t kW = 100, kH = 60;
+  constexpr int kFrames = 18;
+  std::vector<std::pair<const char*, bool>> rowOrders = {{"", false}};
+#if defined(_WIN32)
+  rowOrders.emplace_back("bottom row first, ", true);
+#endif
+  for (const auto& [order, bottomRowFirst] : rowOrders) {
+    for (const platform::test::HostHabit& habit : platform::test::kHostHabits) {
+      TestBitmap bitmap(kW, kH, bottomRowFirst), whole(kW, kH);
+      HabitualHost host(bitmap, habit);
+      platform::KeptPicture picture;
+      for (int frame = 0; frame < kFrames; ++frame) {
+        const int scene = frame - frame / 4;
+        const bool still = frame % 4 == 0 && frame > 0;
+        host.BeforeFrame(frame);
+        auto painter = [&](platform::DrawingSurface& s) { DrawSquares(s, kW, kH, scene); };
+        const bool shown = still && picture.ShowAgain(bitmap.surface(), kW, kH);
+        if (!shown) picture.Paint(bitmap.surface(), kW, kH, painter);
+        host.AfterFrame();
+        {
+          auto s = whole.Open();
+          ASSERT_NE(s, nullptr);
+          painter(*s);
+        }
+        std::string where;
+        EXPECT_EQ(bitmap.Differences(whole, &where), 0)
+            << order << habit.what << ", frame " << frame << ":" << where;
+      }
+    }
   }
 }
 

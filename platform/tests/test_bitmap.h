@@ -162,6 +162,65 @@ class TestBitmap {
 #endif
 };
 
+// What a host does with a drawing element's bitmap between frames. It keeps `inTurn` bitmaps behind
+// the one handle and gives them in turn (a double- or triple-buffered surface): each frame finds
+// the one painted `inTurn` frames before, blank before that (1: the host keeps its one bitmap).
+// Before frame `giveBackAt` it sets the bitmap back to what it held before the last `giveBackBy`
+// paintings, blank when there were no more (a copy restored after the window was covered).
+struct HostHabit {
+  const char* what;
+  int inTurn = 1;
+  int giveBackAt = -1;
+  int giveBackBy = 0;
+};
+
+// The habits the kept pictures' tests meet: one to four bitmaps in turn, and a copy from one to
+// any number of paintings back, given before frame 9.
+inline const HostHabit kHostHabits[] = {
+    {"one bitmap kept", 1},
+    {"two bitmaps in turn", 2},
+    {"three bitmaps in turn", 3},
+    {"four bitmaps in turn", 4},
+    {"a copy from one painting back", 1, 9, 1},
+    {"a copy from two paintings back", 1, 9, 2},
+    {"a copy from three paintings back", 1, 9, 3},
+    {"a copy from four paintings back", 1, 9, 4},
+    {"a copy from seven paintings back", 1, 9, 7},
+    {"the blank bitmap from before the first painting", 1, 9, 99},
+};
+
+// A TestBitmap as a host with a habit has it: BeforeFrame(n) before each frame n = 0, 1, ... is
+// painted, AfterFrame() after it.
+class HabitualHost {
+ public:
+  HabitualHost(TestBitmap& bitmap, const HostHabit& habit)
+      : bitmap_(bitmap),
+        habit_(habit),
+        turns_(static_cast<std::size_t>(std::max(habit.inTurn, 1)), bitmap.Words()),
+        painted_{bitmap.Words()} {}
+
+  void BeforeFrame(int frame) {
+    const std::size_t k = turns_.size();
+    if (k > 1 && frame > 0) {
+      turns_[static_cast<std::size_t>(frame - 1) % k] = bitmap_.Words();
+      bitmap_.GiveBack(turns_[static_cast<std::size_t>(frame) % k]);
+    }
+    if (frame == habit_.giveBackAt) {
+      const int back = std::max(static_cast<int>(painted_.size()) - 1 - habit_.giveBackBy, 0);
+      bitmap_.GiveBack(painted_[static_cast<std::size_t>(back)]);
+    }
+  }
+  void AfterFrame() {
+    if (habit_.giveBackAt >= 0) painted_.push_back(bitmap_.Words());
+  }
+
+ private:
+  TestBitmap& bitmap_;
+  HostHabit habit_;
+  std::vector<std::vector<uint32_t>> turns_;    // the bitmaps behind the handle, by frame % inTurn
+  std::vector<std::vector<uint32_t>> painted_;  // what each painting left, the blank bitmap first
+};
+
 // Drawing lets go of its caches when the test program ends, as a module does at its
 // deinitialisation.
 class DrawingCaches : public ::testing::Environment {

@@ -2,7 +2,6 @@
 #include "platform/drawing.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <mutex>
 #include <string>
@@ -223,149 +222,57 @@ std::unique_ptr<BoundedSurface> OpenBoundedSurface(void* hostSurface, int32_t wi
 
 void ReportText(void*, const char*) {}
 
-bool CopyPixels(void* fromHost, void* toHost, int32_t width, int32_t height, const PixelBox& box) {
-  if (fromHost == nullptr || toHost == nullptr || width <= 0 || height <= 0) return false;
-  const int32_t left = std::clamp(box.left, 0, width), right = std::clamp(box.right, 0, width);
-  const int32_t top = std::clamp(box.top, 0, height), bottom = std::clamp(box.bottom, 0, height);
-  if (left >= right || top >= bottom) return true;
-  return BitBlt(static_cast<HDC>(toHost), left, top, right - left, bottom - top,
-                static_cast<HDC>(fromHost), left, top, SRCCOPY) != 0;
-}
-
 namespace {
 
-bool ReadThroughGdi(HDC dc, int32_t x, int32_t y, uint32_t* out) {
-  const COLORREF c = GetPixel(dc, x, y);
-  if (c == CLR_INVALID) return false;
-  *out = uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c);
-  return true;
-}
-
-// Which way the rows of a DIB section lie in its memory, once known: GetObject gives the height of
-// a top-down one as positive, as that of a bottom-up one. A few bitmaps (each indicator's) are
-// remembered per thread, by handle, bits and size.
-struct RowOrder {
-  HGDIOBJ bitmap = nullptr;
-  const void* bits = nullptr;
-  LONG width = 0, height = 0;
-  bool topDown = false;
-};
-thread_local std::array<RowOrder, 8> tRowOrders{};
-thread_local std::size_t tNextRowOrder = 0;
-
-// The pixels of a 32-bit DIB section selected into the device context (what the simulator gives a
-// drawing element), read where they lie once GDI has flushed; any other bitmap is read a pixel at
-// a time through GDI. Until it is known which way the rows lie, a row is read where both ways
-// agree; where they differ, GDI's colour of one pixel tells which, and the answer is kept.
-class DibPixels {
+// A 32-bit DIB section, rows top row first, selected into a memory device context of its own.
+class DibBitmap : public OwnBitmap {
  public:
-  DibPixels(HDC dc, int32_t width, int32_t height) : dc_(dc) {
-    DIBSECTION dib{};
-    bitmap_ = GetCurrentObject(dc, OBJ_BITMAP);
-    if (bitmap_ == nullptr || GetObjectA(bitmap_, sizeof dib, &dib) != sizeof dib ||
-        dib.dsBm.bmBits == nullptr || dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmWidth < width ||
-        dib.dsBm.bmHeight < height) {
-      return;
-    }
-    GdiFlush();
-    bits_ = static_cast<const unsigned char*>(dib.dsBm.bmBits);
-    stride_ = dib.dsBm.bmWidthBytes;
-    width_ = dib.dsBm.bmWidth;
-    rows_ = dib.dsBm.bmHeight;
-    for (const RowOrder& o : tRowOrders) {
-      if (o.bitmap == bitmap_ && o.bits == bits_ && o.width == width_ && o.height == rows_) {
-        order_ = o.topDown ? 1 : -1;
-        break;
-      }
-    }
+  DibBitmap(int32_t width, int32_t height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    if (dc_ == nullptr) return;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap_ == nullptr || bits == nullptr) return;
+    old_ = SelectObject(dc_, bitmap_);
   }
+  ~DibBitmap() override {
+    if (old_ != nullptr) SelectObject(dc_, old_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    if (dc_ != nullptr) DeleteDC(dc_);
+  }
+  DibBitmap(const DibBitmap&) = delete;
+  DibBitmap& operator=(const DibBitmap&) = delete;
 
-  // Pixels x .. x + count - 1 of row y, within the bitmap.
-  bool Read(int32_t x, int32_t y, int32_t count, uint32_t* out) {
-    if (bits_ == nullptr) {
-      for (int32_t i = 0; i < count; ++i) {
-        if (!ReadThroughGdi(dc_, x + i, y, out + i)) return false;
-      }
-      return true;
-    }
-    if (order_ == 0) {
-      const uint32_t* down = Row(y) + x;
-      const uint32_t* up = Row(rows_ - 1 - y) + x;
-      for (int32_t i = 0; i < count && order_ == 0; ++i) {
-        if (((down[i] ^ up[i]) & 0xFFFFFFu) == 0) continue;
-        uint32_t rgb = 0;
-        if (!ReadThroughGdi(dc_, x + i, y, &rgb)) return false;
-        if (rgb == (down[i] & 0xFFFFFFu)) {
-          Learn(true);
-        } else if (rgb == (up[i] & 0xFFFFFFu)) {
-          Learn(false);
-        } else {
-          bits_ = nullptr;  // neither: read through GDI
-          return Read(x, y, count, out);
-        }
-      }
-    }
-    const uint32_t* word = Row(order_ >= 0 ? y : rows_ - 1 - y) + x;
-    for (int32_t i = 0; i < count; ++i) out[i] = word[i] & 0xFFFFFFu;
-    return true;
+  bool Made() const { return old_ != nullptr; }
+  void* Surface() override { return dc_; }
+
+  // GDI converts the pixels to the host's bitmap, whatever its kind, in one call.
+  bool ShowOn(void* hostSurface) const override {
+    if (hostSurface == nullptr) return false;
+    return BitBlt(static_cast<HDC>(hostSurface), 0, 0, width_, height_, dc_, 0, 0, SRCCOPY) != 0;
   }
 
  private:
-  const uint32_t* Row(int64_t memoryRow) const {
-    return reinterpret_cast<const uint32_t*>(bits_ + memoryRow * stride_);
-  }
-  void Learn(bool topDown) {
-    order_ = topDown ? 1 : -1;
-    tRowOrders[tNextRowOrder] = {bitmap_, bits_, width_, rows_, topDown};
-    tNextRowOrder = (tNextRowOrder + 1) % tRowOrders.size();
-  }
-
-  HDC dc_;
-  HGDIOBJ bitmap_ = nullptr;
-  const unsigned char* bits_ = nullptr;
-  int64_t stride_ = 0;
-  LONG width_ = 0, rows_ = 0;
-  int order_ = 0;  // 1 top-down, -1 bottom-up, 0 not known yet
+  int32_t width_, height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
 };
 
 }  // namespace
 
-bool ReadPixels(void* hostSurface, int32_t width, int32_t height, int32_t x, int32_t y,
-                int32_t count, uint32_t* out) {
-  if (hostSurface == nullptr || x < 0 || y < 0 || count < 0 || y >= height ||
-      int64_t{x} + count > width) {
-    return false;
-  }
-  DibPixels pixels(static_cast<HDC>(hostSurface), width, height);
-  return pixels.Read(x, y, count, out);
-}
-
-bool ReadPixelBox(void* hostSurface, int32_t width, int32_t height, const PixelBox& box,
-                  uint32_t* out) {
-  if (hostSurface == nullptr || box.left < 0 || box.top < 0 || box.right > width ||
-      box.bottom > height || box.Empty()) {
-    return false;
-  }
-  DibPixels pixels(static_cast<HDC>(hostSurface), width, height);
-  const int32_t across = box.right - box.left;
-  for (int32_t y = box.top; y < box.bottom; ++y) {
-    if (!pixels.Read(box.left, y, across, out)) return false;
-    out += across;
-  }
-  return true;
-}
-
-bool ReadPixelsAt(void* hostSurface, int32_t width, int32_t height, PixelAt* pixels,
-                  std::size_t count) {
-  if (hostSurface == nullptr) return false;
-  DibPixels dib(static_cast<HDC>(hostSurface), width, height);
-  for (std::size_t i = 0; i < count; ++i) {
-    PixelAt& p = pixels[i];
-    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height || !dib.Read(p.x, p.y, 1, &p.rgb)) {
-      return false;
-    }
-  }
-  return true;
+std::unique_ptr<OwnBitmap> MakeOwnBitmap(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto bitmap = std::make_unique<DibBitmap>(width, height);
+  if (!bitmap->Made()) return nullptr;
+  return bitmap;
 }
 
 }  // namespace backend

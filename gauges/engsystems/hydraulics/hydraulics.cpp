@@ -99,6 +99,15 @@ int32_t* const kHostOverride[] = {&HostHydraulicOverride1, &HostHydraulicOverrid
                                   &HostHydraulicOverride3};
 double* const kHostValue[] = {&HostHydraulicValue1, &HostHydraulicValue2, &HostHydraulicValue3};
 
+// The published pressure of system i read back by the volume step as the previous tick's pressure.
+// Another add-on may have written the published variable since. A value beyond 0..240 is none this
+// model publishes: the model's own pressure from the start of the tick (`own`) stands in for it,
+// so no absurd value reaches a volume.
+double PreviousPressure(int i, double own) {
+  const double published = *kPublishedPressure[i];
+  return published >= 0.0 && published <= kHydraulicPressureMax ? published : own;
+}
+
 // The tick's step in seconds; a counter that went back (a reload) counts as no time at all.
 double Dt() { return TickDeltaSeconds > 0.0 ? TickDeltaSeconds : 0.0; }
 
@@ -226,7 +235,7 @@ void HydraulicSystemUpdate(int n, double dt, const ActuatorKoeff& koeff) {
   p = std::clamp(frame::FiniteOr(p, before), 0.0, kHydraulicPressureMax);
   *kEffectiveness[i] = p / 2.5;
   // The published pressure still holds the previous tick's.
-  *kVolume[i] += (*kPublishedPressure[i] - p) * kVolumePerPressure;
+  *kVolume[i] += (PreviousPressure(i, before) - p) * kVolumePerPressure;
 }
 
 }  // namespace

@@ -232,6 +232,45 @@ TEST_F(Hydraulics, ACommandThatIsNotANumberIsPassedOver) {
   EXPECT_EQ(P("mfHS1P"), p);
 }
 
+// Another add-on writes a system's published pressure once, between two ticks. The volume step
+// reads it back as the previous tick's pressure only within 0..240: a value beyond leaves every
+// volume where it was (in the model and as published, with no infinity), and the next publication
+// puts the model's pressure back. A value within the range is taken as the model takes its own.
+TEST_F(Hydraulics, APublishedPressureBeyondItsRangeLeavesTheVolumesAlone) {
+  constexpr double kVolumePerPressure = 0.0190476;
+  const double pressures[3] = {150.0, 0.0, 240.0};
+  struct Case {
+    double written;
+    bool taken;
+  } cases[] = {
+      {5000.0, false}, {1e308, false}, {-1e308, false}, {std::numeric_limits<double>::max(), false},
+      {240.5, false},  {-0.5, false},  {240.0, true},   {0.0, true},
+      {200.0, true},
+  };
+  for (int n = 1; n <= 3; ++n) {
+    const std::string system = std::to_string(n);
+    const std::string published = "HYDRO_SET_" + system + "_P";
+    for (const Case& c : cases) {
+      Pressures(pressures[0], pressures[1], pressures[2]);
+      Tick();
+      const double model = P("mfHS" + system + "V");
+      ASSERT_EQ(*Published("HYDRO_SET_" + system + "_V"), model);
+      ASSERT_TRUE(SetPublished(published, c.written));
+      Tick();
+      const double moved = c.taken ? (c.written - pressures[n - 1]) * kVolumePerPressure : 0.0;
+      EXPECT_NEAR(P("mfHS" + system + "V"), model + moved, 1e-9) << published << " " << c.written;
+      EXPECT_EQ(*Published("HYDRO_SET_" + system + "_V"), P("mfHS" + system + "V"))
+          << published << " " << c.written;
+      EXPECT_EQ(*Published(published), pressures[n - 1]) << c.written;
+      Tick(18);
+      EXPECT_NEAR(P("mfHS" + system + "V"), model + moved, 1e-9) << published << " " << c.written;
+      for (const char* other : {"1", "2", "3"}) {
+        EXPECT_TRUE(std::isfinite(*Published(std::string("HYDRO_SET_") + other + "_V")));
+      }
+    }
+  }
+}
+
 TEST_F(Hydraulics, ClosingTheValveCoverClosesTheValve) {
   ASSERT_TRUE(OpenGauge(kPanel));
   Click(kPanel, Area(kAreaValve), MouseEvent::kLeft);

@@ -604,5 +604,53 @@ TEST_F(TcasPicture, AnOlderFrameTheHostGaveBackLeavesNoGhost) {
   secondElement->surface = nullptr;
 }
 
+// The host gives the pilots' indicators their bitmaps back with each of its habits (one to four
+// in turn, a copy from any number of paintings back) while the traffic moves: the first two
+// intruders drawn go back and forth by a pixel, a later one moves on by a pixel a frame, and every
+// third frame nothing moves.
+// For a few frames the second pilot's traffic flag is off, so that the two indicators show other
+// pictures. Through the gauge callbacks (the second pilot's indicator shown as the captain's
+// picture where they agree), every frame leaves each bitmap as its picture drawn whole, and the
+// host hears of the same texts.
+TEST_F(TcasPicture, BitmapsTheHostGivesBackShowNoStalePixel) {
+  using platform::test::HabitualHost;
+  using platform::test::TestBitmap;
+  const auto [captain, second, captainElement, secondElement] = PilotsIndicators();
+  ASSERT_NE(captainElement, nullptr);
+  ASSERT_NE(secondElement, nullptr);
+  for (const platform::test::HostHabit& habit : platform::test::kHostHabits) {
+    TestBitmap captainBitmap(kPictureUnits, kPictureUnits),
+        secondBitmap(kPictureUnits, kPictureUnits), whole(kPictureUnits, kPictureUnits);
+    HabitualHost captainHost(captainBitmap, habit), secondHost(secondBitmap, habit);
+    captainElement->surface = captainBitmap.surface();
+    secondElement->surface = secondBitmap.surface();
+    captain->gauge_callback(captain, sdk::kServiceConnectToWindow, 0);
+    second->gauge_callback(second, sdk::kServiceConnectToWindow, 0);
+    ChangeScene();
+    for (int frame = 0; frame < 18; ++frame) {
+      if (frame % 3 != 2) {
+        const double way = frame % 2 == 0 ? 1.0 : -1.0;
+        TcasSlotX[0] += way;
+        TcasSlotY[1] -= way;
+        TcasSlotX[4] += 1.0;
+      }
+      TcasTrafficFlag2 = frame >= 12 && frame < 15 ? 0 : 1;
+      captainHost.BeforeFrame(frame);
+      secondHost.BeforeFrame(frame);
+      captain->gauge_callback(captain, sdk::kServiceDraw, 0);
+      second->gauge_callback(second, sdk::kServiceDraw, 0);
+      captainHost.AfterFrame();
+      secondHost.AfterFrame();
+      ExpectWholePicture(captainBitmap, whole, TcasTrafficFlag1, habit.what, frame);
+      ExpectWholePicture(secondBitmap, whole, TcasTrafficFlag2, habit.what, frame);
+    }
+    captain->gauge_callback(captain, sdk::kServicePanelClose, 0);
+    second->gauge_callback(second, sdk::kServicePanelClose, 0);
+  }
+  captainElement->surface = nullptr;
+  secondElement->surface = nullptr;
+  TcasTrafficFlag2 = 1;
+}
+
 }  // namespace
 }  // namespace tcasgauge

@@ -77,31 +77,26 @@ class DrawingSurface {
 std::unique_ptr<DrawingSurface> OpenDrawingSurface(void* hostSurface, int32_t width,
                                                    int32_t height);
 
-// A picture that its painter draws whole at every frame on a bitmap the host keeps between frames
-// (a drawing element's, kept while its gauge is open), of which only what changed reaches the
-// bitmap. The painter draws on a surface that only notes its calls, each with the pen, brush,
-// font and colours it draws in. When they are the calls of the last frame, nothing is drawn; when
-// some differ, the boxes of the pixels that those calls (of this frame and the last) may touch
-// are drawn again, each on its own: every call of this frame that reaches into the box is made
-// again, in order, changing only the pixels within it. A call changes within a box exactly the
-// pixels it changes there when drawn unbounded, so the bitmap ends as the whole picture drawn
-// afresh would leave it.
+// A picture that its painter draws whole at every frame on the bitmap the host gives a drawing
+// element, of which only what changed is drawn again. The painter draws on a surface that only
+// notes its calls, each with the pen, brush, font and colours it draws in. The picture keeps a
+// bitmap of its own, on which nothing else draws, holding the last picture. When the calls are
+// those of the last frame, nothing is drawn there; when some differ, the boxes of the pixels that
+// those calls (of this frame and the last) may touch are drawn again, each on its own: every call
+// of this frame that reaches into the box is made again, in order, changing only the pixels within
+// it. A call changes within a box exactly the pixels it changes there when drawn unbounded, so the
+// bitmap ends as the whole picture drawn afresh would leave it.
+//
+// Then that bitmap is copied whole onto the host's, in one go, at every frame. So whatever the
+// host's bitmap held (the last frame, an older one it gave back from any number of frames before:
+// a double-buffered surface, a copy restored after the window was covered; one it cleared or made
+// anew behind the same handle), it shows this frame's picture, and no pixel of it is read.
 //
 // That holds over a ground the picture paints itself: the first call fills the whole bitmap. A
-// picture that does not is drawn whole at every frame, as are the first picture, one on another
-// surface or of another size, and the first after Forget. The host hears of every text the
-// picture shows (PixelRows::textDrawn), drawn again or not.
-//
-// The host may clear or re-create its bitmap behind the same handle at the same size (a device
-// reset, a re-created window or texture), or give back an older frame of the picture there (a
-// double-buffered surface, a copy restored after the window was covered), which shows the ground,
-// scales and labels of the last one. So a few pixels the last painting left are read again before
-// the bitmap is drawn on in parts or shown again: some of at least two colours where the picture
-// has them, and some that the last paintings changed, where an older frame differs from the last
-// one. Every pixel of the boxes a painting draws in is compared before and after it, so a
-// painting that changed any pixel (however thin the change: a broad shape's edge moved by one)
-// leaves such witnesses. When one differs, the bitmap gets the last picture again, drawn whole,
-// and then what changed since, in parts.
+// picture that does not is drawn whole on the host's bitmap at every frame, over what lies there.
+// The first picture, one of another size and the first after Forget are drawn whole on the
+// picture's own bitmap. The host hears of every text the picture shows (PixelRows::textDrawn),
+// drawn again or not.
 class KeptPicture {
  public:
   KeptPicture();
@@ -116,23 +111,19 @@ class KeptPicture {
     painter(BeginPicture());
     EndPicture(hostSurface, width, height);
   }
-  // For a painter that knows it would draw the calls it drew last: when the host's bitmap holds
-  // that picture (the last one painted, on this surface at this size, over its own ground, and not
-  // forgotten since), nothing is drawn, the host hears of the picture's texts, and true is
-  // returned; otherwise nothing is done and false returned (the picture is to be painted).
+  // For a painter that knows it would draw the calls it drew last: when the picture keeps them (the
+  // last one painted, or taken with ShowAs, at this size over its own ground, and not forgotten
+  // since), they are copied onto the host's bitmap, the host hears of the picture's texts, and true
+  // is returned; otherwise nothing is done and false returned (the picture is to be painted).
   bool ShowAgain(void* hostSurface, int32_t width, int32_t height);
   // For a painter that knows it would draw the calls `shown` drew last (on another bitmap of the
-  // host): when this picture's bitmap holds the picture `shown` had before its last painting (the
-  // calls are compared; both pictures kept at this size over their own grounds, in the same fonts)
-  // and that painting changed only boxes of its picture (drawn in parts, after the last picture
-  // drawn again on a bitmap that had lost it or not), those boxes' pixels are copied from its
-  // bitmap, which the host must still hold, and the host hears of the picture's texts: true is
-  // returned.
-  // Otherwise false (the picture is to be painted), the bitmap unchanged unless a copy failed, when
-  // the next picture is drawn whole.
+  // host): when `shown` keeps that picture at this size over its own ground, it is copied onto
+  // this host's bitmap, the host hears of its texts, and it becomes this picture's last one
+  // (ShowAgain shows it again while `shown` keeps it): true. Otherwise false, nothing done (the
+  // picture is to be painted).
   bool ShowAs(const KeptPicture& shown, void* hostSurface, int32_t width, int32_t height);
-  // The next picture is drawn whole: the host's bitmap may not hold the last one any more (its
-  // gauge was opened or closed).
+  // The next picture is drawn whole, and the picture's own bitmap is let go of (its gauge was
+  // opened or closed).
   void Forget();
 
   struct State;
