@@ -1218,7 +1218,8 @@ TEST(KeptPicture, AnOlderFrameWhereABroadShapeMovedAPixelIsShownWhole) {
 // at a time or stand still: every frame leaves the pixels of the picture drawn whole (the old edge
 // never shows again every other frame), and three frames alike find their picture kept.
 TEST(KeptPicture, TwoBitmapsGivenInTurnFollowAPictureMovingAPixelAtATime) {
-  for (const auto& [kW, kH] : {std::pair{200, 140}, std::pair{400, 400}}) {
+  for (const auto& size : {std::pair{200, 140}, std::pair{400, 400}}) {
+    const int32_t kW = size.first, kH = size.second;
     TestBitmap bitmap(kW, kH), whole(kW, kH);
     std::vector<uint32_t> back = bitmap.Words();
     platform::KeptPicture picture;
