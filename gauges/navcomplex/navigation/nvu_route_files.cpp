@@ -138,7 +138,8 @@ int32_t ReadRouteFile() {
 // Leg entry: leg L into the working set (its start only for leg 1, its beacon when it has one)
 // and leg L + 1 into the standby set. The standby set then holds the next leg, which lets the
 // computer's next leg change come; the working set's offset pair is its own leg's beacon only for
-// a leg that has one.
+// a leg that has one. It ends any keying by hand of either: the entry puts in what the crew was
+// keying.
 void EnterLeg() {
   const int32_t l = SORB_c_num;
   const RouteLeg leg = NvuRouteLeg(l);
@@ -165,6 +166,8 @@ void EnterLeg() {
     standby.track = WrapTrack(SORB_c_virt_zpu_p * NvuRouteFork + next.track);
     NvuSetTrackCounter(standby, standby.track);
     SORB_nvu_rez_kompl_vvod = 1;
+    SORB_nvu_rez_kompl_nabor = 0;
+    SORB_nvu_rsbn_nabor = 0;
   }
   NvuEntryRequest = 0;
 }
