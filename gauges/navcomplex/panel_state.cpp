@@ -97,9 +97,11 @@ int32_t PanelStateSave(frame::ISaveLoadS* service) {
 int32_t PanelStateLoad(frame::ISaveLoadS* service) {
   // A flight saved before the navigation computer kept whether its sets were entered since the
   // last set change lacks those two keys: its sets count as entered, so that it flies on as it
-  // was saved.
+  // was saved. One saved before it kept the crew's keying by hand has no keying waiting.
   SORB_nvu_rez_kompl_vvod = 1;
   SORB_nvu_rsbn_vvod = 1;
+  SORB_nvu_rez_kompl_nabor = 0;
+  SORB_nvu_rsbn_nabor = 0;
   // Every key but the second receiver's frequency (the simulator keeps its own) and the
   // autothrottle's engaged flag.
   LoadKeys(service, PanelStateKeys());

@@ -270,6 +270,8 @@ const SavedKey kPanelStateKeys[] = {
     {"SORB_nvu_smen_trig_2", &SORB_nvu_smen_trig_2, kSwitch},
     {"SORB_nvu_rez_kompl_vvod", &SORB_nvu_rez_kompl_vvod, kSwitch},
     {"SORB_nvu_rsbn_vvod", &SORB_nvu_rsbn_vvod, kSwitch},
+    {"SORB_nvu_rez_kompl_nabor", &SORB_nvu_rez_kompl_nabor, Positions(0, kNvuKeyingRestTicks)},
+    {"SORB_nvu_rsbn_nabor", &SORB_nvu_rsbn_nabor, Positions(0, kNvuKeyingRestTicks)},
     {"SORB_c_file_num", &SORB_c_file_num, Positions(1, kRouteFileCount)},
     {"SORB_c_num", &SORB_c_num, Positions(0, kRouteLegs)},
     {"SORB_c_virt_avto", &SORB_c_virt_avto, kSwitch},

@@ -70,6 +70,10 @@ int32_t SORB_nvu_rez_kompl_vvod = 1;
 VK_PROBE(SORB_nvu_rez_kompl_vvod);
 int32_t SORB_nvu_rsbn_vvod = 1;
 VK_PROBE(SORB_nvu_rsbn_vvod);
+int32_t SORB_nvu_rez_kompl_nabor = 0;
+VK_PROBE(SORB_nvu_rez_kompl_nabor);
+int32_t SORB_nvu_rsbn_nabor = 0;
+VK_PROBE(SORB_nvu_rsbn_nabor);
 
 double NvuTurnAnticipation = 0.0;
 VK_PROBE(NvuTurnAnticipation);
@@ -95,6 +99,12 @@ double NvuStandbyTargetZ = 0.0;
 VK_PROBE(NvuStandbyTargetZ);
 int32_t NvuStandbyTracking = 0;
 VK_PROBE(NvuStandbyTracking);
+int32_t NvuRsbnSearchWait = 0;
+VK_PROBE(NvuRsbnSearchWait);
+uint32_t NvuRsbnFindsAtKey = 0;
+VK_PROBE(NvuRsbnFindsAtKey);
+uint32_t NvuRsbnKnobStepsSeen = 0;
+VK_PROBE(NvuRsbnKnobStepsSeen);
 double NvuCounterScale = 0.1;
 VK_PROBE(NvuCounterScale);
 
@@ -284,6 +294,22 @@ void NvuSetTrackCounter(TrackCounter& c, double track) {
   c.digit4 = digits[3];
 }
 
+void NvuStandbyKeyed(bool offsetPair) {
+  // A track keyed alone is not a leg: after a set change the standby set's offset pair is still
+  // the beacon of the leg just left, no end point of the next.
+  if (offsetPair || SORB_nvu_rez_kompl_vvod == 1 || SORB_nvu_rez_kompl_nabor > 0) {
+    SORB_nvu_rez_kompl_nabor = kNvuKeyingRestTicks;
+  }
+}
+
+void NvuBeaconKeyed(bool offsetPair) {
+  SORB_nvu_rsbn_nabor = kNvuKeyingRestTicks;
+  NvuRsbnSearchWait = 1;
+  NvuRsbnFindsAtKey = RsbnBeaconFinds;
+  // A pair keyed by hand is the working leg's own beacon, also on a leg whose route has none.
+  if (offsetPair) SORB_nvu_rsbn_vvod = 1;
+}
+
 void NvuInit() {
   char text[17] = {};
   platform::GetProfileString("system", "nvu_v52_100", "0", text, sizeof text,
@@ -319,13 +345,16 @@ void NvuUpdate() {
   // armed at once: a leg that starts within its own turn-warning distance (a short leg after a
   // sharp turn) would otherwise never be armed, never warn and never change. The new standby set
   // still holds the leg just left, and the new working set's offset pair is the standby end point
-  // it held, not a beacon of its own, until the next entry.
+  // it held, not a beacon of its own, until the next entry. A keying by hand still resting ends:
+  // its set has changed roles.
   if (SORB_nvu_smena_kompl == 1) {
     SORB_nvu_rab_kompl = SORB_nvu_rab_kompl == 0 ? 1 : 0;
     SORB_nvu_smena_kompl = 0;
     SORB_nvu_smena_kompl_virtnav = 1;
     SORB_nvu_rez_kompl_vvod = 0;
     SORB_nvu_rsbn_vvod = 0;
+    SORB_nvu_rez_kompl_nabor = 0;
+    SORB_nvu_rsbn_nabor = 0;
     if (NvuStandbyTracking == 1) {
       NvuWorkingSet().s = NvuStandbyTargetS;
       NvuWorkingSet().z = NvuStandbyTargetZ;
@@ -335,6 +364,17 @@ void NvuUpdate() {
   }
   NvuSet2Lamp = SORB_nvu_rab_kompl == 1 ? 1 : 0;
   NvuSet1Lamp = 1 - NvuSet2Lamp;
+  // The crew's keying by hand counts once its keys have rested: a next leg keyed into the standby
+  // set is then a leg, which lets the leg change come; a beacon keyed into the working set may
+  // then give fixes, once the receiver has found a beacon since its last key. A step of the
+  // receiver's channel knobs is a key of the beacon too (a channel the route data pushes is not).
+  if (SORB_nvu_rez_kompl_nabor > 0 && --SORB_nvu_rez_kompl_nabor == 0) SORB_nvu_rez_kompl_vvod = 1;
+  if (RsbnKnobSteps != NvuRsbnKnobStepsSeen) {
+    NvuRsbnKnobStepsSeen = RsbnKnobSteps;
+    NvuBeaconKeyed(false);
+  }
+  if (SORB_nvu_rsbn_nabor > 0) --SORB_nvu_rsbn_nabor;
+  if (NvuRsbnSearchWait == 1 && RsbnBeaconFinds != NvuRsbnFindsAtKey) NvuRsbnSearchWait = 0;
   // 10. A token that cannot be read leaves the last rate in use.
   frame::host::lookup_var(&SimRateVar);
   SetFinite(NvuSimRate, SimRateVar.var_value);
@@ -357,11 +397,13 @@ void NvuUpdate() {
   // 15, 16. The leg-end triggers; a change asked for here is served at the next tick. The next
   // change waits, its warning on and the working leg's S running on past its change point, until
   // the standby set holds a leg put in since the last change (however late the crew enters it):
-  // a swap before that would go back to the leg just left. It also waits while the data-entry
-  // panel has not yet taken the notice of the last change: with automatic entry the next leg's
-  // number and data come together only then.
+  // a swap before that would go back to the leg just left. It waits while the crew keys the
+  // standby set by hand, so that it comes once, into the whole leg keyed, never into a half-keyed
+  // one. It also waits while the data-entry panel has not yet taken the notice of the last change:
+  // with automatic entry the next leg's number and data come together only then.
   SORB_nvu_rasst_tochki = working.s;
-  const bool holdChange = SORB_nvu_rez_kompl_vvod == 0 || SORB_nvu_smena_kompl_virtnav == 1;
+  const bool holdChange = SORB_nvu_rez_kompl_vvod == 0 || SORB_nvu_rez_kompl_nabor > 0 ||
+                          SORB_nvu_smena_kompl_virtnav == 1;
   LegEndTriggers(SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old, NvuTurnAnticipation,
                  NvuTurnPreset, holdChange, SORB_nvu_smen_trig_1, SORB_nvu_smen_trig_2,
                  SORB_nvu_smena_kompl);
@@ -393,10 +435,15 @@ void NvuUpdate() {
   // channel it is tuned to: after a set change the pair is the end point the set held on standby
   // while the receiver still gives the last leg's beacon, a leg without a beacon keeps the pair of
   // another, and once the new leg's beacon is entered the receiver goes on giving the old beacon
-  // until its next search on the new channel (up to two seconds). The lamp follows the switch and
-  // the receiver.
-  NvuRsbnCorrectionOn = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 ? 1 : 0;
-  if (NvuRsbnCorrectionOn == 1 && SORB_nvu_rsbn_vvod == 1 && RsbnBeaconChannel == RsbnChannel) {
+  // until its next search on the new channel (up to two seconds). A beacon keyed by hand gives
+  // fixes only once the keying is done and the receiver has found a beacon since its last key:
+  // not from a half-keyed pair, nor from the beacon of the channel left. The lamp shows the
+  // correction only while fixes are taken.
+  const bool fixTaken = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 &&
+                        SORB_nvu_rsbn_vvod == 1 && RsbnBeaconChannel == RsbnChannel &&
+                        SORB_nvu_rsbn_nabor == 0 && NvuRsbnSearchWait == 0;
+  NvuRsbnCorrectionOn = fixTaken ? 1 : 0;
+  if (fixTaken) {
     const SetPosition fix =
         RadioFix(RsbnAzimuth, SORB_nvu_ugol_karty, RsbnGroundRange, NvuBeaconS, NvuBeaconZ);
     SetFinite(working.s, MoveToward(NvuCurrentS, fix.s, kCorrectionStride));

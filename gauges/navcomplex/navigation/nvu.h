@@ -25,8 +25,9 @@ namespace VK_MODULE_LOCAL navcomplex {
 // NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
 // NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
 // RsbnGroundRange (m), the selected channel RsbnChannel and the channel of the beacon received,
-// RsbnBeaconChannel. OnGround (0/1). Host tokens 336 (simulation rate) and 604 (simulation
-// seconds); the high-resolution counter.
+// RsbnBeaconChannel, the count of its searches that found a beacon RsbnBeaconFinds and the count
+// of its channel knobs' steps RsbnKnobSteps. OnGround (0/1). Host tokens 336 (simulation rate) and
+// 604 (simulation seconds); the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------
 // The two coordinate sets, saved with the flight: S, Z and the offset pair (m), and the desired
@@ -55,6 +56,17 @@ extern double SORB_nvu_ugol_karty;
 // flag is 1, or set by hand), without which no radio fix is taken. Both 0 from a set change on.
 extern int32_t SORB_nvu_rez_kompl_vvod;
 extern int32_t SORB_nvu_rsbn_vvod;
+// Saved too: the crew's keying by hand, as the ticks its keys have still to rest before it counts
+// (0: none waits, else 1..kNvuKeyingRestTicks). The first is the next leg keyed into the standby
+// set (its offset pair, and its track once the pair is keyed or the set holds a leg): while it
+// rests the leg change waits, and once it has rested the standby set holds a leg. The second is
+// the working set's beacon keyed by hand (its offset pair, the map angle, the receiver's channel):
+// while it rests no radio fix is taken.
+extern int32_t SORB_nvu_rez_kompl_nabor;
+extern int32_t SORB_nvu_rsbn_nabor;
+// How long a keying by hand rests before it counts: 5 s of 18 ticks, longer than a crew's pause
+// between two keys or between the track and the offset pair.
+inline constexpr int32_t kNvuKeyingRestTicks = 90;
 // Not saved: the turn anticipation of this tick (m), the true-airspeed sample and its filter
 // (km/h), the track error (degrees), the previous counter reading, the integration step of this
 // tick (s), the simulation-rate factor, the simulation-time-running flag and the simulation time
@@ -70,6 +82,12 @@ extern int32_t NvuTimeRunning;
 extern double NvuSimTimePrevious;
 extern double NvuStandbyTargetS, NvuStandbyTargetZ;
 extern int32_t NvuStandbyTracking;
+// Not saved either: whether a radio fix waits for a search of the receiver that finds a beacon
+// after the beacon's last key by hand, the receiver's count of such searches at that key, and the
+// receiver's count of channel knob steps last seen.
+extern int32_t NvuRsbnSearchWait;
+extern uint32_t NvuRsbnFindsAtKey;
+extern uint32_t NvuRsbnKnobStepsSeen;
 // 1.0 or 0.1, set at initialisation from "nvu_v52_100"; read by the counter panels.
 extern double NvuCounterScale;
 
@@ -77,7 +95,8 @@ extern double NvuCounterScale;
 // speed (km/h), drift and heading (degrees) used for integration; the working set's desired track
 // (degrees) and position (m); the standby set's track and offset pair; the working set's offset
 // pair (the beacon); the desired track relative to the main gyro; the set lamps; radio correction
-// active; the wind computed while the Doppler works (km/h, degrees: where it blows to, -90..270).
+// active (a fix taken at this tick); the wind computed while the Doppler works (km/h, degrees:
+// where it blows to, -90..270).
 extern int32_t NvuPowered;
 extern int32_t NvuSpeedValid;
 extern double NvuGroundSpeed, NvuDriftAngle, NvuHeading;
@@ -116,6 +135,12 @@ CoordinateSet& NvuStandbySet();
 // Shows a track on the set's desired-track setter; a track whose counter does not fit leaves it.
 void NvuSetTrackCounter(CoordinateSet& set, double track);
 void NvuSetTrackCounter(TrackCounter& counter, double track);
+
+// A key of the crew by hand (a step of a setter or button, between ticks): into the standby set
+// its offset pair (`offsetPair`) or its track; of the working set's beacon its offset pair
+// (`offsetPair`), the map angle or the receiver's channel.
+void NvuStandbyKeyed(bool offsetPair);
+void NvuBeaconKeyed(bool offsetPair);
 
 // Module initialisation: the counter scale from the shared configuration.
 void NvuInit();

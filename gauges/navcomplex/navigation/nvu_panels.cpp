@@ -376,8 +376,8 @@ int32_t Correction(sdk::PixPoint*, uint32_t flags) {
   *target.value += Sign * (RightButton(flags) ? target.largeStep : target.smallStep);
   // A pair keyed in by hand is the crew's: the standby set's end point of the next leg, or the
   // working set's own beacon.
-  if (SORB_nvu_v51_per_left == 1 || SORB_nvu_v51_per_left == 2) SORB_nvu_rez_kompl_vvod = 1;
-  if (SORB_nvu_v51_per_left == -1 || SORB_nvu_v51_per_left == -2) SORB_nvu_rsbn_vvod = 1;
+  if (SORB_nvu_v51_per_left == 1 || SORB_nvu_v51_per_left == 2) NvuStandbyKeyed(true);
+  if (SORB_nvu_v51_per_left == -1 || SORB_nvu_v51_per_left == -2) NvuBeaconKeyed(true);
   return 1;
 }
 
@@ -393,7 +393,7 @@ int32_t TrackStep(sdk::PixPoint*, uint32_t flags) {
   track = StepAngle(track, Sign * (RightButton(flags) ? 10.0 : 0.1), Sign < 0);
   NvuSetTrackCounter(Set == 1 ? Setter1 : Setter2, track);
   // The standby set's track set by hand: the crew puts in the next leg.
-  if (&track == &NvuStandbySet().track) SORB_nvu_rez_kompl_vvod = 1;
+  if (&track == &NvuStandbySet().track) NvuStandbyKeyed(false);
   return 1;
 }
 // The track drums roll with the tenths drum.
@@ -433,10 +433,12 @@ int32_t WindDirectionStep(sdk::PixPoint*, uint32_t flags) {
 
 double MapCoarse(sdk::ElementHeader*) { return SORB_nvu_ugol_karty; }
 double MapFine(sdk::ElementHeader*) { return SORB_nvu_ugol_karty * 36.0; }
+// The map angle belongs to the working leg's beacon: set by hand, it is a key of that beacon.
 template <int Sign>
 int32_t MapStep(sdk::PixPoint*, uint32_t flags) {
   SORB_nvu_ugol_karty =
       StepAngle(SORB_nvu_ugol_karty, Sign * (RightButton(flags) ? 5.0 : 0.1), false);
+  NvuBeaconKeyed(false);
   return 1;
 }
 

@@ -14,8 +14,8 @@ namespace VK_MODULE_LOCAL navcomplex {
 // Navigation computer: NvuSpeedValid, NvuRsbnCorrectionOn, NvuPowered (0/1), the coordinate sets
 // (m), the working set SORB_nvu_rab_kompl, the turn trigger SORB_nvu_smen_trig_2, the computed
 // wind NvuWindSpeed (km/h) and NvuWindDirection (degrees), the desired tracks and the map angle;
-// written: whether the standby set and the working set's beacon were entered
-// (SORB_nvu_rez_kompl_vvod, SORB_nvu_rsbn_vvod), set by their setter and offset buttons.
+// the standby set's track setter and offset buttons, the working set's offset buttons and the map
+// angle setter tell the computer of each key by hand (NvuStandbyKeyed, NvuBeaconKeyed).
 // Doppler: DissFailed (memory mode). Heading system: BusPower. Lamp test: VK730_KONTR_LAMP.
 // Autopilot: SORB_ap_kren_rezim; navigation add-on: K58GpsSource.
 

@@ -138,7 +138,8 @@ int32_t ReadRouteFile() {
 // Leg entry: leg L into the working set (its start only for leg 1, its beacon when it has one)
 // and leg L + 1 into the standby set. The standby set then holds the next leg, which lets the
 // computer's next leg change come; the working set's offset pair is its own leg's beacon only for
-// a leg that has one.
+// a leg that has one. It ends any keying by hand of either: the entry puts in what the crew was
+// keying.
 void EnterLeg() {
   const int32_t l = SORB_c_num;
   const RouteLeg leg = NvuRouteLeg(l);
@@ -165,6 +166,8 @@ void EnterLeg() {
     standby.track = WrapTrack(SORB_c_virt_zpu_p * NvuRouteFork + next.track);
     NvuSetTrackCounter(standby, standby.track);
     SORB_nvu_rez_kompl_vvod = 1;
+    SORB_nvu_rez_kompl_nabor = 0;
+    SORB_nvu_rsbn_nabor = 0;
   }
   NvuEntryRequest = 0;
 }
@@ -356,7 +359,12 @@ void NvuDataUpdate() {
   if (NvuCoverTicks > 0 && --NvuCoverTicks == 0) NvuRealignCover = 1;
   // 4. After a set change the leg number advances; with automatic entry the next leg is entered
   // on the 37th tick of the notice (the swap tick counts as the first). Without it the crew
-  // enters it, and the computer's next leg change waits for that entry.
+  // enters it, and the computer's next leg change waits for that entry. With automatic entry on
+  // and no notice waiting, a standby set that has not had the next leg since the last change gets
+  // it now: automatic entry switched on after a change made without it, or an automatic entry
+  // that came while the computer was unpowered. The leg number advanced at that change or that
+  // entry already. It needs a route read since the module loaded: a restored flight's tables are
+  // empty until the crew reads its file again.
   if (SORB_nvu_smena_kompl_virtnav == 1) {
     if (SORB_c_virt_avto == 1) {
       if (++NvuAutoEntryTicks > kAutoEntryDelayTicks) {
@@ -369,6 +377,9 @@ void NvuDataUpdate() {
       if (SORB_c_num < kLastLeg) ++SORB_c_num;
       SORB_nvu_smena_kompl_virtnav = 0;
     }
+  } else if (SORB_c_virt_avto == 1 && SORB_nvu_rez_kompl_vvod == 0 && NvuPowered == 1 &&
+             NvuRouteFileResult == 1) {
+    NvuEntryRequest = 1;
   }
   // 5. Automatic latitude.
   if (SORB_c_virt_avto_shir == 1) {

@@ -19,12 +19,14 @@ namespace VK_MODULE_LOCAL navcomplex {
 // ---- read from other systems ------------------------------------------------------------------
 // Navigation computer: SORB_nvu_smena_kompl_virtnav (cleared here), SORB_nvu_rab_kompl,
 // NvuPowered, NvuTrackAngle. Host token 71 (latitude). Written in other systems' state: the
-// coordinate sets, their desired tracks and setters, the map angle, and whether the standby set
-// and the working set's beacon were entered (SORB_nvu_rez_kompl_vvod; SORB_nvu_rsbn_vvod, 1 only
-// for a leg with a beacon) (navigation computer); the turn-anticipation preset
-// SORB_nvu_v51_per_lbu (control panel); the set latitude SORB_tks_schirota_zad, the gyro errors
-// SORB_tks_ga_1_error and SORB_tks_ga_2_error and the alignment counter TksAlignTicks (heading
-// system and its panel).
+// coordinate sets, their desired tracks and setters, the map angle, whether the standby set and
+// the working set's beacon were entered (SORB_nvu_rez_kompl_vvod; SORB_nvu_rsbn_vvod, 1 only for
+// a leg with a beacon) and the crew's keying by hand, which an entry ends
+// (SORB_nvu_rez_kompl_nabor, SORB_nvu_rsbn_nabor) (navigation computer); the turn-anticipation
+// preset SORB_nvu_v51_per_lbu (control panel); the set latitude SORB_tks_schirota_zad, the gyro
+// errors SORB_tks_ga_1_error and SORB_tks_ga_2_error and the alignment counter TksAlignTicks
+// (heading system and its panel). SORB_nvu_rez_kompl_vvod is read too: automatic entry enters a
+// leg the standby set lacks.
 
 // ---- owned --------------------------------------------------------------------------------------
 inline constexpr int kRouteFileCount = 20;

@@ -26,6 +26,10 @@ double RsbnGroundRange = 0.0;
 VK_PROBE(RsbnGroundRange);
 int32_t RsbnBeaconChannel = 0;
 VK_PROBE(RsbnBeaconChannel);
+uint32_t RsbnBeaconFinds = 0;
+VK_PROBE(RsbnBeaconFinds);
+uint32_t RsbnKnobSteps = 0;
+VK_PROBE(RsbnKnobSteps);
 
 int32_t SORB_azs_rsbn = 0;
 VK_PROBE(SORB_azs_rsbn);
@@ -132,6 +136,7 @@ void Search() {
       RsbnBeaconElev = row[3];
       RsbnFound = 1;
       RsbnBeaconChannel = RsbnChannel;
+      ++RsbnBeaconFinds;
       return;
     }
   }
@@ -327,8 +332,10 @@ double UnitsAngle(sdk::ElementHeader*) { return SORB_rsbn_pult_per_2_pos * 30.0 
 
 template <int8_t& Knob, int Sign, int Max>
 int32_t KnobStep(sdk::PixPoint*, uint32_t) {
+  const int8_t before = Knob;
   if (Sign < 0 && Knob > 0) --Knob;
   if (Sign > 0 && Knob < Max) ++Knob;
+  if (Knob != before) ++RsbnKnobSteps;
   return 1;
 }
 template <int32_t& Flag>

@@ -64,6 +64,11 @@ extern int32_t RsbnValid;  // a fix: settled and in line of sight, 0/1
 // channel is changed it differs from the selected channel, while the values still belong to the
 // beacon of the old one.
 extern int32_t RsbnBeaconChannel;
+// How many searches found a beacon, and how many steps the crew turned the channel knobs, since
+// the module loaded (both wrap): a navigation computer that keyed a beacon by hand waits for a
+// search after its last key, and takes a knob's step for a key.
+extern uint32_t RsbnBeaconFinds;
+extern uint32_t RsbnKnobSteps;
 // The no-signal flags, 0/1.
 extern int32_t RsbnRangeMissing;
 extern int32_t RsbnAzimuthMissing;

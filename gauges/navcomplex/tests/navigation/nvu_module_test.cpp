@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "frame/save_load.h"
 #include "frame/state_file.h"
@@ -86,6 +87,39 @@ class NavcomplexNvu : public testbed::ModuleTest {
     SetToken(71, (55.5 - 30000.0 / 111120.0) * 40007000.0 / 360.0);
     SetToken(72, 37.0 * 281474976710656.0 / 360.0);
     SetToken(73, 10000.0);
+  }
+  // Loaded afresh with the control panels and the data-entry panel open, the selector at
+  // `selector`, automatic entry off: leg 1 entered long ago, its end 10.2 km ahead and warned, leg
+  // 2 on standby; leg 2 has no start or beacon of its own (its entry leaves the working set alone)
+  // and 10 km anticipation. The sets change over onto leg 2, whose change point is already
+  // behind (a short leg), and the computer flies on past it for 200 ticks, the change waiting
+  // with set 1 on standby still holding leg 1. The working S then (m).
+  double WaitingOnLegTwo(int selector) {
+    EXPECT_TRUE(Unload(kModule));
+    EXPECT_TRUE(Load(kModule));
+    for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
+      EXPECT_TRUE(OpenGauge(gauge));
+    }
+    PowerUpWithPresetTwo();
+    Set("SORB_nvu_v51_per_left", selector);
+    Set("SORB_c_num", 1);
+    Set("NvuRoutePointCount", 10);
+    Set("NvuRouteTurnAnticipation[2]", 10);
+    WarnedBeforeTheLegEnd(-10200.0);
+    Set("SORB_nvu_v52_2_in_dig_s_p", -1000.0);
+    TicksUntilTheSetsChange();
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+    EXPECT_EQ(P("SORB_c_num"), 2.0);  // advanced at the change
+    Set("SORB_nvu_v52_2_in_dig_s", -500.0);
+    Tick(200);
+    const double s = P("SORB_nvu_v52_2_in_dig_s");
+    EXPECT_GT(s, 1500.0);
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
+    EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+    EXPECT_EQ(P("SORB_c_num"), 2.0);
+    return s;
   }
   // Ticks until the sets change over, at most 100; how many it took.
   int TicksUntilTheSetsChange() {
@@ -290,90 +324,157 @@ TEST_F(NavcomplexNvu, ALegChangeWaitsForTheNextLegsEntry) {
 
 // Without automatic entry, after a set change the standby set still holds the leg just left. The
 // next change then waits, its warning lit and the working S running on past the change point and
-// past 0, until a leg is put into the standby set: by the entry, by the standby set's track setter
-// or by its offset buttons. Then it comes at once. The working set's setter and offset buttons
-// leave it waiting.
+// past 0, until a leg is put into the standby set: by the entry (then it comes at once), or by hand
+// with the standby set's offset buttons, once the keys have rested 90 ticks (5 s). A track keyed
+// alone is no leg, and the working set's setter and buttons leave it waiting. The leg number
+// advances once, and the sets do not change back.
 TEST_F(NavcomplexNvu, WithoutANewLegOnStandbyTheLegChangeWaitsWarningLit) {
+  constexpr int kNever = 0;
   const struct {
     const char* what;
     const char* gauge;
     int x, y;
     int selector;
     simhost::MouseEvent button;
-    bool releases;
+    int ticksToChange;  // after the click, to the tick the sets change over; kNever
   } cases[] = {
-      {"NVU data enter", "VirtNav", 120, 95, 0, kLeft, true},
-      {"standby track (set 1) plus", "NVU_V140_Pult", 250, 160, 0, kLeft, true},
-      {"standby track (set 1) minus", "NVU_V140_Pult", 110, 160, 0, kRight, true},
-      {"standby offset S plus", "NVU_V51_Pult", 250, 270, 1, kLeft, true},
-      {"standby offset Z minus", "NVU_V51_Pult", 110, 270, 2, kRight, true},
-      {"working track (set 2) plus", "NVU_V140_Pult", 250, 305, 0, kLeft, false},
-      {"working beacon S plus", "NVU_V51_Pult", 250, 270, -1, kLeft, false},
-      {"working beacon Z plus", "NVU_V51_Pult", 250, 270, -2, kLeft, false},
-      {"working S plus", "NVU_V51_Pult", 250, 270, 3, kLeft, false},
-      {"working Z plus", "NVU_V51_Pult", 250, 270, 4, kLeft, false},
+      {"NVU data enter", "VirtNav", 120, 95, 0, kLeft, 3},
+      {"standby offset S plus", "NVU_V51_Pult", 250, 270, 1, kLeft, 91},
+      {"standby offset Z minus", "NVU_V51_Pult", 110, 270, 2, kRight, 91},
+      {"standby track (set 1) plus, alone", "NVU_V140_Pult", 250, 160, 0, kLeft, kNever},
+      {"standby track (set 1) minus, alone", "NVU_V140_Pult", 110, 160, 0, kRight, kNever},
+      {"working track (set 2) plus", "NVU_V140_Pult", 250, 305, 0, kLeft, kNever},
+      {"working beacon S plus", "NVU_V51_Pult", 250, 270, -1, kLeft, kNever},
+      {"working beacon Z plus", "NVU_V51_Pult", 250, 270, -2, kLeft, kNever},
+      {"working S plus", "NVU_V51_Pult", 250, 270, 3, kLeft, kNever},
+      {"working Z plus", "NVU_V51_Pult", 250, 270, 4, kLeft, kNever},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(Unload(kModule));
-    ASSERT_TRUE(Load(kModule));
-    for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
-      ASSERT_TRUE(OpenGauge(gauge));
-    }
-    PowerUpWithPresetTwo();
-    Set("SORB_nvu_v51_per_left", c.selector);
-    // Leg 1 entered long ago: its end 10.2 km ahead, warned; leg 2 on standby. Leg 2 has no start
-    // or beacon of its own (its entry leaves the working set alone) and 10 km anticipation.
-    Set("SORB_c_num", 1);
-    Set("NvuRoutePointCount", 10);
-    Set("NvuRouteTurnAnticipation[2]", 10);
-    WarnedBeforeTheLegEnd(-10200.0);
-    Set("SORB_nvu_v52_2_in_dig_s_p", -1000.0);
-    TicksUntilTheSetsChange();
-    ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
-    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
-    EXPECT_EQ(P("SORB_c_num"), 2.0);  // advanced at the change
-    // Leg 2 a short one: its change point already behind.
-    Set("SORB_nvu_v52_2_in_dig_s", -500.0);
-    Tick(200);
-    const double s = P("SORB_nvu_v52_2_in_dig_s");
-    EXPECT_GT(s, 1500.0);
-    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
-    EXPECT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
-    EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
-    EXPECT_EQ(P("SORB_c_num"), 2.0);
-
+    const double s = WaitingOnLegTwo(c.selector);
     Click(c.gauge, Point(c.x, c.y), c.button);
-    Tick(3);
-    if (c.releases) {
-      EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
-      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);  // waiting for the leg after it
-    } else {
-      Tick(50);
-      EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
-      EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
-      EXPECT_GT(P("SORB_nvu_v52_2_in_dig_s"), s);
+    int ticks = 0;
+    while (P("SORB_nvu_rab_kompl") == 1.0 && ++ticks <= 200) {
+      Tick();
+      if (P("SORB_nvu_rab_kompl") == 1.0) {
+        // The warning lit until the change is asked for.
+        ASSERT_NE(P("SORB_nvu_smen_trig_2"), P("SORB_nvu_smena_kompl")) << ticks;
+        ASSERT_EQ(P("SORB_c_num"), 2.0) << ticks;
+      }
     }
-    EXPECT_EQ(P("SORB_c_num"), c.releases ? 3.0 : 2.0);
+    if (c.ticksToChange == kNever) {
+      EXPECT_GT(ticks, 200);
+      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+      EXPECT_GT(P("SORB_nvu_v52_2_in_dig_s"), s + 2000.0);  // 200 ticks at 197 m/s
+      continue;
+    }
+    EXPECT_EQ(ticks, c.ticksToChange);
+    EXPECT_EQ(P("SORB_c_num"), 3.0);
+    // Waiting for the leg after it; the leg just left stays behind.
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+    Tick(200);
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+    EXPECT_EQ(P("SORB_c_num"), 3.0);
   }
 }
 
+// The whole next leg keyed by hand at a crew's pace, one key every half second (9 ticks), track
+// first or offset pair first: the change waits through the keying and comes once, 90 ticks after
+// the last key, into the leg keyed; the leg number advances once.
+TEST_F(NavcomplexNvu, ALegKeyedByHandAtACrewsPaceChangesOnceIntoTheWholeLeg) {
+  struct Key {
+    int selector;  // -9: the standby track setter (set 1) instead of the correction buttons
+    simhost::MouseEvent button;
+    int x;
+  };
+  const Key track = {-9, kRight, 250};   // +10 degrees
+  const Key offsetS = {1, kRight, 110};  // -2000 m
+  const Key offsetZ = {2, kRight, 250};  // +1000 m
+  const struct {
+    const char* order;
+    std::vector<Key> keys;
+  } orders[] = {
+      {"track first", {track, track, track, offsetS, offsetS, offsetS, offsetS, offsetZ}},
+      {"offsets first", {offsetS, offsetS, offsetS, offsetS, offsetZ, track, track, track}},
+  };
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.order);
+    WaitingOnLegTwo(0);
+    const double offsetSBefore = P("SORB_nvu_v52_1_in_dig_s_p");
+    const double offsetZBefore = P("SORB_nvu_v52_1_in_dig_z_p");
+    for (const Key& k : o.keys) {
+      if (k.selector == -9) {
+        Click("NVU_V140_Pult", Point(k.x, 160), k.button);
+      } else {
+        Set("SORB_nvu_v51_per_left", k.selector);
+        Click("NVU_V51_Pult", Point(k.x, 270), k.button);
+      }
+      for (int i = 0; i < 9; ++i) {
+        Tick();
+        ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+        ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+      }
+    }
+    // 90 ticks after the last key: 81 more, and the change asked for at the last of them.
+    Tick(80);
+    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
+    Tick();
+    EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+    Tick();
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+    EXPECT_EQ(P("SORB_c_num"), 3.0);
+    EXPECT_EQ(P("NvuTrackAngle"), 30.0);
+    EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), offsetSBefore - 8000.0);
+    EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), offsetZBefore + 1000.0);
+    Tick(300);
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+    EXPECT_EQ(P("SORB_c_num"), 3.0);
+  }
+}
+
+// Keyed early in a long leg, the next leg is held until its keys rest, then the change comes at
+// the change point, as after an entry.
+TEST_F(NavcomplexNvu, ALegKeyedByHandBeforeTheChangePointChangesThere) {
+  WaitingOnLegTwo(1);
+  Set("SORB_nvu_v52_2_in_dig_s", -12500.0);  // leg 2 a long one after all: armed again
+  Tick();
+  ASSERT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
+  Click("NVU_V51_Pult", Point(110, 270), kRight);
+  Tick(90);
+  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+  EXPECT_LT(P("SORB_nvu_v52_2_in_dig_s"), -10000.0);
+  while (P("SORB_nvu_v52_2_in_dig_s") <= -10000.0) {
+    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
+    Tick();
+  }
+  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+  EXPECT_EQ(P("SORB_c_num"), 3.0);
+}
+
 // After a set change the receiver still gives the last leg's beacon, and the new working set's
-// offset pair is the end point it held on standby: no fix is taken, with the lamp lit, until the
-// new leg's beacon is entered, by the entry of a leg that has one or by hand with the working
-// set's offset buttons. A leg entered without a beacon takes no fix at all.
+// offset pair is the end point it held on standby: no fix is taken, and the correction lamp stays
+// dark, until the new leg's beacon is entered: by the entry of a leg that has one (the next tick),
+// or by hand with the working set's offset buttons once the keys have rested 90 ticks and the
+// receiver has found a beacon since the last key. A leg entered without a beacon takes no fix at
+// all.
 TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
+  constexpr int kNever = 0;
   const struct {
     const char* what;
-    int beaconFlag;  // leg 2's
-    int selector;    // the offset button pressed, 0 none: the entry instead
-    bool fixes;
+    int beaconFlag;    // leg 2's
+    int selector;      // the offset button pressed, 0 none: the entry instead
+    int findAfterKey;  // the tick after the key at which the receiver finds a beacon
+    int firstFix;      // the tick after the key of the first fix; kNever
   } cases[] = {
-      {"leg 2 entered with its beacon", 1, 0, true},
-      {"leg 2 entered, no beacon", 0, 0, false},
-      {"beacon S set by hand", 0, -1, true},
-      {"beacon Z set by hand", 0, -2, true},
-      {"the standby end point set by hand", 0, 1, false},
+      {"leg 2 entered with its beacon", 1, 0, 200, 2},
+      {"leg 2 entered, no beacon", 0, 0, 10, kNever},
+      {"beacon S set by hand, found while it rests", 0, -1, 10, 90},
+      {"beacon Z set by hand, found while it rests", 0, -2, 10, 90},
+      {"beacon S set by hand, found after it rested", 0, -1, 120, 120},
+      {"the standby end point set by hand", 0, 1, 10, kNever},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -400,46 +501,48 @@ TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
     Set("SORB_nvu_v52_2_in_dig_s", -50000.0);
     Set("SORB_nvu_v52_2_in_dig_z", 0.0);
     Set("SORB_nvu_smena_kompl", 1);
-    // The receiver, still on leg 1's beacon: 10 km from it, on the S axis.
-    auto holdFix = [this] {
+    // The receiver (its outputs held before each tick: it recomputes them after the computer's
+    // run), still on leg 1's beacon: 10 km from it, on the S axis.
+    auto holdFix = [this](double range) {
       Set("RsbnValid", 1);
       Set("RsbnAzimuth", 180.0);
-      Set("RsbnGroundRange", 10000.0);
+      Set("RsbnGroundRange", range);
     };
     for (int i = 0; i < 10; ++i) {
-      holdFix();
+      holdFix(10000.0);
       Tick();
       ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
-      EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+      EXPECT_EQ(P("NvuRsbnCorrectionOn"), 0.0);
       EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_s"), -50000.0);
       EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_z"), 0.0);
     }
     EXPECT_EQ(P("SORB_c_num"), 2.0);
     EXPECT_EQ(P("SORB_nvu_rsbn_vvod"), 0.0);
-    // Leg 2's beacon entered: on the S axis 10 km behind it is S -50 km, where the set lies.
+    // Leg 2's beacon entered: on the S axis 10 km behind it is S -50 km, where the set lies. The
+    // receiver then gives a fix 2 km ahead of the set, which, taken, moves it 150 m a tick.
     if (c.selector == 0) {
       Click("VirtNav", Point(120, 95));
     } else {
       Click("NVU_V51_Pult", Point(250, 270));
     }
-    holdFix();
-    Tick();
-    EXPECT_EQ(P("SORB_nvu_rsbn_vvod"), c.fixes ? 1.0 : 0.0);
-    // The receiver now gives a fix 2 km ahead of the set.
-    for (int i = 0; i < 3; ++i) {
-      Set("RsbnValid", 1);
-      Set("RsbnAzimuth", 180.0);
-      Set("RsbnGroundRange", 8000.0);
+    int firstFix = kNever;
+    for (int tick = 1; tick <= 150 && firstFix == kNever; ++tick) {
+      holdFix(8000.0);
+      if (tick == c.findAfterKey) Set("RsbnBeaconFinds", 1);
+      Tick();
+      if (P("NvuRsbnCorrectionOn") == 1.0) firstFix = tick;
+      ASSERT_EQ(P("SORB_nvu_v52_2_in_dig_s") != -50000.0, firstFix != kNever) << tick;
+    }
+    EXPECT_EQ(firstFix, c.firstFix);
+    if (firstFix == kNever) continue;
+    EXPECT_EQ(std::abs(P("SORB_nvu_v52_2_in_dig_s") + 50000.0), 150.0);
+    // The fix is laid off from the pair entered or keyed, and the set reaches it.
+    for (int i = 0; i < 60; ++i) {
+      holdFix(8000.0);
       Tick();
       EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
     }
-    // Taken, it moves the set 150 m a tick.
-    const double moved = std::abs(P("SORB_nvu_v52_2_in_dig_s") + 50000.0);
-    if (c.fixes) {
-      EXPECT_GE(moved, 450.0 - 1e-6);
-    } else {
-      EXPECT_EQ(moved, 0.0);
-    }
+    EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_s"), P("SORB_nvu_v52_2_in_dig_s_p") - 8000.0, 1e-6);
   }
 }
 
@@ -543,7 +646,7 @@ TEST_F(NavcomplexNvu, NoFixFromTheOldBeaconUntilTheReceiverFindsTheNewOne) {
     ASSERT_EQ(P("RsbnChannel"), 33.0);
     if (P("RsbnBeaconChannel") == 27.0) {
       ASSERT_EQ(P("RsbnValid"), 1.0) << ticks;
-      ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0) << ticks;  // the lamp as before
+      ASSERT_EQ(P("NvuRsbnCorrectionOn"), 0.0) << ticks;  // no fix taken: the lamp dark
     }
     ASSERT_EQ(S(), -52000.0) << ticks;
   }
@@ -554,6 +657,78 @@ TEST_F(NavcomplexNvu, NoFixFromTheOldBeaconUntilTheReceiverFindsTheNewOne) {
   Tick(400);
   EXPECT_EQ(P("RsbnValid"), 1.0);
   EXPECT_NE(S(), -52000.0);
+}
+
+// The crew keys another beacon into the working set by hand, one key every half second (9 ticks):
+// its offset pair (selector -1 and -2), the map angle and the receiver's channel (27 to 33), in
+// either order. Until the keying is done (its keys rested 90 ticks) and the receiver has found a
+// beacon since the last key, no fix is taken: neither from the old beacon with a half-keyed pair
+// nor from the new one with the old pair. Then fixes come from the new beacon with the pair keyed.
+TEST_F(NavcomplexNvu, ABeaconKeyedByHandGivesFixesOnlyOnceTheKeyingIsDone) {
+  struct Key {
+    const char* gauge;
+    int x, y;
+    simhost::MouseEvent button;
+    int selector;  // for the correction buttons
+  };
+  const Key pairS = {"NVU_V51_Pult", 250, 270, kRight, -1};  // beacon S +2000 m
+  const Key pairZ = {"NVU_V51_Pult", 110, 270, kRight, -2};  // beacon Z -1000 m
+  const Key map = {"UgolKarty", 170, 240, kLeft, 0};         // map angle +0.1 degree
+  const Key tensUp = {"RSBN_Pult", 110, 150, kLeft, 0};      // channel +10
+  const Key unitsDown = {"RSBN_Pult", 240, 150, kLeft, 0};   // channel -1
+  const struct {
+    const char* order;
+    std::vector<Key> keys;
+  } orders[] = {
+      {"offsets first, then the channel",
+       {pairS, pairS, pairZ, map, tensUp, unitsDown, unitsDown, unitsDown, unitsDown}},
+      {"the channel first, then the offsets",
+       {tensUp, unitsDown, unitsDown, unitsDown, unitsDown, map, pairS, pairS, pairZ}},
+  };
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.order);
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Load(kModule));
+    for (const char* gauge : {"NVU_V51_Pult", "UgolKarty", "RSBN_Pult"}) {
+      ASSERT_TRUE(OpenGauge(gauge));
+    }
+    AbeamTheBeaconOnAnEastboundLeg(
+        "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\nrsbn_2=33,55*0000,38*0000,0\r\n");
+    Tick(400);
+    ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+    ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
+    const double s = P("SORB_nvu_v52_1_in_dig_s"), z = P("SORB_nvu_v52_1_in_dig_z");
+    for (const Key& k : o.keys) {
+      if (k.selector != 0) Set("SORB_nvu_v51_per_left", k.selector);
+      Click(k.gauge, Point(k.x, k.y), k.button);
+      for (int i = 0; i < 9; ++i) {
+        Tick();
+        ASSERT_EQ(P("NvuRsbnCorrectionOn"), 0.0);
+        ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_s"), s);
+        ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_z"), z);
+      }
+    }
+    ASSERT_EQ(P("RsbnChannel"), 33.0);
+    ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), -46000.0);
+    ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), -31000.0);
+    ASSERT_NEAR(P("SORB_nvu_ugol_karty"), 90.1, 1e-9);
+    int ticks = 9;
+    while (P("NvuRsbnCorrectionOn") == 0.0 && ++ticks < 1000) {
+      Tick();
+      ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_s") == s && P("SORB_nvu_v52_1_in_dig_z") == z,
+                P("NvuRsbnCorrectionOn") == 0.0)
+          << ticks;
+    }
+    EXPECT_GE(ticks, 90);
+    EXPECT_LT(ticks, 1000);
+    EXPECT_EQ(P("RsbnBeaconChannel"), 33.0);
+    // 150 m a tick to the fix, some 60 km away (the pair keyed is not where beacon 33 stands).
+    Tick(600);
+    const double beta = (P("RsbnAzimuth") - 90.1) / 57.29578;
+    const double range = P("RsbnGroundRange");
+    EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_s"), std::cos(beta) * range - 46000.0, 0.01);
+    EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), std::sin(beta) * range - 31000.0, 0.01);
+  }
 }
 
 TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {

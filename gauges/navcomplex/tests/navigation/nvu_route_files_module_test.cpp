@@ -60,6 +60,17 @@ const RouteFile& ThreePointRoute() {
   return file;
 }
 
+// A route of five points: tracks 10, 20, 30 and 40, lengths 100 to 400 km; leg 3 with a beacon
+// on channel 7 and 10 km anticipation.
+const RouteFile& FourLegRoute() {
+  static const RouteFile file(5, 0.0,
+                              {{0.0, 100.0, 10.0},
+                               {0.0, 200.0, 20.0},
+                               {0.0, 300.0, 30.0, 0, 0, 0, 1, 10, 0, 7},
+                               {0.0, 400.0, 40.0}});
+  return file;
+}
+
 class NavcomplexVirtNav : public testbed::ModuleTest {
  protected:
   NavcomplexVirtNav() : ModuleTest({kModule}) {}
@@ -250,12 +261,7 @@ TEST_F(NavcomplexVirtNav, UnpoweredAnEntryOnlyPushesTheChannelAndSetsThePreset) 
 
 TEST_F(NavcomplexVirtNav, AutomaticEntryEntersTheNextLegOnTheThirtySeventhTick) {
   PowerUp();
-  RouteFile route(5, 0.0,
-                  {{0.0, 100.0, 10.0},
-                   {0.0, 200.0, 20.0},
-                   {0.0, 300.0, 30.0, 0, 0, 0, 1, 10, 0, 7},
-                   {0.0, 400.0, 40.0}});
-  ReadFileOne(route);
+  ReadFileOne(FourLegRoute());
   Press(kEnter);
   Tick();
   Press(kAutoEntry);
@@ -299,6 +305,89 @@ TEST_F(NavcomplexVirtNav, WithoutAutomaticEntryALegChangeOnlyAdvancesTheLeg) {
   Press(kEnter);
   Tick();
   EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 0.0);  // leg 3 (empty) entered
+}
+
+// Automatic entry switched on after a leg change made without it (during the change's wait or
+// long before the next change point): the standby set, still holding the leg just left, gets the
+// next leg at once, and the leg number, advanced at the change, stays. Once the leg is in, turning
+// automatic entry off and on again enters nothing more.
+TEST_F(NavcomplexVirtNav, AutomaticEntrySwitchedOnLateEntersTheLegTheStandbySetLacks) {
+  PowerUp();
+  ReadFileOne(FourLegRoute());
+  Press(kEnter);
+  Tick();
+  LegChange();
+  Tick();
+  ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
+  ASSERT_EQ(P("SORB_c_num"), 2.0);
+  Tick(100);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 10.0);  // set 1 on standby still holds leg 1
+  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+  Press(kAutoEntry);
+  Tick();
+  EXPECT_EQ(P("SORB_c_num"), 2.0);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 30.0);  // leg 3
+  EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), -300000.0);
+  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+  EXPECT_EQ(P("SORB_virt_n_rsbn_kanal"), 0.0);  // leg 2 has no channel
+  // Nothing more: the crew's own change of the standby track stays.
+  Set("SORB_nvu_v140_zpu_1", 77.0);
+  Tick(10);
+  Press(kAutoEntry);
+  Tick();
+  Press(kAutoEntry);
+  Tick(10);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 77.0);
+}
+
+// An automatic entry that comes while the computer is unpowered enters nothing; when the power
+// returns, with automatic entry still on, the standby set gets the next leg then.
+TEST_F(NavcomplexVirtNav, AnAutomaticEntryMissedUnpoweredComesWhenThePowerReturns) {
+  PowerUp();
+  ReadFileOne(FourLegRoute());
+  Press(kEnter);
+  Tick();
+  Press(kAutoEntry);
+  LegChange();
+  Tick(30);
+  Set("SORB_nvu_v51_key_set", 0);
+  Tick(20);
+  ASSERT_EQ(P("NvuPowered"), 0.0);
+  EXPECT_EQ(P("SORB_nvu_smena_kompl_virtnav"), 0.0);  // the entry came, unpowered
+  EXPECT_EQ(P("SORB_c_num"), 2.0);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 10.0);
+  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+  Tick(60);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 10.0);
+  Set("SORB_nvu_v51_key_set", 1);
+  Tick();
+  EXPECT_EQ(P("NvuPowered"), 1.0);
+  EXPECT_EQ(P("SORB_c_num"), 2.0);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 30.0);
+  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+}
+
+// A restored flight's route tables are empty until the crew reads its file again: automatic
+// entry enters no leg the standby set lacks from them.
+TEST_F(NavcomplexVirtNav, AutomaticEntryEntersNoLegBeforeARouteIsRead) {
+  PowerUp();  // set 1 works, set 2 is on standby
+  Set("SORB_c_num", 2);
+  Set("SORB_c_virt_avto", 1);
+  Set("SORB_nvu_rez_kompl_vvod", 0);
+  Set("SORB_nvu_v140_zpu_2", 55.0);
+  Set("SORB_nvu_v51_per_lbu", 3);
+  Tick(20);
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_2"), 55.0);
+  EXPECT_EQ(P("SORB_nvu_v51_per_lbu"), 3.0);
+  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+  // Read again (automatic entry off for that), the route's next leg comes with automatic entry.
+  Press(kAutoEntry);
+  ReadFileOne(FourLegRoute());
+  Set("SORB_c_num", 2);
+  Press(kAutoEntry);
+  Tick();
+  EXPECT_EQ(P("SORB_nvu_v140_zpu_2"), 30.0);
+  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
 }
 
 TEST_F(NavcomplexVirtNav, OnTheArrivalMeridianTheStandbyTrackTakesTheFork) {
