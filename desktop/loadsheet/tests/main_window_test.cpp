@@ -28,16 +28,18 @@
 #include "about_dialog.h"
 #include "aircraft_file.h"
 #include "balance.h"
-#include "platform/whole_file.h"
+#include "event_waits.h"
 #include "language.h"
 #include "load_scheme_dialog.h"
 #include "messages.h"
+#include "platform/whole_file.h"
 #include "right_just_edit.h"
 #include "seat_widget.h"
 #include "spin_edit_gauge.h"
 #include "text.h"
 
 using namespace loadsheet;
+using desktop::testing::kEventWaitMs;
 
 namespace {
 
@@ -1065,10 +1067,10 @@ class WindowTest : public QObject {
     auto window = Start();
     QVERIFY(window);
     QApplication::setActiveWindow(window.get());
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window.get(), kEventWaitMs));
     auto* alternate = Find<QLineEdit>(window.get(), "edtSpareDistance");
     alternate->setFocus();
-    QTRY_VERIFY(alternate->hasFocus());
+    VK_TRY_VERIFY(alternate->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>(window.get(), "btnCalculateFuel"));
     // The whole chain, once round: no read-only field on it, every input on it.

@@ -15,9 +15,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "event_waits.h"
 #include "main_window.h"
 
 using namespace loadsheet;
+using desktop::testing::kEventWaitMs;
 
 namespace {
 
@@ -40,7 +42,7 @@ QString Describe(const QWidget* widget) {
 QString XOutput(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
-  if (!process.waitForFinished(10000) || process.exitCode() != 0) return {};
+  if (!process.waitForFinished(kEventWaitMs) || process.exitCode() != 0) return {};
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
@@ -135,10 +137,10 @@ class WmFitTest : public QObject {
     std::unique_ptr<MainWindow> window = MainWindow::Create(Env());
     QVERIFY(window);
     window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window.get(), kEventWaitMs));
     // Whole on the screen, frame included, once the window manager has framed it.
     QRect frame;
-    QTRY_VERIFY((frame = FrameOnScreen(window.get())).height() > window->height());
+    VK_TRY_VERIFY((frame = FrameOnScreen(window.get())).height() > window->height());
     const QRect screen = window->screen()->availableGeometry();
     QVERIFY2(screen.contains(frame), qPrintable(Text(frame) + " on " + Text(screen)));
 

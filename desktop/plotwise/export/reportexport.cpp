@@ -1,12 +1,12 @@
 #include "export/reportexport.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "main/wholefile.h"
@@ -426,46 +428,232 @@ std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
   return bytes;
 }
 
-QString WithCharset(const QString& head) {
-  // The export is written in UTF-8 whatever the template says: a charset its head declares (a
-  // template carried over from a Windows code page says "windows-1251") would have a browser read
-  // the bytes wrongly, so each declaration's value becomes "utf-8".
-  static const QRegularExpression metaTag(QStringLiteral("<meta\\s[^>]*>"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression charsetValue(
-      QStringLiteral("(charset\\s*=\\s*[\"']?)([^\"'\\s;>/]*)"),
-      QRegularExpression::CaseInsensitiveOption);
-  QString declared = head;
-  bool declares = false;
+namespace {
+
+// The markup of an HTML text as a browser reads it when it looks for the text's encoding before
+// reading the document: its tags with their attributes; comments, and other markup declarations
+// such as the document type, skipped whole, so that a declaration a user has commented out does
+// not count.
+struct HtmlAttribute {
+  QString name;                            // in lower case
+  qsizetype nameEnd = 0;                   // where the name ends
+  bool valued = false;                     // whether "=" follows the name
+  qsizetype valueStart = 0, valueEnd = 0;  // the value, quotes not included
+};
+struct HtmlTag {
+  QString name;         // in lower case; an end tag's starts with "/"
+  qsizetype end = 0;    // after its ">", or the text's end
+  bool closed = false;  // whether its ">" is there
+  std::vector<HtmlAttribute> attributes;
+
+  // The first attribute of that name, as a browser takes it.
+  const HtmlAttribute* Attribute(QStringView wanted) const {
+    for (const HtmlAttribute& attribute : attributes) {
+      if (attribute.name == wanted) return &attribute;
+    }
+    return nullptr;
+  }
+};
+
+bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+class HtmlScan {
+ public:
+  explicit HtmlScan(const QString& html) : html_(html) {}
+
+  // The next tag, from the scan's position on; nothing at the text's end.
+  std::optional<HtmlTag> Next() {
+    const qsizetype size = html_.size();
+    while (at_ < size) {
+      if (html_[at_] != u'<') {
+        ++at_;
+        continue;
+      }
+      if (QStringView(html_).sliced(at_).startsWith(u"<!--")) {
+        // Up to the first "-->" after the "<!" (so "<!-->" is closed too), else to the end.
+        const qsizetype close = html_.indexOf(QStringLiteral("-->"), at_ + 2);
+        at_ = close < 0 ? size : close + 3;
+        continue;
+      }
+      const QChar next = at_ + 1 < size ? html_[at_ + 1] : QChar();
+      const bool endTag = next == u'/' && at_ + 2 < size && IsAsciiLetter(html_[at_ + 2]);
+      if (IsAsciiLetter(next) || endTag) return Tag(endTag);
+      if (next == u'!' || next == u'/' || next == u'?') {
+        const qsizetype close = html_.indexOf(u'>', at_);
+        const bool doctype =
+            QStringView(html_).sliced(at_ + 2).startsWith(u"doctype", Qt::CaseInsensitive);
+        at_ = close < 0 ? size : close + 1;
+        if (doctype && close >= 0 && doctypeEnd_ < 0) doctypeEnd_ = at_;
+        continue;
+      }
+      ++at_;
+    }
+    return std::nullopt;
+  }
+
+  // Where the first document type declaration passed ends; -1 before one.
+  qsizetype DoctypeEnd() const { return doctypeEnd_; }
+
+ private:
+  HtmlTag Tag(bool endTag) {
+    const qsizetype size = html_.size();
+    HtmlTag tag;
+    at_ += endTag ? 2 : 1;
+    if (endTag) tag.name = QStringLiteral("/");
+    while (at_ < size && !IsBlank(html_[at_]) && html_[at_] != u'/' && html_[at_] != u'>') {
+      tag.name += html_[at_++].toLower();
+    }
+    while (std::optional<HtmlAttribute> attribute = Attribute()) {
+      tag.attributes.push_back(std::move(*attribute));
+    }
+    if (at_ < size) {  // at its ">"
+      ++at_;
+      tag.closed = true;
+    }
+    tag.end = at_;
+    return tag;
+  }
+
+  // The next attribute of the tag; nothing at its ">" (left for the tag) or the text's end.
+  std::optional<HtmlAttribute> Attribute() {
+    const qsizetype size = html_.size();
+    while (at_ < size && (IsBlank(html_[at_]) || html_[at_] == u'/')) ++at_;
+    if (at_ >= size || html_[at_] == u'>') return std::nullopt;
+    HtmlAttribute attribute;
+    for (; at_ < size; ++at_) {
+      const QChar c = html_[at_];
+      if (c == u'=' && !attribute.name.isEmpty()) break;
+      if (IsBlank(c)) {
+        attribute.nameEnd = at_;
+        while (at_ < size && IsBlank(html_[at_])) ++at_;
+        if (at_ >= size || html_[at_] != u'=') return attribute;
+        break;
+      }
+      if (c == u'/' || c == u'>') {
+        attribute.nameEnd = at_;
+        return attribute;
+      }
+      attribute.name += c.toLower();
+      attribute.nameEnd = at_ + 1;
+    }
+    if (at_ >= size) return attribute;
+    attribute.valued = true;
+    ++at_;  // the "="
+    while (at_ < size && IsBlank(html_[at_])) ++at_;
+    if (at_ < size && (html_[at_] == u'"' || html_[at_] == u'\'')) {
+      const qsizetype close = html_.indexOf(html_[at_], at_ + 1);
+      attribute.valueStart = at_ + 1;
+      attribute.valueEnd = close < 0 ? size : close;
+      at_ = close < 0 ? size : close + 1;
+      return attribute;
+    }
+    attribute.valueStart = at_;
+    while (at_ < size && !IsBlank(html_[at_]) && html_[at_] != u'>') ++at_;
+    attribute.valueEnd = at_;
+    return attribute;
+  }
+
+  const QString& html_;
+  qsizetype at_ = 0;
+  qsizetype doctypeEnd_ = -1;
+};
+
+// Where the charset a Content-Type value names lies in it (from its start), as a browser finds
+// it: after "charset", blanks and "=", quoted or up to a blank or ";". Nothing without one.
+std::optional<std::pair<qsizetype, qsizetype>> ContentCharset(QStringView content) {
   for (qsizetype from = 0;;) {
-    const QRegularExpressionMatch tag = metaTag.match(declared, from);
-    if (!tag.hasMatch()) break;
-    QString text = tag.captured(0);
-    from = tag.capturedEnd(0);
-    const QRegularExpressionMatch value = charsetValue.match(text);
-    if (!value.hasMatch()) continue;
-    declares = true;
-    if (value.captured(2).compare(QStringLiteral("utf-8"), Qt::CaseInsensitive) == 0) continue;
-    text.replace(value.capturedStart(2), value.capturedLength(2), QStringLiteral("utf-8"));
-    declared.replace(tag.capturedStart(0), tag.capturedLength(0), text);
-    from = tag.capturedStart(0) + text.size();
+    const qsizetype found = content.indexOf(u"charset", from, Qt::CaseInsensitive);
+    if (found < 0) return std::nullopt;
+    qsizetype at = found + 7;
+    while (at < content.size() && IsBlank(content[at])) ++at;
+    if (at >= content.size() || content[at] != u'=') {
+      from = found + 7;
+      continue;
+    }
+    ++at;
+    while (at < content.size() && IsBlank(content[at])) ++at;
+    if (at < content.size() && (content[at] == u'"' || content[at] == u'\'')) {
+      const qsizetype close = content.indexOf(content[at], at + 1);
+      if (close < 0) return std::nullopt;
+      return std::pair{at + 1, close};
+    }
+    qsizetype end = at;
+    while (end < content.size() && !IsBlank(content[end]) && content[end] != u';') ++end;
+    return std::pair{at, end};
   }
-  if (declares) return declared;
+}
+
+}  // namespace
+
+QString WithCharset(const QString& head) {
+  // The export is written in UTF-8 whatever the template says: a charset its markup declares (a
+  // template carried over from a Windows code page says "windows-1251") would have a browser read
+  // the bytes wrongly, so each declaration's value becomes "utf-8". A declaration is a <meta> tag's
+  // charset, or the charset of its content where its http-equiv is Content-Type; one inside a
+  // comment is none.
+  struct Edit {
+    qsizetype start, end;
+    QString text;
+  };
+  std::vector<Edit> edits;
+  auto setUtf8 = [&edits, &head](qsizetype start, qsizetype end) {
+    const QStringView value = QStringView(head).sliced(start, end - start);
+    if (value.compare(u"utf-8", Qt::CaseInsensitive) != 0 &&
+        value.compare(u"utf8", Qt::CaseInsensitive) != 0) {
+      edits.push_back({start, end, QStringLiteral("utf-8")});
+    }
+  };
+  HtmlScan scan(head);
+  bool declares = false;
+  qsizetype headEnd = -1, htmlEnd = -1;  // after the openings of the head and of the document
+  while (const std::optional<HtmlTag> tag = scan.Next()) {
+    if (tag->name == u"head" && tag->closed && headEnd < 0) headEnd = tag->end;
+    if (tag->name == u"html" && tag->closed && htmlEnd < 0) htmlEnd = tag->end;
+    if (tag->name != u"meta") continue;
+    if (const HtmlAttribute* charset = tag->Attribute(u"charset")) {
+      declares = true;
+      if (charset->valued) {
+        setUtf8(charset->valueStart, charset->valueEnd);
+      } else {
+        edits.push_back({charset->nameEnd, charset->nameEnd, QStringLiteral("=\"utf-8\"")});
+      }
+    }
+    const HtmlAttribute* equiv = tag->Attribute(u"http-equiv");
+    const HtmlAttribute* content = tag->Attribute(u"content");
+    if (equiv == nullptr || content == nullptr ||
+        QStringView(head)
+                .sliced(equiv->valueStart, equiv->valueEnd - equiv->valueStart)
+                .compare(u"content-type", Qt::CaseInsensitive) != 0) {
+      continue;
+    }
+    const QStringView value =
+        QStringView(head).sliced(content->valueStart, content->valueEnd - content->valueStart);
+    if (const auto charset = ContentCharset(value)) {
+      declares = true;
+      setUtf8(content->valueStart + charset->first, content->valueStart + charset->second);
+    }
+  }
+  QString declared = head;
+  if (declares) {
+    std::sort(edits.begin(), edits.end(),
+              [](const Edit& a, const Edit& b) { return a.start < b.start; });
+    for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+      declared.replace(it->start, it->end - it->start, it->text);
+    }
+    return declared;
+  }
+  // After the head's opening; else a head of its own after the document's opening, or after the
+  // document type (before it, a browser would read the document in quirks mode), or first. Each
+  // right after a ">", where the declaration is read as one whatever follows.
   const QString meta = QStringLiteral("<meta charset=\"utf-8\">");
-  // After the head's opening; else a head of its own after the document's opening.
-  static const QRegularExpression headOpening(QStringLiteral("<head(\\s[^>]*)?>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression htmlOpening(QStringLiteral("<html(\\s[^>]*)?>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-  QString marked = head;
-  if (const QRegularExpressionMatch at = headOpening.match(head); at.hasMatch()) {
-    marked.insert(at.capturedEnd(0), meta);
-  } else if (const QRegularExpressionMatch html = htmlOpening.match(head); html.hasMatch()) {
-    marked.insert(html.capturedEnd(0), QStringLiteral("<head>") + meta + QStringLiteral("</head>"));
+  if (headEnd >= 0) {
+    declared.insert(headEnd, meta);
+  } else if (htmlEnd >= 0) {
+    declared.insert(htmlEnd, QStringLiteral("<head>") + meta + QStringLiteral("</head>"));
   } else {
-    marked.prepend(meta);
+    declared.insert(std::max<qsizetype>(0, scan.DoctypeEnd()), meta);
   }
-  return marked;
+  return declared;
 }
 
 QString JpegPagePath(const QString& path, int page) {
@@ -490,14 +678,88 @@ QString FileFault(const QString& what, const QString& path, const QString& reaso
   return text;
 }
 
-// Whether the file is a JPEG image, as its first bytes tell (the start-of-image marker and the
-// next marker's lead byte).
-bool IsJpegImage(const QString& path) {
-  if (!QFileInfo(path).isFile()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+// A page of a JPEG export carries a comment segment (marker FF FE) that marks it as that export's
+// page: the page's number, the name of the export's page 1, and the SHA-256 digest of the file
+// without this segment, so that a page changed since (by an image editor that keeps comments) is
+// told from the page as written. The segment follows the start of the image and its JFIF header.
+constexpr uchar kMarkerLead = 0xFF;
+constexpr uchar kStartOfImage = 0xD8;
+constexpr uchar kJfifHeader = 0xE0;
+constexpr uchar kComment = 0xFE;
+constexpr qsizetype kMaxSegmentPayload = 0xFFFF - 2;  // its length field counts itself
+constexpr qsizetype kSha256HexSize = 64;
+
+// The mark of page `page` of an export to `path` up to its digest.
+QByteArray PageMarkLead(const QString& path, int page) {
+  return QByteArrayLiteral("Plotwise report page ") + QByteArray::number(page) +
+         QByteArrayLiteral(" of ") + QFileInfo(path).fileName().toUtf8() +
+         QByteArrayLiteral(", SHA-256 ");
 }
+
+// Where the mark goes in a JPEG file: after the start of the image and a JFIF header right after
+// it; -1 when the bytes do not start so.
+qsizetype MarkPlace(const QByteArray& jpeg) {
+  auto byte = [&jpeg](qsizetype i) { return static_cast<uchar>(jpeg[i]); };
+  if (jpeg.size() < 4 || byte(0) != kMarkerLead || byte(1) != kStartOfImage) return -1;
+  if (byte(2) != kMarkerLead || byte(3) != kJfifHeader) return 2;
+  if (jpeg.size() < 6) return -1;
+  const qsizetype length = (qsizetype{byte(4)} << 8) | byte(5);
+  if (length < 2 || 4 + length > jpeg.size()) return -1;
+  return 2 + 2 + length;
+}
+
+QByteArray Sha256(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A page's JPEG bytes with the mark of page `page` of an export to `path`; as they are when they
+// have no place for it (the page then counts as no page of the export's, and is asked about).
+QByteArray MarkedPage(const QByteArray& jpeg, const QString& path, int page) {
+  const qsizetype at = MarkPlace(jpeg);
+  const QByteArray mark = PageMarkLead(path, page) + Sha256(jpeg);
+  if (at < 0 || mark.size() > kMaxSegmentPayload) return jpeg;
+  const qsizetype length = mark.size() + 2;
+  QByteArray segment;
+  segment.reserve(length + 2);
+  segment += static_cast<char>(kMarkerLead);
+  segment += static_cast<char>(kComment);
+  segment += static_cast<char>(length >> 8);
+  segment += static_cast<char>(length & 0xFF);
+  segment += mark;
+  QByteArray marked = jpeg;
+  marked.insert(at, segment);
+  return marked;
+}
+
+}  // namespace
+
+bool IsJpegExportPage(const QString& file, const QString& path, int page) {
+  if (!QFileInfo(file).isFile()) return false;
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  // The mark lies within the first bytes; the file is read whole only when they hold it.
+  const QByteArray lead = PageMarkLead(path, page);
+  QByteArray bytes = in.read(2 + 2 + 0xFFFF + 4 + lead.size() + kSha256HexSize);
+  const qsizetype at = MarkPlace(bytes);
+  const qsizetype payload = at + 4;
+  if (at < 0 || bytes.size() < payload + lead.size() + kSha256HexSize ||
+      static_cast<uchar>(bytes[at]) != kMarkerLead ||
+      static_cast<uchar>(bytes[at + 1]) != kComment) {
+    return false;
+  }
+  const qsizetype length =
+      (qsizetype{static_cast<uchar>(bytes[at + 2])} << 8) | static_cast<uchar>(bytes[at + 3]);
+  if (length != 2 + lead.size() + kSha256HexSize || bytes.mid(payload, lead.size()) != lead) {
+    return false;
+  }
+  const QByteArray digest = bytes.mid(payload + lead.size(), kSha256HexSize);
+  bytes += in.readAll();
+  if (in.error() != QFileDevice::NoError) return false;
+  bytes.remove(at, 2 + length);
+  return Sha256(bytes) == digest;
+}
+
+namespace {
 
 // The pages of a JPEG export, written all or none. Each page is written whole to a hidden folder
 // beside the pages' files, under its file's name; only when every page is there do they take
@@ -505,26 +767,30 @@ bool IsJpegImage(const QString& path) {
 // to the new page first) and the new one renamed in its place, and the pages an earlier export
 // under the same name left after the new last page (LaterPages) go into the folder too. Should a
 // rename fail, whatever was moved is moved back. The folder goes with what it holds: the new pages
-// when the export stops short, else the old pages.
+// when the export stops short, else the old pages. A later page's file that is no page of an
+// earlier export under this name (Foreign) is replaced only when the question agrees.
 class JpegPageFiles {
  public:
-  explicit JpegPageFiles(const QString& path)
+  JpegPageFiles(const QString& path, const ReplaceQuestion& mayReplace)
       : path_(path),
+        mayReplace_(mayReplace),
         folder_(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
                 QStringLiteral("-XXXXXX")) {}
   ~JpegPageFiles() { Undo(); }
   JpegPageFiles(const JpegPageFiles&) = delete;
   JpegPageFiles& operator=(const JpegPageFiles&) = delete;
 
-  // For an export of `pages` pages; false, saying why, when a page's file cannot be written.
-  bool Begin(int pages, QString* error) {
+  // For an export of `pages` pages: kAll when it may go on; kFailed, saying why, when a page's
+  // file cannot be written; kDeclined when a file it would replace may not be.
+  PagesWritten Begin(int pages, QString* error) {
     pages_ = pages;
     if (!folder_.isValid()) {
       *error = FileFault(QStringLiteral("Cannot create a file in"), QFileInfo(path_).absolutePath(),
                          folder_.errorString());
-      return false;
+      return PagesWritten::kFailed;
     }
-    return Check(error);
+    if (!Check(error)) return PagesWritten::kFailed;
+    return MayReplace() ? PagesWritten::kAll : PagesWritten::kDeclined;
   }
 
   bool Add(int page, const QByteArray& bytes, QString* error) {
@@ -532,33 +798,36 @@ class JpegPageFiles {
   }
 
   // Puts every page in its file's place.
-  bool Finish(QString* error) {
-    if (!Check(error)) return false;
+  PagesWritten Finish(QString* error) {
+    if (!Check(error)) return PagesWritten::kFailed;
+    if (!MayReplace()) return PagesWritten::kDeclined;
     for (int page = 1; page <= pages_; ++page) {
       const QString target = Target(page);
-      if (QFileInfo::exists(target) && !KeepAttributes(target, Staged(page), error)) return false;
+      if (QFileInfo::exists(target) && !KeepAttributes(target, Staged(page), error)) {
+        return PagesWritten::kFailed;
+      }
     }
     const QString old = folder_.filePath(QStringLiteral("old"));
     if (!QDir().mkpath(old)) {
       *error = FileFault(QStringLiteral("Cannot create a file in"), folder_.path());
-      return false;
+      return PagesWritten::kFailed;
     }
     for (int page = 1; page <= pages_; ++page) {
       const QString target = Target(page);
       if (QFileInfo::exists(target) &&
           !Move(target, QStringLiteral("%1/page-%2").arg(old).arg(page), target, error)) {
-        return false;
+        return PagesWritten::kFailed;
       }
-      if (!Move(Staged(page), target, target, error)) return false;
+      if (!Move(Staged(page), target, target, error)) return PagesWritten::kFailed;
     }
     for (const QString& later : LaterPages()) {
       if (!Move(later, old + QStringLiteral("/later-") + QFileInfo(later).fileName(), later,
                 error)) {
-        return false;
+        return PagesWritten::kFailed;
       }
     }
     moved_.clear();
-    return true;
+    return PagesWritten::kAll;
   }
 
  private:
@@ -594,15 +863,36 @@ class JpegPageFiles {
     return true;
   }
 
+  // The files of pages 2 to N there are that are no page of an earlier export under this name:
+  // the user's own. Page 1's is the name the user chose.
+  QStringList Foreign() const {
+    QStringList foreign;
+    for (int page = 2; page <= pages_; ++page) {
+      const QString path = JpegPagePath(path_, page);
+      if (QFileInfo::exists(path) && !IsJpegExportPage(path, path_, page)) foreign << path;
+    }
+    return foreign;
+  }
+
+  // Whether every foreign file may be replaced: the question is asked about those it was not
+  // asked about before.
+  bool MayReplace() {
+    QStringList ask = Foreign();
+    ask.removeIf([this](const QString& file) { return agreed_.contains(file); });
+    if (ask.isEmpty()) return true;
+    if (!mayReplace_ || !mayReplace_(ask)) return false;
+    agreed_ += ask;
+    return true;
+  }
+
   // The pages an earlier export under this name left after the new last page: the files N+1,
-  // N+2, ... that are JPEG images, up to the first number without one. A file of such a name that
-  // holds anything else (a user's own, or a folder) is no page of ours: it stays, and so does what
-  // follows it.
+  // N+2, ... that are its pages, up to the first number without one. A file of such a name that
+  // is none of its pages (a user's own image, text or folder) stays, and so does what follows it.
   QStringList LaterPages() const {
     QStringList later;
     for (int page = pages_ + 1; page < std::numeric_limits<int>::max(); ++page) {
       const QString path = JpegPagePath(path_, page);
-      if (!IsJpegImage(path)) break;
+      if (!IsJpegExportPage(path, path_, page)) break;
       later << path;
     }
     return later;
@@ -632,6 +922,8 @@ class JpegPageFiles {
   }
 
   QString path_;
+  const ReplaceQuestion& mayReplace_;
+  QStringList agreed_;  // the foreign files the question agreed to replace
   int pages_ = 0;
   QTemporaryDir folder_;
   std::vector<std::pair<QString, QString>> moved_;  // (from, to), in order
@@ -640,12 +932,16 @@ class JpegPageFiles {
 }  // namespace
 
 // The report's pages as JPEG images at kJpegDpi: page 1 at path, page N at JpegPagePath(path, N),
-// all or none, the pages an earlier export under that name left after the last page removed.
+// all or none, each with its mark, the pages an earlier export under that name left after the
+// last page removed.
 PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, const QString& path,
-                            const PagedReport::Progress& progress, QString* error) {
+                            const PagedReport::Progress& progress,
+                            const ReplaceQuestion& mayReplace, QString* error) {
   const int pages = report.PageCount();
-  JpegPageFiles files(path);
-  if (!files.Begin(pages, error)) return PagesWritten::kFailed;
+  JpegPageFiles files(path, mayReplace);
+  if (const PagesWritten begun = files.Begin(pages, error); begun != PagesWritten::kAll) {
+    return begun;
+  }
   for (int page = 1; page <= pages; ++page) {
     if (progress && !progress(page - 1, pages + 1)) return PagesWritten::kCancelled;
     QByteArray bytes;
@@ -655,10 +951,10 @@ PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, cons
       *error = QStringLiteral("The page %1 cannot be made a JPEG image").arg(page);
       return PagesWritten::kFailed;
     }
-    if (!files.Add(page, bytes, error)) return PagesWritten::kFailed;
+    if (!files.Add(page, MarkedPage(bytes, path, page), error)) return PagesWritten::kFailed;
   }
   if (progress && !progress(pages, pages + 1)) return PagesWritten::kCancelled;
-  return files.Finish(error) ? PagesWritten::kAll : PagesWritten::kFailed;
+  return files.Finish(error);
 }
 
 }  // namespace plotwise

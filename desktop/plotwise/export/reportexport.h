@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "report/pagedreport.h"
@@ -32,14 +34,28 @@ QString WithCharset(const QString& head);
 // The file of JPEG page `page` (1-based): the name itself for page 1, else "_N" before the suffix.
 QString JpegPagePath(const QString& path, int page);
 
-enum class PagesWritten { kAll, kCancelled, kFailed };
+// Whether `file` is page `page` of a JPEG export to `path` as this program wrote it: the page
+// carries the export's mark (the name of page 1 and the page's number) and is still the image
+// that export wrote, byte for byte. Anything else under a page's name, a JPEG image of the user's
+// or a page changed since, is not.
+bool IsJpegExportPage(const QString& file, const QString& path, int page);
+
+enum class PagesWritten { kAll, kCancelled, kDeclined, kFailed };
+
+// Asked with the files an export would replace that no earlier export under its name wrote;
+// true lets the export replace them.
+using ReplaceQuestion = std::function<bool(const QStringList& files)>;
 
 // The report's pages, laid out for `layout`, as JPEG images at 150 dpi: page 1 at path, page N at
-// JpegPagePath(path, N), all or none. An earlier export's pages after the new last page are
-// removed: the unbroken run of JPEG images N+1, N+2, ... from the first page number after the
-// last, up to the first number without a file or whose file is no JPEG image; any other file
-// stays. Cancelled or failed (error saying why), no file is changed.
+// JpegPagePath(path, N), all or none, each page marked as this export's (IsJpegExportPage).
+// Page 1 replaces the file the user chose. A file of a later page that is no page of an earlier
+// export under this name is replaced only when `mayReplace` agrees (asked before the first page
+// is made, and again for such a file that appears meanwhile); refused, or without a question,
+// nothing is written (kDeclined). An earlier export's pages after the new last page are removed:
+// the unbroken run of its pages N+1, N+2, ... up to the first number whose file is none of them,
+// which stays with all that follows. Cancelled or failed (error saying why), no file is changed.
 PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, const QString& path,
-                            const PagedReport::Progress& progress, QString* error);
+                            const PagedReport::Progress& progress,
+                            const ReplaceQuestion& mayReplace, QString* error);
 
 }  // namespace plotwise

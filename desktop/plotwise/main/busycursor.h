@@ -16,6 +16,11 @@ class BusyCursor {
     if (active_) QApplication::restoreOverrideCursor();
     active_ = false;
   }
+  // The busy cursor again after a box.
+  void Restore() {
+    if (!active_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    active_ = true;
+  }
 
  private:
   bool active_ = true;

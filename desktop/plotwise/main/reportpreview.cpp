@@ -429,6 +429,28 @@ void ReportPreview::SavingFailed(const QString& message) {
                             QStringLiteral("\r\n") + message);
 }
 
+bool ReportPreview::MayReplacePages(const QString& path, const QStringList& files) {
+  // The files named, at most kNamed of them, each on its own line.
+  constexpr qsizetype kNamed = 10;
+  const bool one = files.size() == 1;
+  QString text = one ? state_.Phrase("FileExists", "File exists") + QStringLiteral(": ")
+                     : state_.Phrase("FilesExist", "Files exist") +
+                           QStringLiteral(" (%1):\r\n").arg(files.size());
+  for (qsizetype i = 0; i < std::min(files.size(), kNamed); ++i) {
+    text += QDir::toNativeSeparators(files[i]) + QStringLiteral("\r\n");
+  }
+  if (files.size() > kNamed) text += QStringLiteral("...\r\n");
+  text += (one ? state_.Phrase("NoPageOfAnEarlierExport", "It is no page of an earlier export to")
+               : state_.Phrase("NoPagesOfAnEarlierExport",
+                               "They are no pages of an earlier export to")) +
+          u' ' + QFileInfo(path).fileName() + QStringLiteral(".\r\n") +
+          (one ? state_.Phrase("ReplaceTheFile", "Replace the file")
+               : state_.Phrase("ReplaceTheFiles", "Replace the files")) +
+          QStringLiteral("?\r\n") +
+          state_.Phrase("NoExportsNothing", "No: nothing is exported, every file stays as it is.");
+  return prompter_.Ask(this, text);
+}
+
 bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
   BusyCursor busy;
   QString error;
@@ -477,21 +499,32 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       return true;
     }
     case ExportKind::kJpeg: {
-      // The pages are made one at a time, a bar with cancel after half a second. Cancelled or
-      // failed, no page is written and an earlier export's pages stay as they were.
-      QProgressDialog progress(this);
-      progress.setMinimumDuration(500);
-      progress.setWindowModality(Qt::WindowModal);
-      progress.setLabelText(Action("AJPEG")->text());
+      // The pages are made one at a time, a bar with cancel after half a second. Cancelled,
+      // failed or declined, no page is written and an earlier export's pages stay as they were.
+      // The bar is made with the first page, after any question about the files the pages
+      // would replace, so that it never shows behind that question.
+      std::optional<QProgressDialog> progress;
       const PagesWritten written = WriteJpegPages(
           *report_, printer_->pageLayout(), path,
-          [&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            return !progress.wasCanceled();
+          [this, &progress](int done, int total) {
+            if (!progress) {
+              progress.emplace(this);
+              progress->setMinimumDuration(500);
+              progress->setWindowModality(Qt::WindowModal);
+              progress->setLabelText(Action("AJPEG")->text());
+            }
+            progress->setMaximum(total);
+            progress->setValue(done);
+            return !progress->wasCanceled();
+          },
+          [this, &busy, &path](const QStringList& files) {
+            busy.Release();
+            const bool yes = MayReplacePages(path, files);
+            busy.Restore();
+            return yes;
           },
           &error);
-      progress.reset();
+      if (progress) progress->reset();
       if (written == PagesWritten::kFailed) return fail(error);
       return written == PagesWritten::kAll;
     }

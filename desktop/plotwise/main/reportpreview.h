@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPageLayout>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -78,8 +79,9 @@ class ReportPreview : public QDialog {
   void Export(ExportKind kind);
 
   // The exports themselves, to the file path (JPEG: page 1 there, then "_2", "_3" ... before the
-  // suffix). False, after the "Error of saving to file" box, when a file cannot be written; an
-  // existing file then stays as it was.
+  // suffix, after a question when they would replace a file no earlier export wrote). False,
+  // after the "Error of saving to file" box, when a file cannot be written, and when cancelled or
+  // refused at the question; an existing file then stays as it was.
   bool ExportTo(ExportKind kind, const QString& path);
 
  protected:
@@ -104,6 +106,9 @@ class ReportPreview : public QDialog {
   // pages.
   bool Repaginate(const QPageLayout& before);
   void SavingFailed(const QString& message);
+  // Asks whether the JPEG export to path may replace files of its later pages' names that no
+  // earlier export under that name wrote; No exports nothing.
+  bool MayReplacePages(const QString& path, const QStringList& files);
   void ScrollPreview(QWheelEvent* event);
 
   const AppState& state_;

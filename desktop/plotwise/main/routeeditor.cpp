@@ -39,6 +39,7 @@
 #include "main/prompter.h"
 #include "main/reportpreview.h"
 #include "main/searchgrid.h"
+#include "main/windowparts.h"
 
 namespace plotwise {
 namespace {
@@ -541,7 +542,9 @@ void RouteEditor::SelectRow(int row) {
 
 int RouteEditor::PointCount() const { return model_->rowCount(); }
 
-void RouteEditor::FocusGrid() { grid_->setFocus(); }
+// After a progress box, a question or a dialog the keys come back to the grid, also where no
+// window manager hands the activation back to the editor's window when the box closes.
+void RouteEditor::FocusGrid() { FocusWithTheKeys(grid_); }
 
 bool RouteEditor::Requery(int row) {
   QString error;

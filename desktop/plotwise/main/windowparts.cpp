@@ -1,7 +1,9 @@
 #include "main/windowparts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -128,6 +130,17 @@ int RowWithCode(const QAbstractItemModel* model, int column, qint64 code, int ot
     if (model->index(row, column).data().toLongLong() == code) return row;
   }
   return otherwise;
+}
+
+void FocusWithTheKeys(QWidget* widget) {
+  widget->setFocus();
+  QWidget* window = widget->window();
+  // The application stays active while its windows come and go; it turns inactive only when the
+  // window system gives the keys to another program.
+  if (QApplication::activeWindow() == nullptr && window->isVisible() &&
+      QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    window->activateWindow();
+  }
 }
 
 }  // namespace plotwise

@@ -76,4 +76,11 @@ bool ReadAllRows(const RouteDb& db, QSqlQueryModel* model, const QString& statem
 // The row whose column holds code; otherwise when none does.
 int RowWithCode(const QAbstractItemModel* model, int column, qint64 code, int otherwise);
 
+// Gives widget the focus, and its window the keys when the program has them but none of its
+// windows does: a box of the program that had them (a progress box, a question, a dialog) has
+// closed, and no window manager has handed the activation on to the window below (there is none,
+// or it has not yet). The focus alone would go to a window that is not active, and the keys
+// nowhere. A program the user has left for another one stays left.
+void FocusWithTheKeys(QWidget* widget);
+
 }  // namespace plotwise

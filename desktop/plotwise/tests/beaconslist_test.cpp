@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "data/routedb.h"
+#include "event_waits.h"
 #include "fake_prompter.h"
 #include "fit_checks.h"
 #include "main/appstate.h"
@@ -29,6 +30,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::SampleProgramWindows;
@@ -127,7 +129,7 @@ class BeaconsListTest : public QObject, SampleProgramWindows {
     BeaconsList* list = OpenList();
     QVERIFY(list != nullptr);
     main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(main_.get(), kEventWaitMs));
     list->Grid()->setFocus();
     QTest::keyClick(list->Grid(), Qt::Key_Tab);
     auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());

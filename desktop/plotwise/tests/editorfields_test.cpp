@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "event_waits.h"
 #include "main/airportform.h"
 #include "main/beaconslist.h"
 #include "main/moready.h"
@@ -18,6 +19,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::SampleProgramWindows;
 
 namespace {
@@ -61,7 +63,7 @@ class EditorFieldsTest : public QObject, SampleProgramWindows {
   static bool Show(QDialog* editor) {
     editor->show();
     editor->activateWindow();
-    return QTest::qWaitForWindowActive(editor);
+    return QTest::qWaitForWindowActive(editor, kEventWaitMs);
   }
   static void Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
 
@@ -118,19 +120,19 @@ class EditorFieldsTest : public QObject, SampleProgramWindows {
       lat->setFocus();
       QTest::keyClicks(lat, "950000");
       Tab();
-      QTRY_COMPARE(prompter_->errors, QStringList{"Error of entering latitude"});
-      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lat));
+      VK_TRY_COMPARE(prompter_->errors, QStringList{"Error of entering latitude"});
+      VK_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lat));
       QCOMPARE(lat->selectedText(), QString("95*00.00"));
       // Typing replaces it; half of a latitude is refused the same way.
       QTest::keyClicks(lat, "55");
       QCOMPARE(lat->displayText(), QString("55*  .  "));
       Tab();
-      QTRY_COMPARE(prompter_->errors.size(), 2);
-      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lat));
+      VK_TRY_COMPARE(prompter_->errors.size(), 2);
+      VK_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lat));
       QCOMPARE(lat->selectedText(), QString("55*  .  "));
       QTest::keyClicks(lat, "553000");
       Tab();
-      QTRY_VERIFY(QApplication::focusWidget() != lat);
+      VK_TRY_VERIFY(QApplication::focusWidget() != lat);
       QTest::qWait(20);
       QCOMPARE(prompter_->errors.size(), 2);
       QCOMPARE(lat->text(), QString("55*30.00"));

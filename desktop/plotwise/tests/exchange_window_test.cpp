@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/magvar.h"
+#include "event_waits.h"
 #include "export/k58ppm.h"
 #include "export/nvudata.h"
 #include "export/routecsv.h"
@@ -32,10 +33,13 @@
 #include "main/paths.h"
 #include "main/routeeditor.h"
 #include "main/settings.h"
+#include "progress_boxes.h"
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::ProgressBoxes;
 using plotwise::testing::ReadFile;
 using plotwise::testing::SampleProgramWindows;
 using plotwise::testing::WriteFile;
@@ -146,7 +150,7 @@ class ExchangeWindowTest : public QObject, SampleProgramWindows {
                       "waypoint.2=, ULLI, , ULLI, A, N59* 48.03', E30* 15.70', +000079.00, \r\n"));
     Start(kRoute1);
     main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(main_.get(), kEventWaitMs));
     const int routes = main_->RouteCount();
     PickFiles({plan});
     main_->ImportPlan();
@@ -157,17 +161,21 @@ class ExchangeWindowTest : public QObject, SampleProgramWindows {
     QCOMPARE(editor->NameEdit()->text(), QString("UUEE to ULLI"));
     QCOMPARE(editor->PointCount(), 3);
     // The keys reach the editor at once, as after View/Edit: F9 in the focused grid calculates.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->Grid()));
+    // Its progress box shows, as on a machine too slow to calculate within half a second.
+    VK_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->Grid()));
+    ProgressBoxes boxes;
+    boxes.ShowEachAtOnce(kEventWaitMs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
-    QTRY_VERIFY(editor->RouteCalculated());
+    VK_TRY_VERIFY(editor->RouteCalculated());
+    QCOMPARE(boxes.shown, 1);
     QCOMPARE(Value(QString("SELECT Type FROM Punkts WHERE ID = 'NEWPT'")).toString(),
              QString("Intersection"));
-    // Esc closes the editor and the keys go back to the routes list. The grid has the keys back
-    // once the calculation's progress box, which shows when it takes a while, has closed.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->Grid()));
+    // The grid has the keys back once the box has closed; Esc closes the editor and the keys go
+    // back to the routes list.
+    VK_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->Grid()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(main_->Editor() == nullptr);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main_->RoutesGrid()));
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main_->RoutesGrid()));
     // The folder of the plan is remembered, in the settings file too.
     const QString folder = WithTrailingSeparator(QDir::toNativeSeparators(plans));
     QCOMPARE(state_.settings.plnPath, folder);

@@ -28,6 +28,7 @@
 
 #include "data/magvar.h"
 #include "data/routedb.h"
+#include "event_waits.h"
 #include "fake_prompter.h"
 #include "main/aboutbox.h"
 #include "main/appstate.h"
@@ -41,6 +42,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 
@@ -563,7 +565,7 @@ class MainWindowTest : public QObject {
       const QModelIndex homeIndex = model->index(home);
       QVERIFY(homeIndex.isValid());
       model->fetchMore(homeIndex);
-      QTRY_COMPARE(model->rowCount(homeIndex), 1);
+      VK_TRY_COMPARE(model->rowCount(homeIndex), 1);
       QCOMPARE(model->index(0, 0, homeIndex).data().toString(), QString(".wine"));
 
       auto* edit = chooser.findChild<QLineEdit*>("Edit1");
@@ -625,8 +627,8 @@ class MainWindowTest : public QObject {
       if (QDir(path) == QDir(fs + "Gauges")) loaded = true;
     });
     chooser.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-    QTRY_VERIFY(loaded);
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser, kEventWaitMs));
+    VK_TRY_VERIFY(loaded);
     QTest::qWait(500);
     const QModelIndex current = tree->currentIndex();
     QCOMPARE(model->filePath(current), QDir::cleanPath(fs + "Gauges/d150"));

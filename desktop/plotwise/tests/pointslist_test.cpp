@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "data/routedb.h"
+#include "event_waits.h"
 #include "fake_prompter.h"
 #include "fit_checks.h"
 #include "main/appstate.h"
@@ -169,7 +170,7 @@ class PointsListTest : public QObject, SampleProgramWindows {
     QCOMPARE(Value("SELECT FCalc FROM Routes WHERE Code = 1").toInt(), 0);
     QCOMPARE(list->CurrentCode(), kTvr);
     list->Action("AClose")->trigger();
-    QTRY_VERIFY(main_->Children()->currentSubWindow() == nullptr);
+    VK_TRY_VERIFY(main_->Children()->currentSubWindow() == nullptr);
   }
 
   void deleteRefusedForARoutePointOrAskedAndDone() {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <utility>
 
@@ -27,9 +28,16 @@ class ProgressBoxes : public QObject {
   ProgressBoxes(const ProgressBoxes&) = delete;
   ProgressBoxes& operator=(const ProgressBoxes&) = delete;
 
-  QStringList labels;  // what the boxes said while their bars moved, in order (a label repeats
-                       // only after another)
-  int cancelled = 0;   // the boxes the test cancelled
+  // Each box shown as soon as its bar first moves, as on a machine too slow for its work to end
+  // within half a second, and the work held until the box is the active window (it has the keys),
+  // for waitMs at most.
+  void ShowEachAtOnce(int waitMs) { showWaitMs_ = waitMs; }
+
+  QStringList labels;   // what the boxes said while their bars moved, in order (a label repeats
+                        // only after another)
+  int cancelled = 0;    // the boxes the test cancelled
+  int shown = 0;        // the boxes ShowEachAtOnce showed
+  int neverActive = 0;  // of those, the boxes that did not become the active window
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -43,6 +51,16 @@ class ProgressBoxes : public QObject {
     connect(bar, &QProgressBar::valueChanged, this, [this, box = QPointer(box)](int value) {
       if (box == nullptr) return;
       if (labels.isEmpty() || labels.last() != box->labelText()) labels << box->labelText();
+      if (showWaitMs_ > 0 && !shownBoxes_.contains(box)) {
+        shownBoxes_ << box;
+        ++shown;
+        box->show();
+        if (!QTest::qWaitFor([&box] { return box != nullptr && box->isActiveWindow(); },
+                             showWaitMs_)) {
+          ++neverActive;
+        }
+        if (box == nullptr) return;
+      }
       // Once: cancelling resets the bar, which moves it again.
       if (cancel_ && !cancelledBoxes_.contains(box) && cancel_(*box, value)) {
         cancelledBoxes_ << box;
@@ -57,6 +75,8 @@ class ProgressBoxes : public QObject {
   CancelWhen cancel_;
   QList<QPointer<QProgressDialog>> followed_;
   QList<QPointer<QProgressDialog>> cancelledBoxes_;
+  QList<QPointer<QProgressDialog>> shownBoxes_;
+  int showWaitMs_ = 0;
 };
 
 }  // namespace plotwise::testing

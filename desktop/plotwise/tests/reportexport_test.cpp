@@ -1,6 +1,7 @@
 // The report's exports that are not printed, without the preview: the charset the HTML export
-// declares, read as a browser reads it; the names of the JPEG export's pages, and which files of
-// an earlier export a shorter one removes.
+// declares, read as a browser reads it; the names of the JPEG export's pages, their marks, which
+// files of an earlier export a shorter one removes, and the question before any other file is
+// replaced.
 #include "export/reportexport.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 #include "paged_checks.h"
@@ -23,10 +25,12 @@ using plotwise::testing::FilledParts;
 
 namespace {
 
-// A small JPEG image, as an earlier export's page is one.
-QByteArray JpegBytes() {
-  QImage image(8, 8, QImage::Format_RGB32);
-  image.fill(Qt::white);
+// A JPEG image of the user's, a photo say, as Qt writes one.
+QByteArray PhotoBytes(int seed = 0) {
+  QImage image(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, seed * 7));
+  }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -39,12 +43,53 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The files and folders of a folder, hidden ones included.
 QStringList Entries(const QString& folder) {
   QStringList names = QDir(folder).entryList(
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   names.sort();
   return names;
+}
+
+// A report of `pages` pages, whatever the fonts: a page break before each paragraph but the
+// first.
+std::unique_ptr<PagedReport> PagesReport(int pages) {
+  QString html = QStringLiteral("<html><body><p>page 1</p>");
+  for (int page = 2; page <= pages; ++page) {
+    html += QStringLiteral("<p style=\"page-break-before: always\">page %1</p>").arg(page);
+  }
+  html += QStringLiteral("</body></html>");
+  const QPageLayout layout = DefaultReportPageLayout();
+  auto report = std::make_unique<PagedReport>(MakeReportDocument(html, layout));
+  if (!report->Paginate(layout) || report->PageCount() != pages) return nullptr;
+  return report;
+}
+
+// A JPEG export of a report of `pages` pages to `path`; each question asked records what it was
+// asked about and takes the next of `answers` (yes once they are used up).
+struct Export {
+  PagesWritten written = PagesWritten::kFailed;
+  QString error;
+  QList<QStringList> questions;
+};
+Export ExportPages(int pages, const QString& path, QList<bool> answers = {},
+                   const PagedReport::Progress& progress = {}) {
+  Export result;
+  const auto report = PagesReport(pages);
+  if (report == nullptr) return result;
+  result.written = WriteJpegPages(
+      *report, DefaultReportPageLayout(), path, progress,
+      [&result, &answers](const QStringList& files) {
+        result.questions << files;
+        return answers.isEmpty() || answers.takeFirst();
+      },
+      &result.error);
+  return result;
 }
 
 }  // namespace
@@ -55,7 +100,8 @@ class ReportExportTest : public QObject {
  private slots:
   // The HTML export is written in UTF-8 and its head says so: a charset the template declares
   // becomes UTF-8 (in either form of declaration, quoted or not, in any case); a head without one
-  // gets one (or a head of its own). A declaration of UTF-8 stays as written.
+  // gets one (or a head of its own). A declaration of UTF-8 stays as written, and so does
+  // everything that is no declaration.
   void htmlExportDeclaresUtf8_data() {
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("expected");
@@ -86,6 +132,46 @@ class ReportExportTest : public QObject {
     QTest::newRow("a charset in the text only")
         << "<html><head><title>charset=windows-1251</title>"
         << "<html><head>" + meta + "<title>charset=windows-1251</title>";
+    // Only a real declaration counts: not one a user has commented out, nor a charset in another
+    // tag's attribute. The export then declares UTF-8 of its own, the comment as it was.
+    QTest::newRow("a commented-out declaration")
+        << "<html><head><!-- was: <meta charset=\"windows-1251\"> --><title>"
+        << "<html><head>" + meta + "<!-- was: <meta charset=\"windows-1251\"> --><title>";
+    QTest::newRow("a commented-out declaration before a real one")
+        << "<html><head><!-- <meta charset=koi8-r> --><meta charset=\"windows-1251\">"
+        << "<html><head><!-- <meta charset=koi8-r> --><meta charset=\"utf-8\">";
+    QTest::newRow("a commented-out head")
+        << "<html><!-- <head><meta charset=koi8-r> --><HEAD><title>"
+        << "<html><!-- <head><meta charset=koi8-r> --><HEAD>" + meta + "<title>";
+    QTest::newRow("a comment never closed")
+        << "<html><head><title>t</title><!-- <meta charset=\"windows-1251\">"
+        << "<html><head>" + meta + "<title>t</title><!-- <meta charset=\"windows-1251\">";
+    QTest::newRow("a charset in another meta's content")
+        << "<html><head><meta name=\"description\" content=\"charset=koi8-r\">"
+        << "<html><head>" + meta + "<meta name=\"description\" content=\"charset=koi8-r\">";
+    QTest::newRow("a charset in another attribute")
+        << "<html><head><meta data-charset=\"koi8-r\" name=\"x\">"
+        << "<html><head>" + meta + "<meta data-charset=\"koi8-r\" name=\"x\">";
+    QTest::newRow("a quoted > before the declaration")
+        << "<html><head><link title=\"a > b\"><meta charset=cp1251>"
+        << "<html><head><link title=\"a > b\"><meta charset=utf-8>";
+    // An empty or missing value keeps its quotes, and gets UTF-8 between them.
+    QTest::newRow("an empty charset") << "<html><head><meta charset=\"\"><title>"
+                                      << "<html><head><meta charset=\"utf-8\"><title>";
+    QTest::newRow("an empty charset, single quotes") << "<html><head><meta charset=''/>"
+                                                     << "<html><head><meta charset='utf-8'/>";
+    QTest::newRow("an empty charset, unquoted") << "<html><head><meta charset=>"
+                                                << "<html><head><meta charset=utf-8>";
+    QTest::newRow("a charset without a value") << "<html><head><meta charset>"
+                                               << "<html><head><meta charset=\"utf-8\">";
+    QTest::newRow("an empty http-equiv charset")
+        << "<head><meta http-equiv=\"content-type\" content=\"text/html; charset=\"><title>"
+        << "<head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"><title>";
+    QTest::newRow("the attributes in another order")
+        << "<head><META CONTENT='text/html; Charset = \"cp1251\"' HTTP-EQUIV=Content-Type>"
+        << "<head><META CONTENT='text/html; Charset = \"utf-8\"' HTTP-EQUIV=Content-Type>";
+    QTest::newRow("only a document type") << "<!DOCTYPE html><body><p>"
+                                          << "<!DOCTYPE html>" + meta + "<body><p>";
   }
   void htmlExportDeclaresUtf8() {
     QFETCH(QString, head);
@@ -145,73 +231,200 @@ class ReportExportTest : public QObject {
     QCOMPARE(JpegPagePath("/a.b/route", 3), QString("/a.b/route_3"));
   }
 
-  // A two-page export over files of the pages' names: of the files after the new last page only
-  // the unbroken run of JPEG images from page 3 on goes (an earlier export's pages); a missing
-  // number, a file that is no JPEG image or a folder ends it, and what follows stays. The export
-  // succeeds either way.
+  // Each page of an export carries its mark: the page of that number of an export under that
+  // name, as written. A page under another number or of another export's name, a page changed
+  // since or cut short, and anything else under a page's name is no such page.
+  void jpegPagesCarryTheirExportsMark() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("route.jpg");
+    const Export made = ExportPages(3, path);
+    QCOMPARE(made.written, PagesWritten::kAll);
+    QVERIFY(made.questions.isEmpty());
+    for (int page = 1; page <= 3; ++page) {
+      QVERIFY(IsJpegExportPage(JpegPagePath(path, page), path, page));
+      QImage image;
+      QVERIFY(image.loadFromData(ReadFile(JpegPagePath(path, page)), "JPG"));
+    }
+    const QByteArray page3 = ReadFile(dir.filePath("route_3.jpg"));
+
+    struct Case {
+      const char* name;
+      QByteArray bytes;  // written to "other.jpg"
+      const char* of;    // the export's first page
+      int page;
+    };
+    QByteArray changed = page3;
+    changed[changed.size() - 100] = static_cast<char>(changed[changed.size() - 100] ^ 0x10);
+    QImage reopened;
+    QVERIFY(reopened.loadFromData(page3, "JPG"));
+    QByteArray resaved;
+    {
+      QBuffer buffer(&resaved);
+      buffer.open(QIODevice::WriteOnly);
+      reopened.setText("Comment", "kept");
+      QVERIFY(reopened.save(&buffer, "JPG"));
+    }
+    const Case cases[] = {
+        {"the page as written", page3, "route.jpg", 3},
+        {"another page's number", page3, "route.jpg", 4},
+        {"another export's name", page3, "Route.jpg", 3},
+        {"a byte of the image changed", changed, "route.jpg", 3},
+        {"bytes added", page3 + "x", "route.jpg", 3},
+        {"cut short", page3.left(page3.size() - 1), "route.jpg", 3},
+        {"opened and saved again", resaved, "route.jpg", 3},
+        {"a photo", PhotoBytes(), "route.jpg", 3},
+        {"a text", "route_3.jpg", "route.jpg", 3},
+        {"empty", "", "route.jpg", 3},
+    };
+    for (const Case& c : cases) {
+      QVERIFY(WriteFile(dir.filePath("other.jpg"), c.bytes));
+      QVERIFY2(IsJpegExportPage(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) ==
+                   (c.name == QByteArray("the page as written")),
+               c.name);
+    }
+    QVERIFY(QDir(dir.path()).mkdir("folder.jpg"));
+    QVERIFY(!IsJpegExportPage(dir.filePath("folder.jpg"), path, 3));
+    QVERIFY(!IsJpegExportPage(dir.filePath("missing.jpg"), path, 3));
+  }
+
+  // A two-page export over an earlier export of six pages to the same name: of the files after
+  // the new last page only the unbroken run of that export's pages from page 3 on goes; a missing
+  // number or a file that is none of its pages ends it (a user's image, a page changed since, an
+  // earlier page under a later number, a text, a folder), and what follows stays. No question is
+  // asked: page 2 is the earlier export's. The export succeeds either way.
   void jpegExportRemovesOnlyTheEarlierExportsRunOfPages_data() {
-    QTest::addColumn<QStringList>("jpegs");    // earlier JPEG images in the folder
-    QTest::addColumn<QStringList>("others");   // files that hold text, and folders ("/" at the end)
-    QTest::addColumn<QStringList>("removed");  // of those, what the export removes
-    QTest::newRow("an earlier export's pages")
-        << QStringList{"route_3.jpg", "route_4.jpg", "route_5.jpg"} << QStringList{}
-        << QStringList{"route_3.jpg", "route_4.jpg", "route_5.jpg"};
+    QTest::addColumn<QStringList>("changes");  // "name:what": missing, photo, changed, page2, text,
+                                               // folder, or a copy of the earlier page 5 (page5)
+    QTest::addColumn<QStringList>("removed");  // of the earlier export's pages, what goes
+    const QStringList all = {"route_3.jpg", "route_4.jpg", "route_5.jpg", "route_6.jpg"};
+    QTest::newRow("the earlier export's pages") << QStringList{} << all;
     QTest::newRow("a missing page ends the run")
-        << QStringList{"route_3.jpg", "route_4.jpg", "route_6.jpg", "route_2024.jpg"}
-        << QStringList{} << QStringList{"route_3.jpg", "route_4.jpg"};
-    QTest::newRow("a text file ends the run")
-        << QStringList{"route_3.jpg", "route_5.jpg"} << QStringList{"route_4.jpg", "route_120.jpg"}
-        << QStringList{"route_3.jpg"};
-    QTest::newRow("a text file right after the last page")
-        << QStringList{"route_4.jpg"} << QStringList{"route_3.jpg"} << QStringList{};
+        << QStringList{"route_5.jpg:missing"} << QStringList{"route_3.jpg", "route_4.jpg"};
+    QTest::newRow("a photo ends the run")
+        << QStringList{"route_4.jpg:photo"} << QStringList{"route_3.jpg"};
+    QTest::newRow("a page changed since ends the run")
+        << QStringList{"route_4.jpg:changed"} << QStringList{"route_3.jpg"};
+    QTest::newRow("an earlier page under a later number ends the run")
+        << QStringList{"route_3.jpg:page2"} << QStringList{};
+    QTest::newRow("a text ends the run")
+        << QStringList{"route_5.jpg:text"} << QStringList{"route_3.jpg", "route_4.jpg"};
     QTest::newRow("a folder ends the run")
-        << QStringList{"route_3.jpg", "route_5.jpg"} << QStringList{"route_4.jpg/"}
-        << QStringList{"route_3.jpg"};
-    QTest::newRow("other names") << QStringList{"notes_3.jpg", "route_03.jpg", "Route_3.jpg"}
-                                 << QStringList{} << QStringList{};
+        << QStringList{"route_4.jpg:folder"} << QStringList{"route_3.jpg"};
+    QTest::newRow("pages under other names stay")
+        << QStringList{"notes_3.jpg:page5", "route_03.jpg:page5", "Route_3.jpg:page5",
+                       "route_7.jpg:missing", "route_8.jpg:page5"}
+        << all;
   }
   void jpegExportRemovesOnlyTheEarlierExportsRunOfPages() {
-    QFETCH(QStringList, jpegs);
-    QFETCH(QStringList, others);
+    QFETCH(QStringList, changes);
     QFETCH(QStringList, removed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray jpeg = JpegBytes();
-    for (const QString& name : jpegs) QVERIFY(WriteFile(dir.filePath(name), jpeg));
-    QStringList before = jpegs;
-    for (QString name : others) {
-      if (name.endsWith(u'/')) {
-        name.chop(1);
+    const QString path = dir.filePath("route.jpg");
+    QCOMPARE(ExportPages(6, path).written, PagesWritten::kAll);
+    const QByteArray page2 = ReadFile(dir.filePath("route_2.jpg"));
+    const QByteArray page5 = ReadFile(dir.filePath("route_5.jpg"));
+    for (const QString& change : changes) {
+      const QString name = change.section(u':', 0, 0), what = change.section(u':', 1);
+      const QString file = dir.filePath(name);
+      QByteArray bytes = ReadFile(file);
+      QFile::remove(file);
+      if (what == u"folder") {
         QVERIFY(QDir(dir.path()).mkdir(name));
-      } else {
-        QVERIFY(WriteFile(dir.filePath(name), name.toUtf8()));
+        continue;
       }
-      before << name;
+      if (what == u"missing") continue;
+      if (what == u"photo") bytes = PhotoBytes();
+      if (what == u"text") bytes = name.toUtf8();
+      if (what == u"page2") bytes = page2;
+      if (what == u"page5") bytes = page5;
+      if (what == u"changed") bytes[bytes.size() / 2] = static_cast<char>(~bytes[bytes.size() / 2]);
+      QVERIFY(WriteFile(file, bytes));
+    }
+    QStringList expected = Entries(dir.path());
+    std::map<QString, QByteArray> kept;
+    for (const QString& name : expected) {
+      if (!name.startsWith("route.") && !name.startsWith("route_2.")) {
+        kept[name] = ReadFile(dir.filePath(name));
+      }
     }
 
-    const QPageLayout layout = DefaultReportPageLayout();
-    PagedReport report(MakeReportDocument(
-        "<html><body><p>first page</p><p style=\"page-break-before: always\">second page</p>"
-        "</body></html>",
-        layout));
-    QVERIFY(report.Paginate(layout));
-    QCOMPARE(report.PageCount(), 2);
-    QString error;
-    QCOMPARE(WriteJpegPages(report, layout, dir.filePath("route.jpg"), {}, &error),
-             PagesWritten::kAll);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-
-    QStringList expected = QStringList{"route.jpg", "route_2.jpg"} + before;
-    for (const QString& name : removed) expected.removeOne(name);
-    expected.sort();
+    const Export made = ExportPages(2, path);
+    QCOMPARE(made.written, PagesWritten::kAll);
+    QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
+    QVERIFY(made.questions.isEmpty());
+    for (const QString& name : removed) {
+      expected.removeOne(name);
+      kept.erase(name);
+    }
     QCOMPARE(Entries(dir.path()), expected);
-    for (const QString& name : others) {
-      if (!name.endsWith(u'/')) {
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), name.toUtf8());
-      }
+    for (const auto& [name, bytes] : kept) QCOMPARE(ReadFile(dir.filePath(name)), bytes);
+    QVERIFY(IsJpegExportPage(dir.filePath("route_2.jpg"), path, 2));
+  }
+
+  // A file of a later page's name that no earlier export under this name wrote is replaced only
+  // when the question agrees; refused, nothing is written. So is one that appears while the pages
+  // are made: asked about then.
+  void jpegExportAsksBeforeReplacingAFileItDidNotWrite_data() {
+    QTest::addColumn<bool>("meanwhile");  // the user's route_5.jpg appears while pages are made
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::newRow("yes") << false << QList<bool>{true};
+    QTest::newRow("no") << false << QList<bool>{false};
+    QTest::newRow("yes, then yes to a file that appears meanwhile")
+        << true << QList<bool>{true, true};
+    QTest::newRow("yes, then no to a file that appears meanwhile")
+        << true << QList<bool>{true, false};
+  }
+  void jpegExportAsksBeforeReplacingAFileItDidNotWrite() {
+    QFETCH(bool, meanwhile);
+    QFETCH(QList<bool>, answers);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("route.jpg");
+    const QString notes = dir.filePath("route_3.jpg");
+    const QString users = dir.filePath("route_5.jpg");
+    const QByteArray photo = PhotoBytes();
+    QVERIFY(WriteFile(notes, "notes"));
+    if (!meanwhile) QVERIFY(WriteFile(users, photo));
+
+    bool appeared = false;
+    const Export made = ExportPages(6, path, answers, [&](int done, int) {
+      if (meanwhile && done == 2) appeared = WriteFile(users, photo);
+      return true;
+    });
+    QCOMPARE(appeared, meanwhile);
+    const QList<QStringList> asked =
+        meanwhile ? QList<QStringList>{{notes}, {users}} : QList<QStringList>{{notes, users}};
+    QCOMPARE(made.questions, asked);
+    QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
+    if (!answers.last()) {
+      QCOMPARE(made.written, PagesWritten::kDeclined);
+      QCOMPARE(Entries(dir.path()), (QStringList{"route_3.jpg", "route_5.jpg"}));
+      QCOMPARE(ReadFile(notes), QByteArray("notes"));
+      QCOMPARE(ReadFile(users), photo);
+      return;
     }
+    QCOMPARE(made.written, PagesWritten::kAll);
+    for (int page = 1; page <= 6; ++page) {
+      QVERIFY(IsJpegExportPage(JpegPagePath(path, page), path, page));
+    }
+  }
+
+  // Without anything to ask, the user's files stay.
+  void jpegExportWithoutAQuestionReplacesNothingItDidNotWrite() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString users = dir.filePath("route_2.jpg");
+    QVERIFY(WriteFile(users, PhotoBytes()));
+    const auto report = PagesReport(2);
+    QVERIFY(report != nullptr);
+    QString error;
+    QCOMPARE(WriteJpegPages(*report, DefaultReportPageLayout(), dir.filePath("route.jpg"), {}, {},
+                            &error),
+             PagesWritten::kDeclined);
+    QCOMPARE(Entries(dir.path()), QStringList{"route_2.jpg"});
+    QCOMPARE(ReadFile(users), PhotoBytes());
   }
 };
 

@@ -1,8 +1,10 @@
 // The report preview on the offscreen platform: its window, actions, zoom, paging and status
-// bar, the wheel, its captions, and the exports with their files.
+// bar, the wheel, its captions, and the exports with their files (a JPEG export's beside the
+// user's own).
 #include "main/reportpreview.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,15 +21,19 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <cerrno>
+#include <map>
 #include <memory>
 
-#include "platform/whole_file.h"
+#include "event_waits.h"
+#include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
 #include "main/reportpages.h"
+#include "platform/whole_file.h"
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
 
 namespace {
@@ -43,6 +49,41 @@ const char kThreePages[] =
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A report of `pages` pages whatever the fonts, a page break before each paragraph but the first.
+QString Pages(int pages) {
+  QString html = QStringLiteral("<!DOCTYPE html><html><body><p>page 1</p>");
+  for (int page = 2; page <= pages; ++page) {
+    html += QStringLiteral("<p style=\"page-break-before: always\">page %1</p>").arg(page);
+  }
+  return html + QStringLiteral("</body></html>");
+}
+
+// A JPEG image of the user's, a photo say.
+QByteArray Photo(int seed) {
+  QImage image(80, 60, QImage::Format_RGB32);
+  image.fill(QColor::fromHsv(seed * 17 % 360, 200, 200));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG");
+  return bytes;
+}
+
+// The files of a folder, hidden ones and folders included, each with its bytes.
+std::map<QString, QByteArray> Files(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                    QDir::NoDotAndDotDot)) {
+    files[name] = ReadAll(QDir(folder).filePath(name));
+  }
+  return files;
 }
 
 }  // namespace
@@ -65,10 +106,10 @@ class ReportPreviewTest : public QObject {
     });
     return preview;
   }
-  std::unique_ptr<ReportPreview> ShowPreview() {
-    auto preview = MakePreview();
+  std::unique_ptr<ReportPreview> ShowPreview(const QString& html = kThreePages) {
+    auto preview = MakePreview(html);
     preview->show();
-    if (!QTest::qWaitForWindowExposed(preview.get())) return nullptr;
+    if (!QTest::qWaitForWindowExposed(preview.get(), kEventWaitMs)) return nullptr;
     return preview;
   }
   // Exports through the action, the file name given as the chooser would.
@@ -104,7 +145,7 @@ class ReportPreviewTest : public QObject {
     QCOMPARE(preview->cursor().shape(), Qt::WaitCursor);
 
     preview->show();
-    QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(preview.get(), kEventWaitMs));
     QCOMPARE(preview->PageCount(), 3);
     for (QAction* action : preview->actions()) QVERIFY(action->isEnabled());
     QVERIFY(preview->Busy()->maximum() != 0);
@@ -158,7 +199,7 @@ class ReportPreviewTest : public QObject {
     QCOMPARE(preview->Busy()->parentWidget()->width(), 100);
 
     QTest::keyClick(preview.get(), Qt::Key_Escape);
-    QTRY_VERIFY(!preview->isVisible());
+    VK_TRY_VERIFY(!preview->isVisible());
   }
 
   void zoomsInTenthsNeverBelowATenth() {
@@ -251,7 +292,7 @@ class ReportPreviewTest : public QObject {
     QVERIFY(ReadAll(path).startsWith("%PDF-"));
     QProcess text;
     text.start(pdftotext, {"-layout", path, "-"});
-    QVERIFY(text.waitForFinished(30000));
+    QVERIFY(text.waitForFinished(kEventWaitMs));
     const QString pages = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(pages.contains("Route O'Hare <North> & Co"), qPrintable(pages));
     QVERIFY(pages.contains("TVR & Co"));
@@ -307,6 +348,90 @@ class ReportPreviewTest : public QObject {
     QCOMPARE(types, (QStringList{"String", "String", "String", "Number", "String", "Number"}));
     QCOMPARE(opened_.size(), 1);
     QVERIFY(prompter_->errors.isEmpty());
+  }
+
+  // The user's photos trip_2.jpg ... trip_20.jpg beside a one-page export to a new name,
+  // trip.jpg: every photo stays as it was, and nothing is asked.
+  void jpegExportLeavesTheUsersPhotosBesideIt() {
+    std::map<QString, QByteArray> photos;
+    for (int n = 2; n <= 20; ++n) {
+      const QString name = QStringLiteral("trip_%1.jpg").arg(n);
+      photos[name] = Photo(n);
+      QVERIFY(WriteAll(dir_->filePath(name), photos[name]));
+    }
+    auto preview = ShowPreview(Pages(1));
+    QVERIFY(preview != nullptr);
+    ExportThroughAction(preview.get(), "AJPEG", dir_->filePath("trip.jpg"));
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(prompter_->questions.isEmpty());
+    QVERIFY(!preview->isVisible());
+    std::map<QString, QByteArray> files = Files(dir_->path());
+    QVERIFY(IsJpegExportPage(dir_->filePath("trip.jpg"), dir_->filePath("trip.jpg"), 1));
+    files.erase("trip.jpg");
+    QVERIFY(files == photos);
+  }
+
+  // 18 pages exported to route.jpg, then 9: pages 10 to 18 go with nothing asked (pages 2 to 9
+  // are the earlier export's); the user's route_19.jpg right after them stays, and so does a copy
+  // of page 2 as route_2024.jpg.
+  void jpegExportOfFewerPagesRemovesOnlyItsOwnLaterPages() {
+    const QString path = dir_->filePath("route.jpg");
+    auto preview = ShowPreview(Pages(18));
+    QVERIFY(preview != nullptr);
+    QCOMPARE(preview->PageCount(), 18);
+    ExportThroughAction(preview.get(), "AJPEG", path);
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(Files(dir_->path()).size(), size_t{18});
+    const std::map<QString, QByteArray> users = {
+        {"route_19.jpg", Photo(19)}, {"route_2024.jpg", ReadAll(dir_->filePath("route_2.jpg"))}};
+    for (const auto& [name, bytes] : users) QVERIFY(WriteAll(dir_->filePath(name), bytes));
+
+    preview = ShowPreview(Pages(9));
+    QVERIFY(preview != nullptr);
+    ExportThroughAction(preview.get(), "AJPEG", path);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QVERIFY(prompter_->questions.isEmpty());
+    QVERIFY(!preview->isVisible());
+    std::map<QString, QByteArray> files = Files(dir_->path());
+    for (int page = 1; page <= 9; ++page) {
+      const QString name = QFileInfo(JpegPagePath(path, page)).fileName();
+      QVERIFY2(IsJpegExportPage(dir_->filePath(name), path, page), qPrintable(name));
+      files.erase(name);
+    }
+    QVERIFY(files == users);
+  }
+
+  // A user's route_5.jpg where the export's page 5 would go: replaced only after the question,
+  // which says what No does; No exports nothing and leaves the preview open, every file as it was.
+  void jpegExportAsksBeforeReplacingAUsersFile_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+  }
+  void jpegExportAsksBeforeReplacingAUsersFile() {
+    QFETCH(bool, answer);
+    const QString path = dir_->filePath("route.jpg");
+    const QString users = dir_->filePath("route_5.jpg");
+    QVERIFY(WriteAll(users, Photo(5)));
+    prompter_->answer = answer;
+    auto preview = ShowPreview(Pages(6));
+    QVERIFY(preview != nullptr);
+    ExportThroughAction(preview.get(), "AJPEG", path);
+    QCOMPARE(prompter_->questions,
+             QStringList{"File exists: " + QDir::toNativeSeparators(users) +
+                         "\r\nIt is no page of an earlier export to route.jpg.\r\nReplace the "
+                         "file?\r\nNo: nothing is exported, every file stays as it is."});
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    if (!answer) {
+      QVERIFY((Files(dir_->path()) == std::map<QString, QByteArray>{{"route_5.jpg", Photo(5)}}));
+      QVERIFY(preview->isVisible());
+      return;
+    }
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(Files(dir_->path()).size(), size_t{6});
+    for (int page = 1; page <= 6; ++page) {
+      QVERIFY(IsJpegExportPage(JpegPagePath(path, page), path, page));
+    }
   }
 
   // A file that cannot be written whole: the box, the old file as it was, the preview open.

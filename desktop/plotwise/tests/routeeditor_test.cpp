@@ -30,6 +30,7 @@
 #include "calc/routecalc.h"
 #include "data/coords.h"
 #include "data/routedb.h"
+#include "event_waits.h"
 #include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "fit_checks.h"
@@ -49,6 +50,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::ProgressBoxes;
@@ -279,7 +281,7 @@ class RouteEditorTest : public QObject {
 
     // Closing brings the routes back with the route current.
     editor->Action("AClose")->trigger();
-    QTRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
     for (int i = 0; i < 4; ++i) QVERIFY(main_->TopMenu(i)->menuAction()->isVisible());
     QVERIFY(main_->RoutesPanel()->isVisibleTo(main_.get()));
     QCOMPARE(main_->CurrentRouteCode(), kRoute1);
@@ -330,11 +332,11 @@ class RouteEditorTest : public QObject {
   void editorStaysWhileAnotherWindowIsActive() {
     RouteEditor* editor = OpenEditor(kRoute1);
     main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(main_.get(), kEventWaitMs));
     QWidget other;
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(QTest::qWaitForWindowActive(&other, kEventWaitMs));
     QEvent away(QEvent::ApplicationDeactivate);  // another program in front
     QApplication::sendEvent(qApp, &away);
     QVERIFY(editor->isVisibleTo(main_.get()));
@@ -379,16 +381,16 @@ class RouteEditorTest : public QObject {
 
     // The keys reach the editor's actions, not the main window's.
     main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(main_.get(), kEventWaitMs));
     editor->SelectRow(1);
     editor->Grid()->setFocus();
     WhenShown<PointSelectDialog>([](PointSelectDialog* d) { d->Cancel(); });
     QTest::keyClick(editor->Grid(), Qt::Key_Insert, Qt::ControlModifier);
     QCOMPARE(dialogsSeen_, 1);
     main_->activateWindow();  // the offscreen platform leaves that to the test
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(main_.get(), kEventWaitMs));
     QTest::keyClick(editor->Grid(), Qt::Key_Escape);
-    QTRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
     // And the main window has them back.
     QCOMPARE(main_->Action("AClose")->shortcut(), QKeySequence(Qt::Key_Escape));
     QCOMPARE(main_->Action("ARCreate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
@@ -600,7 +602,7 @@ class RouteEditorTest : public QObject {
     QVERIFY(!editor->Action("ACoSelect")->isEnabled());
     prompter_->answer = false;
     editor->Action("AClose")->trigger();
-    QTRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(prompter_->questions, QStringList{"In route no nor one point\n\rDelete route?"});
     QCOMPARE(main_->RouteCount(), routes);
     QCOMPARE(main_->CurrentRouteCode(), empty);
@@ -608,7 +610,7 @@ class RouteEditorTest : public QObject {
     main_->EditRoute();
     prompter_->answer = true;
     main_->Editor()->Action("AClose")->trigger();
-    QTRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(main_->RouteCount(), routes - 1);
     QCOMPARE(Value(QStringLiteral("SELECT count(*) FROM Routes WHERE Code = %1").arg(empty)),
              QVariant(0));
@@ -673,24 +675,63 @@ class RouteEditorTest : public QObject {
     QVERIFY(Value(legs) != before);
   }
 
+  // A progress box that has shown (on a machine too slow to finish the work within half a second)
+  // and had the keys gives them back to the editor when it closes: the grid has the focus in the
+  // active window, and Esc typed there closes the editor. The offscreen platform, like a desktop
+  // without a window manager, makes no window active when the box goes.
+  void keysComeBackToTheEditorAfterAProgressBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("calculation") << int(Qt::Key_F9) << int(Qt::NoModifier)
+                                 << "Calculation of the route";
+    QTest::newRow("report, through its preview")
+        << int(Qt::Key_P) << int(Qt::ControlModifier) << "Preview";
+  }
+  void keysComeBackToTheEditorAfterAProgressBox() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, box);
+    RouteEditor* editor = OpenEditor(kRoute1);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get(), kEventWaitMs));
+    QWidget* grid = editor->Grid();
+    VK_TRY_COMPARE(QApplication::focusWidget(), grid);
+    if (box == u"Preview") {
+      WhenShown<ReportPreview>([](ReportPreview* preview) { preview->close(); });
+    }
+    ProgressBoxes boxes;
+    boxes.ShowEachAtOnce(kEventWaitMs);
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(boxes.labels, QStringList{box});
+    QCOMPARE(boxes.shown, 1);
+    QCOMPARE(boxes.neverActive, 0);
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    QCOMPARE(RouteCalculated(kRoute1), 1);
+    VK_TRY_COMPARE(QApplication::focusWidget(), grid);
+    QVERIFY(main_->isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
+  }
+
   void headerFieldsTakeEnterAndTurnApostrophesIntoBackquotes() {
     RouteEditor* editor = OpenEditor(kRoute1);
     QMdiSubWindow* frame = main_->Children()->currentSubWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get(), kEventWaitMs));
     QLineEdit* name = editor->NameEdit();
     name->setFocus();
     name->clear();
     QTest::keyClicks(name, "Pilot's way");
     QCOMPARE(name->text(), QString("Pilot`s way"));
     QTest::keyClick(name, Qt::Key_Return);
-    QTRY_VERIFY(editor->FlightLevelEdit()->hasFocus());
+    VK_TRY_VERIFY(editor->FlightLevelEdit()->hasFocus());
     QSpinBox* fl = editor->FlightLevelEdit();
     QCOMPARE(fl->singleStep(), 100);
     QCOMPARE(fl->maximum(), 99999);
     fl->setValue(10100);
     QCOMPARE(fl->text(), QString("10 100"));
     QTest::keyClick(fl, Qt::Key_Return);
-    QTRY_VERIFY(editor->Grid()->hasFocus());
+    VK_TRY_VERIFY(editor->Grid()->hasFocus());
     // A pasted apostrophe goes when the field is left.
     name->setText("Pilot's other way");
     name->setFocus();
@@ -698,7 +739,7 @@ class RouteEditorTest : public QObject {
     QCOMPARE(name->text(), QString("Pilot`s other way"));
 
     frame->close();
-    QTRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(Value("SELECT Name FROM Routes WHERE Code = 1"), QVariant("Pilot`s other way"));
     QCOMPARE(Value("SELECT FL FROM Routes WHERE Code = 1"), QVariant(10100));
     QCOMPARE(main_->CurrentRouteName(), QString("Pilot`s other way"));
@@ -969,7 +1010,7 @@ class RouteEditorTest : public QObject {
     QCOMPARE(editor->NameEdit()->text(), QString("Typed name"));
     Exec("DROP TRIGGER ForcedFailure");
     editor->Action("AClose")->trigger();
-    QTRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(Value("SELECT Name FROM Routes WHERE Code = 1"), QVariant("Typed name"));
   }
 
@@ -1025,7 +1066,7 @@ class RouteEditorTest : public QObject {
              QVariant("UWKD, N55* 36.35', E49* 16.70', +000411.00|"
                       "USSS, N56* 44.59', E60* 48.18', +000764.00"));
     editor->Action("AClose")->trigger();
-    QTRY_VERIFY(main_->Editor() == nullptr);
+    VK_TRY_VERIFY(main_->Editor() == nullptr);
     QCOMPARE(main_->RouteCount(), routes + 1);
 
     // A route whose end points cannot be written is not created at all; the dialog stays.
@@ -1061,12 +1102,12 @@ class RouteEditorTest : public QObject {
     RouteCreateDialog dialog(Db(), state_, *prompter_, main_.get());
     QVERIFY(dialog.Open());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, kEventWaitMs));
     dialog.FromGrid()->setFocus();
     QTest::keyClick(dialog.FromGrid(), Qt::Key_Tab);
-    QTRY_VERIFY(dialog.ToGrid()->hasFocus());
+    VK_TRY_VERIFY(dialog.ToGrid()->hasFocus());
     QTest::keyClick(dialog.ToGrid(), Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("BOK"));
+    VK_TRY_COMPARE(QApplication::focusWidget(), dialog.findChild<QWidget*>("BOK"));
     dialog.Cancel();
   }
   // The points of the route cannot be read: the editor shows the box and closes, the route's
@@ -1084,7 +1125,7 @@ class RouteEditorTest : public QObject {
       QCOMPARE(prompter_->errors.size(), 1);
       QVERIFY2(prompter_->errors[0].startsWith("Error of query opening [Points]"),
                qPrintable(prompter_->errors[0]));
-      QTRY_VERIFY(main_->Editor() == nullptr);
+      VK_TRY_VERIFY(main_->Editor() == nullptr);
       QVERIFY(main_->RoutesPanel()->isVisibleTo(main_.get()));
       for (int i = 0; i < 4; ++i) QVERIFY(main_->TopMenu(i)->menuAction()->isVisible());
       QCOMPARE(main_->CurrentRouteCode(), kRoute1);

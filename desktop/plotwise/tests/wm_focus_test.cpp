@@ -16,17 +16,22 @@
 #include <memory>
 
 #include "data/magvar.h"
+#include "event_waits.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
 #include "main/inifile.h"
 #include "main/mainwindow.h"
 #include "main/paths.h"
+#include "main/reportpreview.h"
 #include "main/routeeditor.h"
 #include "main/settings.h"
+#include "progress_boxes.h"
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::ProgressBoxes;
 using plotwise::testing::ReadFile;
 using plotwise::testing::SampleProgramWindows;
 using plotwise::testing::WriteFile;
@@ -73,8 +78,8 @@ class WmFocusTest : public QObject, SampleProgramWindows {
     QVERIFY(main_->Start());
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
     main_->show();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-    QTRY_VERIFY2(main_->RoutesGrid()->hasFocus(), qPrintable(FocusState()));
+    QVERIFY(QTest::qWaitForWindowActive(main_.get(), kEventWaitMs));
+    VK_TRY_VERIFY2(main_->RoutesGrid()->hasFocus(), qPrintable(FocusState()));
   }
   // The import as the user starts it, the open dialog answered once the window manager has
   // given it the focus.
@@ -83,26 +88,26 @@ class WmFocusTest : public QObject, SampleProgramWindows {
     dialogs_ = 0;
     picker_->start();
     QVERIFY(TypeKey("ctrl+i"));
-    QTRY_COMPARE(dialogs_, 1);
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    VK_TRY_COMPARE(dialogs_, 1);
+    VK_TRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     picker_->stop();
   }
   // The route editor has the keys: its grid has the focus, and F9 typed on the keyboard
   // calculates its route.
   void CheckEditorTakesKeys(RouteEditor* editor) {
     QVERIFY(editor != nullptr);
-    QTRY_VERIFY2(editor->Grid()->hasFocus(), qPrintable(FocusState()));
+    VK_TRY_VERIFY2(editor->Grid()->hasFocus(), qPrintable(FocusState()));
     QVERIFY(!editor->RouteCalculated());
     QVERIFY(TypeKey("F9"));
-    QTRY_VERIFY2(editor->RouteCalculated(), qPrintable(FocusState()));
+    VK_TRY_VERIFY2(editor->RouteCalculated(), qPrintable(FocusState()));
   }
   // Esc closes the editor; F4 opens it again on the route made current, and it takes the keys.
   void CheckNextEditorTakesKeys() {
     QVERIFY(TypeKey("Escape"));
-    QTRY_VERIFY2(main_->Editor() == nullptr, qPrintable(FocusState()));
+    VK_TRY_VERIFY2(main_->Editor() == nullptr, qPrintable(FocusState()));
     QVERIFY(main_->SelectRoute(kRoute2));
     QVERIFY(TypeKey("F4"));
-    QTRY_VERIFY2(main_->Editor() != nullptr, qPrintable(FocusState()));
+    VK_TRY_VERIFY2(main_->Editor() != nullptr, qPrintable(FocusState()));
     CheckEditorTakesKeys(main_->Editor());
   }
 
@@ -163,6 +168,48 @@ class WmFocusTest : public QObject, SampleProgramWindows {
     CheckNextEditorTakesKeys();
   }
 
+  // After a progress box that has shown and had the keys, as on a machine too slow to end the
+  // work within half a second, the keys typed come back to the route editor: after F9's
+  // calculation, and after Ctrl+P's report, whose preview takes them in turn (Esc closes it).
+  void keysComeBackToTheEditorAfterItsProgressBoxes() {
+    QVERIFY(QFile::copy(PLOTWISE_REPORT_TEMPLATE, ProgramDir() + "/pp.fr3"));
+    Start();
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(main_->SelectRoute(kRoute2));
+    QVERIFY(TypeKey("F4"));
+    VK_TRY_VERIFY2(main_->Editor() != nullptr, qPrintable(FocusState()));
+    RouteEditor* editor = main_->Editor();
+    VK_TRY_VERIFY2(editor->Grid()->hasFocus(), qPrintable(FocusState()));
+    ProgressBoxes boxes;
+    boxes.ShowEachAtOnce(kEventWaitMs);
+
+    QVERIFY(TypeKey("F9"));
+    VK_TRY_VERIFY2(editor->RouteCalculated(), qPrintable(FocusState()));
+    QCOMPARE(boxes.labels, QStringList{"Calculation of the route"});
+    VK_TRY_VERIFY2(editor->Grid()->hasFocus(), qPrintable(FocusState()));
+
+    // The preview, once it has the keys, is closed by Esc typed on the keyboard.
+    bool previewClosed = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+      auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+      if (preview == nullptr || !preview->isActiveWindow()) return;
+      closer.stop();
+      QVERIFY(TypeKey("Escape"));
+      previewClosed = true;
+    });
+    closer.start(20);
+    QVERIFY(TypeKey("ctrl+p"));
+    VK_TRY_VERIFY2(previewClosed && QApplication::activeModalWidget() == nullptr,
+                   qPrintable(FocusState() + u' ' + prompter_->errors.join(u'|')));
+    QCOMPARE(boxes.labels, (QStringList{"Calculation of the route", "Preview"}));
+    QCOMPARE(boxes.neverActive, 0);
+    VK_TRY_VERIFY2(editor->Grid()->hasFocus(), qPrintable(FocusState()));
+
+    QVERIFY(TypeKey("Escape"));
+    VK_TRY_VERIFY2(main_->Editor() == nullptr, qPrintable(FocusState()));
+  }
+
   // After a cancelled import the keys reach the routes list, and F4 opens an editor that takes
   // them.
   void cancelledImportLeavesTheKeysWithTheList() {
@@ -171,10 +218,10 @@ class WmFocusTest : public QObject, SampleProgramWindows {
     Import(QString());
     if (QTest::currentTestFailed()) return;
     QVERIFY(main_->Editor() == nullptr);
-    QTRY_VERIFY2(main_->RoutesGrid()->hasFocus(), qPrintable(FocusState()));
+    VK_TRY_VERIFY2(main_->RoutesGrid()->hasFocus(), qPrintable(FocusState()));
     QVERIFY(main_->SelectRoute(kRoute2));
     QVERIFY(TypeKey("F4"));
-    QTRY_VERIFY2(main_->Editor() != nullptr, qPrintable(FocusState()));
+    VK_TRY_VERIFY2(main_->Editor() != nullptr, qPrintable(FocusState()));
     CheckEditorTakesKeys(main_->Editor());
   }
 };
