@@ -25,22 +25,32 @@ int32_t VK_FSAPI FollowedLoad(ISaveLoadS* service) {
 
 }  // namespace
 
+uint64_t SaveLoadClient::DeliveredFlight() {
+  const int32_t id = host::check_named_variable(kSaveLoadFlightName);
+  return id >= 0 ? host::named_variable_bits(id) : 0;
+}
+
 int32_t SaveLoadClient::DeliverSave(ISaveLoadS* service) {
   if (save_ == nullptr) return 0;
-  heldFlightState_ = true;
+  // A save that names no file is of no flight: the module's state stays that of the flight it
+  // held.
+  if (const uint64_t flight = DeliveredFlight(); flight != 0) heldFlight_ = flight;
   return save_(service);
 }
 
 int32_t SaveLoadClient::DeliverLoad(ISaveLoadS* service) {
   if (load_ == nullptr) return 0;
-  // The file the owner loads at its start is older than a state the module has kept running
-  // since it last took or gave the flight's state (the owner was loaded again, or the client
-  // registered again); it is taken only by a module that has not held the flight's state yet.
-  if (heldFlightState_) {
+  // The flight's state the owner gives at its start (its load at start, or the newest state it
+  // keeps, given as the client registers) is no newer than the state the module has kept
+  // running since it last took or gave that flight's state (the owner was loaded again, or the
+  // client registered again): a module that holds that flight's state leaves it alone. Another
+  // flight's state (the simulator opened that flight) it takes.
+  const uint64_t flight = DeliveredFlight();
+  if (heldFlight_ != 0 && flight == heldFlight_) {
     const int32_t atStart = host::check_named_variable(kSaveLoadAtStartName);
     if (atStart >= 0 && host::get_named_variable_value(atStart) == 1.0) return 0;
   }
-  heldFlightState_ = true;
+  heldFlight_ = flight;
   return load_(service);
 }
 

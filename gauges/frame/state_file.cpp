@@ -31,6 +31,19 @@ bool WriteStateFile(const std::string& path, const StateValues& values) {
   return platform::SaveFileWhole(path, bytes);
 }
 
+void MergeAsWritten(const StateValues& values, StateValues& into) {
+  for (const auto& [name, value] : values) {
+    std::string stored = name.substr(0, std::min(name.size(), kStateNameChars));
+    // The name field ends at its first zero byte when read back.
+    stored.resize(strnlen(stored.c_str(), stored.size()));
+    if (std::isfinite(value)) {
+      into[stored] = value;
+    } else {
+      into.erase(stored);
+    }
+  }
+}
+
 bool ReadStateFile(const std::string& path, StateValues& values) {
   // A folder of that name is no state file (POSIX would open it for reading).
   if (path.empty() || !platform::FileExists(path)) return false;

@@ -76,11 +76,17 @@ void PanelStateLoadAtStart() {
   frame::SaveLoadServiceLoadAtStart(file.c_str());
 }
 
+// A flight saved without a path, or with one that leaves no room for the state file's suffix,
+// gets no state file: the save shows as failed.
 void PanelStateSaveToFile(const void* eventData) {
-  if (eventData == nullptr) return;
-  const char* path = static_cast<const char*>(eventData) + sdk::kFlightInfoPathOffset;
-  const std::string file = StateFileName(path);
-  if (file.empty()) return;
+  const std::string file =
+      eventData != nullptr
+          ? StateFileName(static_cast<const char*>(eventData) + sdk::kFlightInfoPathOffset)
+          : std::string();
+  if (file.empty()) {
+    frame::SaveLoadServiceNoteUnsavedFlight();
+    return;
+  }
   frame::SaveLoadServiceTable()->Save(file.c_str());
 }
 

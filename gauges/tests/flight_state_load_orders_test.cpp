@@ -2,10 +2,14 @@
 // loads: a module loaded up to a minute after the others, a module loaded again alone (before
 // or after the navigation complex's load at its start, and before the navigation complex is
 // loaded again), the navigation complex loaded again at any of the first ticks, and the
-// service's publication count written from outside. Each case ends with a save of the flight,
-// which must still hold what the flight's state file held for every module.
+// service's publication count written from outside. A module loaded again after the crew saved
+// the flight starts with what they saved; and when the simulator opens another flight, every
+// module takes that flight's state, whichever modules come back and in whatever order. Each case
+// ends with a save of the flight open then, which must hold what the crew saved last: what the
+// flight's state file held, or what the crew set and saved.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -21,15 +25,19 @@ namespace {
 using kept_keys::KeptKey;
 using kept_keys::kKeptKeys;
 
+// The flight the simulator has open at first: its state file holds every kept key's restored
+// value. Another flight, saved with the values the crew sets; and a new one, never saved.
 constexpr char kFlight[] = "leg.flt";
+constexpr char kOtherFlight[] = "other.flt";
+constexpr char kNewFlight[] = "new.flt";
 constexpr char kOwner[] = "navcomplex";
 // Past the navigation complex's load at its seventh tick and the engineering module's
 // registration at its fourth run, counted from the last load of a case.
 constexpr int kSettleTicks = 30;
 
 struct Step {
-  enum Kind { kLoad, kUnload, kTick, kCount } kind;
-  std::string module;
+  enum Kind { kLoad, kUnload, kTick, kCount, kCrewSets, kSave, kOpen } kind;
+  std::string name;    // the module, or the flight
   double value = 0.0;  // ticks, or the count written
 };
 
@@ -37,10 +45,17 @@ Step LoadOf(const std::string& module) { return {Step::kLoad, module}; }
 Step UnloadOf(const std::string& module) { return {Step::kUnload, module}; }
 Step Ticks(int count) { return {Step::kTick, {}, static_cast<double>(count)}; }
 Step CountWritten(double value) { return {Step::kCount, {}, value}; }
+// The crew sets every kept key to its other value (KeptKey::set).
+Step CrewSets() { return {Step::kCrewSets, {}, 0.0}; }
+// The simulator saves the flight to that path, which is then the flight it has open.
+Step SaveAs(const std::string& flight) { return {Step::kSave, flight}; }
+// The simulator opens that flight (the modules it loads from now on read it).
+Step Open(const std::string& flight) { return {Step::kOpen, flight}; }
 
 struct Case {
   std::string name;
   std::vector<Step> steps;
+  bool crewValues = false;  // the last save must hold the crew's values, not the restored ones
 };
 
 // gtest names a failing case by this.
@@ -54,10 +69,15 @@ std::vector<Step> LoadAllBut(const std::string& left) {
   return steps;
 }
 
+std::vector<Step> Then(std::vector<Step> steps, std::initializer_list<Step> more) {
+  steps.insert(steps.end(), more);
+  return steps;
+}
+
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  auto add = [&](std::string name, std::vector<Step> steps) {
-    cases.push_back({std::move(name), std::move(steps)});
+  auto add = [&](std::string name, std::vector<Step> steps, bool crewValues = false) {
+    cases.push_back({std::move(name), std::move(steps), crewValues});
   };
   for (const KeptKey& late : kKeptKeys) {
     // 5, 30 and 60 s after the others.
@@ -119,6 +139,58 @@ std::vector<Case> Cases() {
     steps.push_back(s);
   }
   add("count_written_then_owner_reloaded", steps);
+
+  // The crew set every kept key and saved the flight; then a module is unloaded and loaded again
+  // alone (or two of them, at once or half a minute later): it starts with what the crew saved.
+  const std::vector<Step> crewSaved =
+      Then(LoadAllBut(""), {Ticks(30), CrewSets(), Ticks(2), SaveAs(kFlight)});
+  for (const KeptKey& k : kKeptKeys) {
+    add(std::string("crew_saved_then_") + k.module + "_reloaded",
+        Then(crewSaved, {UnloadOf(k.module), Ticks(5), LoadOf(k.module)}), true);
+  }
+  for (int ticks : {5, 540}) {
+    add("crew_saved_then_auxgauge_and_tcasgauge_reloaded_after_" + std::to_string(ticks),
+        Then(crewSaved, {UnloadOf("auxgauge"), UnloadOf("tcasgauge"), Ticks(ticks),
+                         LoadOf("auxgauge"), LoadOf("tcasgauge")}),
+        true);
+  }
+  // Saved under another flight's name, which the simulator then has open.
+  add("crew_saved_as_new_flight_then_auxgauge_and_tcasgauge_reloaded",
+      Then(LoadAllBut(""),
+           {Ticks(30), CrewSets(), Ticks(2), SaveAs(kNewFlight), UnloadOf("auxgauge"),
+            UnloadOf("tcasgauge"), Ticks(5), LoadOf("auxgauge"), LoadOf("tcasgauge")}),
+      true);
+
+  // Another flight (never saved, or saved with the crew's values) flown and saved, or only
+  // opened; then this flight opened with only the navigation complex loaded again: every module
+  // takes this flight's state, not the one it flew.
+  const struct {
+    const char* flight;
+    bool saved;
+  } before[] = {{kNewFlight, true}, {kOtherFlight, true}, {kOtherFlight, false}};
+  for (const auto& b : before) {
+    std::vector<Step> steps = {Open(b.flight)};
+    for (const Step& s : LoadAllBut("")) steps.push_back(s);
+    steps.push_back(Ticks(30));
+    if (b.saved) steps.push_back(SaveAs(b.flight));
+    add(std::string("after_") + (b.flight == kNewFlight ? "a_new" : "another") + "_flight" +
+            (b.saved ? "_saved" : "") + "_this_one_opened_with_the_owner_reloaded",
+        Then(steps, {Open(kFlight), UnloadOf(kOwner), LoadOf(kOwner)}));
+  }
+  // This flight flown and saved, then the crew opens another one saved with their values: a
+  // module loaded again in the meantime, 0 to 90 ticks before the navigation complex is loaded
+  // again (it registers with the navigation complex of the flight left, when that one is still
+  // there at its fourth call), takes the flight opened, as the others do.
+  for (const KeptKey& k : kKeptKeys) {
+    if (std::string(k.module) == kOwner) continue;
+    for (int ticks : {0, 3, 4, 10, 90}) {
+      add("other_flight_opened_" + std::string(k.module) + "_reloaded_" + std::to_string(ticks) +
+              "_ticks_before_the_owner",
+          Then(LoadAllBut(""), {Ticks(30), SaveAs(kFlight), Open(kOtherFlight), UnloadOf(k.module),
+                                LoadOf(k.module), Ticks(ticks), UnloadOf(kOwner), LoadOf(kOwner)}),
+          true);
+    }
+  }
   return cases;
 }
 
@@ -128,24 +200,29 @@ class FlightStateLoadOrders : public testbed::ModuleTest,
   FlightStateLoadOrders() : ModuleTest({}) {}
 
   // The simulator opens a flight saved with each module's key in a position a fresh module does
-  // not take.
+  // not take; another flight was saved with the values the crew sets.
   void SetUp() override {
     ModuleTest::SetUp();
     SetFlight(kFlight);
-    frame::StateValues file;
-    for (const KeptKey& k : kKeptKeys) file[k.key] = k.restored;
+    frame::StateValues file, other;
+    for (const KeptKey& k : kKeptKeys) {
+      file[k.key] = k.restored;
+      other[k.key] = k.set;
+    }
     ASSERT_TRUE(frame::WriteStateFile(StateFileOf(kFlight), file));
+    ASSERT_TRUE(frame::WriteStateFile(StateFileOf(kOtherFlight), other));
   }
 };
 
 TEST_P(FlightStateLoadOrders, EveryModuleStartsWithTheFlightsStateAndSavesIt) {
+  std::string flight = kFlight;
   for (const Step& step : GetParam().steps) {
     switch (step.kind) {
       case Step::kLoad:
-        ASSERT_TRUE(Load(step.module));
+        ASSERT_TRUE(Load(step.name));
         break;
       case Step::kUnload:
-        ASSERT_TRUE(Unload(step.module));
+        ASSERT_TRUE(Unload(step.name));
         break;
       case Step::kTick:
         Tick(static_cast<int>(step.value));
@@ -153,14 +230,26 @@ TEST_P(FlightStateLoadOrders, EveryModuleStartsWithTheFlightsStateAndSavesIt) {
       case Step::kCount:
         SetNamed(frame::kSaveLoadPublicationsName, step.value);
         break;
+      case Step::kCrewSets:
+        for (const KeptKey& k : kKeptKeys) SetProbe(k.module, k.probe, k.set);
+        break;
+      case Step::kSave:
+        flight = step.name;
+        SetFlight(flight);
+        SaveFlight(flight);
+        break;
+      case Step::kOpen:
+        flight = step.name;
+        SetFlight(flight);
+        break;
     }
   }
   Tick(kSettleTicks);
-  frame::StateValues saved = SaveFlightAndRead(kFlight);
+  frame::StateValues saved = SaveFlightAndRead(flight);
   for (const KeptKey& k : kKeptKeys) {
     const auto it = saved.find(k.key);
     ASSERT_NE(it, saved.end()) << k.key;
-    EXPECT_EQ(it->second, k.restored) << k.key;
+    EXPECT_EQ(it->second, GetParam().crewValues ? k.set : k.restored) << k.key;
   }
 }
 

@@ -50,10 +50,11 @@ bool FollowLinks(const fs::path& path, fs::path* target) {
 }
 
 // A name beside the target that no other writer picks: a dot, the target's name, this process
-// and a count, then ".tmp". Where the system would not take that name (a name near the longest
-// one, a path near the longest on Windows), the end of the target's own name gives way to the
-// process and the count instead, so that a temporary file fits wherever the target does.
-fs::path TemporaryName(const fs::path& target) {
+// and a count, then the ending (".tmp" for the new content, ".bak" for a backup of the old).
+// Where the system would not take that name (a name near the longest one, a path near the
+// longest on Windows), the end of the target's own name gives way to the process and the count
+// instead, so that a temporary file fits wherever the target does.
+fs::path TemporaryName(const fs::path& target, const char* ending = ".tmp") {
   static std::atomic<unsigned> count{0};
   std::string unique = std::to_string(ProcessId());
   unique += '-';
@@ -62,7 +63,7 @@ fs::path TemporaryName(const fs::path& target) {
   fs::path name = fs::path(".") += target.filename();
   name += ".";  // appended piece by piece: gcc 12 warns on "." + std::string
   name += unique;
-  name += ".tmp";
+  name += ending;
   fs::path temporary = folder.empty() ? name : folder / name;
   if (PathFits(temporary)) return temporary;
   const fs::path::string_type own = target.filename().native();
@@ -80,6 +81,113 @@ bool Fail(WholeFileError& failure, WholeFileFault fault, int code, WholeFileErro
   failure.code = code;
   if (error != nullptr) *error = failure;
   return false;
+}
+
+// Writes all the bytes from where the file stands, a write step at a time.
+int WriteAll(int fd, std::string_view bytes, WholeFileStep step) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    std::size_t written = 0;
+    const int code = Step(
+        step, [&] { return WriteSome(fd, bytes.data() + done, bytes.size() - done, &written); });
+    if (code == EINTR) continue;
+    if (code != 0) return code;
+    done += written;
+  }
+  return 0;
+}
+
+// A new file beside the target holding the old content whole on the disk, with the old file's
+// group and permissions where they can be given (until then, and otherwise, only this user may
+// read it).
+int WriteBackup(const fs::path& target, const OldFile& old, std::string_view content,
+                fs::path* backup, WholeFileFault* fault) {
+  int fd = -1;
+  *fault = WholeFileFault::kCannotCreate;
+  for (int attempt = 1; fd < 0; ++attempt) {
+    *backup = TemporaryName(target, ".bak");
+    const int code = Step(WholeFileStep::kBackUp, [&] { return OpenNew(*backup, &fd, true); });
+    if (code != 0 && (code != EEXIST || attempt == kMaxTemporaryNames)) return code;
+  }
+  int code = 0;
+  if ((code = WriteAll(fd, content, WholeFileStep::kBackUp)) != 0) {
+    *fault = WholeFileFault::kWriteFailed;
+  } else if ((code = SyncFile(fd)) != 0) {
+    *fault = WholeFileFault::kFlushFailed;
+  } else if ((code = CheckSize(fd, content.size())) != 0) {
+    *fault = WholeFileFault::kCutShort;
+  } else {
+    KeepOwner(fd, old);  // the group, where this user may give it
+    KeepMode(fd, *backup, old);
+  }
+  if (const int closed = CloseFile(fd); closed != 0 && code == 0) {
+    code = closed;
+    *fault = WholeFileFault::kCloseFailed;
+  }
+  if (code != 0) {
+    RemoveFile(*backup);
+    return code;
+  }
+  // The backup's name reaches the disk before the old content is overwritten.
+  SyncFolder(target.parent_path());
+  return 0;
+}
+
+// Puts `bytes` in the place of the content of the file that is open, every byte and the new size
+// checked on the disk: the new content (the steps kWrite, kFlush and kCheckSize), or the old one
+// put back (each a kRestore step).
+int Overwrite(int fd, std::string_view bytes, bool restoring, WholeFileFault* fault) {
+  auto step = [restoring](WholeFileStep own) { return restoring ? WholeFileStep::kRestore : own; };
+  *fault = WholeFileFault::kWriteFailed;
+  int code = Rewind(fd);
+  if (code == 0) code = WriteAll(fd, bytes, step(WholeFileStep::kWrite));
+  if (code == 0) code = Truncate(fd, bytes.size());
+  if (code != 0) return code;
+  *fault = WholeFileFault::kFlushFailed;
+  if ((code = Step(step(WholeFileStep::kFlush), [&] { return SyncFile(fd); })) != 0) return code;
+  *fault = WholeFileFault::kCutShort;
+  return Step(step(WholeFileStep::kCheckSize), [&] { return CheckSize(fd, bytes.size()); });
+}
+
+// The write in place, where the old file's owner cannot be handed on or its replacement was
+// refused (`refusal` says which, for a file that cannot be opened or read to be written so).
+bool WriteInPlace(WholeFileError& failure, const OldFile& old, std::string_view bytes,
+                  WholeFileFault refusal, WholeFileError* error) {
+  const fs::path& target = failure.target;
+  failure.temporary = target;
+  int fd = -1;
+  if (const int code = OpenForUpdate(target, &fd)) return Fail(failure, refusal, code, error);
+  // The old content, read whole before anything is written: a file this user may write but not
+  // read cannot have it kept, and stays as it is.
+  std::string oldContent;
+  if (const int code = ReadAll(fd, &oldContent)) {
+    CloseFile(fd);
+    return Fail(failure, refusal, code, error);
+  }
+  fs::path backup;
+  WholeFileFault fault = WholeFileFault::kNone;
+  if (const int code = WriteBackup(target, old, oldContent, &backup, &fault)) {
+    CloseFile(fd);
+    failure.temporary = backup;
+    return Fail(failure, fault, code, error);
+  }
+  const int code = Overwrite(fd, bytes, false, &fault);
+  if (code == 0) {
+    // The new content is whole on the disk: a failing close loses nothing of it.
+    CloseFile(fd);
+    RemoveFile(backup);
+    return true;
+  }
+  // Undone: the old content back in place, whole on the disk; failing that, it stays in the
+  // backup beside the file, which the caller names.
+  WholeFileFault undoFault = WholeFileFault::kNone;
+  const int undone = Overwrite(fd, oldContent, true, &undoFault);
+  CloseFile(fd);
+  if (undone == 0) {
+    RemoveFile(backup);
+  } else {
+    failure.kept = backup;
+  }
+  return Fail(failure, fault, code, error);
 }
 
 }  // namespace
@@ -120,22 +228,22 @@ bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError
     return fail(fault, code);
   };
 
-  for (std::size_t done = 0; done < bytes.size();) {
-    std::size_t written = 0;
-    const int code = Step(WholeFileStep::kWrite, [&] {
-      return WriteSome(fd, bytes.data() + done, bytes.size() - done, &written);
-    });
-    if (code == EINTR) continue;
-    if (code != 0) return abandon(WholeFileFault::kWriteFailed, code);
-    done += written;
+  if (old.exists) {
+    // Tried first, on the empty file: a replacement that would leave the old owner or group
+    // behind (the file would become this user's, and its owner might no longer write it) is
+    // never made; the file is written in place instead.
+    const int code = Step(WholeFileStep::kKeepOwner, [&] { return KeepOwner(fd, old); });
+    if (code == EPERM) {
+      CloseFile(fd);
+      RemoveFile(failure.temporary);
+      return WriteInPlace(failure, old, bytes, WholeFileFault::kCannotKeepOwner, error);
+    }
+    if (code != 0) return abandon(WholeFileFault::kCannotKeepOwner, code);
+  }
+  if (const int code = WriteAll(fd, bytes, WholeFileStep::kWrite)) {
+    return abandon(WholeFileFault::kWriteFailed, code);
   }
   if (old.exists) {
-    // An owner this user may not hand on stays behind: the file is saved as this user's, with
-    // the old mode, as a user who may write a file may replace it.
-    if (const int code = Step(WholeFileStep::kKeepOwner, [&] { return KeepOwner(fd, old); });
-        code != 0 && code != EPERM) {
-      return abandon(WholeFileFault::kCannotKeepOwner, code);
-    }
     if (const int code =
             Step(WholeFileStep::kKeepMode, [&] { return KeepMode(fd, failure.temporary, old); })) {
       return abandon(WholeFileFault::kCannotKeepMode, code);
@@ -159,6 +267,12 @@ bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError
 
   if (const int code =
           Step(WholeFileStep::kRename, [&] { return RenameOver(failure.temporary, target); })) {
+    // A folder with the sticky bit lets only a file's owner replace it, but a user who may write
+    // the file may still write it in place.
+    if (code == EPERM && old.exists) {
+      RemoveFile(failure.temporary);
+      return WriteInPlace(failure, old, bytes, WholeFileFault::kCannotReplace, error);
+    }
     return abandon(WholeFileFault::kCannotReplace, code);
   }
   SyncFolder(target.parent_path());

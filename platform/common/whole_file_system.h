@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace platform::whole_file_system {
 
@@ -23,11 +24,20 @@ struct OldFile {
 int Inspect(const std::filesystem::path& path, OldFile* old);
 // Whether the system lets this user write the file.
 int MayWrite(const std::filesystem::path& path);
-// A new file that must not exist yet (EEXIST when it does), open for writing.
-int OpenNew(const std::filesystem::path& path, int* fd);
+// A new file that must not exist yet (EEXIST when it does), open for writing; with ownerOnly,
+// only its owner may read or write it (POSIX).
+int OpenNew(const std::filesystem::path& path, int* fd, bool ownerOnly = false);
 int OpenExisting(const std::filesystem::path& path, int* fd);
+// The file itself (not a symbolic link), open for reading and writing, for a write in place.
+int OpenForUpdate(const std::filesystem::path& path, int* fd);
+// Reads the whole file from its start.
+int ReadAll(int fd, std::string* content);
+// The next read or write begins at the start of the file.
+int Rewind(int fd);
 // Writes some of the bytes (ENOSPC when the system takes none).
 int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written);
+// The file ends after `size` bytes.
+int Truncate(int fd, std::size_t size);
 // The old file's owner and group; EPERM when this user may not hand them on (the file stays the
 // writer's, with the old group where the writer may give it that).
 int KeepOwner(int fd, const OldFile& old);

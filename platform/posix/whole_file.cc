@@ -31,8 +31,8 @@ int Inspect(const fs::path& path, OldFile* old) {
 
 int MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
 
-int OpenNew(const fs::path& path, int* fd) {
-  *fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+int OpenNew(const fs::path& path, int* fd, bool ownerOnly) {
+  *fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
   return *fd >= 0 ? 0 : errno;
 }
 
@@ -40,6 +40,34 @@ int OpenExisting(const fs::path& path, int* fd) {
   *fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   return *fd >= 0 ? 0 : errno;
 }
+
+// The path names the file the links led to; one put in its place since is not followed.
+int OpenForUpdate(const fs::path& path, int* fd) {
+  *fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (*fd < 0) return errno;
+  struct stat st {};
+  const int code = ::fstat(*fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EINVAL);
+  if (code != 0) {
+    ::close(*fd);
+    *fd = -1;
+  }
+  return code;
+}
+
+int ReadAll(int fd, std::string* content) {
+  content->clear();
+  char chunk[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    content->append(chunk, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+int Rewind(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
 
 int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written) {
   const ssize_t n = ::write(fd, data, size);
@@ -64,6 +92,10 @@ int KeepOwner(int fd, const OldFile& old) {
     return errno;
   }
   return EPERM;
+}
+
+int Truncate(int fd, std::size_t size) {
+  return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 int KeepMode(int fd, const fs::path&, const OldFile& old) {

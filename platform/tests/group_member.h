@@ -1,7 +1,8 @@
 // For tests of files another user owns and a group shares (POSIX): a part of a test run as an
 // unprivileged member of that group, in a child process, as a crew member saves into a simulator
-// folder the installer's account owns. Arranging it needs root (who alone may give files away and
-// become another user); elsewhere, or where root lacks those privileges, it cannot be arranged.
+// folder the installer's account owns; or as that owner, who is not in the group. Arranging it
+// needs root (who alone may give files away and become another user); elsewhere, or where root
+// lacks those privileges, it cannot be arranged.
 #pragma once
 
 #ifndef _WIN32
@@ -17,8 +18,10 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::test {
 
@@ -26,6 +29,7 @@ inline constexpr uid_t kFileOwner = 4321;    // owns the shared files and folder
 inline constexpr gid_t kSharedGroup = 4322;  // their group
 inline constexpr uid_t kMember = 4323;       // a member of that group, who saves
 inline constexpr gid_t kMemberGroup = 4323;  // the member's own group
+inline constexpr gid_t kOwnerGroup = 4324;   // kFileOwner's own group: not kSharedGroup
 
 // Whether this process can arrange it at all.
 inline bool CanActAsGroupMember() { return ::geteuid() == 0; }
@@ -47,11 +51,13 @@ inline FileOwner OwnerOf(const std::filesystem::path& path) {
   return {st.st_uid, st.st_gid};
 }
 
-// Runs `work` in a child process as kMember in the groups kMemberGroup and kSharedGroup, with no
+// Runs `work` in a child process as `user` in `groups` (the first its primary group), with no
 // privilege left. Answers what `work` answered (empty when all went well, else what failed), or
 // nothing when the child could not become that user or cannot reach `folder`.
-inline std::optional<std::string> RunAsGroupMember(const std::filesystem::path& folder,
-                                                   const std::function<std::string()>& work) {
+inline std::optional<std::string> RunAs(uid_t user, std::initializer_list<gid_t> groupList,
+                                        const std::filesystem::path& folder,
+                                        const std::function<std::string()>& work) {
+  const std::vector<gid_t> groups(groupList);
   int pipe[2];
   if (::pipe(pipe) != 0) return std::string("no pipe: ") + std::strerror(errno);
   const pid_t child = ::fork();
@@ -62,10 +68,10 @@ inline std::optional<std::string> RunAsGroupMember(const std::filesystem::path& 
   }
   if (child == 0) {
     ::close(pipe[0]);
-    const gid_t groups[] = {kMemberGroup, kSharedGroup};
-    std::string answer = "\1";  // could not become the member
-    if (::setgroups(2, groups) == 0 && ::setgid(kMemberGroup) == 0 && ::setuid(kMember) == 0 &&
-        ::setuid(0) != 0 && ::access(folder.c_str(), W_OK | X_OK) == 0) {
+    std::string answer = "\1";  // could not become that user
+    if (!groups.empty() && ::setgroups(groups.size(), groups.data()) == 0 &&
+        ::setgid(groups.front()) == 0 && ::setuid(user) == 0 && ::setuid(0) != 0 &&
+        ::access(folder.c_str(), W_OK | X_OK) == 0) {
       try {
         answer = work();
       } catch (const std::exception& e) {
@@ -96,6 +102,18 @@ inline std::optional<std::string> RunAsGroupMember(const std::filesystem::path& 
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string("the child process died");
   if (answer == "\1") return std::nullopt;
   return answer;
+}
+
+// `work` as kMember, in kMemberGroup and kSharedGroup.
+inline std::optional<std::string> RunAsGroupMember(const std::filesystem::path& folder,
+                                                   const std::function<std::string()>& work) {
+  return RunAs(kMember, {kMemberGroup, kSharedGroup}, folder, work);
+}
+
+// `work` as kFileOwner, in kOwnerGroup only.
+inline std::optional<std::string> RunAsFileOwner(const std::filesystem::path& folder,
+                                                 const std::function<std::string()>& work) {
+  return RunAs(kFileOwner, {kOwnerGroup}, folder, work);
 }
 
 }  // namespace platform::test

@@ -87,6 +87,22 @@ bool OwnedByAnotherUser(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0 && st.st_uid == kOtherUser && st.st_gid == kOtherGroup;
 }
 
+// Writes `bytes` while the process may write files of at most `limit` bytes: a longer content
+// fails part-way (or at once), as on a full disk.
+bool WriteUnderSizeLimit(const fs::path& path, const std::string& bytes, rlim_t limit,
+                         WholeFileError* error) {
+  rlimit saved{};
+  if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return false;
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+  rlimit small = saved;
+  small.rlim_cur = limit;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool written = WriteFileWhole(path, bytes, error);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  return written;
+}
+
 TEST_F(WholeFileTest, WritesThroughSymbolicLinksAndKeepsModeAndOwner) {
   const fs::path target = Path("sim/Aircraft/QV_Vk-730M/Aircraft.cfg");
   Put(target, "old");
@@ -221,36 +237,104 @@ TEST_F(WholeFileTest, AFailingStepKeepsTheOldFile) {
   EXPECT_EQ(Get(path), "new");
 }
 
-// A user the system does not let hand the old file's owner on still saves: the new file is
-// theirs, with the old mode (the real refusal is below, where it can be arranged).
-TEST_F(WholeFileTest, AnOwnerThatCannotBeHandedOnStillSaves) {
-  const fs::path path = Path("joy.cfg");
-  Put(path, "old");
+// A user the system does not let hand the old file's owner on, or whose replacement of the file
+// the system refuses, still saves: the file is written in place, so that it stays the same file
+// (a hard link to it sees the new content) with its mode, and no backup is left (the real
+// refusals are below, where they can be arranged). KeepAttributes leaves such an owner behind.
+TEST_F(WholeFileTest, AFileWhoseOwnerOrReplacementIsRefusedIsWrittenInPlace) {
+  for (const WholeFileStep refused : {WholeFileStep::kKeepOwner, WholeFileStep::kRename}) {
+    SCOPED_TRACE(static_cast<int>(refused));
+    const fs::path path = Path("joy.cfg");
+    Put(path, std::string(5000, 'o'));  // longer than the new content: it is cut
 #ifndef _WIN32
-  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
 #endif
-  {
-    ScopedWholeFileFault refused(WholeFileStep::kKeepOwner, EPERM);
-    WholeFileError error;
-    ASSERT_TRUE(WriteFileWhole(path, "new", &error)) << static_cast<int>(error.fault);
-    Put(Path("copy.cfg"), "copy");
-    EXPECT_TRUE(KeepAttributes(path, Path("copy.cfg"), &error)) << static_cast<int>(error.fault);
+    fs::create_hard_link(path, Path("link.cfg"));
+    {
+      ScopedWholeFileFault refusal(refused, EPERM);
+      WholeFileError error;
+      ASSERT_TRUE(WriteFileWhole(path, "new", &error)) << static_cast<int>(error.fault);
+      Put(Path("copy.cfg"), "copy");
+      EXPECT_TRUE(KeepAttributes(path, Path("copy.cfg"), &error)) << static_cast<int>(error.fault);
+    }
+    EXPECT_EQ(Get(path), "new");
+    EXPECT_EQ(Get(Path("link.cfg")), "new");
+#ifndef _WIN32
+    EXPECT_EQ(ModeOf(path), 0664u);
+    EXPECT_EQ(ModeOf(Path("copy.cfg")), 0664u);
+#endif
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"copy.cfg", "joy.cfg", "link.cfg"}));
+    fs::remove(Path("link.cfg"));
   }
-  EXPECT_EQ(Get(path), "new");
-#ifndef _WIN32
-  EXPECT_EQ(ModeOf(path), 0664u);
-  EXPECT_EQ(ModeOf(Path("copy.cfg")), 0664u);
-#endif
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"copy.cfg", "joy.cfg"}));
+}
+
+// A write in place that fails keeps the old content: a failure before anything is written leaves
+// the file alone, one after is undone from the old content read before, and where the undoing
+// fails too, the backup copy made before the write is left beside the file, holding the old
+// content, and is named. Each failing step is said as for a replacement, naming the file itself
+// where writing it failed, and the backup where copying the old content failed.
+TEST_F(WholeFileTest, AFailingWriteInPlaceKeepsTheOldContent) {
+  struct Case {
+    WholeFileStep step;
+    int code;
+    WholeFileFault fault;
+    bool undoFails;
+  };
+  const Case cases[] = {
+      {WholeFileStep::kBackUp, EACCES, WholeFileFault::kCannotCreate, false},
+      {WholeFileStep::kWrite, ENOSPC, WholeFileFault::kWriteFailed, false},
+      {WholeFileStep::kFlush, EIO, WholeFileFault::kFlushFailed, false},
+      {WholeFileStep::kCheckSize, EIO, WholeFileFault::kCutShort, false},
+      {WholeFileStep::kWrite, ENOSPC, WholeFileFault::kWriteFailed, true},
+      {WholeFileStep::kFlush, EIO, WholeFileFault::kFlushFailed, true},
+  };
+  const fs::path path = Path("state.qv730msave");
+  const std::string old(300, 'o');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.step)) + (c.undoFails ? ", not undone" : ""));
+    Put(path, old);
+    SetWholeFileFaultHookForTesting([&c](WholeFileStep step) {
+      if (step == WholeFileStep::kKeepOwner) return EPERM;
+      if (step == WholeFileStep::kRestore && c.undoFails) return EIO;
+      return step == c.step ? c.code : 0;
+    });
+    WholeFileError error;
+    const bool written = WriteFileWhole(path, std::string(1000, 'n'), &error);
+    SetWholeFileFaultHookForTesting(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.fault, c.fault);
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.target, path);
+    if (c.step == WholeFileStep::kBackUp) {
+      EXPECT_EQ(error.temporary.parent_path(), dir_);
+      EXPECT_EQ(error.temporary.extension(), ".bak");
+    } else {
+      EXPECT_EQ(error.temporary, path);
+    }
+    if (c.undoFails) {
+      ASSERT_EQ(error.kept.parent_path(), dir_);
+      EXPECT_EQ(Get(error.kept), old);
+      EXPECT_EQ(Names(dir_),
+                (std::set<std::string>{path.filename().string(), error.kept.filename().string()}));
+      fs::remove(error.kept);
+    } else {
+      EXPECT_EQ(Get(path), old);
+      EXPECT_TRUE(error.kept.empty());
+      EXPECT_EQ(Names(dir_), std::set<std::string>{path.filename().string()});
+    }
+  }
 }
 
 #ifndef _WIN32
 // The simulator's folders and files belong to the account that installed it and are shared with
 // a group; a member of the group saves the joystick assignments, the autopilot coefficients and a
-// flight's state, as the modules name them, and a file through a link. Each save replaces the old
-// file with one of the member's own in the old group, with the old mode. A file shared with a
-// group the member is not in, but that anyone may write, becomes wholly the member's; one the
-// member may not write is left alone.
+// flight's state, as the modules name them, and a file through a link, in folders with and
+// without the sticky bit (where only a file's owner may replace it). Each file is written in
+// place: it stays its owner's, in its group, with its mode and its links, so that the owner, who
+// is not in the group, saves it again afterwards. A file of a group the member is not in, that
+// anyone may write, stays its owner's too. A file the member may not write is left alone, and so
+// is one the member may write but not read (its old content could not be kept while it is
+// written). A save that fails in the middle of the write keeps what the file held.
 TEST_F(WholeFileTest, AGroupMemberSavesFilesAnotherUserOwns) {
   using namespace test;
   if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
@@ -263,35 +347,65 @@ TEST_F(WholeFileTest, AGroupMemberSavesFilesAnotherUserOwns) {
       {"sim/Gauges/vk730m_cfg/joy/joy.cfg", 0664, "\\sim\\GAUGES\\Vk730m_cfg\\joy\\joy.cfg"},
       {"sim/Gauges/vk730m_cfg/ap/ap_k.dat", 0660, "\\sim\\gauges\\vk730m_cfg\\ap\\ap_k.dat"},
       {"flights/leg.flt.qv730msave", 0664, "\\flights\\leg.flt.qv730msave"},
-      {"sim/Aircraft.cfg", 0620, ""},
+      {"sticky/leg.flt.qv730msave", 0664, "\\sticky\\leg.flt.qv730msave"},
+      {"sticky_setgid/joy.cfg", 0660, "\\sticky_setgid\\joy.cfg"},
+      {"sim/Aircraft.cfg", 0664, ""},
   };
   for (const Shared& f : files) Put(Path(f.path), "old");
   fs::create_symlink("sim/Aircraft.cfg", Path("Aircraft.cfg"));
-  Put(Path("sim/anyone.cfg"), "old");
-  Put(Path("sim/locked.cfg"), "old");
-  for (const char* folder : {"", "sim", "sim/Gauges", "sim/Gauges/vk730m_cfg",
-                             "sim/Gauges/vk730m_cfg/joy", "sim/Gauges/vk730m_cfg/ap", "flights"}) {
-    ASSERT_TRUE(ShareWithGroup(Path(folder), 0775)) << folder;
+  fs::create_hard_link(Path("flights/leg.flt.qv730msave"), Path("flights/linked.qv730msave"));
+  for (const char* name : {"anyone.cfg", "locked.cfg", "writeonly.cfg"}) {
+    Put(Path("sim") / name, "old");
+  }
+  const struct {
+    const char* path;
+    mode_t mode;
+  } folders[] = {{"", 0775},
+                 {"sim", 0775},
+                 {"sim/Gauges", 0775},
+                 {"sim/Gauges/vk730m_cfg", 0775},
+                 {"sim/Gauges/vk730m_cfg/joy", 0775},
+                 {"sim/Gauges/vk730m_cfg/ap", 0775},
+                 {"flights", 0775},
+                 {"sticky", 01775},
+                 {"sticky_setgid", 03775}};
+  for (const auto& folder : folders) {
+    ASSERT_TRUE(ShareWithGroup(Path(folder.path), folder.mode)) << folder.path;
   }
   for (const Shared& f : files) ASSERT_TRUE(ShareWithGroup(Path(f.path), f.mode)) << f.path;
   ASSERT_EQ(::lchown(Path("Aircraft.cfg").c_str(), kFileOwner, kSharedGroup), 0);  // the link
   ASSERT_EQ(::chown(Path("sim/anyone.cfg").c_str(), kFileOwner, 4399), 0);
   ASSERT_EQ(::chmod(Path("sim/anyone.cfg").c_str(), 0646), 0);
   ASSERT_TRUE(ShareWithGroup(Path("sim/locked.cfg"), 0644));
+  ASSERT_TRUE(ShareWithGroup(Path("sim/writeonly.cfg"), 0620));
 
-  const std::optional<std::string> failed = RunAsGroupMember(dir_, [&]() -> std::string {
+  // Each file saved with `content` (its path after it), as the modules and programs save it.
+  auto saveAll = [&](const std::string& content) {
     std::string failures;
     for (const Shared& f : files) {
       const bool saved = f.moduleName.empty()
-                             ? WriteFileWhole(Path("Aircraft.cfg"), "new " + f.path)
-                             : SaveFileWhole(dir_.string() + f.moduleName, "new " + f.path);
+                             ? WriteFileWhole(Path("Aircraft.cfg"), content + f.path)
+                             : SaveFileWhole(dir_.string() + f.moduleName, content + f.path);
       if (!saved) failures += f.path + " not saved; ";
     }
+    return failures;
+  };
+  const std::optional<std::string> failed = RunAsGroupMember(dir_, [&]() -> std::string {
+    std::string failures = saveAll("new ");
     if (!WriteFileWhole(Path("sim/anyone.cfg"), "new")) failures += "anyone.cfg not saved; ";
     WholeFileError error;
     if (WriteFileWhole(Path("sim/locked.cfg"), "new", &error) ||
         error.fault != WholeFileFault::kNotWritable) {
       failures += "locked.cfg not refused; ";
+    }
+    if (WriteFileWhole(Path("sim/writeonly.cfg"), "new", &error) ||
+        error.fault != WholeFileFault::kCannotKeepOwner || error.code != EACCES) {
+      failures += "writeonly.cfg not refused; ";
+    }
+    if (WriteUnderSizeLimit(Path("flights/leg.flt.qv730msave"), std::string(1000, 'x'), 300,
+                            &error) ||
+        error.fault != WholeFileFault::kWriteFailed || error.code != EFBIG) {
+      failures += "the write in the middle did not fail; ";
     }
     Put(Path("sim/copy.cfg"), "copy");
     if (!KeepAttributes(Path("sim/locked.cfg"), Path("sim/copy.cfg"), &error)) {
@@ -302,26 +416,44 @@ TEST_F(WholeFileTest, AGroupMemberSavesFilesAnotherUserOwns) {
   if (!failed) GTEST_SKIP() << "cannot act as another user here";
   EXPECT_EQ(*failed, "");
 
-  const FileOwner member{kMember, kSharedGroup};
+  const FileOwner owner{kFileOwner, kSharedGroup};
   for (const Shared& f : files) {
     SCOPED_TRACE(f.path);
     EXPECT_EQ(Get(Path(f.path)), "new " + f.path);
     EXPECT_EQ(ModeOf(Path(f.path)), f.mode);
-    EXPECT_EQ(OwnerOf(Path(f.path)), member);
+    EXPECT_EQ(OwnerOf(Path(f.path)), owner);
   }
+  EXPECT_EQ(Get(Path("flights/linked.qv730msave")), "new flights/leg.flt.qv730msave");
   EXPECT_TRUE(fs::is_symlink(Path("Aircraft.cfg")));
   EXPECT_EQ(Get(Path("sim/anyone.cfg")), "new");
   EXPECT_EQ(ModeOf(Path("sim/anyone.cfg")), 0646u);
-  EXPECT_EQ(OwnerOf(Path("sim/anyone.cfg")), (FileOwner{kMember, kMemberGroup}));
-  EXPECT_EQ(Get(Path("sim/locked.cfg")), "old");
-  EXPECT_EQ(OwnerOf(Path("sim/locked.cfg")), (FileOwner{kFileOwner, kSharedGroup}));
+  EXPECT_EQ(OwnerOf(Path("sim/anyone.cfg")), (FileOwner{kFileOwner, 4399}));
+  for (const char* name : {"sim/locked.cfg", "sim/writeonly.cfg"}) {
+    EXPECT_EQ(Get(Path(name)), "old") << name;
+    EXPECT_EQ(OwnerOf(Path(name)), owner) << name;
+  }
   EXPECT_EQ(ModeOf(Path("sim/copy.cfg")), 0644u);
-  EXPECT_EQ(OwnerOf(Path("sim/copy.cfg")), member);
+  EXPECT_EQ(OwnerOf(Path("sim/copy.cfg")), (FileOwner{kMember, kSharedGroup}));
   EXPECT_EQ(Names(Path("sim")), (std::set<std::string>{"Aircraft.cfg", "Gauges", "anyone.cfg",
-                                                       "copy.cfg", "locked.cfg"}));
+                                                       "copy.cfg", "locked.cfg", "writeonly.cfg"}));
   EXPECT_EQ(Names(Path("sim/Gauges/vk730m_cfg/joy")), std::set<std::string>{"joy.cfg"});
   EXPECT_EQ(Names(Path("sim/Gauges/vk730m_cfg/ap")), std::set<std::string>{"ap_k.dat"});
-  EXPECT_EQ(Names(Path("flights")), std::set<std::string>{"leg.flt.qv730msave"});
+  EXPECT_EQ(Names(Path("flights")),
+            (std::set<std::string>{"leg.flt.qv730msave", "linked.qv730msave"}));
+  EXPECT_EQ(Names(Path("sticky")), std::set<std::string>{"leg.flt.qv730msave"});
+  EXPECT_EQ(Names(Path("sticky_setgid")), std::set<std::string>{"joy.cfg"});
+
+  // The owner saves every file again.
+  const std::optional<std::string> ownerFailed =
+      RunAsFileOwner(dir_, [&]() -> std::string { return saveAll("owner's "); });
+  ASSERT_TRUE(ownerFailed.has_value());
+  EXPECT_EQ(*ownerFailed, "");
+  for (const Shared& f : files) {
+    SCOPED_TRACE(f.path);
+    EXPECT_EQ(Get(Path(f.path)), "owner's " + f.path);
+    EXPECT_EQ(ModeOf(Path(f.path)), f.mode);
+    EXPECT_EQ(OwnerOf(Path(f.path)), owner);
+  }
 }
 #endif
 
@@ -371,21 +503,45 @@ TEST_F(WholeFileTest, FileSizeLimitKeepsTheOldFile) {
   Put(path, "[main]\r\nlast_cfg=1\r\n");
   for (rlim_t limit : {rlim_t{0}, rlim_t{64}, rlim_t{300}}) {
     SCOPED_TRACE(limit);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-    rlimit small = saved;
-    small.rlim_cur = limit;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     WholeFileError error;
-    const bool written = WriteFileWhole(path, std::string(1000, 'x'), &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(WriteUnderSizeLimit(path, std::string(1000, 'x'), limit, &error));
     EXPECT_EQ(error.fault, WholeFileFault::kWriteFailed);
     EXPECT_EQ(error.code, EFBIG);
     EXPECT_EQ(Get(path), "[main]\r\nlast_cfg=1\r\n");
     EXPECT_EQ(Names(dir_), std::set<std::string>{"config.cfg"});
+  }
+}
+
+// The same limit in the middle of a write in place (the owner not handed on): the file held
+// 300 bytes of the new content when the write failed, and holds the old content again; where
+// putting it back fails too, the backup beside it holds it.
+TEST_F(WholeFileTest, AFailureInTheMiddleOfAWriteInPlaceKeepsTheOldContent) {
+  const fs::path path = Path("joy.cfg");
+  const std::string old = "[JOY]\r\nX=1\r\n";
+  for (bool undoFails : {false, true}) {
+    SCOPED_TRACE(undoFails ? "not undone" : "undone");
+    Put(path, old);
+    SetWholeFileFaultHookForTesting([undoFails](WholeFileStep step) {
+      if (step == WholeFileStep::kKeepOwner) return EPERM;
+      return step == WholeFileStep::kRestore && undoFails ? EIO : 0;
+    });
+    WholeFileError error;
+    const bool written = WriteUnderSizeLimit(path, std::string(1000, 'x'), 300, &error);
+    SetWholeFileFaultHookForTesting(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.fault, WholeFileFault::kWriteFailed);
+    EXPECT_EQ(error.code, EFBIG);
+    EXPECT_EQ(error.temporary, path);
+    if (undoFails) {
+      EXPECT_EQ(Get(path), std::string(300, 'x'));
+      ASSERT_FALSE(error.kept.empty());
+      EXPECT_EQ(Get(error.kept), old);
+      fs::remove(error.kept);
+    } else {
+      EXPECT_EQ(Get(path), old);
+      EXPECT_TRUE(error.kept.empty());
+    }
+    EXPECT_EQ(Names(dir_), std::set<std::string>{"joy.cfg"});
   }
 }
 #endif

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "whole_file_system.h"
 #include "windows_api.h"
@@ -68,7 +69,7 @@ int Inspect(const fs::path& path, OldFile* old) {
 
 int MayWrite(const fs::path& path) { return ::_waccess(path.c_str(), 2) == 0 ? 0 : errno; }
 
-int OpenNew(const fs::path& path, int* fd) {
+int OpenNew(const fs::path& path, int* fd, bool) {
   *fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                  _S_IREAD | _S_IWRITE);
   return *fd >= 0 ? 0 : errno;
@@ -77,6 +78,32 @@ int OpenNew(const fs::path& path, int* fd) {
 int OpenExisting(const fs::path& path, int* fd) {
   *fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   return *fd >= 0 ? 0 : errno;
+}
+
+int OpenForUpdate(const fs::path& path, int* fd) {
+  *fd = ::_wopen(path.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
+  return *fd >= 0 ? 0 : errno;
+}
+
+int ReadAll(int fd, std::string* content) {
+  content->clear();
+  if (::_lseeki64(fd, 0, SEEK_SET) != 0) return errno;
+  char chunk[65536];
+  for (;;) {
+    const int n = ::_read(fd, chunk, sizeof chunk);
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    content->append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+int Rewind(int fd) { return ::_lseeki64(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
+
+// _chsize, as every version of the C runtime the simulator's systems carry has it, takes sizes
+// below 2 GiB.
+int Truncate(int fd, std::size_t size) {
+  if (size > static_cast<std::size_t>(LONG_MAX)) return EFBIG;
+  return ::_chsize(fd, static_cast<long>(size)) == 0 ? 0 : errno;
 }
 
 int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written) {

@@ -52,6 +52,11 @@ bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string
     const MessageKey key = KeyOf(failure.fault, &namesTemporary);
     const std::string name = (namesTemporary ? failure.temporary : failure.target).string();
     *error = Message(key, {name, failure.code != 0 ? SystemErrorText(failure.code) : ""});
+    // A write in place that failed and could not be undone: where the old content is.
+    if (!failure.kept.empty()) {
+      *error += ". ";
+      *error += Message(MessageKey::kOldContentKept, {failure.kept.string()});
+    }
   }
   return false;
 }

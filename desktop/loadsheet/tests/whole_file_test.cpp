@@ -58,6 +58,36 @@ TEST(LoadsheetWholeFile, AFailingStepIsSaidWithTheFileAndTheReason) {
   }
 }
 
+// A file whose owner cannot be handed on is written in place; where that write fails and cannot
+// be undone, the message also names the backup file that holds the old content.
+TEST(LoadsheetWholeFile, AWriteInPlaceThatCannotBeUndoneNamesTheBackup) {
+  ScratchDir dir;
+  const std::string path = dir / "Aircraft.cfg";
+  WriteBytes(path, "[WEIGHT_AND_BALANCE]\r\nempty_weight = 121254\r\n");
+  platform::SetWholeFileFaultHookForTesting([](platform::WholeFileStep step) {
+    switch (step) {
+      case platform::WholeFileStep::kKeepOwner:
+        return EPERM;
+      case platform::WholeFileStep::kWrite:
+        return ENOSPC;
+      case platform::WholeFileStep::kRestore:
+        return EIO;
+      default:
+        return 0;
+    }
+  });
+  std::string error;
+  const bool written = WriteFileWhole(path, "[WEIGHT_AND_BALANCE]\r\nstation_load.0=1\r\n", &error);
+  platform::SetWholeFileFaultHookForTesting(nullptr);
+  EXPECT_FALSE(written);
+  const std::set<std::string> names = FolderNames(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string backup = dir / *names.begin();  // ".Aircraft.cfg...bak" sorts first
+  EXPECT_EQ(error, "Writing \"" + path + "\" failed: " + std::strerror(ENOSPC) +
+                       ". Its earlier content is kept in \"" + backup + "\".");
+  EXPECT_EQ(ReadBytes(backup), "[WEIGHT_AND_BALANCE]\r\nempty_weight = 121254\r\n");
+}
+
 // What is refused before anything is written, each with its own message.
 TEST(LoadsheetWholeFile, RefusedFilesAreSaidByName) {
   ScratchDir dir;

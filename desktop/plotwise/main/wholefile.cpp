@@ -76,7 +76,14 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
                          &failure)) {
     return true;
   }
-  if (error != nullptr) *error = Describe(path, failure);
+  if (error != nullptr) {
+    *error = Describe(path, failure);
+    // A write in place that failed and could not be undone: where the old content is.
+    if (!failure.kept.empty()) {
+      *error += QStringLiteral(". Its earlier content is kept in ") +
+                QDir::toNativeSeparators(FromNativePath(failure.kept));
+    }
+  }
   return false;
 }
 

@@ -58,6 +58,40 @@ TEST(WholeFileMessagesTest, AFailingStepIsSaidWithTheFileAndTheReason) {
   }
 }
 
+// A file whose owner cannot be handed on is written in place; where that write fails and cannot
+// be undone, the message also names the backup file that holds the old content.
+TEST(WholeFileMessagesTest, AWriteInPlaceThatCannotBeUndoneNamesTheBackup) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plotwise.ini");
+  ASSERT_TRUE(testing::WriteFile(path, "[SETUP]\r\nFSPath=old\r\n"));
+  platform::SetWholeFileFaultHookForTesting([](platform::WholeFileStep step) {
+    switch (step) {
+      case platform::WholeFileStep::kKeepOwner:
+        return EPERM;
+      case platform::WholeFileStep::kWrite:
+        return ENOSPC;
+      case platform::WholeFileStep::kRestore:
+        return EIO;
+      default:
+        return 0;
+    }
+  });
+  QString error;
+  const bool written = WriteFileWhole(path, "[SETUP]\r\nFSPath=new\r\n", &error);
+  platform::SetWholeFileFaultHookForTesting(nullptr);
+  EXPECT_FALSE(written);
+  const QStringList backups =
+      QDir(dir.path()).entryList(QStringList{".plotwise.ini.*.bak"}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(backups.size(), 1);
+  const QString backup = QDir::toNativeSeparators(dir.filePath(backups.front()));
+  EXPECT_EQ(error.toStdString(), ("Cannot write " + QDir::toNativeSeparators(path) + ": " +
+                                  Reason(ENOSPC) + ". Its earlier content is kept in " + backup)
+                                     .toStdString());
+  QFile read(backup);
+  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+  EXPECT_EQ(read.readAll(), "[SETUP]\r\nFSPath=old\r\n");
+}
+
 // What is refused before anything is written; a link is named by the file it leads to.
 TEST(WholeFileMessagesTest, RefusedFilesAreSaidByName) {
   QTemporaryDir dir;

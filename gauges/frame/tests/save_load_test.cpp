@@ -439,6 +439,76 @@ TEST_F(SaveLoadClient, AClientRegisteredAfterTheLoadAtStartIsGivenTheFlightsStat
   }
 }
 
+// A client loaded again starts with the flight's newest state: what the last save of the flight
+// gave, not what the flight's state file held when the owner started (nor a value set since and
+// not saved); and a save made while it was away, which holds nothing of it, leaves it that state.
+TEST_F(SaveLoadClient, AClientLoadedAgainStartsWithWhatTheLastSaveGave) {
+  for (bool fileAtStart : {true, false}) {
+    SCOPED_TRACE(fileAtStart ? "the flight had a state file" : "the flight had none");
+    Unload(kClient);
+    Unload(kOwner);
+    if (fileAtStart) {
+      ASSERT_TRUE(WriteStateFile(StateFile(), {{"CLIENT_value", 5.0}}));
+    } else {
+      fs::remove(StateFile());
+    }
+    Load(kOwner);
+    Load(kClient);
+    Tick(8);
+    EXPECT_EQ(Client("Value"), fileAtStart ? 5.0 : 0.0);
+    SetProbe(kClient, "Value", 8);
+    SaveFlight("leg.flt");
+    SetProbe(kClient, "Value", 9);
+    for (bool savedWhileAway : {false, true}) {
+      SCOPED_TRACE(savedWhileAway ? "saved while it was away" : "loaded again at once");
+      Unload(kClient);
+      if (savedWhileAway) SaveFlight("leg.flt");
+      Load(kClient);
+      Tick(4);
+      EXPECT_EQ(Client("LoadCalls"), 1.0);
+      EXPECT_EQ(Client("Value"), 8.0);
+    }
+    SaveFlight("leg.flt");
+    EXPECT_EQ(Saved()["CLIENT_value"], 8.0);
+  }
+}
+
+// The simulator opens another flight and loads the owner again: a client that holds the flight it
+// left takes the state of the flight opened, whether it gave its values to a save of the flight
+// it left or took them from its load; and the flight it left, opened again, comes back to it.
+// Another flight with no state file leaves it as it is, as a load that finds no file does.
+TEST_F(SaveLoadClient, AClientTakesTheStateOfAnotherFlightOpened) {
+  ASSERT_TRUE(WriteStateFile(StateFile("other.flt"), {{"CLIENT_value", 7.0}}));
+  for (bool bySave : {true, false}) {
+    SCOPED_TRACE(bySave ? "held by a save" : "held by the load at start");
+    Unload(kClient);
+    Unload(kOwner);
+    ASSERT_TRUE(WriteStateFile(StateFile(), {{"CLIENT_value", 5.0}}));
+    SetFlight("leg.flt");
+    Load(kOwner);
+    Load(kClient);
+    Tick(8);
+    ASSERT_EQ(Client("Value"), 5.0);
+    if (bySave) {
+      SetProbe(kClient, "Value", 6);
+      SaveFlight("leg.flt");
+    }
+    const double left = bySave ? 6.0 : 5.0;
+    const struct {
+      const char* flight;
+      double value;
+    } opened[] = {{"other.flt", 7.0}, {"leg.flt", left}, {"new.flt", left}};
+    for (const auto& o : opened) {
+      SCOPED_TRACE(o.flight);
+      SetFlight(o.flight);
+      Unload(kOwner);
+      Load(kOwner);
+      Tick(10);
+      EXPECT_EQ(Client("Value"), o.value);
+    }
+  }
+}
+
 // Anyone may set the simulator's named variables: a publication count that moves without a new
 // service neither registers the listeners twice nor loses them.
 TEST_F(SaveLoadClient, APublicationCountSetFromOutsideRegistersNothingTwice) {
@@ -510,32 +580,43 @@ TEST_F(SaveLoadClient, ASaveThatFailsLeavesThePreviousStateFileWhole) {
 
 #ifndef _WIN32
 // The simulator folder and the flight's state file belong to the account that installed the
-// simulator and are shared with a group: a member of the group saves the flight, and the state
-// file becomes the member's, in the group, with its mode, holding the new state.
+// simulator and are shared with a group: a member of the group saves the flight, in a folder with
+// or without the sticky bit, and the state file holds the new state and stays the owner's, in the
+// group, with its mode; so the owner, who is not in the group, saves the flight again after.
 TEST_F(SaveLoadClient, AGroupMemberSavesAStateFileAnotherUserOwns) {
   using namespace platform::test;
   if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
   Tick(6);
-  SetProbe(kClient, "Value", 5);
-  SaveFlight("leg.flt");
-  ASSERT_TRUE(ShareWithGroup(Folder(), 0775));
-  ASSERT_TRUE(ShareWithGroup(StateFile(), 0664));
-  const std::optional<std::string> failed = RunAsGroupMember(Folder(), [&]() -> std::string {
-    SetProbe(kClient, "Value", 6);
+  for (const mode_t folderMode : {0775, 01775, 03775}) {
+    SCOPED_TRACE(folderMode);
+    SetProbe(kClient, "Value", 5);
     SaveFlight("leg.flt");
-    return Probe(kOwner, "StateFileSaveFailed") == 0.0 ? "" : "the save failed";
-  });
-  if (!failed) GTEST_SKIP() << "cannot act as another user here";
-  EXPECT_EQ(*failed, "");
-  EXPECT_EQ(Saved()["CLIENT_value"], 6.0);
-  EXPECT_EQ(OwnerOf(StateFile()), (FileOwner{kMember, kSharedGroup}));
-  EXPECT_EQ(fs::status(StateFile()).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                fs::perms::group_write | fs::perms::others_read);
-  for (const std::string& name : FolderEntries()) {
-    if (name.find("leg.flt") != std::string::npos) {
-      EXPECT_EQ(name, "leg.flt.qv730msave");
+    ASSERT_TRUE(ShareWithGroup(Folder(), folderMode));
+    ASSERT_TRUE(ShareWithGroup(StateFile(), 0664));
+    auto saveWith = [&](double value) {
+      return [this, value]() -> std::string {
+        SetProbe(kClient, "Value", value);
+        SaveFlight("leg.flt");
+        return Probe(kOwner, "StateFileSaveFailed") == 0.0 ? "" : "the save failed";
+      };
+    };
+    const std::optional<std::string> failed = RunAsGroupMember(Folder(), saveWith(6));
+    if (!failed) GTEST_SKIP() << "cannot act as another user here";
+    EXPECT_EQ(*failed, "");
+    EXPECT_EQ(Saved()["CLIENT_value"], 6.0);
+    EXPECT_EQ(OwnerOf(StateFile()), (FileOwner{kFileOwner, kSharedGroup}));
+    EXPECT_EQ(fs::status(StateFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write | fs::perms::others_read);
+    EXPECT_EQ(RunAsFileOwner(Folder(), saveWith(7)), std::optional<std::string>(""));
+    EXPECT_EQ(Saved()["CLIENT_value"], 7.0);
+    EXPECT_EQ(OwnerOf(StateFile()), (FileOwner{kFileOwner, kSharedGroup}));
+    for (const std::string& name : FolderEntries()) {
+      if (name.find("leg.flt") != std::string::npos) {
+        EXPECT_EQ(name, "leg.flt.qv730msave");
+      }
     }
+    ASSERT_TRUE(fs::remove(StateFile()));
   }
 }
 #endif

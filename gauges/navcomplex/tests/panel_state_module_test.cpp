@@ -250,7 +250,8 @@ TEST_F(NavcomplexPanelState, TheAltimeterSettingIsSentForAPlausiblePressureOnly)
 }
 
 // The state file beside a flight whose path leaves no room for the suffix would have to be cut,
-// and a cut name could be the flight itself: nothing is saved and the flight stays as it was.
+// and a cut name could be the flight itself: nothing is saved and the flight stays as it was, and
+// the save shows as failed (StateFileSaveFailed), as any save that writes nothing.
 TEST_F(NavcomplexPanelState, AFlightPathTooLongForTheSuffixSavesAndLoadsNothing) {
   const std::size_t room = 259 - std::strlen(frame::kStateFileSuffix);
   const std::string base = FlightPath("x");
@@ -266,12 +267,16 @@ TEST_F(NavcomplexPanelState, AFlightPathTooLongForTheSuffixSavesAndLoadsNothing)
   EXPECT_FALSE(FileExists(flight + frame::kStateFileSuffix));
   // The cut name, 259 characters of it, is not written either.
   EXPECT_FALSE(FileExists((flight + frame::kStateFileSuffix).substr(0, 259)));
+  EXPECT_EQ(P("StateFileSaveFailed"), 1.0);
 
   // One character shorter fits exactly.
   const std::string fits = name.substr(1);
   WriteFile(FlightPath(fits), "the saved flight");
   SaveFlight(fits);
   EXPECT_EQ(ReadFile(FlightPath(fits) + frame::kStateFileSuffix).size(), 10400u);
+  EXPECT_EQ(P("StateFileSaveFailed"), 0.0);
+  SaveFlight(name);
+  EXPECT_EQ(P("StateFileSaveFailed"), 1.0);
 }
 
 // A value that is no number, or none its key may hold, leaves the global as a missing key does:

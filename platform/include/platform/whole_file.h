@@ -2,13 +2,20 @@
 // coefficients, the joystick assignments) and every file of the user's that the desktop programs
 // write (settings, the aircraft configuration, route files, saved sheets) is written whole: the
 // new content goes to a temporary file beside the file it replaces, under a name no other writer
-// picks; every write, the flush to the disk and the size the disk then holds are checked; the old
-// file's permissions (on Windows its attributes) are given to it, and its owner and group where
-// the system lets this user hand them on (a member of the file's group who may write it, but does
-// not own it, saves a file of their own in that group); and only then is it renamed over the old
-// one, which is never deleted first. A symbolic link is written through to the file it finally
-// names and stays a link. Any failure (a full disk, a read-only one) removes the temporary file
-// and leaves the old file as it was.
+// picks; the old file's owner and group, and its permissions (on Windows its attributes), are
+// given to it; every write, the flush to the disk and the size the disk then holds are checked;
+// and only then is it renamed over the old one, which is never deleted first. A symbolic link is
+// written through to the file it finally names and stays a link. Any failure (a full disk, a
+// read-only one) removes the temporary file and leaves the old file as it was.
+//
+// Where the system does not let this user hand the old file's owner or group on (a member of the
+// file's group who may write it, but does not own it), or refuses the replacement (a folder with
+// the sticky bit, where only a file's owner may replace it), the file is written in place
+// instead: its content is replaced, so that its owner, group, permissions and links stay. The
+// old content is first copied to a backup file beside it and flushed to the disk, so that it is
+// kept whatever happens to the write; the backup is removed once the new content is whole on the
+// disk, or once a failed write has been undone. A file this user may write but not read cannot
+// have its content kept, and is not written.
 //
 // Plain C++ over the operating system (POSIX, or the C runtime and Win32 on Windows: a module
 // that writes through it depends on nothing more), no Qt: each program turns a WholeFileError
@@ -35,19 +42,28 @@ enum class WholeFileFault {
   kFlushFailed,        // temporary: the content did not reach the disk
   kCloseFailed,        // temporary
   kCannotReadAttributes,  // target: its owner and permissions cannot be read (KeepAttributes)
-  kCannotKeepOwner,       // target: other than a refusal to hand the owner on (which saves)
-  kCannotKeepMode,        // target
-  kCannotReplace,         // target: the rename over it failed
+  // target: other than a refusal to hand the owner on; or that refusal, and the file cannot be
+  // opened and read to be written in place
+  kCannotKeepOwner,
+  kCannotKeepMode,  // target
+  // target: the rename over it failed; or it was refused, and the file cannot be opened and read
+  // to be written in place
+  kCannotReplace,
 };
 
 struct WholeFileError {
   WholeFileFault fault = WholeFileFault::kNone;
   // The file written, symbolic links followed (for kLinkLoop the path given).
   std::filesystem::path target;
-  // The temporary file beside it (removed again by then); for kCannotCreate the name tried.
+  // The temporary file beside it (removed again by then); for kCannotCreate the name tried. For
+  // a write in place, the backup file where copying the old content failed, and the file itself
+  // where writing the new content in its place failed.
   std::filesystem::path temporary;
   // The system's error number (errno), 0 where the system gave none.
   int code = 0;
+  // Where the old content stays when a write in place failed and could not be undone (the file
+  // may then hold part of the new content); empty otherwise.
+  std::filesystem::path kept;
 };
 
 // Writes bytes to path whole. A file whose permissions allow nobody to write it is read-only for
@@ -67,16 +83,20 @@ bool KeepAttributes(const std::filesystem::path& oldPath, const std::filesystem:
                     WholeFileError* error = nullptr);
 
 // The steps of a whole-file write, in order (KeepAttributes goes through the two Keep steps).
+// A write in place goes from kKeepOwner or kRename (refused with EPERM) to kBackUp, then kWrite,
+// kFlush and kCheckSize on the file itself, and after a failure there to kRestore.
 enum class WholeFileStep {
   kCheckTarget,  // the old file may be written
   kCreate,       // the temporary file
-  kWrite,        // each write of the content
   kKeepOwner,
+  kWrite,  // each write of the content
   kKeepMode,
   kFlush,      // the content reaches the disk
   kCheckSize,  // the disk holds every byte
   kClose,
   kRename,
+  kBackUp,   // a write in place: the old content copied beside the file
+  kRestore,  // a write in place that failed: the old content put back
 };
 
 // For tests: called before each step; an answer other than 0 makes that step fail with that

@@ -32,9 +32,9 @@ struct ISaveLoadS {
   // Asks every save listener for its values and, when the path is not null or empty, writes
   // them all to that file. A save asked for during a save (by a listener) does nothing.
   void(VK_FSAPI* Save)(const char* path);
-  // Appends a listener to the load list (duplicates allowed). After a load at start that read
-  // the flight's state file (SaveLoadServiceLoadAtStart), calls the new listener at once with
-  // that load's values, as that load would have.
+  // Appends a listener to the load list (duplicates allowed). Once the flight's state has been
+  // read or saved, calls the new listener at once with the flight's newest state, as the load
+  // at start would have (SaveLoadServiceLoadAtStart).
   void(VK_FSAPI* AddLoadListener)(SaveLoadListener listener);
   // Reads the file and calls every load listener; when the file does not open (or is refused,
   // see ReadStateFile), none is called. A load asked for during a load does nothing.
@@ -84,12 +84,18 @@ void SaveLoadServiceWithdraw();
 ISaveLoadS* SaveLoadServiceTable();
 // The load the owner makes when it starts, of the flight the simulator has open: reads the file
 // once, as Load does, and calls every load listener with the named variable kSaveLoadAtStartName
-// at 1 meanwhile. The values read are kept until the service is withdrawn or published again,
-// and a load listener added later is given them (AddLoadListener), so a module loaded after the
-// owner's start starts with the flight's state too. A client whose module has held the flight's
-// state since its own load has newer state than the file and leaves such a load alone (see
-// SaveLoadClient); a load asked for otherwise (Load) reaches every client.
+// at 1 meanwhile. The service keeps the flight's newest state until it is withdrawn or published
+// again: what this load or a load asked for (Load) read last, with what each save since gave for
+// its flight laid over it. A load listener added later is given that state (AddLoadListener), so
+// a module loaded after the owner's start, or loaded again, starts with the flight's newest
+// state too. A client whose module has held the same flight's state since its own load has that
+// state or a newer one and leaves such a delivery alone; one that holds another flight's state,
+// or none, takes it (see SaveLoadClient). A load asked for (Load) reaches every client.
 void SaveLoadServiceLoadAtStart(const char* path);
+// A flight save the owner could not hand to the service (no state file can be named for the
+// flight): it shows as a save that failed (the probe StateFileSaveFailed), as one the service
+// could not write.
+void SaveLoadServiceNoteUnsavedFlight();
 
 // ---- client side (every other module) ----------------------------------------------------------
 
@@ -98,18 +104,25 @@ void SaveLoadServiceLoadAtStart(const char* path);
 // of it) even where the new table has the old one's address.
 inline constexpr char kSaveLoadPublicationsName[] = "VK730M_SAVELOAD_PUBLICATIONS";
 // The simulator's named variable that is 1 while load listeners take the owner's load at its
-// start (or its values given to a listener added later), 0 otherwise.
+// start (or the flight's newest state given to a listener added later), 0 otherwise.
 inline constexpr char kSaveLoadAtStartName[] = "VK730M_SAVELOAD_AT_START";
+// The simulator's named variable that, while a load or a save calls its listeners, names the
+// flight whose state they are given or asked for (a number the service makes of the state file's
+// path, the same for every spelling the simulator's file names take as one); 0 otherwise, and
+// during a save that names no file.
+inline constexpr char kSaveLoadFlightName[] = "VK730M_SAVELOAD_FLIGHT";
 
 // A module's binding to the service: the table found by name, and the listeners it registered.
 // The simulator loads and unloads modules in any order, so a client keeps looking for the service
 // while it is not registered with the one published now, and registers again with a service
-// published anew. Every module starts with the flight's saved state once: it takes the owner's
-// load at start (or those values given to it when it registers later) until it has held the
-// flight's state, that is until a load reached it or a save asked it for its values; from then
-// on its own state is the newer one, and it leaves the load at start of an owner loaded again
-// alone. A load asked for otherwise reaches it always. The service calls the module's listeners
-// through the client: one client a module.
+// published anew. Every module starts with the state of the flight being opened: it takes the
+// owner's load at start (or the flight's newest state given to it when it registers later)
+// unless it holds that flight's state already, that is unless a load of that flight reached it
+// or a save of that flight asked it for its values since the module was loaded; its own state
+// is then the same or newer, and it leaves the load at start of an owner loaded again alone. A
+// delivery at start of another flight (the simulator opened another one) it takes. A load asked
+// for otherwise reaches it always. The service calls the module's listeners through the client:
+// one client a module.
 class SaveLoadClient {
  public:
   // Looks the table up by name while the listeners are not registered.
@@ -141,11 +154,13 @@ class SaveLoadClient {
   bool registered() const { return registeredWith_ != nullptr; }
 
   // What the listeners the client registers for its module's do: call them, but for a load at
-  // start once the module has held the flight's state; both mark that it has.
+  // start of the flight whose state the module holds; both mark which flight's state it holds.
   int32_t DeliverLoad(ISaveLoadS* service);
   int32_t DeliverSave(ISaveLoadS* service);
 
  private:
+  // The flight the load or save in progress is of (kSaveLoadFlightName), 0 for none.
+  static uint64_t DeliveredFlight();
   // Follow's registration with the table published now; the count's bits are taken as it stands
   // (anyone may set the simulator's named variables, and every value compares equal to itself).
   void Register(SaveLoadListener save, SaveLoadListener load);
@@ -156,9 +171,10 @@ class SaveLoadClient {
   SaveLoadListener load_ = nullptr;
   int32_t publicationsId_ = -1;  // the count's named variable, taken when registering
   uint64_t publication_ = 0;     // the count's bits when the listeners were registered
-  // Since the module was loaded a load reached its load listener, or a save its save listener:
-  // its state is the flight's, or grew from it.
-  bool heldFlightState_ = false;
+  // The flight (the bits of kSaveLoadFlightName) whose state the module holds: that of the last
+  // load that reached its load listener, or save that asked its save listener, since the module
+  // was loaded; its state is that flight's, or grew from it. 0: none yet.
+  uint64_t heldFlight_ = 0;
 };
 
 }  // namespace frame

@@ -31,4 +31,9 @@ bool WriteStateFile(const std::string& path, const StateValues& values);
 // kStateFileMaxBytes; at most kStateFileMaxRecords records are read.
 bool ReadStateFile(const std::string& path, StateValues& values);
 
+// Lays `values` over `into` as a load of the file WriteStateFile makes of them would give them:
+// names cut to 30 characters (of two that agree in those, the greater full name's value stands),
+// and a value that is not finite taking its name away.
+void MergeAsWritten(const StateValues& values, StateValues& into);
+
 }  // namespace frame

@@ -134,8 +134,9 @@ TEST_F(AbsuTuning, SaveThatCannotCompleteLeavesThePreviousFile) {
 
 #ifndef _WIN32
 // The coefficient file and its folders belong to the account that installed the simulator and
-// are shared with a group: a member of the group saves, the lamp lights and the file becomes the
-// member's, in the group, with its mode.
+// are shared with a group: a member of the group saves, the lamp lights, and the file holds the
+// edit and stays the owner's, in the group, with its mode; so the owner, who is not in the group,
+// saves it again after.
 TEST_F(AbsuTuning, AGroupMemberSavesACoefficientFileAnotherUserOwns) {
   using namespace platform::test;
   if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
@@ -148,19 +149,30 @@ TEST_F(AbsuTuning, AGroupMemberSavesACoefficientFileAnotherUserOwns) {
   ASSERT_TRUE(Load(kModule));
   ASSERT_TRUE(OpenGauge("AP_Service"));
   Tick();
+  // kren_kd up by 10 a step, and saved.
+  auto raiseAndSave = [&](int steps) {
+    return [this, steps]() -> std::string {
+      for (int i = 0; i < steps; ++i) {
+        Click("AP_Service", Point(314, 30), simhost::MouseEvent::kRight);
+      }
+      Click("AP_Service", Point(645, 30));
+      Tick();
+      return P("ApServiceSaveLampTicks") > 0.0 ? "" : "the lamp stayed dark";
+    };
+  };
   const std::optional<std::string> failed =
-      RunAsGroupMember(InFolder("gauges/vk730m_cfg/ap"), [&]() -> std::string {
-        Click("AP_Service", Point(314, 30), simhost::MouseEvent::kRight);  // kren_kd up by 10
-        Click("AP_Service", Point(645, 30));
-        Tick();
-        return P("ApServiceSaveLampTicks") > 0.0 ? "" : "the lamp stayed dark";
-      });
+      RunAsGroupMember(InFolder("gauges/vk730m_cfg/ap"), raiseAndSave(1));
   if (!failed) GTEST_SKIP() << "cannot act as another user here";
   EXPECT_EQ(*failed, "");
   const std::string bytes = ReadFile(kGainFile);
   ASSERT_EQ(bytes.size(), 640u);
   EXPECT_EQ(Cell(bytes, 1), 10.0);  // the file as the module read it, and the edit
-  EXPECT_EQ(OwnerOf(InFolder(kGainFile)), (FileOwner{kMember, kSharedGroup}));
+  EXPECT_EQ(OwnerOf(InFolder(kGainFile)), (FileOwner{kFileOwner, kSharedGroup}));
+  // The owner's save (this process has not seen the member's edit: from 0, two steps).
+  EXPECT_EQ(RunAsFileOwner(InFolder("gauges/vk730m_cfg/ap"), raiseAndSave(2)),
+            std::optional<std::string>(""));
+  EXPECT_EQ(Cell(ReadFile(kGainFile), 1), 20.0);
+  EXPECT_EQ(OwnerOf(InFolder(kGainFile)), (FileOwner{kFileOwner, kSharedGroup}));
   namespace fs = std::filesystem;
   EXPECT_EQ(fs::status(InFolder(kGainFile)).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |

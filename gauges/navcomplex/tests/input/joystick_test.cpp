@@ -720,8 +720,9 @@ TEST_F(JoystickFile, ASaveKeepsTheFilesModeAndLinkAndLeavesOtherFilesAlone) {
 
 #ifndef _WIN32
 // The assignments and their folder belong to the account that installed the simulator and are
-// shared with a group: a member of the group saves, and the file becomes the member's, in the
-// group, with its mode, holding the new assignment.
+// shared with a group: a member of the group saves, and the file holds the new assignment and
+// stays the owner's, in the group, with its mode; so the owner, who is not in the group, saves it
+// again after.
 TEST_F(JoystickFile, AGroupMemberSavesAnAssignmentFileAnotherUserOwns) {
   using namespace platform::test;
   if (!CanActAsGroupMember()) GTEST_SKIP() << "only root can hand files to another user";
@@ -735,12 +736,19 @@ TEST_F(JoystickFile, AGroupMemberSavesAnAssignmentFileAnotherUserOwns) {
   if (!failed) GTEST_SKIP() << "cannot act as another user here";
   EXPECT_EQ(*failed, "");
   EXPECT_NE(Read().find("KeyButton_8=4"), std::string::npos);
-  EXPECT_EQ(OwnerOf(path_), (FileOwner{kMember, kSharedGroup}));
+  EXPECT_EQ(OwnerOf(path_), (FileOwner{kFileOwner, kSharedGroup}));
   namespace fs = std::filesystem;
   EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                 fs::perms::group_write | fs::perms::others_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  tables_.commands[8] = {0, 5, 0};
+  auto save = [&]() -> std::string {
+    return JoyCfgWriteFile(path_.c_str(), ids_, 1, tables_) ? "" : "the save failed";
+  };
+  EXPECT_EQ(RunAsFileOwner(folder_, save), std::optional<std::string>(""));
+  EXPECT_NE(Read().find("KeyButton_8=5"), std::string::npos);
+  EXPECT_EQ(OwnerOf(path_), (FileOwner{kFileOwner, kSharedGroup}));
 }
 #endif
 
