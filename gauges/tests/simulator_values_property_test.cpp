@@ -5,8 +5,8 @@
 // declares. The simulator hands such values for a moment; a module must be whole again once the
 // simulator is.
 //
-// The cockpit is brought up once; the tokens are then driven a few at a time, each group after
-// the last, so that a group's lasting damage shows in the check after it.
+// For each such value the cockpit is brought up once; the tokens are then driven a few at a time,
+// each group after the last, so that a group's lasting damage shows in the check after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +35,9 @@ constexpr int kSaneTicks = 200;
 // every module's work while they are no numbers, so each goes alone.
 constexpr std::size_t kGroupSize = 8;
 
-class SimulatorValuesProperty : public testbed::ModuleTest {
+// Each value that is no number or absurd is its own case, on a cockpit of its own.
+class SimulatorValuesProperty : public testbed::ModuleTest,
+                                public ::testing::WithParamInterface<double> {
  protected:
   SimulatorValuesProperty() : ModuleTest({}) {}
 
@@ -122,7 +124,7 @@ class SimulatorValuesProperty : public testbed::ModuleTest {
   std::map<std::string, std::map<std::string, frame::KeyRange>> catalogues_;
 };
 
-TEST_F(SimulatorValuesProperty, EveryTokenNoNumberForAMomentLeavesEveryModuleWhole) {
+TEST_P(SimulatorValuesProperty, EveryTokenNoNumberForAMomentLeavesEveryModuleWhole) {
   WorkingCockpit();
   if (HasFatalFailure()) return;
   LearnCatalogues();
@@ -147,27 +149,35 @@ TEST_F(SimulatorValuesProperty, EveryTokenNoNumberForAMomentLeavesEveryModuleWho
   std::map<uint32_t, double> sane;
   for (uint32_t id : tokens) sane[id] = Token(id);
 
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  const double hostile[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, 1e300, -1e300};
-  for (double value : hostile) {
-    for (const auto& group : groups) {
-      std::ostringstream context;
-      context << "tokens";
-      for (uint32_t id : group) context << ' ' << id;
-      context << " at " << value << " for " << kHostileTicks << " ticks, then sane for "
-              << kSaneTicks;
-      // The tick counter and simulation time come back where they would have been.
-      const double tick = Token(1), seconds = Token(604);
-      for (uint32_t id : group) SetToken(id, value);
-      Tick(kHostileTicks);
-      for (uint32_t id : group) SetToken(id, sane[id]);
-      SetToken(1, tick + kHostileTicks);
-      SetToken(604, seconds + kHostileTicks / 18.0);
-      Tick(kSaneTicks);
-      CheckModules(context.str());
-      if (HasFailure()) return;  // the first group that does lasting damage, alone
-    }
+  const double value = GetParam();
+  for (const auto& group : groups) {
+    std::ostringstream context;
+    context << "tokens";
+    for (uint32_t id : group) context << ' ' << id;
+    context << " at " << value << " for " << kHostileTicks << " ticks, then sane for "
+            << kSaneTicks;
+    // The tick counter and simulation time come back where they would have been.
+    const double tick = Token(1), seconds = Token(604);
+    for (uint32_t id : group) SetToken(id, value);
+    Tick(kHostileTicks);
+    for (uint32_t id : group) SetToken(id, sane[id]);
+    SetToken(1, tick + kHostileTicks);
+    SetToken(604, seconds + kHostileTicks / 18.0);
+    Tick(kSaneTicks);
+    CheckModules(context.str());
+    if (HasFailure()) return;  // the first group that does lasting damage, alone
   }
 }
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+std::string ValueName(const ::testing::TestParamInfo<double>& info) {
+  if (std::isnan(info.param)) return "nan";
+  return std::string(info.param < 0 ? "minus_" : "plus_") +
+         (std::isinf(info.param) ? "inf" : "1e300");
+}
+INSTANTIATE_TEST_SUITE_P(Values, SimulatorValuesProperty,
+                         ::testing::Values(std::numeric_limits<double>::quiet_NaN(), kInf, -kInf,
+                                           1e300, -1e300),
+                         ValueName);
 
 }  // namespace
