@@ -1605,7 +1605,18 @@ namespace {
 // instructions: where the processor has them, 32-byte moves, sixteen to a turn, make the copy in
 // under half the instructions of a 16-byte loop (the library's copy of a large block is a string
 // move, which an instruction counter counts once a byte).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Under AddressSanitizer the library's copy is checked as one range at its call, where the loop
+// would be checked a word at a time.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VK_ADDRESS_SANITIZER 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(VK_ADDRESS_SANITIZER)
 [[gnu::target("avx2")]] void CopyWordsWide(uint32_t* to, const uint32_t* from, std::size_t words) {
   constexpr std::size_t kLane = sizeof(__m256i) / sizeof(uint32_t);
   std::size_t i = 0;
