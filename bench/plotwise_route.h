@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -50,10 +51,12 @@ inline QString CoordText(double degrees, bool latitude) {
 inline const QString kUnfittableName =
     QStringLiteral("Sheremetyevo-Alexander-Pushkin-International-Airport-Terminal-C");
 
-// The towns a real route from Moscow to St Petersburg passes, some with long names.
+// The towns a real route from Moscow to St Petersburg passes, some with long names, one with a
+// hyphen.
 inline const QStringList kTownNames = {QStringLiteral("Khimki"),
                                        QStringLiteral("Zelenograd"),
                                        QStringLiteral("Solnechnogorsk"),
+                                       QStringLiteral("Spas-Zaulok"),
                                        QStringLiteral("Klin"),
                                        QStringLiteral("Tver"),
                                        QStringLiteral("Torzhok"),
@@ -68,12 +71,35 @@ inline const QStringList kTownNames = {QStringLiteral("Khimki"),
                                        QStringLiteral("Kolpino"),
                                        QStringLiteral("Novoye Devyatkino Vsevolozhsky District")};
 
+// The sample database's waypoints, by identifier, name and type, in the order a route takes them:
+// every 7th a VOR.
+struct SampleWaypoint {
+  const char *id, *name, *type;
+};
+inline constexpr SampleWaypoint kSampleWaypoints[] = {{"TVR", "Tver", "Intersection"},
+                                                      {"CHD", "Chudovo", "NDB"},
+                                                      {"VLD", "Vladimir", "NDB"},
+                                                      {"BLG", "Bologoye", "VOR"},
+                                                      {"PRM", "Perm crossing", "Intersection"},
+                                                      {"TVR", "Tver", "Intersection"},
+                                                      {"CHD", "Chudovo", "NDB"},
+                                                      {"VLD", "Vladimir", "NDB"},
+                                                      {"PRM", "Perm crossing", "Intersection"},
+                                                      {"KZN", "Kazan", "VOR"},
+                                                      {"TVR", "Tver", "Intersection"},
+                                                      {"CHD", "Chudovo", "NDB"},
+                                                      {"VLD", "Vladimir", "NDB"},
+                                                      {"PRM", "Perm crossing", "Intersection"}};
+
 // What a long route is made of besides its length.
 struct RouteShape {
   QString firstName;       // of UUEE, when not its own
   bool townNames = false;  // points named after towns (kTownNames in turn), not after their ids
   int beaconEvery = 2;     // a short-range beacon on every such leg
   QString beaconName;      // every beacon's id, when not "M<point>"
+  // The points are the sample's waypoints (kSampleWaypoints in turn), under their own
+  // identifiers, names and types.
+  bool sampleWaypoints = false;
 };
 
 // The benchmark's usual route, UUEE named firstName when it is given.
@@ -86,8 +112,8 @@ inline RouteShape FirstNamed(const QString& firstName) {
 // A long route of `points` points stored in a database file, made once per size: from the sample
 // database's airport UUEE "Moscow Sheremetyevo" (or UUEE under shape.firstName) in a zigzag over
 // central Asia to ULLI "St Petersburg Pulkovo", its second point named kUnfittableName (unless
-// its points are named after towns), a short-range beacon on every other leg (or as the shape
-// says), all rows written in one transaction.
+// its points are named after towns or are the sample's waypoints), a short-range beacon on every
+// other leg (or as the shape says), all rows written in one transaction.
 class LongRouteDatabase {
  public:
   explicit LongRouteDatabase(int points, const QString& firstName = {})
@@ -114,6 +140,7 @@ class LongRouteDatabase {
             const double lat = 40.0 + (i % 2 != 0 ? 0.2 : 0.0) + (i / 1000) * 0.5;
             const double lon = 40.0 + (i % 1000) * 0.08;
             QString id = QStringLiteral("P%1").arg(i), name = id;
+            QString type = QStringLiteral("Intersection");
             const bool airport = i == 0 || i == points - 1;
             if (i == 0) {
               id = QStringLiteral("UUEE");
@@ -121,6 +148,11 @@ class LongRouteDatabase {
             } else if (i == points - 1) {
               id = QStringLiteral("ULLI");
               name = QStringLiteral("St Petersburg Pulkovo");
+            } else if (shape.sampleWaypoints) {
+              const SampleWaypoint& waypoint = kSampleWaypoints[i % std::size(kSampleWaypoints)];
+              id = QString::fromLatin1(waypoint.id);
+              name = QString::fromLatin1(waypoint.name);
+              type = QString::fromLatin1(waypoint.type);
             } else if (shape.townNames) {
               name = kTownNames[i % kTownNames.size()];
             } else if (i == 1) {
@@ -128,8 +160,7 @@ class LongRouteDatabase {
             }
             punkt.addBindValue(id);
             punkt.addBindValue(name);
-            punkt.addBindValue(airport ? QStringLiteral("Airport")
-                                       : QStringLiteral("Intersection"));
+            punkt.addBindValue(airport ? QStringLiteral("Airport") : type);
             punkt.addBindValue(CoordText(lat, true));
             punkt.addBindValue(CoordText(lon, false));
             punkt.addBindValue(10.0 - (i % 1000) * 0.01);

@@ -7,11 +7,15 @@
 // long is paginated page by page rather than laid out whole, which takes a second or two, so the
 // quick run (VK_BENCH_QUICK=1) measures both sizes as well.
 //
-// A real route of 20,000 points (RouteReportRealRoute: town names, some long, a correction beacon
-// "BLG" on every 11th leg), with the shipped template and with each of three edits a user makes
-// to it (RouteReportEdited...: the id bold with a class, the name in italics, an id and a title on
-// every row), within the same goals: its pages planned from the rows' text, counter LaidOut the
-// pages laid out to plan them.
+// A real route of 20,000 points (RouteReportRealRoute: town names, some long, one with a hyphen, a
+// correction beacon "BLG" on every 11th leg), with the shipped template and with each of four
+// edits a user makes to it (RouteReportEdited...: the id bold with a class, the name in italics,
+// an id and a title on every row, names that wrap), within the same goals: its pages planned from
+// the rows' text, counter LaidOut the pages laid out to plan them. So is a route from the sample's
+// airport under its own name over the sample's waypoints, every 7th a VOR, a beacon on every other
+// leg (RouteReportSampleRoute), with the shipped template and with a class that sets the VORs'
+// identifiers smaller (RouteReportEditedPointClass). Each edited template and the sample route
+// also within 3 times the real route with the shipped template.
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
@@ -128,6 +132,11 @@ const TemplateEdit kBoldIdWithClass = {{"<b>{{FRDB1.ID}}</b>", "<b class=\"id\">
 const TemplateEdit kItalicName = {{"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><br>"}};
 const TemplateEdit kRowAttributes = {
     {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" title=\"{{FRDB1.Name}}\">"}};
+const TemplateEdit kNamesWrap = {{"td.w { white-space: nowrap; }\n", ""}};
+const TemplateEdit kPointClass = {
+    {"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
+    {"td.w { white-space: nowrap; }\n",
+     "td.w { white-space: nowrap; }\nb.VOR { font-size: 8pt; }\n"}};
 
 void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
                         const TemplateEdit& edit) {
@@ -175,6 +184,8 @@ void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
 // A real route: points named after the towns it passes, a correction beacon "BLG" on every 11th
 // leg.
 const bench::RouteShape kRealRoute{{}, true, 11, QStringLiteral("BLG")};
+// The sample's airport and waypoints: every 7th point a VOR, a beacon on every other leg.
+const bench::RouteShape kSampleRoute{{}, false, 2, {}, true};
 
 // The filled and paginated report of a long route, or nothing after telling the benchmark why.
 std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
@@ -267,12 +278,20 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   for (const auto& [name, edit] :
        {std::pair{"BoldIdWithClass", &kBoldIdWithClass}, std::pair{"ItalicName", &kItalicName},
-        std::pair{"RowAttributes", &kRowAttributes}}) {
+        std::pair{"RowAttributes", &kRowAttributes}, std::pair{"NamesWrap", &kNamesWrap}}) {
     benchmark::RegisterBenchmark((std::string("RouteReportEdited") + name).c_str(),
                                  RouteReportPreview, kRealRoute, *edit)
         ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("RouteReportSampleRoute", RouteReportPreview, kSampleRoute,
+                               TemplateEdit{})
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportEditedPointClass", RouteReportPreview, kSampleRoute,
+                               kPointClass)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
       ->Arg(500)
       ->Arg(20000)

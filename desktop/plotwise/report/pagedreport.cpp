@@ -3,22 +3,27 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextLength>
+#include <QTextOption>
 #include <QTextTable>
 #include <QTextTableFormat>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <set>
+#include <string_view>
 
 namespace plotwise {
 namespace {
@@ -27,16 +32,16 @@ namespace {
 constexpr int kSampleRows = 40;
 // The rows tried on a page when no row tells how many fit.
 constexpr int kGuessedRows = 64;
-// The widest rows of each column kept, to stand in for one another in the sample.
+// The widest rows of each column kept in the sample.
 constexpr size_t kWidestRows = 4;
 // How much wider than its column's usual text, as a share of the page's width, a row's text is
-// to be left out of the sample that settles the columns' widths.
+// to be let wrap when the columns are narrowed to fit the page.
 constexpr double kOutlierShare = 0.125;
 // The markups of rows whose fonts are read, and how many are read from one document.
 constexpr size_t kReadMarkups = 600;
 constexpr size_t kMarkupsAtOnce = 100;
-// Kinds of rows (as many lines, in the same faces) whose height is measured.
-constexpr size_t kMaxKinds = 12;
+// Kinds of rows (of one markup, as many lines, in the same faces) whose height is measured.
+constexpr size_t kMaxKinds = 40;
 // What a page of rows of known height leaves below its last row, against the sums' rounding.
 constexpr double kHeightMargin = 0.05;
 // Page documents kept for drawing again (the pages on the screen and a few around them).
@@ -79,22 +84,26 @@ void DrawDocumentPage(QPainter* painter, QTextDocument& document, int page) {
   painter->restore();
 }
 
+// Gives the table `tableIndex` of the document the column widths, when it has as many columns.
+void WithWidths(QTextDocument& document, int tableIndex, const std::vector<double>& widths) {
+  if (widths.empty()) return;
+  QList<QTextTable*> tables;
+  CollectTables(document.rootFrame(), tables);
+  if (tableIndex >= 0 && tableIndex < tables.size() &&
+      tables[tableIndex]->columns() == static_cast<int>(widths.size())) {
+    QTextTableFormat format = tables[tableIndex]->format();
+    QList<QTextLength> constraints;
+    for (double width : widths) constraints << QTextLength(QTextLength::FixedLength, width);
+    format.setColumnWidthConstraints(constraints);
+    tables[tableIndex]->setFormat(format);
+  }
+}
+
 std::unique_ptr<QTextDocument> LaidOut(const QString& html, const QPageLayout& layout,
                                        int tableIndex = -1,
                                        const std::vector<double>& widths = {}) {
   auto document = MakeReportDocument(html, layout);
-  if (!widths.empty()) {
-    QList<QTextTable*> tables;
-    CollectTables(document->rootFrame(), tables);
-    if (tableIndex >= 0 && tableIndex < tables.size() &&
-        tables[tableIndex]->columns() == static_cast<int>(widths.size())) {
-      QTextTableFormat format = tables[tableIndex]->format();
-      QList<QTextLength> constraints;
-      for (double width : widths) constraints << QTextLength(QTextLength::FixedLength, width);
-      format.setColumnWidthConstraints(constraints);
-      tables[tableIndex]->setFormat(format);
-    }
-  }
+  WithWidths(*document, tableIndex, widths);
   document->pageCount();  // lays it out
   return document;
 }
@@ -111,39 +120,232 @@ QRectF CellRect(QTextDocument& document, QTextTable* table, int row, int column)
   return document.documentLayout()->blockBoundingRect(block);
 }
 
+// The faces the rows' texts are set in, each by a number that is the same for equal fonts, with
+// what is measured in them kept: the width of each text, how far a letter reaches beyond its
+// width, and the lines of a text wrapped to a cell's room. A route repeats its names and many of
+// its figures, and every row is read more than once.
+class Measures {
+ public:
+  int FaceOf(const QFont& font) {
+    const auto [at, added] = numbers_.try_emplace(font.key(), static_cast<int>(faces_.size()));
+    if (added) faces_.push_back(std::make_unique<Face>(font));
+    return at->second;
+  }
+  const QFontMetricsF& Metrics(int face) const { return FaceAt(face).metrics; }
+
+  // The width of a text in the face, as the layout sets it.
+  double Width(int face, const QString& text) {
+    Face& in = FaceAt(face);
+    // A text of figures and the like, none of them kerned beside the next: the sum of its
+    // characters' widths.
+    double sum = 0;
+    bool plain = true;
+    int before = -1;
+    for (const QChar c : text) {
+      const int at = PlainIndex(c);
+      if (at < 0 ||
+          (before >= 0 &&
+           in.kerned[static_cast<size_t>(before) * kPlainCount + static_cast<size_t>(at)])) {
+        plain = false;
+        break;
+      }
+      sum += in.advances[static_cast<size_t>(at)];
+      before = at;
+    }
+    if (plain) return sum;
+    const auto at = in.widths.constFind(text);
+    if (at != in.widths.constEnd()) return *at;
+    const double width = in.metrics.horizontalAdvance(text);
+    in.widths.insert(text, width);
+    return width;
+  }
+
+  // How far a letter's stroke reaches beyond its width: the layout keeps that room at a line's
+  // end.
+  double Overhang(int face, QChar letter) {
+    Face& in = FaceAt(face);
+    const auto at = in.overhangs.constFind(letter);
+    if (at != in.overhangs.constEnd()) return *at;
+    const double overhang = std::max(0.0, -in.metrics.rightBearing(letter));
+    in.overhangs.insert(letter, overhang);
+    return overhang;
+  }
+
+  // The lines a line of a cell's text (its texts, each in its face) takes in `room`, wrapped as
+  // the cell's block wraps it: at the breaks the language allows (blanks, after hyphens, ...), a
+  // word longer than the room broken between its letters. For each line the faces of its texts,
+  // sorted, each line closed by 0xFFFF; none when a line's end is not sure.
+  const QList<quint16>& Lines(std::vector<std::pair<int, QString>> texts, double room) {
+    // Figures that a face sets alike wrap alike: "P123 Klin" as "P000 Klin".
+    for (auto& [face, text] : texts) {
+      if (!FaceAt(face).DigitsAlike()) continue;
+      for (qsizetype k = 0; k < text.size(); ++k) {
+        if (text[k].isDigit() && text[k].unicode() < 0x80 &&
+            (k == 0 || DigitNeighbour(text[k - 1])) &&
+            (k + 1 == text.size() || DigitNeighbour(text[k + 1]))) {
+          text[k] = u'0';
+        }
+      }
+    }
+    QString key = QString::number(room, 'g', 17);
+    for (const auto& [face, text] : texts) {
+      key += QChar(0xFFFF);
+      key += QString::number(face);
+      key += QChar(0xFFFE);
+      key += text;
+    }
+    auto at = lines_.constFind(key);
+    if (at == lines_.constEnd()) at = lines_.insert(key, WrappedLines(texts, room));
+    return *at;
+  }
+
+ private:
+  // The characters of figures, coordinates and signs, which a face may set without kerning.
+  static constexpr char16_t kPlain[] = u"0123456789.,-+*/: NSEW";
+  static constexpr size_t kPlainCount = std::size(kPlain) - 1;
+  // The characters beside which a face's figures are checked for being set alike.
+  static constexpr char16_t kNeighbours[] =
+      u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,-+*/:";
+
+  struct Face {
+    explicit Face(const QFont& shown) : font(shown), metrics(shown) {
+      for (size_t k = 0; k < kPlainCount; ++k) {
+        advances[k] = metrics.horizontalAdvance(QString(QChar(kPlain[k])));
+      }
+      for (size_t k = 0; k < kPlainCount; ++k) {
+        for (size_t next = 0; next < kPlainCount; ++next) {
+          const QString pair = QString(QChar(kPlain[k])) + QChar(kPlain[next]);
+          kerned[k * kPlainCount + next] =
+              metrics.horizontalAdvance(pair) != advances[k] + advances[next];
+        }
+      }
+    }
+    // Whether its figures are as wide as one another, none kerned beside any of the neighbours:
+    // a text wraps alike whichever figures it holds. Found when first asked.
+    bool DigitsAlike() {
+      if (digitsAlike < 0) {
+        digitsAlike = 1;
+        const double zero = metrics.horizontalAdvance(QStringLiteral("0"));
+        for (char16_t digit = u'0'; digitsAlike == 1 && digit <= u'9'; ++digit) {
+          const QString alone(QChar{digit});
+          if (metrics.horizontalAdvance(alone) != zero) digitsAlike = 0;
+          for (const char16_t other : std::u16string_view(kNeighbours)) {
+            const QString beside(QChar{other});
+            const double width = metrics.horizontalAdvance(beside);
+            if (metrics.horizontalAdvance(alone + beside) != zero + width ||
+                metrics.horizontalAdvance(beside + alone) != width + zero) {
+              digitsAlike = 0;
+              break;
+            }
+          }
+        }
+      }
+      return digitsAlike == 1;
+    }
+
+    QFont font;
+    QFontMetricsF metrics;
+    // The plain characters' widths, and whether a pair of them is set otherwise than side by
+    // side, by the first's place and the next's.
+    std::array<double, kPlainCount> advances{};
+    std::array<bool, kPlainCount * kPlainCount> kerned{};
+    QHash<QString, double> widths;  // of the other texts measured
+    QHash<QChar, double> overhangs;
+    int digitsAlike = -1;  // -1 until asked
+  };
+
+  static int PlainIndex(QChar c) {
+    for (size_t k = 0; k < kPlainCount; ++k) {
+      if (c.unicode() == kPlain[k]) return static_cast<int>(k);
+    }
+    return -1;
+  }
+  static bool DigitNeighbour(QChar c) {
+    return c.unicode() < 0x80 &&
+           std::u16string_view(kNeighbours).find(c.unicode()) != std::u16string_view::npos;
+  }
+  Face& FaceAt(int face) const { return *faces_[static_cast<size_t>(face)]; }
+
+  // Lines as Lines gives them, or none when a line ends within a rounding of the room.
+  QList<quint16> WrappedLines(const std::vector<std::pair<int, QString>>& texts,
+                              double room) const {
+    QString line;
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto& [face, text] : texts) {
+      QTextCharFormat format;
+      format.setFont(FaceAt(face).font);
+      formats.append({static_cast<int>(line.size()), static_cast<int>(text.size()), format});
+      line += text;
+    }
+    QTextLayout layout(line);
+    if (!texts.empty()) layout.setFont(FaceAt(texts.front().first).font);
+    layout.setFormats(formats);
+    layout.setTextOption(option_);
+    QList<quint16> lines;
+    layout.beginLayout();
+    for (QTextLine next = layout.createLine(); next.isValid(); next = layout.createLine()) {
+      next.setLineWidth(room);
+      if (next.naturalTextWidth() > room - 0.02) {
+        layout.endLayout();
+        return {};
+      }
+      // The faces of the texts the line holds.
+      std::vector<quint16> faces;
+      for (qsizetype k = 0; k < formats.size(); ++k) {
+        const QTextLayout::FormatRange& range = formats[k];
+        if (range.start < next.textStart() + next.textLength() &&
+            range.start + range.length > next.textStart()) {
+          faces.push_back(static_cast<quint16>(texts[static_cast<size_t>(k)].first));
+        }
+      }
+      std::sort(faces.begin(), faces.end());
+      faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+      for (quint16 face : faces) lines << face;
+      lines << 0xFFFF;
+    }
+    layout.endLayout();
+    return lines;
+  }
+
+  std::map<QString, int> numbers_;
+  std::vector<std::unique_ptr<Face>> faces_;
+  QHash<QString, QList<quint16>> lines_;
+  // How a report's blocks wrap their lines.
+  const QTextOption option_ = QTextDocument().defaultTextOption();
+};
+
 // The fonts of a row's texts, told by a row of the same markup (the same tags with the same
-// attributes, so the same styles): the font of the text after each tag within a cell, by the
-// tag's place in the row (0 for the first tag), and for each a number that is the same for
-// equal fonts.
+// attributes that styles select, so the same styles): the face of the text after each tag within
+// a cell, by the tag's place in the row (0 for the first tag), -1 where it is not known.
 struct MarkupFonts {
-  std::vector<std::optional<QFont>> after;
-  std::vector<int> face;
+  std::vector<int> after;
   bool known() const { return !after.empty(); }
 };
 
-// A row's cells read from its markup: the width of each cell's widest line, and the lines the
-// row takes: each cell's lines, a line too long for its cell's room (when judged) wrapping onto
-// between minLines and maxLines lines unless its cell never wraps. The texts are measured in the
-// fonts of the row's markup. Unreadable (and so laid out to be judged) when the markup holds
-// anything but cells (with any attributes), inline tags whose fonts are known and line breaks,
-// a line whose wrapping at blanks cannot be told, or a character the font lacks.
+// A row's cells read from its markup: the width of each cell's widest line (as the layout counts
+// it, with the reach of its last letter), and the lines the row takes: each cell's lines, a line
+// too long for its cell's room (when judged) wrapping onto as many lines as the cell's block
+// gives it unless its cell never wraps. The texts are measured in the fonts of the row's markup.
+// Unreadable (and so laid out to be judged) when the markup holds anything but cells (with any
+// attributes), inline tags whose fonts are known and line breaks, a character the font lacks or
+// that may come from another font, or a line whose end in its room is not sure.
 //
 // Read loosely (no fonts of the markup known, for the columns' widths alone), the row's tags are
 // left out and its texts measured in their columns' fonts, bold within bold tags: the widths are
 // then near what a layout gives, and the row is never readable.
 struct RowText {
   bool readable = false;
-  int minLines = 0, maxLines = 0;
+  int lines = 0;
   std::vector<double> widths;
-  // The faces of each line's texts, each line closed by 0xFFFF and each cell by 0xFFFE: lines in
-  // other faces may be of another height.
+  // The faces of each line's texts (as the cell shows it, wrapped), each line closed by 0xFFFF and
+  // each cell by 0xFFFE: lines in other faces may be of another height.
   QList<quint16> faces;
 };
 
-// A column of the rows' table as the page lays it out: its cells' font, the room for their text
-// and whether their lines never wrap.
+// A column of the rows' table as the page lays it out: its cells' font (and the same in bold),
+// the room for their text and whether their lines never wrap.
 struct Column {
-  QFont font;
+  int face = 0, boldFace = 0;
   double room = 0;
   bool nowrap = true;
 };
@@ -161,51 +363,6 @@ QFont CellFont(const QTextTableCell& cell) {
   return first;
 }
 
-// The lines of a word broken between characters to fit `room`.
-int BrokenLines(const std::vector<double>& advances, double room) {
-  int lines = 1;
-  double used = 0;
-  for (double advance : advances) {
-    if (used > 0 && used + advance > room) {
-      ++lines;
-      used = 0;
-    }
-    used += advance;
-  }
-  return lines;
-}
-
-// The lines of a text (its characters and their advances) wrapped at its blanks to fit `room`,
-// each line filled with as many words as fit; 0 when a word is wider than the room (it would
-// break between its characters).
-int WrappedLines(const std::vector<double>& advances, const QString& chars, double room) {
-  int lines = 1;
-  double used = 0;    // the line up to the end of its last word
-  double word = 0;    // the word being read
-  double blanks = 0;  // the blanks before it
-  auto place = [&]() {
-    if (word > room) return false;
-    if (used > 0 && used + blanks + word > room) {
-      ++lines;
-      used = word;
-    } else {
-      used += (used > 0 ? blanks : 0) + word;
-    }
-    word = blanks = 0;
-    return true;
-  };
-  for (size_t k = 0; k < advances.size(); ++k) {
-    if (chars[static_cast<qsizetype>(k)] == u' ') {
-      if (word > 0 && !place()) return 0;
-      blanks += advances[k];
-    } else {
-      word += advances[k];
-    }
-  }
-  if (word > 0 && !place()) return 0;
-  return lines;
-}
-
 // Tags within a cell that change only the font of their text (and its colour or lines), which
 // a row of the same markup tells.
 bool InlineTag(QStringView name) {
@@ -214,7 +371,7 @@ bool InlineTag(QStringView name) {
       u"b",   u"strong", u"i",  u"em",  u"span", u"font", u"u",    u"s", u"strike", u"small",
       u"big", u"code",   u"tt", u"kbd", u"samp", u"var",  u"cite", u"a", u"abbr",   u"dfn"};
   for (const char16_t* known : kNames) {
-    if (name == QStringView(known)) return true;
+    if (name.compare(QStringView(known), Qt::CaseInsensitive) == 0) return true;
   }
   return false;
 }
@@ -231,129 +388,107 @@ QChar EntityChar(QStringView entity) {
 }
 
 RowText ReadRow(const QString& html, const std::vector<Column>& columns, const MarkupFonts& fonts,
-                bool judge) {
+                Measures& measures, bool judge) {
   const bool loose = !fonts.known();
   RowText text;
   const qsizetype size = html.size();
   bool inCell = false, bold = false, space = false;
-  int minLines = 0, maxLines = 0;
+  int lines = 0;    // the cell's
   size_t tags = 0;  // the tags read
   double line = 0, widest = 0;
-  std::vector<double> advances;  // of the line's characters, when judging
-  QString chars;                 // the line's characters, when judging
-  std::vector<int> faces;        // of the line's texts
-  bool breakable = false;        // the line may break between its words
-  bool breaks = false;           // or after other characters than blanks
-  QString run;                   // text in one font not yet measured
+  std::vector<std::pair<int, QString>> texts;  // the line's texts in their faces, when judging
+  std::vector<int> faces;                      // of the line's texts
+  QString run;                                 // text in one face not yet measured
   auto column = [&]() -> const Column* {
     const size_t index = text.widths.size();
     return index < columns.size() ? &columns[index] : nullptr;
   };
-  // The font of the text after the last tag, or null when it is not known.
-  auto font = [&]() -> std::optional<QFont> {
-    if (loose) {
-      QFont used = column()->font;
-      if (bold) used.setBold(true);
-      return used;
-    }
-    return tags < fonts.after.size() ? fonts.after[tags] : std::nullopt;
+  // The face of the text after the last tag, or -1 when it is not known.
+  auto face = [&]() -> int {
+    if (loose) return bold ? column()->boldFace : column()->face;
+    return tags < fonts.after.size() ? fonts.after[tags] : -1;
   };
   bool lost = false;  // a text in a font not known
+  QChar last;         // the line's last character but blanks, in the face lastFace (or -1)
+  int lastFace = -1;
   auto flush = [&]() {
     if (run.isEmpty()) return;
-    const std::optional<QFont> used = font();
-    if (!used) {
+    const int used = face();
+    if (used < 0) {
       lost = true;
       run.clear();
       return;
     }
-    const QFontMetricsF metrics(*used);
-    line += metrics.horizontalAdvance(run);
-    if (!loose) faces.push_back(fonts.face[tags]);
-    if (judge) {
-      for (QChar ch : std::as_const(run)) advances.push_back(metrics.horizontalAdvance(ch));
-      chars += run;
-    }
+    line += measures.Width(used, run);
+    if (!loose) faces.push_back(used);
+    if (judge) texts.emplace_back(used, run);
     run.clear();
   };
   // False when the line's wrapping cannot be told from its text.
   auto endLine = [&]() {
     if (run.endsWith(u' ')) run.chop(1);
     flush();
+    // The layout keeps room for its last letter's stroke beyond the letter's width.
+    if (lastFace >= 0) line += measures.Overhang(lastFace, last);
+    lastFace = -1;
     widest = std::max(widest, line);
-    bool known = true;
     const Column& at = *column();
     if (!judge || line <= at.room + 0.01 || at.nowrap) {
       // A line that never wraps is one line however wide (the column's widths are fixed, so a
       // wider text changes no other cell's lines).
-      ++minLines;
-      ++maxLines;
+      ++lines;
+      std::sort(faces.begin(), faces.end());
+      faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+      for (int used : faces) text.faces << static_cast<quint16>(used);
+      text.faces << 0xFFFF;
     } else {
-      // Counted for a little less room as well, in case the layout's sums differ.
-      double sum = 0;
-      for (double advance : advances) sum += advance;
-      const double margin = std::fabs(sum - line) < 0.01 ? 0.05 : 1.0;  // 1 when kerned
-      if (breaks) {
-        known = false;
-      } else if (breakable) {
-        // Words wrapped at their blanks, as long as every word fits the room.
-        const int most = WrappedLines(advances, chars, at.room + 0.01);
-        const int least = WrappedLines(advances, chars, at.room - margin);
-        known = most > 0 && least > 0;
-        minLines += most;
-        maxLines += least;
-      } else {
-        // A word longer than its room breaks between characters, each line filled as far as
-        // it goes.
-        minLines += BrokenLines(advances, at.room + 0.01);
-        maxLines += BrokenLines(advances, at.room - margin);
-      }
+      const QList<quint16>& wrapped = measures.Lines(texts, at.room);
+      if (wrapped.isEmpty()) return false;
+      lines += static_cast<int>(wrapped.count(0xFFFF));
+      text.faces << wrapped;
     }
-    std::sort(faces.begin(), faces.end());
-    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
-    for (int face : faces) text.faces << static_cast<quint16>(face);
-    text.faces << 0xFFFF;
     line = 0;
-    advances.clear();
-    chars.clear();
+    texts.clear();
     faces.clear();
-    space = breakable = breaks = false;
-    return known;
+    space = false;
+    return true;
   };
   for (qsizetype i = 0; i < size; ++i) {
     const QChar c = html[i];
     if (c == u'<') {
       const qsizetype close = html.indexOf(u'>', i);
       if (close < 0) return {};
-      QString tag = html.mid(i + 1, close - i - 1).trimmed().toLower();
-      const qsizetype blank = tag.indexOf(u' ');
-      const QString name = blank < 0 ? tag : tag.left(blank);
+      const QStringView tag = QStringView(html).mid(i + 1, close - i - 1).trimmed();
+      qsizetype length = 0;
+      while (length < tag.size() && !tag[length].isSpace()) ++length;
+      const QStringView name = tag.left(length);
+      const auto is = [&name](QStringView known) {
+        return name.compare(known, Qt::CaseInsensitive) == 0;
+      };
       i = close;
-      if (name == u"td") {
+      if (is(u"td")) {
         if (inCell || !column()) return {};
         inCell = true;
-        bold = space = breakable = breaks = false;
-        minLines = maxLines = 0;
+        bold = space = false;
+        lines = 0;
         line = widest = 0;
-        advances.clear();
-        chars.clear();
+        texts.clear();
         faces.clear();
-      } else if (name == u"/td") {
+      } else if (is(u"/td")) {
         if (!inCell || !endLine()) return {};
         text.widths.push_back(widest);
         text.faces << 0xFFFE;
-        text.minLines = std::max(text.minLines, minLines);
-        text.maxLines = std::max(text.maxLines, maxLines);
+        text.lines = std::max(text.lines, lines);
         inCell = false;
-      } else if (name == u"br" || name == u"br/") {
+      } else if (is(u"br") || is(u"br/")) {
         if (!inCell || !endLine()) return {};
       } else if (inCell && (InlineTag(name) || loose)) {
         // Text in another font from here on: the markup's, or bold in the cell's font when read
         // loosely.
         flush();
-        if (name == u"b" || name == u"strong") bold = true;
-        if (name == u"/b" || name == u"/strong") bold = false;
-      } else if (name != u"tr" && name != u"/tr" && !loose) {
+        if (is(u"b") || is(u"strong")) bold = true;
+        if (is(u"/b") || is(u"/strong")) bold = false;
+      } else if (!is(u"tr") && !is(u"/tr") && !loose) {
         return {};
       }
       ++tags;
@@ -380,20 +515,17 @@ RowText ReadRow(const QString& html, const std::vector<Column>& columns, const M
       space = true;
       continue;
     }
-    const std::optional<QFont> used = font();
-    if (!used) return {};
-    if (space && (line > 0 || !run.isEmpty())) breakable = true;
+    const int used = face();
+    if (used < 0) return {};
     space = false;
-    if (ch.unicode() > 0x7F) {
-      // Other characters than these may break a line or come from another font.
-      if (!loose && ch.unicode() != 0xA0 && !(ch.isLetterOrNumber() && ch.unicode() < 0x0530)) {
-        return {};
-      }
-      if (!loose && !QFontMetricsF(*used).inFont(ch)) return {};
-    } else if (ch == u'-' || ch == u'/' || ch == u'?' || ch == u'!' || ch == u'%') {
-      breakable = breaks = true;
+    if (ch.unicode() > 0x7F && !loose) {
+      // Other characters than these may come from another font.
+      if (ch.unicode() != 0xA0 && !(ch.isLetterOrNumber() && ch.unicode() < 0x0530)) return {};
+      if (!measures.Metrics(used).inFont(ch)) return {};
     }
     run += ch;
+    last = ch;
+    lastFace = used;
   }
   if (inCell || lost) return {};
   text.readable = !loose;
@@ -405,11 +537,17 @@ std::vector<int> Overflowing(const RowText& text, const std::vector<Column>& col
   std::vector<int> overflowing;
   for (size_t column = 0; column < text.widths.size() && column < columns.size(); ++column) {
     const Column& at = columns[column];
-    if (at.nowrap && at.room > 0 && text.widths[column] > at.room + 0.5) {
+    if (at.nowrap && at.room > 0 && text.widths[column] > at.room + 0.01) {
       overflowing.push_back(static_cast<int>(column));
     }
   }
   return overflowing;
+}
+
+// The columns with those given wrapping their lines.
+std::vector<Column> Wrapped(std::vector<Column> columns, const std::vector<int>& wrapping) {
+  for (int column : wrapping) columns[static_cast<size_t>(column)].nowrap = false;
+  return columns;
 }
 
 // The row's markup with the cells of the columns given wrapping their lines (white-space:
@@ -483,7 +621,7 @@ QString MarkedRow(const QString& html) {
 
 // The fonts of the marked row `row` of the table (MarkedRow): empty when a cell's text holds
 // no mark.
-MarkupFonts ReadMarkedFonts(QTextTable* table, int row) {
+MarkupFonts ReadMarkedFonts(QTextTable* table, int row, Measures& measures) {
   static const QRegularExpression kMark(QStringLiteral("@(\\d+)@"));
   MarkupFonts fonts;
   for (int column = 0; column < table->columns(); ++column) {
@@ -494,19 +632,11 @@ MarkupFonts ReadMarkedFonts(QTextTable* table, int row) {
         const QTextFragment fragment = it.fragment();
         for (auto mark = kMark.globalMatch(fragment.text()); mark.hasNext();) {
           const size_t tag = mark.next().captured(1).toULong();
-          if (tag >= fonts.after.size()) fonts.after.resize(tag + 1);
-          fonts.after[tag] = fragment.charFormat().font();
+          if (tag >= fonts.after.size()) fonts.after.resize(tag + 1, -1);
+          fonts.after[tag] = measures.FaceOf(fragment.charFormat().font());
         }
       }
     }
-  }
-  if (fonts.after.empty()) return {};
-  std::vector<QString> keys;
-  for (const auto& font : fonts.after) {
-    const QString key = font ? font->key() : QString();
-    const auto at = std::find(keys.begin(), keys.end(), key);
-    fonts.face.push_back(static_cast<int>(at - keys.begin()));
-    if (at == keys.end()) keys.push_back(key);
   }
   return fonts;
 }
@@ -526,36 +656,54 @@ std::vector<double> ColumnWidths(QTextDocument& document, QTextTable* table) {
   return widths;
 }
 
-// Whether the style sheets of the markup select elements by their ids ("#name").
-bool SelectsIds(const QString& html) {
+// What the style sheets of a markup select elements by: the classes (".name") and ids ("#name")
+// their selectors name, in lower case; everything when a sheet holds rules this does not read
+// (an at-rule, an attribute selector).
+struct Selected {
+  bool everything = false;
+  std::set<QString> classes, ids;
+  bool Class(const QString& name) const { return everything || classes.count(name.toLower()) != 0; }
+  bool Id(const QString& name) const { return everything || ids.count(name.toLower()) != 0; }
+};
+
+Selected SelectorNames(const QString& html) {
+  Selected selected;
+  const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'-' || c == u'_'; };
   for (qsizetype at = html.indexOf(QStringLiteral("<style"), 0, Qt::CaseInsensitive); at >= 0;
        at = html.indexOf(QStringLiteral("<style"), at + 1, Qt::CaseInsensitive)) {
     const qsizetype open = html.indexOf(u'>', at);
     const qsizetype close = html.indexOf(QStringLiteral("</style"), at, Qt::CaseInsensitive);
-    if (open < 0) return false;
-    int depth = 0;  // of braces: a "#" outside them is in a selector
+    if (open < 0) break;
+    const qsizetype end = close < 0 ? html.size() : close;
+    int depth = 0;  // of braces: outside them is a selector
     bool comment = false;
-    for (qsizetype i = open + 1; i < (close < 0 ? html.size() : close); ++i) {
+    for (qsizetype i = open + 1; i < end; ++i) {
       const QChar c = html[i];
       if (comment) {
-        if (c == u'*' && i + 1 < html.size() && html[i + 1] == u'/') comment = false;
-      } else if (c == u'/' && i + 1 < html.size() && html[i + 1] == u'*') {
+        if (c == u'*' && i + 1 < end && html[i + 1] == u'/') comment = false;
+      } else if (c == u'/' && i + 1 < end && html[i + 1] == u'*') {
         comment = true;
       } else if (c == u'{') {
         ++depth;
       } else if (c == u'}') {
         depth = std::max(0, depth - 1);
-      } else if (c == u'#' && depth == 0) {
-        return true;
+      } else if (depth == 0 && (c == u'@' || c == u'[')) {
+        selected.everything = true;
+      } else if (depth == 0 && (c == u'.' || c == u'#')) {
+        qsizetype name = i + 1;
+        while (name < end && nameChar(html[name])) ++name;
+        (c == u'.' ? selected.classes : selected.ids)
+            .insert(html.mid(i + 1, name - i - 1).toLower());
+        i = name - 1;
       }
     }
   }
-  return false;
+  return selected;
 }
 
-// A tag without the attributes that never change how its element is laid out: a title, and an
-// id when no style selects by ids. The tag's other attributes are kept as written.
-QString LaidOutTag(QStringView tag, bool ids) {
+// A tag without the attributes that never change how its element is laid out: a title, an id no
+// style selects, the classes no style selects. The tag's other attributes are kept as written.
+QString LaidOutTag(QStringView tag, const Selected& selected) {
   QString kept;
   qsizetype i = 0;
   // The name, then each attribute with the blanks before it.
@@ -567,6 +715,7 @@ QString LaidOutTag(QStringView tag, bool ids) {
     const qsizetype nameStart = i;
     while (i < tag.size() && !tag[i].isSpace() && tag[i] != u'=' && tag[i] != u'>') ++i;
     const QStringView name = tag.mid(nameStart, i - nameStart);
+    QStringView value;
     qsizetype j = i;
     while (j < tag.size() && tag[j].isSpace()) ++j;
     if (j < tag.size() && tag[j] == u'=') {
@@ -574,9 +723,12 @@ QString LaidOutTag(QStringView tag, bool ids) {
       while (j < tag.size() && tag[j].isSpace()) ++j;
       if (j < tag.size() && (tag[j] == u'"' || tag[j] == u'\'')) {
         const qsizetype end = tag.indexOf(tag[j], j + 1);
+        value = tag.mid(j + 1, (end < 0 ? tag.size() : end) - j - 1);
         j = end < 0 ? tag.size() : end + 1;
       } else {
+        const qsizetype valueStart = j;
         while (j < tag.size() && !tag[j].isSpace() && tag[j] != u'>') ++j;
+        value = tag.mid(valueStart, j - valueStart);
       }
       i = j;
     }
@@ -584,17 +736,26 @@ QString LaidOutTag(QStringView tag, bool ids) {
       kept += tag.mid(i);  // the closing ">"
       break;
     }
-    const bool neutral = name.compare(u"title", Qt::CaseInsensitive) == 0 ||
-                         (!ids && name.compare(u"id", Qt::CaseInsensitive) == 0);
-    if (!neutral) kept += tag.mid(start, i - start);
+    if (name.compare(u"title", Qt::CaseInsensitive) == 0) continue;
+    if (name.compare(u"id", Qt::CaseInsensitive) == 0) {
+      if (selected.Id(value.toString())) kept += tag.mid(start, i - start);
+    } else if (name.compare(u"class", Qt::CaseInsensitive) == 0 && !selected.everything) {
+      QStringList classes;
+      for (const QStringView one : value.split(u' ', Qt::SkipEmptyParts)) {
+        if (selected.Class(one.toString())) classes << one.toString();
+      }
+      if (!classes.isEmpty()) kept += QStringLiteral(" class=\"%1\"").arg(classes.join(u' '));
+    } else {
+      kept += tag.mid(start, i - start);
+    }
   }
   return kept;
 }
 
 // A row's markup without its text: its tags with the attributes that change their layout, in
 // order. Rows with the same markup are laid out in the same styles; a row whose markup differs
-// from the model row's (a class or a style filled from a value) is laid out to be judged.
-QString RowMarkup(const QString& html, bool ids) {
+// from the model row's (a class or a style filled from a value) is measured apart.
+QString RowMarkup(const QString& html, const Selected& selected, QHash<QString, QString>& laidOut) {
   QString markup;
   for (qsizetype i = html.indexOf(u'<'); i >= 0; i = html.indexOf(u'<', i)) {
     const qsizetype close = html.indexOf(u'>', i);
@@ -602,7 +763,16 @@ QString RowMarkup(const QString& html, bool ids) {
       markup += html.mid(i);
       break;
     }
-    markup += LaidOutTag(QStringView(html).mid(i, close - i + 1), ids);
+    const QStringView tag = QStringView(html).mid(i, close - i + 1);
+    if (!tag.contains(u'=')) {
+      markup += tag;  // no attribute that could be left out
+    } else {
+      // Rows repeat their tags: each is read once.
+      const QString whole = tag.toString();
+      auto at = laidOut.find(whole);
+      if (at == laidOut.end()) at = laidOut.insert(whole, LaidOutTag(tag, selected));
+      markup += *at;
+    }
     i = close + 1;
   }
   return markup;
@@ -658,9 +828,225 @@ int KeptRows(QTextDocument& document, int tableIndex) {
   return kept;
 }
 
-// A kind of regular rows: as many lines, in the same faces, so as tall; its height is measured
-// once.
+// Where a table's right edge lies, its border included: its left edge (its first cell's text, less
+// that cell's padding and border, the spacing and the table's border) and its width (the layout's
+// frame of a table holds the table's margins as well, and lies at its first cell's text).
+double TableRight(QTextDocument& document, QTextTable* table) {
+  const QTextTableFormat format = table->format();
+  const QTextTableCell cell = table->cellAt(0, 0);
+  const QTextTableCellFormat own = cell.format().toTableCellFormat();
+  const double padding = own.hasProperty(QTextFormat::TableCellLeftPadding)
+                             ? own.leftPadding()
+                             : std::max(0.0, format.cellPadding());
+  const double border =
+      own.hasProperty(QTextFormat::TableCellLeftBorder) ? own.leftBorder() : format.border();
+  const double spacing = format.borderCollapse() ? 0.0 : std::max(0.0, format.cellSpacing());
+  QAbstractTextDocumentLayout* layout = document.documentLayout();
+  const double left = layout->blockBoundingRect(cell.firstCursorPosition().block()).left() -
+                      padding - border - spacing - format.border();
+  return left + layout->frameBoundingRect(table).width() - format.leftMargin() -
+         format.rightMargin();
+}
+
+// The width of a block's widest word: what its text needs to wrap at its word boundaries only,
+// once its cell wraps (a cell that never wraps holds no-break spaces between its words).
+double WidestWord(const QTextBlock& block) {
+  QString text = block.text();
+  text.replace(QChar::Nbsp, u' ');
+  QTextLayout layout(text, block.charFormat().font());
+  layout.setFormats(block.textFormats());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  double widest = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(1);  // a word on each line
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return widest;
+}
+
+// A page far wider than any line of a report.
+constexpr double kWidePage = 100000;
+
+// The markup's document with its first table as wide as its texts make it, on a page wide enough
+// for every line: each of the table's columns as wide as its widest line. `width` is the width
+// the markup asks for the table.
+std::unique_ptr<QTextDocument> LaidOutNatural(const QString& html, const QPageLayout& layout,
+                                              QTextLength* width) {
+  auto document = MakeReportDocument(html, layout);
+  document->setPageSize(QSizeF(kWidePage, document->pageSize().height()));
+  if (QTextTable* table = TableOf(*document, 0)) {
+    QTextTableFormat format = table->format();
+    *width = format.width();
+    format.setWidth(QTextLength());
+    table->setFormat(format);
+  }
+  document->pageCount();  // lays it out
+  return document;
+}
+
+// Widths of columns together `total` wide, whose natural widths (each as wide as its widest line)
+// are `natural`: when these fit, each its natural width and, when the table asks for a width
+// (stretch), an equal share of the rest, as the layout gives a table of its own. Else the widest
+// ones cut down to one width, as far as it takes, but none below its width in the first of the
+// `lower` widths (each lower than the one before); when those alone are too wide, they are cut
+// down the same way, none below the next; and when even the last are too wide, these in
+// proportion.
+std::vector<double> FitWidths(const std::vector<double>& natural,
+                              const std::vector<std::vector<double>>& lower, double total,
+                              bool stretch) {
+  const size_t count = natural.size();
+  std::vector<double> fitted = natural;
+  if (count == 0) return fitted;
+  double sum = 0;
+  for (double width : natural) sum += width;
+  if (sum <= total) {
+    if (stretch) {
+      for (double& width : fitted) width += (total - sum) / static_cast<double>(count);
+    }
+    return fitted;
+  }
+  std::vector<double> widths = natural;
+  for (const std::vector<double>& lowest : lower) {
+    std::vector<double> low(count);
+    double lowSum = 0;
+    for (size_t column = 0; column < count; ++column) {
+      low[column] = std::min(lowest[column], widths[column]);
+      lowSum += low[column];
+    }
+    if (lowSum <= total) {
+      // The widest cut to one width: the widest width that keeps them within total.
+      const auto cutTo = [&](double cut) {
+        double within = 0;
+        for (size_t column = 0; column < count; ++column) {
+          fitted[column] = std::min(widths[column], std::max(cut, low[column]));
+          within += fitted[column];
+        }
+        return within;
+      };
+      double under = 0, over = *std::max_element(widths.begin(), widths.end());
+      for (int step = 0; step < 50; ++step) {
+        const double middle = (under + over) / 2;
+        (cutTo(middle) <= total ? under : over) = middle;
+      }
+      cutTo(under);
+      return fitted;
+    }
+    widths = low;
+  }
+  double lowSum = 0;
+  for (double width : widths) lowSum += width;
+  for (size_t column = 0; column < count; ++column) {
+    fitted[column] =
+        lowSum > 0 ? widths[column] * total / lowSum : total / static_cast<double>(count);
+  }
+  return fitted;
+}
+
+// The widths in whole units (the layout rounds a column's width to one), together no wider than
+// they were: each rounded down, the units that leaves given to those that lost the most.
+std::vector<double> WholeWidths(const std::vector<double>& widths) {
+  std::vector<double> whole(widths.size());
+  std::vector<std::pair<double, size_t>> lost;
+  double left = 0;
+  for (size_t column = 0; column < widths.size(); ++column) {
+    whole[column] = std::floor(widths[column] + 1e-6);
+    left += widths[column] - whole[column];
+    lost.emplace_back(widths[column] - whole[column], column);
+  }
+  std::sort(lost.rbegin(), lost.rend());
+  for (size_t k = 0; k < lost.size() && left >= 1 - 1e-6; ++k, left -= 1) {
+    whole[lost[k].second] += 1;
+  }
+  return whole;
+}
+
+// How far each column of the rows' table is narrowed to fit the page, each step taken only when
+// the one before is too wide: the width of its texts (but those that stand out by more than
+// `outlier` from its usual one) and of its header's words; then of its texts alone (a header word
+// may break); then of their words (a text wraps at its blanks, a figure stays whole); then a few
+// letters. A column's widest figures are what it is for; a long name wraps on its page. Each in
+// whole units, as the layout rounds a text's width up. Told by the sample rows (`chosen`, read
+// as `texts`) in the table of their natural layout.
+std::vector<std::vector<double>> NarrowedWidths(QTextTable* table, const std::vector<int>& chosen,
+                                                const std::vector<RowText>& texts,
+                                                const std::vector<Column>& columns,
+                                                const Measures& measures, double outlier) {
+  const size_t count = columns.size();
+  const double padding = 2 * std::max(0.0, table->format().cellPadding());
+  std::vector<double> ideal(count, 0.0), whole(count, 0.0), words(count, 0.0), letters(count, 0.0);
+  const int header = table->format().headerRowCount();
+  const bool sampled = table->rows() == header + static_cast<int>(chosen.size());
+  // The width a cell's blocks need to wrap at their words only.
+  const auto widestWord = [&](int row, int column) {
+    double widest = 0;
+    const QTextTableCell cell = table->cellAt(row, column);
+    if (cell.row() != row || cell.column() != column || cell.columnSpan() != 1) return widest;
+    for (auto block = cell.begin(); !block.atEnd(); ++block) {
+      if (!block.currentBlock().isValid()) continue;
+      widest = std::max(widest, std::ceil(WidestWord(block.currentBlock()) - 0.01) + padding);
+    }
+    return widest;
+  };
+  for (size_t column = 0; column < count; ++column) {
+    const auto at = static_cast<int>(column);
+    letters[column] =
+        std::ceil(4 * measures.Metrics(columns[column].face).averageCharWidth()) + padding;
+    for (int row = 0; row < header; ++row)
+      ideal[column] = std::max(ideal[column], widestWord(row, at));
+    std::vector<double> all;
+    for (int row : chosen) {
+      const RowText& text = texts[static_cast<size_t>(row)];
+      if (column < text.widths.size()) all.push_back(text.widths[column]);
+    }
+    if (all.empty()) continue;
+    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2),
+                     all.end());
+    const double usual = all[all.size() / 2];
+    for (size_t k = 0; k < chosen.size(); ++k) {
+      const RowText& text = texts[static_cast<size_t>(chosen[k])];
+      if (column >= text.widths.size() || text.widths[column] > usual + outlier) continue;
+      whole[column] = std::max(whole[column], std::ceil(text.widths[column] - 0.01) + padding);
+      if (sampled)
+        words[column] = std::max(words[column], widestWord(header + static_cast<int>(k), at));
+    }
+    ideal[column] = std::max(ideal[column], whole[column]);
+    if (!sampled) words[column] = whole[column];
+  }
+  return {ideal, whole, words, letters};
+}
+
+// The rows of a page's table (by their place among its rows after the header) with a cell that
+// never wraps holding a line wider than its column's room, and those cells' columns.
+std::map<int, std::vector<int>> WideCells(QTextTable* table, const std::vector<Column>& columns) {
+  std::map<int, std::vector<int>> wide;
+  const int header = table->format().headerRowCount();
+  if (table->columns() != static_cast<int>(columns.size())) return wide;
+  for (int row = header; row < table->rows(); ++row) {
+    for (int column = 0; column < table->columns(); ++column) {
+      const Column& at = columns[static_cast<size_t>(column)];
+      const QTextTableCell cell = table->cellAt(row, column);
+      if (!at.nowrap || cell.row() != row || cell.column() != column) continue;
+      bool over = false;
+      for (auto block = cell.begin(); !over && !block.atEnd(); ++block) {
+        const QTextLayout* lines = block.currentBlock().layout();
+        for (int line = 0; lines && !over && line < lines->lineCount(); ++line) {
+          over = lines->lineAt(line).naturalTextWidth() > at.room + 0.01;
+        }
+      }
+      if (over) wide[row - header].push_back(column);
+    }
+  }
+  return wide;
+}
+
+// A kind of regular rows: of one markup, as many lines, in the same faces, so as tall; its height
+// is measured once.
 struct Kind {
+  int markup;
   int lines;
   QList<quint16> faces;
   int row;              // a row of the kind
@@ -713,6 +1099,8 @@ struct PagedReport::Pagination {
   int modelMarkup = 0;
   std::vector<int> otherKinds;
   bool ModelKind(int row) const { return markupOf[static_cast<size_t>(row)] == modelMarkup; }
+  // The faces of the texts, and what is measured in them.
+  Measures measures;
   // The fonts of each markup's texts, where they are known.
   std::vector<MarkupFonts> fonts;
   const MarkupFonts& FontsOf(int row) const {
@@ -723,6 +1111,8 @@ struct PagedReport::Pagination {
 
   // The rows' table's columns; empty when the rows are no table's rows the head opens.
   std::vector<Column> columns;
+  // Each row's text read before the columns' room is known (its lines not judged).
+  std::vector<RowText> texts;
   // The row the others are measured by, or -1 (every page is then laid out).
   int model = -1;
   // The kinds of regular rows and each row's kind (-1: irregular).
@@ -779,10 +1169,11 @@ bool PagedReport::ReadMarkups(Pagination& p) const {
   p.markupOf.resize(static_cast<size_t>(p.rows));
   std::map<QString, int> numbers;  // each markup's number
   std::vector<int> count;          // each markup's rows
-  const bool ids = SelectsIds(parts_.head);
+  const Selected selected = SelectorNames(parts_.head);
+  QHash<QString, QString> laidOut;  // each tag without the attributes no style selects
   for (int i = 0; i < p.rows; ++i) {
-    const auto [at, added] =
-        numbers.try_emplace(RowMarkup(parts_.rows.at(i), ids), static_cast<int>(p.firstOf.size()));
+    const auto [at, added] = numbers.try_emplace(RowMarkup(parts_.rows.at(i), selected, laidOut),
+                                                 static_cast<int>(p.firstOf.size()));
     if (added) {
       p.firstOf.push_back(i);
       count.push_back(0);
@@ -811,8 +1202,11 @@ void PagedReport::ReadColumns(Pagination& p) const {
     const int row = table->format().headerRowCount();
     for (int column = 0; column < table->columns(); ++column) {
       const QTextTableCell cell = table->cellAt(row, column);
-      const QTextCursor first = cell.firstCursorPosition();
-      p.columns.push_back({CellFont(cell), 0, first.blockFormat().nonBreakableLines()});
+      QFont font = CellFont(cell);
+      const int face = p.measures.FaceOf(font);
+      font.setBold(true);
+      p.columns.push_back({face, p.measures.FaceOf(font), 0,
+                           cell.firstCursorPosition().blockFormat().nonBreakableLines()});
     }
   }
   const auto first = LaidOut(parts_.head + probeHtml, layout_);
@@ -840,7 +1234,8 @@ void PagedReport::ReadFonts(Pagination& p) const {
     const int header = table ? table->format().headerRowCount() : 0;
     if (!table || table->rows() != header + static_cast<int>(end - first)) continue;
     for (size_t markup = first; markup < end; ++markup) {
-      p.fonts[markup] = ReadMarkedFonts(table, header + static_cast<int>(markup - first));
+      p.fonts[markup] =
+          ReadMarkedFonts(table, header + static_cast<int>(markup - first), p.measures);
     }
   }
 }
@@ -851,8 +1246,10 @@ bool PagedReport::ChooseWidths(Pagination& p) {
   // The rows that hold each column's widest texts, widest first.
   std::vector<std::vector<std::pair<double, int>>> widest(columns.size());
   int model = -1;  // the first row of the model's markup that could be read
+  p.texts.resize(static_cast<size_t>(rows));
   for (int i = 0; i < rows; ++i) {
-    const RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), false);
+    const RowText& text = p.texts[static_cast<size_t>(i)] =
+        ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), p.measures, false);
     if (text.readable && model < 0 && p.ModelKind(i)) model = i;
     for (size_t column = 0; column < text.widths.size() && column < widest.size(); ++column) {
       auto& most = widest[column];
@@ -865,94 +1262,89 @@ bool PagedReport::ChooseWidths(Pagination& p) {
     }
     if (i % 1000 == 999 && !p.Report(rows / 4 + i / 4)) return false;
   }
-  // The columns' widths: a page of the first rows, every column's widest row and the first row
-  // of each other markup, laid out as the template says; every page document then gets these
-  // widths, so that its rows lie as they lie in the sample whichever rows it holds. A row whose
-  // text cannot fit the page's width (a word longer than its column can grow, in a cell that keeps
-  // its lines whole) would make every page's table as wide: the rows that stand out far (by an
-  // eighth of the page's width) are left out of the sample, most first, until its table fits the
-  // page (a column's next widest row standing in for its widest), and such a row overflows on its
-  // page alone.
-  std::vector<double> room;  // each column's room for its text
-  {
-    std::vector<int> chosen;
-    for (int i = 0; i < std::min(rows, kSampleRows); ++i) chosen.push_back(i);
-    for (const auto& most : widest) {
-      for (const auto& [width, row] : most) chosen.push_back(row);
-    }
-    chosen.insert(chosen.end(), p.otherKinds.begin(), p.otherKinds.end());
-    std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    // How far each row's text stands out of its columns' usual width.
-    std::vector<std::vector<double>> texts;
-    for (int row : chosen)
-      texts.push_back(ReadRow(parts_.rows.at(row), columns, p.FontsOf(row), false).widths);
-    std::vector<double> usual(columns.size(), 0.0);
+  // The sample the columns' widths are settled from: the first rows, every column's widest rows
+  // and the first row of each other markup. Every page document then gets these widths, so that
+  // its rows lie as they lie in the sample whichever rows it holds.
+  std::vector<int> chosen;
+  for (int i = 0; i < std::min(rows, kSampleRows); ++i) chosen.push_back(i);
+  for (const auto& most : widest) {
+    for (const auto& [width, row] : most) chosen.push_back(row);
+  }
+  chosen.insert(chosen.end(), p.otherKinds.begin(), p.otherKinds.end());
+  std::sort(chosen.begin(), chosen.end());
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  QString html = continuation_;
+  for (int row : chosen) html += parts_.rows.at(row);
+  // Each column's natural width (its widest line on one line), and what the table adds to its
+  // columns (borders, spacing, margins).
+  QTextLength asked;
+  const auto natural = LaidOutNatural(html, layout_, &asked);
+  QTextTable* table = TableOf(*natural, 0);
+  std::vector<double> widths = ColumnWidths(*natural, table);
+  p.model = -1;
+  if (!table || widths.size() != columns.size()) return true;
+  const double padding = 2 * std::max(0.0, table->format().cellPadding());
+  double sum = 0;
+  for (double width : widths) sum += width;
+  const double around = TableRight(*natural, table) - sum;
+  // The table as wide as the template asks (its texts' width unless it gives one), within the
+  // page: its columns together `total` wide.
+  const double pageWidth = ReportPageSize(layout_).width();
+  double wanted = sum + around;
+  if (asked.type() == QTextLength::PercentageLength) wanted = pageWidth * asked.rawValue() / 100;
+  if (asked.type() == QTextLength::FixedLength) wanted = asked.rawValue();
+  const double total = std::min(wanted, pageWidth) - around;
+  const bool stretch = asked.type() != QTextLength::VariableLength;
+  std::vector<std::vector<double>> lower =
+      NarrowedWidths(table, chosen, p.texts, columns, p.measures, pageWidth * kOutlierShare);
+  std::vector<double> targets = WholeWidths(FitWidths(widths, lower, total, stretch));
+  // The sample laid out with those widths, its rows as drawn (a cell that never wraps wrapping
+  // where its text is wider than its room): the widths the layout gives, and the table within the
+  // page. A column the layout made wider (a text it cannot wrap) is given that width from then
+  // on, and the others fitted again.
+  std::vector<double> room;
+  for (int attempt = 0;; ++attempt) {
     for (size_t column = 0; column < columns.size(); ++column) {
-      std::vector<double> all;
-      for (const auto& text : texts) {
-        if (column < text.size()) all.push_back(text[column]);
-      }
-      if (all.empty()) continue;
-      std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
-      usual[column] = all[all.size() / 2];
+      columns[column].room = targets[column] - padding;
     }
-    std::vector<std::pair<double, int>> standing;  // how far it stands out, its row
-    for (size_t i = 0; i < chosen.size(); ++i) {
-      double most = 0;
-      for (size_t column = 0; column < texts[i].size() && column < usual.size(); ++column) {
-        most = std::max(most, texts[i][column] - usual[column]);
-      }
-      if (most > 0) standing.emplace_back(most, chosen[i]);
+    QString drawn = continuation_;
+    for (int row : chosen) {
+      const std::vector<int> overflowing = Overflowing(p.texts[static_cast<size_t>(row)], columns);
+      drawn +=
+          overflowing.empty() ? parts_.rows.at(row) : Wrapping(parts_.rows.at(row), overflowing);
     }
-    std::sort(standing.rbegin(), standing.rend());
-    const double pageWidth = ReportPageSize(layout_).width();
-    // Only a text far wider than its column's usual one is left out: a column's widest figures
-    // are what the column is for.
-    while (!standing.empty() && standing.back().first < pageWidth * kOutlierShare) {
-      standing.pop_back();
+    const auto sample = LaidOut(drawn, layout_, 0, targets);
+    QTextTable* laid = TableOf(*sample, 0);
+    widths_ = ColumnWidths(*sample, laid);
+    if (!laid || widths_.size() != columns.size()) {
+      widths_.clear();
+      break;
     }
-    std::set<int> left;
-    for (size_t attempt = 0;; ++attempt) {
-      std::set<int> sampled(p.otherKinds.begin(), p.otherKinds.end());
-      for (int i = 0; i < std::min(rows, kSampleRows); ++i) sampled.insert(i);
-      for (const auto& most : widest) {
-        for (const auto& [width, row] : most) {
-          if (left.count(row) == 0) {
-            sampled.insert(row);
-            break;
-          }
-        }
-      }
-      QString html = continuation_;
-      for (int row : sampled) {
-        if (left.count(row) == 0) html += parts_.rows.at(row);
-      }
-      const auto sample = LaidOut(html, layout_);
-      QTextTable* table = TableOf(*sample, 0);
-      widths_ = ColumnWidths(*sample, table);
-      room.clear();
-      for (size_t column = 0; table && column < widths_.size(); ++column) {
-        room.push_back(
-            CellRect(*sample, table, table->format().headerRowCount(), static_cast<int>(column))
-                .width());
-      }
-      if (!table || widths_.empty() || attempt >= std::min<size_t>(standing.size(), 8) ||
-          left.size() + 1 >= chosen.size()) {
-        break;
-      }
-      const int last = table->columns() - 1;
-      const QRectF edge = CellRect(*sample, table, table->format().headerRowCount(), last);
-      if (edge.right() <= pageWidth + 0.5) break;
-      left.insert(standing[attempt].second);
+    room.clear();
+    for (size_t column = 0; column < widths_.size(); ++column) {
+      room.push_back(
+          CellRect(*sample, laid, laid->format().headerRowCount(), static_cast<int>(column))
+              .width());
     }
+    if (TableRight(*sample, laid) <= pageWidth + 0.01 || attempt == 3) break;
+    bool wider = false;
+    for (size_t column = 0; column < columns.size(); ++column) {
+      if (widths_[column] > targets[column] + 0.01) {
+        widths[column] = std::max(widths[column], widths_[column]);
+        for (std::vector<double>& bound : lower) bound[column] = widths[column];
+        wider = true;
+      }
+    }
+    if (!wider) break;
+    targets = WholeWidths(FitWidths(widths, lower, total, stretch));
   }
   if (widths_.size() == columns.size() && room.size() == columns.size()) {
     for (size_t column = 0; column < room.size(); ++column) columns[column].room = room[column];
+    p.model = model;
   } else {
-    model = -1;
+    widths_.clear();
+    for (Column& column : columns) column.room = 0;
   }
-  p.model = model;
   return true;
 }
 
@@ -960,62 +1352,75 @@ bool PagedReport::SortRows(Pagination& p) {
   const std::vector<Column>& columns = p.columns;
   const int rows = p.rows;
   // The model is the first row of its markup whose lines are known from its text: a row whose
-  // lines cannot be told (a name that wraps where its breaks are uncertain) is laid out with its
-  // own page and sends no other row there.
+  // lines cannot be told is laid out with its own page and sends no other row there.
   int lines = -1;
   QList<quint16> faces;
   if (p.model >= 0) {
     int chosen = -1;
     for (int i = p.model; i < rows && chosen < 0; ++i) {
       if (!p.ModelKind(i)) continue;
-      const RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), true);
-      if (text.readable && text.widths.size() == columns.size() && text.minLines == text.maxLines &&
-          Overflowing(text, columns).empty()) {
+      RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), p.measures, true);
+      if (!text.readable) continue;
+      if (const std::vector<int> overflowing = Overflowing(text, columns); !overflowing.empty()) {
+        text = ReadRow(parts_.rows.at(i), Wrapped(columns, overflowing), p.FontsOf(i), p.measures,
+                       true);
+      }
+      if (text.readable && text.widths.size() == columns.size()) {
         chosen = i;
-        lines = text.minLines;
+        lines = text.lines;
         faces = text.faces;
       }
     }
     p.model = chosen;
   }
   if (!p.Report(rows / 2)) return false;
-  // A row is regular when it has the model's markup and its lines are known from its text (a
-  // line in a cell that never wraps is one line, however wide): it is then as tall as any row of
-  // its kind, the rows of as many lines, in the same faces. A row of no measured kind is
-  // irregular. So is a row with a text wider than the room of its cell that never wraps (left out
-  // of the widths' sample): that cell wraps on the row's page, so that it takes no room from the
-  // other columns and keeps the table within the page.
+  // A row is regular when the fonts of its markup are known and its lines are known from its
+  // text (a line in a cell that never wraps is one line, however wide): it is then as tall as any
+  // row of its kind, the rows of its markup of as many lines, in the same faces. A row of no
+  // measured kind is irregular. A row with a text wider than the room of its cell that never wraps
+  // has that cell wrap on the row's page, so that it takes no room from the other columns and
+  // keeps the table within the page.
   std::vector<Kind>& kinds = p.kinds;
   p.kindOf.assign(static_cast<size_t>(rows), -1);
-  if (p.model >= 0) kinds.push_back({lines, faces, p.model});
+  if (p.model >= 0) kinds.push_back({p.modelMarkup, lines, faces, p.model});
+  static const MarkupFonts kLoose;
   for (int i = 0; i < rows; ++i) {
-    const bool judged = !kinds.empty() && p.ModelKind(i);
-    RowText text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), judged);
+    const bool judged = !kinds.empty() && p.FontsOf(i).known();
+    // The lines read before are its lines unless a line is wider than its wrapping cell's room.
+    RowText text = std::move(p.texts[static_cast<size_t>(i)]);
+    bool wraps = false;
+    for (size_t column = 0; column < text.widths.size() && column < columns.size(); ++column) {
+      const Column& at = columns[column];
+      wraps = wraps || (!at.nowrap && text.widths[column] > at.room + 0.01);
+    }
+    if (judged && wraps) text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), p.measures, true);
     bool told = judged && text.readable;  // the row's lines told
-    if (judged && !text.readable) text = ReadRow(parts_.rows.at(i), columns, p.FontsOf(i), false);
+    if (!text.readable && p.FontsOf(i).known()) {
+      // Its widths at least, read loosely (a row of unknown fonts was read so before).
+      text = ReadRow(parts_.rows.at(i), columns, kLoose, p.measures, false);
+    }
     std::vector<int> overflowing = Overflowing(text, columns);
     if (!overflowing.empty()) {
-      if (judged) {
+      if (told) {
         // Its lines as the cells that wrap take them.
-        std::vector<Column> wrapping = columns;
-        for (int column : overflowing) wrapping[static_cast<size_t>(column)].nowrap = false;
-        text = ReadRow(parts_.rows.at(i), wrapping, p.FontsOf(i), true);
+        text = ReadRow(parts_.rows.at(i), Wrapped(columns, overflowing), p.FontsOf(i), p.measures,
+                       true);
         told = text.readable;
       }
       wrapped_.emplace(i, std::move(overflowing));
     }
-    if (told) {
-      if (text.widths.size() == columns.size() && text.minLines == text.maxLines) {
-        size_t kind = 0;
-        while (kind < kinds.size() &&
-               (kinds[kind].lines != text.minLines || kinds[kind].faces != text.faces)) {
-          ++kind;
-        }
-        if (kind == kinds.size() && kinds.size() < kMaxKinds) {
-          kinds.push_back({text.minLines, text.faces, i});
-        }
-        if (kind < kinds.size()) p.kindOf[static_cast<size_t>(i)] = static_cast<int>(kind);
+    if (told && text.widths.size() == columns.size()) {
+      const int markup = p.markupOf[static_cast<size_t>(i)];
+      size_t kind = 0;
+      while (kind < kinds.size() &&
+             (kinds[kind].markup != markup || kinds[kind].lines != text.lines ||
+              kinds[kind].faces != text.faces)) {
+        ++kind;
       }
+      if (kind == kinds.size() && kinds.size() < kMaxKinds) {
+        kinds.push_back({markup, text.lines, text.faces, i});
+      }
+      if (kind < kinds.size()) p.kindOf[static_cast<size_t>(i)] = static_cast<int>(kind);
     }
     if (i % 1000 == 999 && !p.Report(rows / 2 + i / 2)) return false;
   }
@@ -1025,14 +1430,16 @@ bool PagedReport::SortRows(Pagination& p) {
 
 void PagedReport::MeasureKinds(Pagination& p) const {
   // Each kind's height is measured once, on a page of model rows with a row of each other kind
-  // among them.
+  // among them, the page tall enough for them all.
   std::vector<Kind>& kinds = p.kinds;
   if (kinds.empty()) return;
   const double pageHeight = PageSize().height();
-  const QString& model = parts_.rows.at(p.model);
+  const QString model = DrawnRow(p.model);
   QString html = continuation_ + model + model;
   for (size_t kind = 1; kind < kinds.size(); ++kind) html += DrawnRow(kinds[kind].row) + model;
-  const auto sample = LaidOut(html, layout_, 0, widths_);
+  const auto sample = MakeReportDocument(html, layout_);
+  sample->setPageSize(QSizeF(PageSize().width(), kWidePage));
+  WithWidths(*sample, 0, widths_);
   QTextTable* table = TableOf(*sample, 0);
   const int header = table ? table->format().headerRowCount() : 0;
   if (table && table->rows() == header + 2 * static_cast<int>(kinds.size())) {
@@ -1047,14 +1454,10 @@ void PagedReport::MeasureKinds(Pagination& p) const {
       p.laterBase = bottoms[0] - height;
     }
     for (size_t kind = 1; p.laterBase >= 0 && kind < kinds.size(); ++kind) {
-      // Known when the row and the model row below it lie on the page, the model as tall as
-      // ever.
+      // Known when the model row below it is as tall as ever.
       const double own = bottoms[2 * kind] - bottoms[2 * kind - 1];
       const double below = bottoms[2 * kind + 1] - bottoms[2 * kind];
-      if (own > 0 && std::fabs(below - height) < 0.01 &&
-          bottoms[2 * kind + 1] + p.foot <= pageHeight) {
-        kinds[kind].height = own;
-      }
+      if (own > 0 && std::fabs(below - height) < 0.01) kinds[kind].height = own;
     }
   }
   if (p.laterBase >= 0) {
@@ -1130,8 +1533,7 @@ bool PagedReport::LayOutPage(const Pagination& p, int row, int& end, bool head, 
   if (!regular) {
     // Irregular rows: lay the page out and keep the rows that lie whole on it (the last rows
     // too, so that the tail's pages never break a row either).
-    ++laidOutPages_;
-    const auto document = LaidOutPage({row, end, false, head, false});
+    const auto document = LaidOutWithin(p, {row, end, false, head, false});
     const int kept = KeptRows(*document, table);
     alone = head && kept == 0;
     // The rows kept lie as they did when no row widened a column (the rows after them change
@@ -1142,8 +1544,7 @@ bool PagedReport::LayOutPage(const Pagination& p, int row, int& end, bool head, 
   if (settled) AddPage({row, end, false, head, false}, 1);
   while (!alone && !settled) {
     const PageDocument page{row, end, end == rows, head, false};
-    ++laidOutPages_;
-    const auto document = LaidOutPage(page);
+    const auto document = LaidOutWithin(p, page);
     if (!page.last && end - row > 1) {
       // Checked again without the rows that went: they may have widened a column.
       const int kept = KeptRows(*document, table);
@@ -1159,6 +1560,32 @@ bool PagedReport::LayOutPage(const Pagination& p, int row, int& end, bool head, 
     break;
   }
   return !alone;
+}
+
+std::unique_ptr<QTextDocument> PagedReport::LaidOutWithin(const Pagination& p,
+                                                          const PageDocument& page) {
+  const int tableIndex = page.head ? headTable_ : 0;
+  for (int attempt = 0;; ++attempt) {
+    ++laidOutPages_;
+    auto document = LaidOutPage(page);
+    QTextTable* table = TableOf(*document, tableIndex);
+    if (!table || attempt == 2 || TableRight(*document, table) <= PageSize().width() + 0.01) {
+      return document;
+    }
+    bool added = false;
+    for (const auto& [offset, columns] : WideCells(table, p.columns)) {
+      const int row = page.firstRow + offset;
+      if (row >= page.endRow) continue;
+      std::vector<int>& wrapped = wrapped_[row];
+      for (int column : columns) {
+        if (std::find(wrapped.begin(), wrapped.end(), column) == wrapped.end()) {
+          wrapped.push_back(column);
+          added = true;
+        }
+      }
+    }
+    if (!added) return document;
+  }
 }
 
 void PagedReport::AddPage(const PageDocument& page, int pages) {

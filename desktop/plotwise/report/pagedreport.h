@@ -8,19 +8,19 @@
 // header rows) before the rows of every later page; the tail after the last rows, flowing on to
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
-// The rows' table gets the same column widths on every page (settled from the first rows and
-// each column's widest rows, every row's cell texts read for it whatever its markup, leaving out
-// a row far wider than its columns' usual text), so a row whose lines are told from its markup
-// and the fonts' metrics is as tall as any other row of the same markup (the same tags with the
-// same attributes, so the same styles, a title or an id no style selects aside; the model's is
-// the markup most rows have) taking as many lines in the same faces: each such kind's height is
-// measured once, and a page of such rows needs no layout to be planned. The font of each text of
-// a markup is read from a row of that markup in a document of its own; a text wraps at its
-// blanks as far as its words fit. A row wider than a column's room where its cells never wrap
-// (left out of the widths' sample) has those cells wrap on its page, so that the table keeps to
-// the page. A page with any other row (a name that wraps where its breaks cannot be told, a row
-// whose markup differs, markup beyond inline text tags and line breaks) is laid out to keep
-// exactly the rows that lie whole on it.
+// The rows' table gets the same column widths on every page, settled from the first rows and
+// each column's widest rows (every row's cell texts read for it whatever its markup) and always
+// within the page's width, the table's borders included: when the texts are too wide for the
+// page, the widest columns are narrowed (a column's figures kept whole as long as the page
+// allows), and a row wider than a column's room where its cells never wrap has those cells wrap
+// on its page. A row's markup is its tags with the attributes that styles select (a title, or an
+// id or a class no style names, aside); the font of each text of a markup is read from a row of
+// that markup in a document of its own, and a row's lines are told from its texts in those fonts,
+// wrapped as the layout wraps them. Rows of one markup with as many lines in the same faces are
+// as tall as one another: each such kind's height is measured once, and a page of such rows
+// needs no layout to be planned. A page with any other row (markup beyond inline text tags and
+// line breaks, a character from another font, a line that ends within a rounding of its room)
+// is laid out to keep exactly the rows that lie whole on it.
 // Either way every row is on one page, in order, and each page's rows lie within it.
 #pragma once
 
@@ -116,9 +116,9 @@ class PagedReport {
   };
   // The steps of Paginate: each row's markup read, the columns' fonts and wrapping from a row of
   // the markup most rows have, the fonts of each markup's texts, the columns' widths from a sample
-  // of rows, the regular rows sorted into kinds, each kind's height measured, then the pages
-  // planned, laying out the pages with irregular rows. A step that reports progress gives false
-  // when cancelled.
+  // of rows fitted to the page, the regular rows sorted into kinds, each kind's height measured,
+  // then the pages planned, laying out the pages with irregular rows. A step that reports
+  // progress gives false when cancelled.
   struct Pagination;
   bool ReadMarkups(Pagination& p) const;
   void ReadColumns(Pagination& p) const;
@@ -138,6 +138,10 @@ class PagedReport {
   QString DrawnRow(int row) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
+  // The page's document as LaidOutPage gives it; when its table is wider than the page, the
+  // cells that never wrap holding a line wider than their column's room are first set to wrap on
+  // it (wrapped_). Each layout counts among the pages laid out.
+  std::unique_ptr<QTextDocument> LaidOutWithin(const Pagination& p, const PageDocument& page);
   QTextDocument& DocumentOf(int index);
 
   ReportParts parts_;

@@ -1,11 +1,13 @@
 // Reads a paginated report back page by page, as drawn: the rows of its table whose header row
 // starts with "#", each row's "#" cell in page order, with what is wrong if a row lies across a
 // page's foot, lies on no page that is drawn, a page of the table has no header row, or the
-// table's header stands alone at a page's foot. And the report the tests page, filled from a
-// template of their own.
+// table's header stands alone at a page's foot; and what a page draws beyond its right edge. And
+// the report filled from a template, for the tests.
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 
 #include "report/pagedreport.h"
@@ -65,7 +69,11 @@ struct PagedRows {
   double shortest = 0, tallest = 0;  // the rows' heights
 };
 
-inline PagedRows ReadPagedRows(PagedReport& report) {
+// What else to check of a page while it is read (its document still made): what is wrong with
+// it, or nothing.
+using PageCheck = std::function<QString(int page)>;
+
+inline PagedRows ReadPagedRows(PagedReport& report, const PageCheck& alsoCheck = {}) {
   PagedRows read;
   const int pages = report.PageCount();
   const double height = report.PageSize().height();
@@ -74,13 +82,12 @@ inline PagedRows ReadPagedRows(PagedReport& report) {
     if (document == nullptr) return {{}, QStringLiteral("page %1 has no document").arg(page)};
     const double top = (inDocument - 1) * height, bottom = inDocument * height;
     QTextTable* table = NumberedTable(*document);
-    if (table == nullptr) continue;
-    if (table->format().headerRowCount() != 1) {
+    if (table != nullptr && table->format().headerRowCount() != 1) {
       read.fault = QStringLiteral("page %1: the table has no header row").arg(page);
       break;
     }
     const qsizetype before = read.numbers.size();
-    for (int row = 1; row < table->rows(); ++row) {
+    for (int row = 1; table != nullptr && row < table->rows(); ++row) {
       const QRectF rect = RowRect(*document, table, row);
       const QString number = table->cellAt(row, 0).firstCursorPosition().block().text();
       if (rect.top() < top) continue;  // on an earlier page of the document
@@ -101,13 +108,48 @@ inline PagedRows ReadPagedRows(PagedReport& report) {
       read.shortest = read.shortest == 0 ? rect.height() : std::min(read.shortest, rect.height());
       read.tallest = std::max(read.tallest, rect.height());
     }
-    const QRectF header = RowRect(*document, table, 0);
-    if (read.fault.isEmpty() && read.numbers.size() == before && table->rows() > 1 &&
-        header.top() >= top && header.top() < bottom) {
-      read.fault = QStringLiteral("the table's header alone at the foot of page %1").arg(page);
+    if (table != nullptr) {
+      const QRectF header = RowRect(*document, table, 0);
+      if (read.fault.isEmpty() && read.numbers.size() == before && table->rows() > 1 &&
+          header.top() >= top && header.top() < bottom) {
+        read.fault = QStringLiteral("the table's header alone at the foot of page %1").arg(page);
+      }
     }
+    if (read.fault.isEmpty() && alsoCheck) read.fault = alsoCheck(page);
   }
   return read;
+}
+
+// What the page draws beyond its right edge (the table's border, a column, a text), drawn without
+// the page's clip: where the drawing ends, or nothing when it ends within the page. Only what lies
+// beyond the edge is drawn.
+inline QString DrawnBeyondPage(PagedReport& report, int page) {
+  const auto [document, inDocument] = report.PageSource(page);
+  if (document == nullptr) return QStringLiteral("no document");
+  const QSizeF size = report.PageSize();
+  const int inside = static_cast<int>(std::ceil(size.width()));  // a pixel from here on is out
+  QImage beyond(400, static_cast<int>(std::ceil(size.height())), QImage::Format_RGB32);
+  beyond.fill(Qt::white);
+  {
+    QPainter painter(&beyond);
+    const double top = (inDocument - 1) * size.height();
+    painter.translate(-inside, -top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(inside, top, beyond.width(), size.height());
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document->documentLayout()->draw(&painter, context);
+  }
+  int last = -1;
+  for (int y = 0; y < beyond.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(beyond.constScanLine(y));
+    for (int x = beyond.width() - 1; x > last; --x) {
+      if (line[x] != qRgb(255, 255, 255)) last = x;
+    }
+  }
+  return last < 0 ? QString()
+                  : QStringLiteral("drawn up to %1 beyond the page's %2")
+                        .arg(inside + last + 1)
+                        .arg(size.width());
 }
 
 }  // namespace plotwise::testing

@@ -1,0 +1,151 @@
+// Route reports of templates users make, planned from their rows' text: rows of their own markup
+// (a class or a style filled from a value), names that wrap, a class that sets some rows' points
+// in another size, a long word in every row with a class of its own on each row, and the sample's
+// airports and waypoints. Each markup's rows measured apart, a page or two laid out, every row
+// once, in order, whole within its page, nothing beyond the page's right edge.
+#include <QTextDocument>
+#include <QtTest>
+#include <random>
+
+#include "paged_checks.h"
+#include "paged_fixtures.h"
+#include "report/pagedreport.h"
+#include "report/reporttemplate.h"
+
+using namespace plotwise;
+using plotwise::testing::CheckPages;
+using plotwise::testing::PointRow;
+using plotwise::testing::RoutePoints;
+using plotwise::testing::ShippedParts;
+using plotwise::testing::ShippedTemplate;
+using plotwise::testing::TemplateChanges;
+
+class PagedReportTemplatesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Rows whose markup varies with their values (a class or a style filled from a column, on the
+  // cell, the row, the bold text or a span; long words in cells that keep their lines whole and
+  // in cells that wrap): each markup's rows measured apart, every row once, in order, whole
+  // within its page, nothing beyond the page.
+  void rowsOfTheirOwnMarkupStayWholeAndInOrder_data() {
+    using Changes = TemplateChanges;
+    QTest::addColumn<Changes>("changes");
+    QTest::addColumn<int>("rows");
+    const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
+    QTest::newRow("cell class from the type")
+        << Changes{{"<td class=\"w\">", "<td class=\"{{FRDB1.Type}}\">"},
+                   {style, style + "td.Intersection, td.VOR { white-space: nowrap; }\n"
+                                   "td.VOR { font-size: 9pt; }\n"}}
+        << 160;
+    QTest::newRow("row class from the type")
+        << Changes{{"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr class=\"{{FRDB1.Type}}\">"},
+                   {style, style + "tr.VOR { font-size: 11pt; }\n"}}
+        << 120;
+    QTest::newRow("bold class from the type")
+        << Changes{{"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
+                   {style, style + "b.VOR { font-size: 14pt; }\n"}}
+        << 120;
+    QTest::newRow("span class, wrapping cell")
+        << Changes{{"{{FRDB1.Name}}", "<span class=\"{{FRDB1.Type}}\">{{FRDB1.Name}}</span>"},
+                   {style, "span.VOR { font-size: 12pt; }\n"}}
+        << 120;
+    QTest::newRow("cell style from a column")
+        << Changes{{"<td class=\"n\">{{FRDB1.Number}}</td>",
+                    "<td class=\"n\" style=\"{{FRDB1.Style}}\">{{FRDB1.Number}}</td>"}}
+        << 120;
+  }
+  void rowsOfTheirOwnMarkupStayWholeAndInOrder() {
+    QFETCH(TemplateChanges, changes);
+    QFETCH(int, rows);
+    const QString text = ShippedTemplate(changes);
+    const QPageLayout layout = DefaultReportPageLayout();
+    // Every 7th point a VOR, and at random a larger cell, a long hyphenated name or a word
+    // longer than its column.
+    std::mt19937 random(QTest::currentDataTag()[0]);
+    std::vector<PointRow> points = RoutePoints(rows);
+    for (int i = 0; i < rows; ++i) {
+      PointRow& point = points[static_cast<size_t>(i)];
+      const unsigned draw = random() % 70;
+      if (i % 7 == 3) point["Type"] = QStringLiteral("VOR");
+      point["Style"] = draw % 9 == 0 ? QStringLiteral("font-size: 15pt") : QString();
+      if (draw % 23 == 0) point["Name"] = QStringLiteral("Novoaleksandrovskaya-Zapadnaya");
+      if (draw % 31 == 0) point["Name"] = QString(40, u'W');
+    }
+    PagedReport report(ShippedParts(text, points), layout);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
+    CheckPages(report, rows);
+  }
+
+  // Reports that users make: names that wrap (some with hyphens, some long), a route from the
+  // sample's airport under its own name over the sample's waypoints (every 7th a VOR, a beacon on
+  // every other leg), a class that sets some rows' points in another size, a 58-letter word in
+  // every row with a class of its own on each row (in a cell that wraps or in the point's, which
+  // never wraps): each planned from its rows' text, a page or two laid out, every row once, in
+  // order, whole within its page, nothing beyond the page.
+  void userTemplatesAndSampleRoutesArePlanned_data() {
+    QTest::addColumn<TemplateChanges>("changes");
+    QTest::addColumn<QString>("route");
+    const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
+    const QString word =
+        QStringLiteral("Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch");
+    const TemplateChanges ownClass = {
+        {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr class=\"p{{FRDB1.Number}}\">"}};
+    QTest::newRow("names that wrap") << TemplateChanges{{style, QString()}} << "towns";
+    QTest::newRow("the sample's airports and waypoints") << TemplateChanges{} << "sample";
+    QTest::newRow("a class that sets some points smaller")
+        << TemplateChanges{{"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
+                           {style, style + "b.VOR { font-size: 8pt; }\n"}}
+        << "sample";
+    QTest::newRow("a long word in a cell that wraps, a class on each row")
+        << TemplateChanges{ownClass[0],
+                           {"<td>{{FRDB1.ID_1}}</td>", "<td>{{FRDB1.ID_1}} " + word + "</td>"}}
+        << "towns";
+    QTest::newRow("a long word in the point's cell, a class on each row")
+        << TemplateChanges{ownClass[0], {"{{FRDB1.Name}}<br>", "{{FRDB1.Name}} " + word + "<br>"}}
+        << "towns";
+  }
+  void userTemplatesAndSampleRoutesArePlanned() {
+    QFETCH(TemplateChanges, changes);
+    QFETCH(QString, route);
+    constexpr int kRows = 150;
+    std::vector<PointRow> points = RoutePoints(kRows);
+    // Towns on the way, some with hyphens, a long name on every 10th point; or the sample's
+    // waypoints, every 7th a VOR, and the sample's beacons on every other leg.
+    const QString towns[] = {
+        "Khimki",           "Pereslavl-Zalessky", "Klin",           "Spas-Zaulok", "Tver",
+        "Vyshny Volochyok", "Novo-Zavidovsky",    "Veliky Novgorod"};
+    const QString waypoints[][2] = {
+        {"TVR", "Tver"}, {"CHD", "Chudovo"}, {"VLD", "Vladimir"}, {"PRM", "Perm crossing"}};
+    const QString vors[][2] = {{"BLG", "Bologoye"}, {"KZN", "Kazan"}};
+    const QString beacons[] = {"SHR", "PLK", "KLC", "BLG", "KZN"};
+    for (int i = 0; i < kRows; ++i) {
+      PointRow& point = points[static_cast<size_t>(i)];
+      if (route == u"towns") {
+        point["Name"] = i % 10 == 5 ? testing::kLongName : towns[i % std::size(towns)];
+        point["ID_1"] = i % 11 == 0 ? QVariant(QStringLiteral("BLG")) : QVariant();
+        continue;
+      }
+      const auto& [id, name] = i % 7 == 3 ? vors[i % 2] : waypoints[i % 4];
+      point["ID"] = id;
+      point["Name"] = name;
+      point["Type"] = i % 7 == 3 ? QStringLiteral("VOR") : QStringLiteral("Intersection");
+      point["ID_1"] = i % 2 == 0 ? QVariant(beacons[i / 2 % 5]) : QVariant();
+    }
+    if (route == u"sample") {
+      points.front()["ID"] = QStringLiteral("UUEE");
+      points.front()["Name"] = QStringLiteral("Moscow Sheremetyevo");
+      points.back()["ID"] = QStringLiteral("ULLI");
+      points.back()["Name"] = QStringLiteral("St Petersburg Pulkovo");
+    }
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(ShippedParts(ShippedTemplate(changes), points), layout);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
+    CheckPages(report, kRows);
+  }
+};
+
+QTEST_MAIN(PagedReportTemplatesTest)
+#include "pagedreport_templates_test.moc"
