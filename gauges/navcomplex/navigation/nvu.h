@@ -25,8 +25,8 @@ namespace VK_MODULE_LOCAL navcomplex {
 // NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
 // NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
 // RsbnGroundRange (m), the selected channel RsbnChannel and the channel of the beacon received,
-// RsbnBeaconChannel, and the count of its channel knobs' steps RsbnKnobSteps. OnGround (0/1). Host tokens 336 (simulation rate) and
-// 604 (simulation seconds); the high-resolution counter.
+// RsbnBeaconChannel, and the count of its channel knobs' steps RsbnKnobSteps. OnGround (0/1). Host
+// tokens 336 (simulation rate) and 604 (simulation seconds); the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------
 // The two coordinate sets, saved with the flight: S, Z and the offset pair (m), and the desired

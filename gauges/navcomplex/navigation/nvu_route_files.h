@@ -25,8 +25,8 @@ namespace VK_MODULE_LOCAL navcomplex {
 // an entry ends (SORB_nvu_rez_kompl_okno, SORB_nvu_smena_zhdet, SORB_nvu_rsbn_zhdet) (navigation
 // computer); the turn-anticipation preset SORB_nvu_v51_per_lbu (control panel); the set latitude
 // SORB_tks_schirota_zad, the gyro errors SORB_tks_ga_1_error and SORB_tks_ga_2_error and the
-// alignment counter TksAlignTicks (heading system and its panel). SORB_nvu_rez_kompl_vvod is read too: automatic entry enters a
-// leg the standby set lacks.
+// alignment counter TksAlignTicks (heading system and its panel). SORB_nvu_rez_kompl_vvod is read
+// too: automatic entry enters a leg the standby set lacks.
 
 // ---- owned --------------------------------------------------------------------------------------
 inline constexpr int kRouteFileCount = 20;

@@ -52,14 +52,14 @@ const Key kAutoEntry = {"VirtNav", 40, 95, kLeft};
 // The next leg keyed into standby set 1 by hand from the selector at 0: its offset S 8 km lower
 // (four steps), its offset Z 1 km higher and its track from 0 to 30 degrees (three steps), the
 // selector moved to each and back to 0; offset pair first or track first.
-const std::vector<Key> kLegOffsetsFirst = {
-    kSelectorUp,     kCorrectionMinus, kCorrectionMinus, kCorrectionMinus,
-    kCorrectionMinus, kSelectorUp,     kCorrectionPlus,  kSelectorDown,
-    kSelectorDown,   kSet1TrackPlus,   kSet1TrackPlus,   kSet1TrackPlus};
-const std::vector<Key> kLegTrackFirst = {
-    kSet1TrackPlus,   kSet1TrackPlus,   kSet1TrackPlus, kSelectorUp,
-    kCorrectionMinus, kCorrectionMinus, kCorrectionMinus, kCorrectionMinus,
-    kSelectorUp,      kCorrectionPlus,  kSelectorDown,  kSelectorDown};
+const std::vector<Key> kLegOffsetsFirst = {kSelectorUp,      kCorrectionMinus, kCorrectionMinus,
+                                           kCorrectionMinus, kCorrectionMinus, kSelectorUp,
+                                           kCorrectionPlus,  kSelectorDown,    kSelectorDown,
+                                           kSet1TrackPlus,   kSet1TrackPlus,   kSet1TrackPlus};
+const std::vector<Key> kLegTrackFirst = {kSet1TrackPlus,   kSet1TrackPlus,   kSet1TrackPlus,
+                                         kSelectorUp,      kCorrectionMinus, kCorrectionMinus,
+                                         kCorrectionMinus, kCorrectionMinus, kSelectorUp,
+                                         kCorrectionPlus,  kSelectorDown,    kSelectorDown};
 
 class NavcomplexNvu : public testbed::ModuleTest {
  protected:
@@ -887,7 +887,8 @@ TEST_P(NavcomplexNvuBeaconKeying, ABeaconKeyedByHandGivesFixesOnlyOnTheCrewsWord
   } orders[] = {{"offsets first", offsetsFirst}, {"the channel first", channelFirst}};
   for (const auto& o : orders) {
     for (bool keyedOn : {true, false}) {
-      SCOPED_TRACE(std::string(o.order) + (keyedOn ? ", the correction on" : ", the correction off"));
+      SCOPED_TRACE(std::string(o.order) +
+                   (keyedOn ? ", the correction on" : ", the correction off"));
       ASSERT_TRUE(Unload(kModule));
       ASSERT_TRUE(Load(kModule));
       for (const char* gauge : {"NVU_V51_Pult", "UgolKarty", "RSBN_Pult"}) {
