@@ -1,7 +1,7 @@
 // The navigation computer through the stand-in: integration with the measured step, the
-// simulation rate and a still simulation time, the leg-end triggers and the set change, the
-// standby conversion and tracking, the radio correction, memory mode, the counter scale and the
-// state kept with a flight.
+// simulation rate and a still simulation time, the leg-end triggers and the set change, a leg and
+// a beacon keyed by hand and the crew's word for them, the standby conversion and tracking, the
+// radio correction, memory mode, the counter scale and the state kept with a flight.
 #include <gtest/gtest.h>
 
 #include <cmath>
