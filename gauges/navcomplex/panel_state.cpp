@@ -103,11 +103,16 @@ int32_t PanelStateSave(frame::ISaveLoadS* service) {
 int32_t PanelStateLoad(frame::ISaveLoadS* service) {
   // A flight saved before the navigation computer kept whether its sets were entered since the
   // last set change lacks those two keys: its sets count as entered, so that it flies on as it
-  // was saved. One saved before it kept the crew's keying by hand has no keying waiting.
+  // was saved. One saved before it kept the crew's keying by hand and its word has no keying and
+  // no wait for a word: a leg change still due waits again at the next tick if its standby set
+  // holds no leg. The keys of the rest after a keying that an earlier version saved
+  // ("SORB_nvu_rez_kompl_nabor", "SORB_nvu_rsbn_nabor") are no keys of this table: they are not
+  // read.
   SORB_nvu_rez_kompl_vvod = 1;
   SORB_nvu_rsbn_vvod = 1;
-  SORB_nvu_rez_kompl_nabor = 0;
-  SORB_nvu_rsbn_nabor = 0;
+  SORB_nvu_rez_kompl_okno = 0;
+  SORB_nvu_smena_zhdet = 0;
+  SORB_nvu_rsbn_zhdet = 0;
   // Every key but the second receiver's frequency (the simulator keeps its own) and the
   // autothrottle's engaged flag.
   LoadKeys(service, PanelStateKeys());

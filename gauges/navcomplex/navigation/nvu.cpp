@@ -70,10 +70,12 @@ int32_t SORB_nvu_rez_kompl_vvod = 1;
 VK_PROBE(SORB_nvu_rez_kompl_vvod);
 int32_t SORB_nvu_rsbn_vvod = 1;
 VK_PROBE(SORB_nvu_rsbn_vvod);
-int32_t SORB_nvu_rez_kompl_nabor = 0;
-VK_PROBE(SORB_nvu_rez_kompl_nabor);
-int32_t SORB_nvu_rsbn_nabor = 0;
-VK_PROBE(SORB_nvu_rsbn_nabor);
+int32_t SORB_nvu_rez_kompl_okno = 0;
+VK_PROBE(SORB_nvu_rez_kompl_okno);
+int32_t SORB_nvu_smena_zhdet = 0;
+VK_PROBE(SORB_nvu_smena_zhdet);
+int32_t SORB_nvu_rsbn_zhdet = 0;
+VK_PROBE(SORB_nvu_rsbn_zhdet);
 
 double NvuTurnAnticipation = 0.0;
 VK_PROBE(NvuTurnAnticipation);
@@ -99,10 +101,6 @@ double NvuStandbyTargetZ = 0.0;
 VK_PROBE(NvuStandbyTargetZ);
 int32_t NvuStandbyTracking = 0;
 VK_PROBE(NvuStandbyTracking);
-int32_t NvuRsbnSearchWait = 0;
-VK_PROBE(NvuRsbnSearchWait);
-uint32_t NvuRsbnFindsAtKey = 0;
-VK_PROBE(NvuRsbnFindsAtKey);
 uint32_t NvuRsbnKnobStepsSeen = 0;
 VK_PROBE(NvuRsbnKnobStepsSeen);
 double NvuCounterScale = 0.1;
@@ -199,7 +197,7 @@ double IntegrationStep(int64_t counts, int64_t frequency) {
   return step <= 1.0 ? step : kStallStepSeconds;
 }
 
-void LegEndTriggers(double d, double old, double anticipation, int32_t preset, bool holdChange,
+bool LegEndTriggers(double d, double old, double anticipation, int32_t preset, bool holdChange,
                     int32_t& armed, int32_t& warning, int32_t& changeRequest) {
   if (d + anticipation + kWarningMargin < 0.0) {
     armed = 1;
@@ -210,10 +208,12 @@ void LegEndTriggers(double d, double old, double anticipation, int32_t preset, b
     armed = 0;
     warning = 1;
   }
-  if (old < d && d + anticipation > 0.0 && warning == 1 && preset > 0 && !holdChange) {
+  const bool due = old < d && d + anticipation > 0.0 && warning == 1 && preset > 0;
+  if (due && !holdChange) {
     warning = 0;
     changeRequest = 1;
   }
+  return due;
 }
 
 SetPosition ConvertToStandby(double track, double standbyTrack, double s, double z, double offsetS,
@@ -294,20 +294,21 @@ void NvuSetTrackCounter(TrackCounter& c, double track) {
   c.digit4 = digits[3];
 }
 
-void NvuStandbyKeyed(bool offsetPair) {
-  // A track keyed alone is not a leg: after a set change the standby set's offset pair is still
-  // the beacon of the leg just left, no end point of the next.
-  if (offsetPair || SORB_nvu_rez_kompl_vvod == 1 || SORB_nvu_rez_kompl_nabor > 0) {
-    SORB_nvu_rez_kompl_nabor = kNvuKeyingRestTicks;
-  }
-}
+void NvuStandbyKeyed() { SORB_nvu_rez_kompl_okno = kNvuKeyingWindowTicks; }
 
 void NvuBeaconKeyed(bool offsetPair) {
-  SORB_nvu_rsbn_nabor = kNvuKeyingRestTicks;
-  NvuRsbnSearchWait = 1;
-  NvuRsbnFindsAtKey = RsbnBeaconFinds;
+  // Keyed with the correction off, the beacon gives fixes once the crew switches it on; keyed with
+  // it on, once the crew switches it off and on again.
+  if (SORB_nvu_v51_key_korr == 1) SORB_nvu_rsbn_zhdet = 1;
   // A pair keyed by hand is the working leg's own beacon, also on a leg whose route has none.
   if (offsetPair) SORB_nvu_rsbn_vvod = 1;
+}
+
+void NvuCorrectionSwitchedOn() {
+  SORB_nvu_rsbn_zhdet = 0;
+  // Channel knob steps made before the word are part of the keying it ends, also those the
+  // computer has not run since.
+  NvuRsbnKnobStepsSeen = RsbnKnobSteps;
 }
 
 void NvuInit() {
@@ -345,16 +346,17 @@ void NvuUpdate() {
   // armed at once: a leg that starts within its own turn-warning distance (a short leg after a
   // sharp turn) would otherwise never be armed, never warn and never change. The new standby set
   // still holds the leg just left, and the new working set's offset pair is the standby end point
-  // it held, not a beacon of its own, until the next entry. A keying by hand still resting ends:
-  // its set has changed roles.
+  // it held, not a beacon of its own, until the next entry. The change a crew's word was awaited
+  // for has come, and a keying by hand ends: its set has changed roles.
   if (SORB_nvu_smena_kompl == 1) {
     SORB_nvu_rab_kompl = SORB_nvu_rab_kompl == 0 ? 1 : 0;
     SORB_nvu_smena_kompl = 0;
     SORB_nvu_smena_kompl_virtnav = 1;
     SORB_nvu_rez_kompl_vvod = 0;
     SORB_nvu_rsbn_vvod = 0;
-    SORB_nvu_rez_kompl_nabor = 0;
-    SORB_nvu_rsbn_nabor = 0;
+    SORB_nvu_rez_kompl_okno = 0;
+    SORB_nvu_smena_zhdet = 0;
+    SORB_nvu_rsbn_zhdet = 0;
     if (NvuStandbyTracking == 1) {
       NvuWorkingSet().s = NvuStandbyTargetS;
       NvuWorkingSet().z = NvuStandbyTargetZ;
@@ -364,17 +366,21 @@ void NvuUpdate() {
   }
   NvuSet2Lamp = SORB_nvu_rab_kompl == 1 ? 1 : 0;
   NvuSet1Lamp = 1 - NvuSet2Lamp;
-  // The crew's keying by hand counts once its keys have rested: a next leg keyed into the standby
-  // set is then a leg, which lets the leg change come; a beacon keyed into the working set may
-  // then give fixes, once the receiver has found a beacon since its last key. A step of the
-  // receiver's channel knobs is a key of the beacon too (a channel the route data pushes is not).
-  if (SORB_nvu_rez_kompl_nabor > 0 && --SORB_nvu_rez_kompl_nabor == 0) SORB_nvu_rez_kompl_vvod = 1;
+  // A next leg keyed by hand into the standby set is a leg once a minute has passed since its
+  // last key with no change due: keyed that long before the change point, it is the leg the crew
+  // meant. A change due within that minute waits for the crew's word instead. The minute counts
+  // the ticks in which the crew could have keyed and the aircraft moved on: powered, and the
+  // simulation running (the flag of the previous tick, as the integration takes it). A step of
+  // the receiver's channel knobs is a key of the working set's beacon (a channel the route data
+  // pushes is not).
+  if (SORB_nvu_rez_kompl_okno > 0 && NvuPowered == 1 && NvuTimeRunning == 1 &&
+      --SORB_nvu_rez_kompl_okno == 0 && SORB_nvu_smena_zhdet == 0) {
+    SORB_nvu_rez_kompl_vvod = 1;
+  }
   if (RsbnKnobSteps != NvuRsbnKnobStepsSeen) {
     NvuRsbnKnobStepsSeen = RsbnKnobSteps;
     NvuBeaconKeyed(false);
   }
-  if (SORB_nvu_rsbn_nabor > 0) --SORB_nvu_rsbn_nabor;
-  if (NvuRsbnSearchWait == 1 && RsbnBeaconFinds != NvuRsbnFindsAtKey) NvuRsbnSearchWait = 0;
   // 10. A token that cannot be read leaves the last rate in use.
   frame::host::lookup_var(&SimRateVar);
   SetFinite(NvuSimRate, SimRateVar.var_value);
@@ -397,16 +403,19 @@ void NvuUpdate() {
   // 15, 16. The leg-end triggers; a change asked for here is served at the next tick. The next
   // change waits, its warning on and the working leg's S running on past its change point, until
   // the standby set holds a leg put in since the last change (however late the crew enters it):
-  // a swap before that would go back to the leg just left. It waits while the crew keys the
-  // standby set by hand, so that it comes once, into the whole leg keyed, never into a half-keyed
-  // one. It also waits while the data-entry panel has not yet taken the notice of the last change:
-  // with automatic entry the next leg's number and data come together only then.
+  // a swap before that would go back to the leg just left. A change due within a minute of a key
+  // by hand into the standby set waits too: the crew may still be keying. Either wait is for the
+  // crew's word, however long the crew keys on: the manual set change, or an entry. The change
+  // also waits while the data-entry panel has not yet taken the notice of the last change: with
+  // automatic entry the next leg's number and data come together only then.
   SORB_nvu_rasst_tochki = working.s;
-  const bool holdChange = SORB_nvu_rez_kompl_vvod == 0 || SORB_nvu_rez_kompl_nabor > 0 ||
-                          SORB_nvu_smena_kompl_virtnav == 1;
-  LegEndTriggers(SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old, NvuTurnAnticipation,
-                 NvuTurnPreset, holdChange, SORB_nvu_smen_trig_1, SORB_nvu_smen_trig_2,
-                 SORB_nvu_smena_kompl);
+  const bool standbyUnsure = SORB_nvu_rez_kompl_vvod == 0 || SORB_nvu_rez_kompl_okno > 0;
+  const bool holdChange =
+      standbyUnsure || SORB_nvu_smena_zhdet == 1 || SORB_nvu_smena_kompl_virtnav == 1;
+  const bool due = LegEndTriggers(SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old,
+                                  NvuTurnAnticipation, NvuTurnPreset, holdChange,
+                                  SORB_nvu_smen_trig_1, SORB_nvu_smen_trig_2, SORB_nvu_smena_kompl);
+  if (due && standbyUnsure) SORB_nvu_smena_zhdet = 1;
   SORB_nvu_rasst_tochki_old = SORB_nvu_rasst_tochki;
   // 17.
   NvuTrackAngle = working.track;
@@ -435,13 +444,13 @@ void NvuUpdate() {
   // channel it is tuned to: after a set change the pair is the end point the set held on standby
   // while the receiver still gives the last leg's beacon, a leg without a beacon keeps the pair of
   // another, and once the new leg's beacon is entered the receiver goes on giving the old beacon
-  // until its next search on the new channel (up to two seconds). A beacon keyed by hand gives
-  // fixes only once the keying is done and the receiver has found a beacon since its last key:
-  // not from a half-keyed pair, nor from the beacon of the channel left. The lamp shows the
-  // correction only while fixes are taken.
+  // until its next search on the new channel (up to two seconds). A beacon keyed by hand with the
+  // correction on gives fixes only once the crew has switched the correction on again after the
+  // keying: not from a half-keyed pair, nor from the beacon of the channel left. The lamp shows
+  // the correction only while fixes are taken.
   const bool fixTaken = NvuCorrectionSwitch * RsbnValid * NvuPowered == 1 &&
                         SORB_nvu_rsbn_vvod == 1 && RsbnBeaconChannel == RsbnChannel &&
-                        SORB_nvu_rsbn_nabor == 0 && NvuRsbnSearchWait == 0;
+                        SORB_nvu_rsbn_zhdet == 0;
   NvuRsbnCorrectionOn = fixTaken ? 1 : 0;
   if (fixTaken) {
     const SetPosition fix =

@@ -25,9 +25,8 @@ namespace VK_MODULE_LOCAL navcomplex {
 // NvuCorrectionSwitch and NvuTurnPreset (-1..5); wind panel: NvuWindSpeedSet (km/h),
 // NvuWindDirectionSet (degrees). Short-range navigation: RsbnValid, RsbnAzimuth (degrees),
 // RsbnGroundRange (m), the selected channel RsbnChannel and the channel of the beacon received,
-// RsbnBeaconChannel, the count of its searches that found a beacon RsbnBeaconFinds and the count
-// of its channel knobs' steps RsbnKnobSteps. OnGround (0/1). Host tokens 336 (simulation rate) and
-// 604 (simulation seconds); the high-resolution counter.
+// RsbnBeaconChannel, and the count of its channel knobs' steps RsbnKnobSteps. OnGround (0/1). Host
+// tokens 336 (simulation rate) and 604 (simulation seconds); the high-resolution counter.
 
 // ---- owned --------------------------------------------------------------------------------------
 // The two coordinate sets, saved with the flight: S, Z and the offset pair (m), and the desired
@@ -51,22 +50,28 @@ extern double SORB_nvu_rasst_tochki, SORB_nvu_rasst_tochki_old;
 extern double SORB_nvu_out_skor_avt, SORB_nvu_out_snos_avt;
 extern double SORB_nvu_ugol_karty;
 // Saved too: whether the standby set holds a leg put in since the last set change (by the leg
-// entry, its desired-track setter or its offset buttons), without which the leg change waits; and
+// entry, or keyed by hand well before the change point), without which the leg change waits; and
 // whether the working set's offset pair is its own leg's beacon (entered with a leg whose beacon
 // flag is 1, or set by hand), without which no radio fix is taken. Both 0 from a set change on.
 extern int32_t SORB_nvu_rez_kompl_vvod;
 extern int32_t SORB_nvu_rsbn_vvod;
-// Saved too: the crew's keying by hand, as the ticks its keys have still to rest before it counts
-// (0: none waits, else 1..kNvuKeyingRestTicks). The first is the next leg keyed into the standby
-// set (its offset pair, and its track once the pair is keyed or the set holds a leg): while it
-// rests the leg change waits, and once it has rested the standby set holds a leg. The second is
-// the working set's beacon keyed by hand (its offset pair, the map angle, the receiver's channel):
-// while it rests no radio fix is taken.
-extern int32_t SORB_nvu_rez_kompl_nabor;
-extern int32_t SORB_nvu_rsbn_nabor;
-// How long a keying by hand rests before it counts: 5 s of 18 ticks, longer than a crew's pause
-// between two keys or between the track and the offset pair.
-inline constexpr int32_t kNvuKeyingRestTicks = 90;
+// Saved too: the crew's keying by hand, which the computer cannot know to be over and so never
+// takes as over from a pause. The first is the ticks left (0..kNvuKeyingWindowTicks) of the window
+// after the last key into the standby set (its offset pair or its track): a leg change due within
+// it waits, and once it has run out with no change due the standby set holds the leg keyed. The
+// second is a leg change that waits for the crew's word (0/1): it was due while the standby set
+// held no leg or while a keying's window ran. Only the manual set change (the preset at -1), an
+// entry ("NVU data enter", or automatic entry switched on) or a set change ends that wait; keys
+// never do. The third is a beacon keyed by hand into the working set (its offset pair, the map
+// angle, the receiver's channel) while the correction was on (0/1): no radio fix is taken until
+// the crew switches the correction on again after it.
+extern int32_t SORB_nvu_rez_kompl_okno;
+extern int32_t SORB_nvu_smena_zhdet;
+extern int32_t SORB_nvu_rsbn_zhdet;
+// The window after a key into the standby set: a minute of the computer's ticks (18 a second),
+// longer than a crew's pauses between two keys, counted only while the computer is powered and the
+// simulation runs, so that neither a power loss nor a pause ends a keying.
+inline constexpr int32_t kNvuKeyingWindowTicks = 1080;
 // Not saved: the turn anticipation of this tick (m), the true-airspeed sample and its filter
 // (km/h), the track error (degrees), the previous counter reading, the integration step of this
 // tick (s), the simulation-rate factor, the simulation-time-running flag and the simulation time
@@ -82,11 +87,8 @@ extern int32_t NvuTimeRunning;
 extern double NvuSimTimePrevious;
 extern double NvuStandbyTargetS, NvuStandbyTargetZ;
 extern int32_t NvuStandbyTracking;
-// Not saved either: whether a radio fix waits for a search of the receiver that finds a beacon
-// after the beacon's last key by hand, the receiver's count of such searches at that key, and the
-// receiver's count of channel knob steps last seen.
-extern int32_t NvuRsbnSearchWait;
-extern uint32_t NvuRsbnFindsAtKey;
+// Not saved either: the receiver's count of channel knob steps last seen (a step is a key of the
+// working set's beacon).
 extern uint32_t NvuRsbnKnobStepsSeen;
 // 1.0 or 0.1, set at initialisation from "nvu_v52_100"; read by the counter panels.
 extern double NvuCounterScale;
@@ -137,10 +139,12 @@ void NvuSetTrackCounter(CoordinateSet& set, double track);
 void NvuSetTrackCounter(TrackCounter& counter, double track);
 
 // A key of the crew by hand (a step of a setter or button, between ticks): into the standby set
-// its offset pair (`offsetPair`) or its track; of the working set's beacon its offset pair
-// (`offsetPair`), the map angle or the receiver's channel.
-void NvuStandbyKeyed(bool offsetPair);
+// (its offset pair or its track); of the working set's beacon its offset pair (`offsetPair`), the
+// map angle or the receiver's channel.
+void NvuStandbyKeyed();
 void NvuBeaconKeyed(bool offsetPair);
+// The correction switch turned on: the crew's word that the beacon it keyed is whole.
+void NvuCorrectionSwitchedOn();
 
 // Module initialisation: the counter scale from the shared configuration.
 void NvuInit();
@@ -156,8 +160,9 @@ double TrackError(double heading, double drift, double track);
 // loading) counts as 0.055 s.
 double IntegrationStep(int64_t counts, int64_t frequency);
 // The leg-end triggers for the working S `d` after integration and its previous value `old`; a
-// change held back stays due (the warning stays on) until it may be asked for.
-void LegEndTriggers(double d, double old, double anticipation, int32_t preset, bool holdChange,
+// change held back stays due (the warning stays on) until it may be asked for. True when the
+// change is due at this tick, asked for or held back.
+bool LegEndTriggers(double d, double old, double anticipation, int32_t preset, bool holdChange,
                     int32_t& armed, int32_t& warning, int32_t& changeRequest);
 // The working position converted into the standby set's system.
 struct SetPosition {

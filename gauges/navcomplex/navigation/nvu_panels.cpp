@@ -368,6 +368,12 @@ int32_t PresetUp(sdk::PixPoint*, uint32_t) {
   if (SORB_nvu_v51_per_lbu < 5) ++SORB_nvu_v51_per_lbu;
   return 1;
 }
+// The correction switch; turned on, it is the crew's word that a beacon keyed by hand is whole.
+int32_t CorrectionSwitch(sdk::PixPoint* point, uint32_t flags) {
+  Toggle<SORB_nvu_v51_key_korr>(point, flags);
+  if (SORB_nvu_v51_key_korr == 1) NvuCorrectionSwitchedOn();
+  return 1;
+}
 template <int Sign>
 int32_t Correction(sdk::PixPoint*, uint32_t flags) {
   if (NvuPowered != 1) return 1;
@@ -376,7 +382,7 @@ int32_t Correction(sdk::PixPoint*, uint32_t flags) {
   *target.value += Sign * (RightButton(flags) ? target.largeStep : target.smallStep);
   // A pair keyed in by hand is the crew's: the standby set's end point of the next leg, or the
   // working set's own beacon.
-  if (SORB_nvu_v51_per_left == 1 || SORB_nvu_v51_per_left == 2) NvuStandbyKeyed(true);
+  if (SORB_nvu_v51_per_left == 1 || SORB_nvu_v51_per_left == 2) NvuStandbyKeyed();
   if (SORB_nvu_v51_per_left == -1 || SORB_nvu_v51_per_left == -2) NvuBeaconKeyed(true);
   return 1;
 }
@@ -393,7 +399,7 @@ int32_t TrackStep(sdk::PixPoint*, uint32_t flags) {
   track = StepAngle(track, Sign * (RightButton(flags) ? 10.0 : 0.1), Sign < 0);
   NvuSetTrackCounter(Set == 1 ? Setter1 : Setter2, track);
   // The standby set's track set by hand: the crew puts in the next leg.
-  if (&track == &NvuStandbySet().track) NvuStandbyKeyed(false);
+  if (&track == &NvuStandbySet().track) NvuStandbyKeyed();
   return 1;
 }
 // The track drums roll with the tenths drum.
@@ -537,7 +543,7 @@ sdk::GaugeHeader* NvuV51PultGauge() {
                   frame::MouseParent(322, 160, 40, 50),
                   frame::MouseTooltip("NVU Correction Mode"),
                   frame::MouseChild(322, 160, 40, 50, sdk::kCursorHand, kSingle,
-                                    frame::Shielded<Toggle<SORB_nvu_v51_key_korr>>),
+                                    frame::Shielded<CorrectionSwitch>),
                   frame::MouseParentEnd(),
                   frame::MouseChild(91, 250, 60, 40, sdk::kCursorDownArrow, kBothRepeat,
                                     frame::Shielded<Correction<-1>>),

@@ -15,7 +15,8 @@ namespace VK_MODULE_LOCAL navcomplex {
 // (m), the working set SORB_nvu_rab_kompl, the turn trigger SORB_nvu_smen_trig_2, the computed
 // wind NvuWindSpeed (km/h) and NvuWindDirection (degrees), the desired tracks and the map angle;
 // the standby set's track setter and offset buttons, the working set's offset buttons and the map
-// angle setter tell the computer of each key by hand (NvuStandbyKeyed, NvuBeaconKeyed).
+// angle setter tell the computer of each key by hand (NvuStandbyKeyed, NvuBeaconKeyed), and the
+// correction switch of its turning on (NvuCorrectionSwitchedOn).
 // Doppler: DissFailed (memory mode). Heading system: BusPower. Lamp test: VK730_KONTR_LAMP.
 // Autopilot: SORB_ap_kren_rezim; navigation add-on: K58GpsSource.
 

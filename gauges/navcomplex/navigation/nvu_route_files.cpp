@@ -80,6 +80,8 @@ int32_t NvuCoverTicks = 0;
 VK_PROBE(NvuCoverTicks);
 int32_t NvuRouteFileResult = 0;
 VK_PROBE(NvuRouteFileResult);
+int32_t NvuRouteFileRead = 0;
+VK_PROBE(NvuRouteFileRead);
 
 namespace {
 
@@ -138,8 +140,8 @@ int32_t ReadRouteFile() {
 // Leg entry: leg L into the working set (its start only for leg 1, its beacon when it has one)
 // and leg L + 1 into the standby set. The standby set then holds the next leg, which lets the
 // computer's next leg change come; the working set's offset pair is its own leg's beacon only for
-// a leg that has one. It ends any keying by hand of either: the entry puts in what the crew was
-// keying.
+// a leg that has one. It ends any keying by hand of either, and a leg change's wait for the
+// crew's word: the entry is that word, and puts in what the crew was keying.
 void EnterLeg() {
   const int32_t l = SORB_c_num;
   const RouteLeg leg = NvuRouteLeg(l);
@@ -166,8 +168,9 @@ void EnterLeg() {
     standby.track = WrapTrack(SORB_c_virt_zpu_p * NvuRouteFork + next.track);
     NvuSetTrackCounter(standby, standby.track);
     SORB_nvu_rez_kompl_vvod = 1;
-    SORB_nvu_rez_kompl_nabor = 0;
-    SORB_nvu_rsbn_nabor = 0;
+    SORB_nvu_rez_kompl_okno = 0;
+    SORB_nvu_smena_zhdet = 0;
+    SORB_nvu_rsbn_zhdet = 0;
   }
   NvuEntryRequest = 0;
 }
@@ -364,7 +367,8 @@ void NvuDataUpdate() {
   // it now: automatic entry switched on after a change made without it, or an automatic entry
   // that came while the computer was unpowered. The leg number advanced at that change or that
   // entry already. It needs a route read since the module loaded: a restored flight's tables are
-  // empty until the crew reads its file again.
+  // empty until the crew reads its file again. A later read that failed (a file number stepped one
+  // too far) left the tables of that read as they were.
   if (SORB_nvu_smena_kompl_virtnav == 1) {
     if (SORB_c_virt_avto == 1) {
       if (++NvuAutoEntryTicks > kAutoEntryDelayTicks) {
@@ -378,7 +382,7 @@ void NvuDataUpdate() {
       SORB_nvu_smena_kompl_virtnav = 0;
     }
   } else if (SORB_c_virt_avto == 1 && SORB_nvu_rez_kompl_vvod == 0 && NvuPowered == 1 &&
-             NvuRouteFileResult == 1) {
+             NvuRouteFileRead == 1) {
     NvuEntryRequest = 1;
   }
   // 5. Automatic latitude.
@@ -400,6 +404,7 @@ void NvuDataUpdate() {
   if (NvuFileReadRequest == 1) {
     NvuRouteFileResult = ReadRouteFile();
     if (NvuRouteFileResult == 1) {
+      NvuRouteFileRead = 1;
       SORB_c_num = kFirstLeg;
     } else {
       NvuFileLampTicks = 0;

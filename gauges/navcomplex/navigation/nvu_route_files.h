@@ -21,12 +21,12 @@ namespace VK_MODULE_LOCAL navcomplex {
 // NvuPowered, NvuTrackAngle. Host token 71 (latitude). Written in other systems' state: the
 // coordinate sets, their desired tracks and setters, the map angle, whether the standby set and
 // the working set's beacon were entered (SORB_nvu_rez_kompl_vvod; SORB_nvu_rsbn_vvod, 1 only for
-// a leg with a beacon) and the crew's keying by hand, which an entry ends
-// (SORB_nvu_rez_kompl_nabor, SORB_nvu_rsbn_nabor) (navigation computer); the turn-anticipation
-// preset SORB_nvu_v51_per_lbu (control panel); the set latitude SORB_tks_schirota_zad, the gyro
-// errors SORB_tks_ga_1_error and SORB_tks_ga_2_error and the alignment counter TksAlignTicks
-// (heading system and its panel). SORB_nvu_rez_kompl_vvod is read too: automatic entry enters a
-// leg the standby set lacks.
+// a leg with a beacon), and the crew's keying by hand and the leg change's wait for its word, which
+// an entry ends (SORB_nvu_rez_kompl_okno, SORB_nvu_smena_zhdet, SORB_nvu_rsbn_zhdet) (navigation
+// computer); the turn-anticipation preset SORB_nvu_v51_per_lbu (control panel); the set latitude
+// SORB_tks_schirota_zad, the gyro errors SORB_tks_ga_1_error and SORB_tks_ga_2_error and the
+// alignment counter TksAlignTicks (heading system and its panel). SORB_nvu_rez_kompl_vvod is read
+// too: automatic entry enters a leg the standby set lacks.
 
 // ---- owned --------------------------------------------------------------------------------------
 inline constexpr int kRouteFileCount = 20;
@@ -72,8 +72,10 @@ extern int32_t NvuRealignLampTicks;
 extern int32_t NvuRealignLamp;
 extern int32_t NvuRealignCover;
 extern int32_t NvuCoverTicks;
-// The outcome of the latest file read: 1 read, 0 not opened, -1 refused (not a whole route file).
+// The outcome of the latest file read: 1 read, 0 not opened, -1 refused (not a whole route file);
+// and whether a read since the module loaded was good (0/1), kept through later failed ones.
 extern int32_t NvuRouteFileResult;
+extern int32_t NvuRouteFileRead;
 
 // ---- published ----------------------------------------------------------------------------------
 // Nothing.

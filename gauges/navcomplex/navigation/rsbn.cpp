@@ -26,8 +26,6 @@ double RsbnGroundRange = 0.0;
 VK_PROBE(RsbnGroundRange);
 int32_t RsbnBeaconChannel = 0;
 VK_PROBE(RsbnBeaconChannel);
-uint32_t RsbnBeaconFinds = 0;
-VK_PROBE(RsbnBeaconFinds);
 uint32_t RsbnKnobSteps = 0;
 VK_PROBE(RsbnKnobSteps);
 
@@ -136,7 +134,6 @@ void Search() {
       RsbnBeaconElev = row[3];
       RsbnFound = 1;
       RsbnBeaconChannel = RsbnChannel;
-      ++RsbnBeaconFinds;
       return;
     }
   }

@@ -64,10 +64,8 @@ extern int32_t RsbnValid;  // a fix: settled and in line of sight, 0/1
 // channel is changed it differs from the selected channel, while the values still belong to the
 // beacon of the old one.
 extern int32_t RsbnBeaconChannel;
-// How many searches found a beacon, and how many steps the crew turned the channel knobs, since
-// the module loaded (both wrap): a navigation computer that keyed a beacon by hand waits for a
-// search after its last key, and takes a knob's step for a key.
-extern uint32_t RsbnBeaconFinds;
+// How many steps the crew turned the channel knobs since the module loaded (it wraps): the
+// navigation computer takes a knob's step for a key of its beacon.
 extern uint32_t RsbnKnobSteps;
 // The no-signal flags, 0/1.
 extern int32_t RsbnRangeMissing;

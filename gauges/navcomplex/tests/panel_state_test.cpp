@@ -149,7 +149,7 @@ const std::set<std::string> kByteKeys = {
 
 TEST(PanelStateKeys, EveryKeyOnceWithItsType) {
   const auto keys = PanelStateKeys();
-  ASSERT_EQ(keys.size(), 260u);
+  ASSERT_EQ(keys.size(), 261u);
   std::set<std::string> names;
   std::set<const void*> globals;
   std::size_t unsignedKeys = 0;
@@ -168,7 +168,7 @@ TEST(PanelStateKeys, EveryKeyOnceWithItsType) {
                             std::strcmp(k.name, "SORB_at_on") == 0;
     EXPECT_EQ(k.restored, !keptOnLoad);
   }
-  EXPECT_EQ(globals.size(), 260u);  // no global stands for two keys
+  EXPECT_EQ(globals.size(), 261u);  // no global stands for two keys
   EXPECT_EQ(unsignedKeys, 1u);
   EXPECT_EQ(names.count("SORB_rv_5m_num1_progr_alt"), 0u);
   EXPECT_EQ(names.count("SORB_rv_5m_num2_progr_alt"), 0u);
@@ -249,7 +249,7 @@ TEST(PanelStateKeys, EachKeyGoesToTheGlobalOfItsNameAndBack) {
   }
   gSaved.clear();
   PanelStateSave(&gSaveService);
-  ASSERT_EQ(gSaved.size(), 260u);
+  ASSERT_EQ(gSaved.size(), 261u);
   for (const SavedKey& k : PanelStateKeys())
     EXPECT_EQ(gSaved[k.name], ProbeValue(k.name)) << k.name;
 
@@ -266,52 +266,68 @@ TEST(PanelStateKeys, EachKeyGoesToTheGlobalOfItsNameAndBack) {
 }
 
 // A flight saved by an earlier version lacks the navigation computer's keys added since: before
-// the entry flags its sets count as entered, and before the keying by hand no keying waits,
-// whatever the running module had. Saved with them, a flight gets them back.
+// the entry flags its sets count as entered, and before the keying by hand and the crew's word no
+// keying and no wait for a word is under way, whatever the running module had. The keys of the
+// rest after a keying that the last version saved are read by nobody. Saved with the keys, a
+// flight gets them back, each within its range.
 TEST(PanelStateKeys, AFlightSavedByAnEarlierVersionFliesOnAsItWasSaved) {
   const struct {
     const char* version;
     bool withEntryFlags;
-  } versions[] = {{"without the entry flags and the keying", false},
-                  {"with the entry flags, without the keying", true}};
+    bool withRests;
+  } versions[] = {{"without the entry flags and the keying", false, false},
+                  {"with the entry flags, without the keying", true, false},
+                  {"with the entry flags and the rests after a keying", true, true}};
   for (const auto& v : versions) {
     SCOPED_TRACE(v.version);
     SORB_nvu_rez_kompl_vvod = 0;
     SORB_nvu_rsbn_vvod = 0;
     gSaved.clear();
     PanelStateSave(&gSaveService);
-    gSaved.erase("SORB_nvu_rez_kompl_nabor");
-    gSaved.erase("SORB_nvu_rsbn_nabor");
+    gSaved.erase("SORB_nvu_rez_kompl_okno");
+    gSaved.erase("SORB_nvu_smena_zhdet");
+    gSaved.erase("SORB_nvu_rsbn_zhdet");
     if (!v.withEntryFlags) {
       gSaved.erase("SORB_nvu_rez_kompl_vvod");
       gSaved.erase("SORB_nvu_rsbn_vvod");
     }
+    if (v.withRests) {
+      gSaved["SORB_nvu_rez_kompl_nabor"] = 45.0;
+      gSaved["SORB_nvu_rsbn_nabor"] = 45.0;
+    }
     gFile = gSaved;
     SORB_nvu_rez_kompl_vvod = 1;
     SORB_nvu_rsbn_vvod = 1;
-    SORB_nvu_rez_kompl_nabor = 40;
-    SORB_nvu_rsbn_nabor = 40;
+    SORB_nvu_rez_kompl_okno = 40;
+    SORB_nvu_smena_zhdet = 1;
+    SORB_nvu_rsbn_zhdet = 1;
     PanelStateLoad(&gService);
     EXPECT_EQ(SORB_nvu_rez_kompl_vvod, v.withEntryFlags ? 0 : 1);
     EXPECT_EQ(SORB_nvu_rsbn_vvod, v.withEntryFlags ? 0 : 1);
-    EXPECT_EQ(SORB_nvu_rez_kompl_nabor, 0);
-    EXPECT_EQ(SORB_nvu_rsbn_nabor, 0);
+    EXPECT_EQ(SORB_nvu_rez_kompl_okno, 0);
+    EXPECT_EQ(SORB_nvu_smena_zhdet, 0);
+    EXPECT_EQ(SORB_nvu_rsbn_zhdet, 0);
   }
   gFile["SORB_nvu_rez_kompl_vvod"] = 0.0;
   gFile["SORB_nvu_rsbn_vvod"] = 0.0;
-  gFile["SORB_nvu_rez_kompl_nabor"] = 90.0;
-  gFile["SORB_nvu_rsbn_nabor"] = 17.0;
+  gFile["SORB_nvu_rez_kompl_okno"] = 1080.0;
+  gFile["SORB_nvu_smena_zhdet"] = 1.0;
+  gFile["SORB_nvu_rsbn_zhdet"] = 1.0;
   PanelStateLoad(&gService);
   EXPECT_EQ(SORB_nvu_rez_kompl_vvod, 0);
   EXPECT_EQ(SORB_nvu_rsbn_vvod, 0);
-  EXPECT_EQ(SORB_nvu_rez_kompl_nabor, 90);
-  EXPECT_EQ(SORB_nvu_rsbn_nabor, 17);
-  // A keying longer than its rest is none the computer could have saved: none waits.
-  gFile["SORB_nvu_rez_kompl_nabor"] = 91.0;
-  gFile["SORB_nvu_rsbn_nabor"] = -1.0;
+  EXPECT_EQ(SORB_nvu_rez_kompl_okno, 1080);
+  EXPECT_EQ(SORB_nvu_smena_zhdet, 1);
+  EXPECT_EQ(SORB_nvu_rsbn_zhdet, 1);
+  // A window longer than a minute, or a wait that is no switch, is none the computer could have
+  // saved: none is under way.
+  gFile["SORB_nvu_rez_kompl_okno"] = 1081.0;
+  gFile["SORB_nvu_smena_zhdet"] = 2.0;
+  gFile["SORB_nvu_rsbn_zhdet"] = -1.0;
   PanelStateLoad(&gService);
-  EXPECT_EQ(SORB_nvu_rez_kompl_nabor, 0);
-  EXPECT_EQ(SORB_nvu_rsbn_nabor, 0);
+  EXPECT_EQ(SORB_nvu_rez_kompl_okno, 0);
+  EXPECT_EQ(SORB_nvu_smena_zhdet, 0);
+  EXPECT_EQ(SORB_nvu_rsbn_zhdet, 0);
 }
 
 TEST(PanelStateKeys, IntegersAreSavedExactlyAndNothingNotFinite) {

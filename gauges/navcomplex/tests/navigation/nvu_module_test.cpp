@@ -1,7 +1,7 @@
 // The navigation computer through the stand-in: integration with the measured step, the
-// simulation rate and a still simulation time, the leg-end triggers and the set change, the
-// standby conversion and tracking, the radio correction, memory mode, the counter scale and the
-// state kept with a flight.
+// simulation rate and a still simulation time, the leg-end triggers and the set change, a leg and
+// a beacon keyed by hand and the crew's word for them, the standby conversion and tracking, the
+// radio correction, memory mode, the counter scale and the state kept with a flight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +21,45 @@ constexpr double kTickSeconds = 1.0 / 18.0;
 constexpr double kStallSeconds = 0.055;
 constexpr auto kLeft = simhost::MouseEvent::kLeft;
 constexpr auto kRight = simhost::MouseEvent::kRight;
+constexpr int kKeyingWindowTicks = 1080;  // a minute after a key into the standby set
+
+// A crew's key: one click on a panel.
+struct Key {
+  const char* gauge;
+  int x, y;
+  simhost::MouseEvent button;
+};
+// The control panel: the counter selector one step, the correction buttons' large steps (2000 m
+// for an S, 1000 m for a Z), the turn-anticipation preset one step, the correction switch.
+const Key kSelectorUp = {"NVU_V51_Pult", 120, 100, kLeft};
+const Key kSelectorDown = {"NVU_V51_Pult", 70, 100, kLeft};
+const Key kCorrectionMinus = {"NVU_V51_Pult", 110, 270, kRight};
+const Key kCorrectionPlus = {"NVU_V51_Pult", 250, 270, kRight};
+const Key kPresetDown = {"NVU_V51_Pult", 250, 80, kLeft};
+const Key kPresetUp = {"NVU_V51_Pult", 300, 80, kLeft};
+const Key kCorrectionSwitch = {"NVU_V51_Pult", 340, 185, kLeft};
+// The desired-track setters, +10 degrees: set 1's and set 2's.
+const Key kSet1TrackPlus = {"NVU_V140_Pult", 250, 160, kRight};
+const Key kSet2TrackPlus = {"NVU_V140_Pult", 250, 305, kRight};
+// The map angle +0.1 degree; the receiver's channel: tens +1, units -1.
+const Key kMapAnglePlus = {"UgolKarty", 170, 240, kLeft};
+const Key kChannelTensUp = {"RSBN_Pult", 110, 150, kLeft};
+const Key kChannelUnitsDown = {"RSBN_Pult", 240, 150, kLeft};
+// The data-entry panel: "NVU data enter" and "NVU data auto enter".
+const Key kEnter = {"VirtNav", 120, 95, kLeft};
+const Key kAutoEntry = {"VirtNav", 40, 95, kLeft};
+
+// The next leg keyed into standby set 1 by hand from the selector at 0: its offset S 8 km lower
+// (four steps), its offset Z 1 km higher and its track from 0 to 30 degrees (three steps), the
+// selector moved to each and back to 0; offset pair first or track first.
+const std::vector<Key> kLegOffsetsFirst = {kSelectorUp,      kCorrectionMinus, kCorrectionMinus,
+                                           kCorrectionMinus, kCorrectionMinus, kSelectorUp,
+                                           kCorrectionPlus,  kSelectorDown,    kSelectorDown,
+                                           kSet1TrackPlus,   kSet1TrackPlus,   kSet1TrackPlus};
+const std::vector<Key> kLegTrackFirst = {kSet1TrackPlus,   kSet1TrackPlus,   kSet1TrackPlus,
+                                         kSelectorUp,      kCorrectionMinus, kCorrectionMinus,
+                                         kCorrectionMinus, kCorrectionMinus, kSelectorUp,
+                                         kCorrectionPlus,  kSelectorDown,    kSelectorDown};
 
 class NavcomplexNvu : public testbed::ModuleTest {
  protected:
@@ -88,13 +127,13 @@ class NavcomplexNvu : public testbed::ModuleTest {
     SetToken(72, 37.0 * 281474976710656.0 / 360.0);
     SetToken(73, 10000.0);
   }
-  // Loaded afresh with the control panels and the data-entry panel open, the selector at
-  // `selector`, automatic entry off: leg 1 entered long ago, its end 10.2 km ahead and warned, leg
-  // 2 on standby; leg 2 has no start or beacon of its own (its entry leaves the working set alone)
-  // and 10 km anticipation. The sets change over onto leg 2, whose change point is already
-  // behind (a short leg), and the computer flies on past it for 200 ticks, the change waiting
-  // with set 1 on standby still holding leg 1. The working S then (m).
-  double WaitingOnLegTwo(int selector) {
+  // Loaded afresh with the control panels, the track setters and the data-entry panel open, the
+  // selector at `selector`, automatic entry off: leg 1 entered long ago, its end 10.2 km ahead and
+  // warned, leg 2 on standby; leg 2 has no start or beacon of its own (its entry leaves the
+  // working set alone) and 10 km anticipation, and the route's leg 3 100 km at 45 degrees. The
+  // sets change over onto leg 2 (set 2 works), the leg number advances, and set 1 on standby still
+  // holds leg 1.
+  void ChangedOntoLegTwo(int selector) {
     EXPECT_TRUE(Unload(kModule));
     EXPECT_TRUE(Load(kModule));
     for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
@@ -105,21 +144,73 @@ class NavcomplexNvu : public testbed::ModuleTest {
     Set("SORB_c_num", 1);
     Set("NvuRoutePointCount", 10);
     Set("NvuRouteTurnAnticipation[2]", 10);
+    Set("NvuRouteTrack[3]", 45.0);
+    Set("NvuRouteLength[3]", 100.0);
     WarnedBeforeTheLegEnd(-10200.0);
     Set("SORB_nvu_v52_2_in_dig_s_p", -1000.0);
     TicksUntilTheSetsChange();
     EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
     EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
     EXPECT_EQ(P("SORB_c_num"), 2.0);  // advanced at the change
+  }
+  // Then leg 2's change point is already behind (a short leg), and the computer flies on past it
+  // for 200 ticks, the change waiting for the crew's word. The working S then (m).
+  double WaitingOnLegTwo(int selector) {
+    ChangedOntoLegTwo(selector);
     Set("SORB_nvu_v52_2_in_dig_s", -500.0);
-    Tick(200);
+    Pass(200);
     const double s = P("SORB_nvu_v52_2_in_dig_s");
     EXPECT_GT(s, 1500.0);
     EXPECT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
     EXPECT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
     EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 1.0);
     EXPECT_EQ(P("SORB_c_num"), 2.0);
     return s;
+  }
+  // Ticks without the open panels' frames: every update of the module runs as at any tick.
+  void Pass(int ticks) { host().Fly(ticks); }
+  void Press(const Key& k, testbed::Where where = {}) {
+    Click(k.gauge, Point(k.x, k.y), k.button, where);
+  }
+  // The keys one after another, `pause` ticks after each, with `check` after each pause.
+  template <typename Check>
+  void KeyAtPace(const std::vector<Key>& keys, int pause, Check check) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      Press(keys[i]);
+      Pass(pause);
+      check(i);
+    }
+  }
+  // Still on leg 2, its change not asked for.
+  void StillOnLegTwo(testbed::Where where = {}) {
+    EXPECT_EQ(P("SORB_nvu_rab_kompl", where), 1.0) << where.line;
+    EXPECT_EQ(P("SORB_nvu_smena_kompl", where), 0.0) << where.line;
+    EXPECT_EQ(P("SORB_c_num", where), 2.0) << where.line;
+  }
+  // The crew's word by the manual set change, with the preset at 2: the preset turned down to -1
+  // a second a step, the sets changing over (once) at the second tick at -1, then the preset back
+  // to 0 and on to 2. True when the sets changed over exactly then.
+  bool ManualSetChange(testbed::Where where = {}) {
+    const double working = P("SORB_nvu_rab_kompl", where);
+    EXPECT_EQ(P("SORB_nvu_v51_per_lbu", where), 2.0) << where.line;
+    for (int step = 0; step < 2; ++step) {
+      Press(kPresetDown, where);
+      Pass(18);
+      if (P("SORB_nvu_rab_kompl", where) != working) return false;
+    }
+    Press(kPresetDown, where);
+    Pass(1);
+    if (P("SORB_nvu_smena_kompl", where) != 1.0) return false;
+    Pass(1);
+    if (P("SORB_nvu_rab_kompl", where) == working) return false;
+    Pass(16);
+    for (int step = 0; step < 3; ++step) {
+      Press(kPresetUp, where);
+      Pass(18);
+    }
+    EXPECT_EQ(P("SORB_nvu_v51_per_lbu", where), 2.0) << where.line;
+    return P("SORB_nvu_rab_kompl", where) != working;
   }
   // Ticks until the sets change over, at most 100; how many it took.
   int TicksUntilTheSetsChange() {
@@ -323,158 +414,258 @@ TEST_F(NavcomplexNvu, ALegChangeWaitsForTheNextLegsEntry) {
 }
 
 // Without automatic entry, after a set change the standby set still holds the leg just left. The
-// next change then waits, its warning lit and the working S running on past the change point and
-// past 0, until a leg is put into the standby set: by the entry (then it comes at once), or by hand
-// with the standby set's offset buttons, once the keys have rested 90 ticks (5 s). A track keyed
-// alone is no leg, and the working set's setter and buttons leave it waiting. The leg number
-// advances once, and the sets do not change back.
-TEST_F(NavcomplexNvu, WithoutANewLegOnStandbyTheLegChangeWaitsWarningLit) {
-  constexpr int kNever = 0;
+// next change then waits, its warning lit and the working S running on past the change point, for
+// the crew's word: the manual set change (the preset turned to -1), "NVU data enter", or
+// automatic entry switched on. No key by hand ends the wait, on any control and however long the
+// crew waits after it. The word makes one change, into the leg keyed or, by an entry, the route's
+// next leg; the leg number advances once, and the sets do not change back.
+TEST_F(NavcomplexNvu, AHeldLegChangeComesOnlyOnTheCrewsWord) {
+  enum class Word { kPreset, kEnter, kAutomaticEntry };
   const struct {
     const char* what;
-    const char* gauge;
-    int x, y;
     int selector;
-    simhost::MouseEvent button;
-    int ticksToChange;  // after the click, to the tick the sets change over; kNever
+    Key key;  // in the wait, before the word
+    Word word;
+    double track;  // of the leg changed into
   } cases[] = {
-      {"NVU data enter", "VirtNav", 120, 95, 0, kLeft, 3},
-      {"standby offset S plus", "NVU_V51_Pult", 250, 270, 1, kLeft, 91},
-      {"standby offset Z minus", "NVU_V51_Pult", 110, 270, 2, kRight, 91},
-      {"standby track (set 1) plus, alone", "NVU_V140_Pult", 250, 160, 0, kLeft, kNever},
-      {"standby track (set 1) minus, alone", "NVU_V140_Pult", 110, 160, 0, kRight, kNever},
-      {"working track (set 2) plus", "NVU_V140_Pult", 250, 305, 0, kLeft, kNever},
-      {"working beacon S plus", "NVU_V51_Pult", 250, 270, -1, kLeft, kNever},
-      {"working beacon Z plus", "NVU_V51_Pult", 250, 270, -2, kLeft, kNever},
-      {"working S plus", "NVU_V51_Pult", 250, 270, 3, kLeft, kNever},
-      {"working Z plus", "NVU_V51_Pult", 250, 270, 4, kLeft, kNever},
+      {"standby offset S, then the preset", 1, kCorrectionMinus, Word::kPreset, 0.0},
+      {"standby offset Z, then the preset", 2, kCorrectionPlus, Word::kPreset, 0.0},
+      {"standby track, then the preset", 0, kSet1TrackPlus, Word::kPreset, 10.0},
+      {"working track, then the preset", 0, kSet2TrackPlus, Word::kPreset, 0.0},
+      {"standby offset S, then NVU data enter", 1, kCorrectionMinus, Word::kEnter, 45.0},
+      {"working beacon S, then NVU data enter", -1, kCorrectionPlus, Word::kEnter, 45.0},
+      {"working beacon Z, then NVU data enter", -2, kCorrectionPlus, Word::kEnter, 45.0},
+      {"working S, then automatic entry", 3, kCorrectionPlus, Word::kAutomaticEntry, 45.0},
+      {"working Z, then automatic entry", 4, kCorrectionPlus, Word::kAutomaticEntry, 45.0},
+      {"standby track, then automatic entry", 0, kSet1TrackPlus, Word::kAutomaticEntry, 45.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const double s = WaitingOnLegTwo(c.selector);
-    Click(c.gauge, Point(c.x, c.y), c.button);
-    int ticks = 0;
-    while (P("SORB_nvu_rab_kompl") == 1.0 && ++ticks <= 200) {
-      Tick();
-      if (P("SORB_nvu_rab_kompl") == 1.0) {
-        // The warning lit until the change is asked for.
-        ASSERT_NE(P("SORB_nvu_smen_trig_2"), P("SORB_nvu_smena_kompl")) << ticks;
-        ASSERT_EQ(P("SORB_c_num"), 2.0) << ticks;
-      }
+    Press(c.key);
+    Pass(kKeyingWindowTicks + 200);
+    StillOnLegTwo();
+    EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 1.0);
+    EXPECT_GT(P("SORB_nvu_v52_2_in_dig_s"), s + 10000.0);  // 1280 ticks at 197 m/s
+    switch (c.word) {
+      case Word::kPreset:
+        EXPECT_TRUE(ManualSetChange());
+        break;
+      case Word::kEnter:
+      case Word::kAutomaticEntry:
+        // Automatic entry needs a route read since the module loaded.
+        Set("NvuRouteFileRead", 1);
+        Press(c.word == Word::kEnter ? kEnter : kAutoEntry);
+        Pass(1);
+        StillOnLegTwo();
+        Pass(1);
+        EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+        Pass(1);
+        EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+        break;
     }
-    if (c.ticksToChange == kNever) {
-      EXPECT_GT(ticks, 200);
-      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
-      EXPECT_GT(P("SORB_nvu_v52_2_in_dig_s"), s + 2000.0);  // 200 ticks at 197 m/s
-      continue;
-    }
-    EXPECT_EQ(ticks, c.ticksToChange);
-    EXPECT_EQ(P("SORB_c_num"), 3.0);
+    EXPECT_EQ(P("NvuTrackAngle"), c.track);
     // Waiting for the leg after it; the leg just left stays behind.
     EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
-    Tick(200);
+    Pass(300);
     EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
     EXPECT_EQ(P("SORB_c_num"), 3.0);
   }
 }
 
-// The whole next leg keyed by hand at a crew's pace, one key every half second (9 ticks), track
-// first or offset pair first: the change waits through the keying and comes once, 90 ticks after
-// the last key, into the leg keyed; the leg number advances once.
-TEST_F(NavcomplexNvu, ALegKeyedByHandAtACrewsPaceChangesOnceIntoTheWholeLeg) {
-  struct Key {
-    int selector;  // -9: the standby track setter (set 1) instead of the correction buttons
-    simhost::MouseEvent button;
-    int x;
-  };
-  const Key track = {-9, kRight, 250};   // +10 degrees
-  const Key offsetS = {1, kRight, 110};  // -2000 m
-  const Key offsetZ = {2, kRight, 250};  // +1000 m
+// The whole next leg keyed by hand at a crew's pace, the same pause between any two keys (the
+// selector's moves too), offset pair first or track first: in the change's wait, or from before
+// leg 2's change point across it. The change waits through the keying and for as long after it
+// as the crew takes, its warning lit once the change point is passed; the crew's word (the manual
+// set change) then makes one change, into the leg keyed, and the leg number advances once.
+class NavcomplexNvuKeying : public NavcomplexNvu, public testing::WithParamInterface<int> {};
+
+TEST_P(NavcomplexNvuKeying, ALegKeyedByHandChangesOnceOnTheCrewsWord) {
+  const int pause = GetParam();
   const struct {
     const char* order;
-    std::vector<Key> keys;
-  } orders[] = {
-      {"track first", {track, track, track, offsetS, offsetS, offsetS, offsetS, offsetZ}},
-      {"offsets first", {offsetS, offsetS, offsetS, offsetS, offsetZ, track, track, track}},
-  };
+    const std::vector<Key>& keys;
+  } orders[] = {{"offsets first", kLegOffsetsFirst}, {"track first", kLegTrackFirst}};
   for (const auto& o : orders) {
-    SCOPED_TRACE(o.order);
-    WaitingOnLegTwo(0);
-    const double offsetSBefore = P("SORB_nvu_v52_1_in_dig_s_p");
-    const double offsetZBefore = P("SORB_nvu_v52_1_in_dig_z_p");
-    for (const Key& k : o.keys) {
-      if (k.selector == -9) {
-        Click("NVU_V140_Pult", Point(k.x, 160), k.button);
+    for (bool inTheWait : {true, false}) {
+      SCOPED_TRACE(std::string(o.order) + (inTheWait ? ", in the wait" : ", across the change"));
+      if (inTheWait) {
+        WaitingOnLegTwo(0);
       } else {
-        Set("SORB_nvu_v51_per_left", k.selector);
-        Click("NVU_V51_Pult", Point(k.x, 270), k.button);
+        // The change point comes halfway through the keying (197.2 m/s, 10.96 m a tick).
+        ChangedOntoLegTwo(0);
+        const int ticks = static_cast<int>(o.keys.size()) * pause;
+        Set("SORB_nvu_v52_2_in_dig_s", -10000.0 - 10.96 * ticks / 2);
       }
-      for (int i = 0; i < 9; ++i) {
-        Tick();
-        ASSERT_EQ(P("SORB_nvu_rab_kompl"), 1.0);
-        ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
-      }
+      const double offsetS = P("SORB_nvu_v52_1_in_dig_s_p");
+      const double offsetZ = P("SORB_nvu_v52_1_in_dig_z_p");
+      KeyAtPace(o.keys, pause, [&](std::size_t i) {
+        SCOPED_TRACE(i);
+        StillOnLegTwo();
+      });
+      EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 30.0);
+      Pass(kKeyingWindowTicks + 120);
+      StillOnLegTwo();
+      EXPECT_GT(P("SORB_nvu_v52_2_in_dig_s"), 0.0);
+      EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+      EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 1.0);
+      EXPECT_TRUE(ManualSetChange());
+      EXPECT_EQ(P("SORB_c_num"), 3.0);
+      EXPECT_EQ(P("NvuTrackAngle"), 30.0);
+      EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), offsetS - 8000.0);
+      EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), offsetZ + 1000.0);
+      Pass(300);
+      EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+      EXPECT_EQ(P("SORB_c_num"), 3.0);
     }
-    // 90 ticks after the last key: 81 more, and the change asked for at the last of them.
-    Tick(80);
-    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
-    Tick();
-    EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
-    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
-    Tick();
-    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+  }
+}
+
+// Half a second, six seconds and half a minute between two keys.
+INSTANTIATE_TEST_SUITE_P(Pauses, NavcomplexNvuKeying, testing::Values(9, 108, 540));
+
+// A leg keyed by hand well before its change point is the leg the crew meant: its last key a
+// minute (1080 ticks) or more before the change is due, the change comes there by itself, as after
+// an entry, into the leg keyed; a tick later, the change waits for the crew's word. A track keyed
+// alone is a whole leg when the standby set already holds the next leg's end point, as on a
+// zigzag route whose legs two apart have the same length and start Z.
+TEST_F(NavcomplexNvu, ALegKeyedAMinuteBeforeItsChangePointIsChangedIntoThere) {
+  const std::vector<Key> whole = {kSelectorUp, kCorrectionMinus, kSelectorDown, kSet1TrackPlus};
+  const std::vector<Key> trackAlone = {kSet1TrackPlus};
+  const struct {
+    const char* what;
+    const std::vector<Key>& keys;
+    double offsetS, offsetZ;  // set 1's pair before the keying (m)
+    int ticksToDue;           // from the last key to the tick the change is due
+    bool waits;
+  } cases[] = {
+      {"offsets and track, a minute before", whole, -30000.0, 0.0, 1080, false},
+      {"offsets and track, a tick later", whole, -30000.0, 0.0, 1079, true},
+      {"the track alone on a zigzag route, a minute before", trackAlone, -40000.0, 2000.0, 1080,
+       false},
+      {"the track alone on a zigzag route, a tick later", trackAlone, -40000.0, 2000.0, 1079, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangedOntoLegTwo(0);
+    Set("SORB_nvu_v52_2_in_dig_s", -40000.0);
+    Set("SORB_nvu_v52_1_in_dig_s_p", c.offsetS);
+    Set("SORB_nvu_v52_1_in_dig_z_p", c.offsetZ);
+    KeyAtPace(c.keys, 9, [](std::size_t) {});
+    const double offsetS = P("SORB_nvu_v52_1_in_dig_s_p");
+    ASSERT_EQ(offsetS, &c.keys == &whole ? c.offsetS - 2000.0 : c.offsetS);
+    // Leg 2's S, after a minute's flight still 18 km before the change point, set to reach it
+    // (-10000 m) exactly on the tick the change is due (9 ticks have passed since the last key).
+    Pass(c.ticksToDue - 10);
+    ASSERT_LT(P("SORB_nvu_v52_2_in_dig_s"), -20000.0);
+    ASSERT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+    Set("SORB_nvu_v52_2_in_dig_s", -10006.0);
+    Pass(1);
+    ASSERT_GT(P("SORB_nvu_v52_2_in_dig_s"), -10000.0);
+    EXPECT_EQ(P("SORB_nvu_smena_kompl"), c.waits ? 0.0 : 1.0);
+    EXPECT_EQ(P("SORB_nvu_smena_zhdet"), c.waits ? 1.0 : 0.0);
+    if (c.waits) {
+      Pass(kKeyingWindowTicks + 120);
+      StillOnLegTwo();
+      EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+      EXPECT_TRUE(ManualSetChange());
+    } else {
+      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+      Pass(1);
+      EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+    }
     EXPECT_EQ(P("SORB_c_num"), 3.0);
-    EXPECT_EQ(P("NvuTrackAngle"), 30.0);
-    EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), offsetSBefore - 8000.0);
-    EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), offsetZBefore + 1000.0);
-    Tick(300);
+    EXPECT_EQ(P("NvuTrackAngle"), 10.0);
+    EXPECT_EQ(P("NvuBeaconS"), offsetS);
+    EXPECT_EQ(P("NvuBeaconZ"), c.offsetZ);
+    Pass(300);
     EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
     EXPECT_EQ(P("SORB_c_num"), 3.0);
   }
 }
 
-// Keyed early in a long leg, the next leg is held until its keys rest, then the change comes at
-// the change point, as after an entry.
-TEST_F(NavcomplexNvu, ALegKeyedByHandBeforeTheChangePointChangesThere) {
-  WaitingOnLegTwo(1);
-  Set("SORB_nvu_v52_2_in_dig_s", -12500.0);  // leg 2 a long one after all: armed again
-  Tick();
-  ASSERT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
-  Click("NVU_V51_Pult", Point(110, 270), kRight);
-  Tick(90);
-  EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
-  EXPECT_LT(P("SORB_nvu_v52_2_in_dig_s"), -10000.0);
-  while (P("SORB_nvu_v52_2_in_dig_s") <= -10000.0) {
-    ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
-    Tick();
+// Nothing ends a keying but the crew's word: neither a loss of the computer's power in the middle
+// of it (while nothing can be keyed), short or longer than the minute after a key, nor a pause of
+// the simulation. The minute after a key counts only the ticks in which the crew could key and the
+// aircraft moved on, so a change point that comes soon after the keying in the aircraft's flight
+// finds the change waiting; in the change's wait, the change waits on. Either way the crew's word
+// then makes one change, into the whole leg keyed.
+TEST_F(NavcomplexNvu, NeitherAPowerLossNorAPauseInAKeyingEndsIt) {
+  enum class Break { kPowerLoss, kPause };
+  const struct {
+    const char* what;
+    Break kind;
+    int ticks;
+  } breaks[] = {
+      {"a power loss of 4.3 s", Break::kPowerLoss, 77},
+      {"a power loss of two minutes", Break::kPowerLoss, 2160},
+      {"a pause of two minutes", Break::kPause, 2160},
+  };
+  const std::vector<Key> firstHalf(kLegOffsetsFirst.begin(), kLegOffsetsFirst.begin() + 6);
+  const std::vector<Key> secondHalf(kLegOffsetsFirst.begin() + 6, kLegOffsetsFirst.end());
+  for (const auto& b : breaks) {
+    for (bool inTheWait : {true, false}) {
+      SCOPED_TRACE(std::string(b.what) + (inTheWait ? ", in the wait" : ", before the change"));
+      if (inTheWait) {
+        WaitingOnLegTwo(0);
+      } else {
+        // The change point 300 ticks of flight after the keying's last key.
+        ChangedOntoLegTwo(0);
+        Set("SORB_nvu_v52_2_in_dig_s", -10000.0 - 10.96 * (12 * 9 + 300));
+      }
+      KeyAtPace(firstHalf, 9, [&](std::size_t) { StillOnLegTwo(); });
+      const double s = P("SORB_nvu_v52_2_in_dig_s");
+      if (b.kind == Break::kPowerLoss) {
+        WriteSlot(109, 0.0);  // main DC power, taken at the end of the tick
+        Pass(1);
+        Pass(b.ticks);
+        EXPECT_EQ(P("NvuPowered"), 0.0);
+        WriteSlot(109, 1.0);
+      } else {
+        host().SetPaused(true);
+        Pass(b.ticks);
+        host().SetPaused(false);
+      }
+      Pass(2);
+      ASSERT_EQ(P("NvuPowered"), 1.0);
+      EXPECT_NEAR(P("SORB_nvu_v52_2_in_dig_s"), s, 40.0);  // it stood still meanwhile
+      StillOnLegTwo();
+      KeyAtPace(secondHalf, 9, [&](std::size_t) { StillOnLegTwo(); });
+      Pass(kKeyingWindowTicks + 120);
+      StillOnLegTwo();
+      EXPECT_GT(P("SORB_nvu_v52_2_in_dig_s"), -10000.0);
+      EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 1.0);
+      EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 1.0);
+      EXPECT_TRUE(ManualSetChange());
+      EXPECT_EQ(P("SORB_c_num"), 3.0);
+      EXPECT_EQ(P("NvuTrackAngle"), 30.0);
+    }
   }
-  EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
-  Tick();
-  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
-  EXPECT_EQ(P("SORB_c_num"), 3.0);
 }
 
 // After a set change the receiver still gives the last leg's beacon, and the new working set's
 // offset pair is the end point it held on standby: no fix is taken, and the correction lamp stays
 // dark, until the new leg's beacon is entered: by the entry of a leg that has one (the next tick),
-// or by hand with the working set's offset buttons once the keys have rested 90 ticks and the
-// receiver has found a beacon since the last key. A leg entered without a beacon takes no fix at
-// all.
+// or by hand with the working set's offset buttons, keyed with the correction off and then
+// switched on, or keyed with it on and then switched off and on again. A leg entered without a
+// beacon takes no fix at all, nor does the standby set's end point keyed by hand.
 TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
   constexpr int kNever = 0;
   const struct {
     const char* what;
-    int beaconFlag;    // leg 2's
-    int selector;      // the offset button pressed, 0 none: the entry instead
-    int findAfterKey;  // the tick after the key at which the receiver finds a beacon
-    int firstFix;      // the tick after the key of the first fix; kNever
+    int beaconFlag;  // leg 2's
+    int selector;    // the offset button pressed, 0 none: the entry instead
+    bool keyedOn;    // the correction on while the crew keys
+    int firstFix;    // the tick after the key (the entry) or after the word; kNever
   } cases[] = {
-      {"leg 2 entered with its beacon", 1, 0, 200, 2},
-      {"leg 2 entered, no beacon", 0, 0, 10, kNever},
-      {"beacon S set by hand, found while it rests", 0, -1, 10, 90},
-      {"beacon Z set by hand, found while it rests", 0, -2, 10, 90},
-      {"beacon S set by hand, found after it rested", 0, -1, 120, 120},
-      {"the standby end point set by hand", 0, 1, 10, kNever},
+      {"leg 2 entered with its beacon", 1, 0, true, 2},
+      {"leg 2 entered, no beacon", 0, 0, true, kNever},
+      {"beacon S keyed, the correction on, then off and on", 0, -1, true, 2},
+      {"beacon Z keyed, the correction on, then off and on", 0, -2, true, 2},
+      {"beacon S keyed, the correction off, then on", 0, -1, false, 2},
+      {"the standby end point keyed, the correction off, then on", 0, 1, false, kNever},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,8 +675,8 @@ TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
     PowerUp();
     Set("NvuDeadReckoningOn", 0);
     Set("SORB_nvu_v51_key_scisl", 0);
-    Set("NvuCorrectionSwitch", 1);
-    Set("SORB_nvu_v51_key_korr", 1);
+    Set("NvuCorrectionSwitch", c.keyedOn ? 1 : 0);
+    Set("SORB_nvu_v51_key_korr", c.keyedOn ? 1 : 0);
     Set("SORB_nvu_v51_per_left", c.selector);
     // Leg 2 of the route: 0.6 km right of its beacon's position in its system, which is where the
     // set lies; its beacon 10 km ahead on the leg.
@@ -502,11 +693,21 @@ TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
     Set("SORB_nvu_v52_2_in_dig_z", 0.0);
     Set("SORB_nvu_smena_kompl", 1);
     // The receiver (its outputs held before each tick: it recomputes them after the computer's
-    // run), still on leg 1's beacon: 10 km from it, on the S axis.
+    // run), still on leg 1's beacon: 10 km from it, on the S axis; after the key, 8 km.
     auto holdFix = [this](double range) {
       Set("RsbnValid", 1);
       Set("RsbnAzimuth", 180.0);
       Set("RsbnGroundRange", range);
+    };
+    auto ticksToFix = [&](int most) {
+      for (int tick = 1; tick <= most; ++tick) {
+        holdFix(8000.0);
+        Tick();
+        const bool fix = P("NvuRsbnCorrectionOn") == 1.0;
+        EXPECT_EQ(P("SORB_nvu_v52_2_in_dig_s") != -50000.0, fix) << tick;
+        if (fix) return tick;
+      }
+      return kNever;
     };
     for (int i = 0; i < 10; ++i) {
       holdFix(10000.0);
@@ -520,18 +721,21 @@ TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
     EXPECT_EQ(P("SORB_nvu_rsbn_vvod"), 0.0);
     // Leg 2's beacon entered: on the S axis 10 km behind it is S -50 km, where the set lies. The
     // receiver then gives a fix 2 km ahead of the set, which, taken, moves it 150 m a tick.
-    if (c.selector == 0) {
-      Click("VirtNav", Point(120, 95));
-    } else {
-      Click("NVU_V51_Pult", Point(250, 270));
-    }
     int firstFix = kNever;
-    for (int tick = 1; tick <= 150 && firstFix == kNever; ++tick) {
-      holdFix(8000.0);
-      if (tick == c.findAfterKey) Set("RsbnBeaconFinds", 1);
-      Tick();
-      if (P("NvuRsbnCorrectionOn") == 1.0) firstFix = tick;
-      ASSERT_EQ(P("SORB_nvu_v52_2_in_dig_s") != -50000.0, firstFix != kNever) << tick;
+    if (c.selector == 0) {
+      Press(kEnter);
+      firstFix = ticksToFix(150);
+    } else {
+      Press(kCorrectionPlus);
+      EXPECT_EQ(ticksToFix(300), kNever);
+      // The crew's word.
+      if (c.keyedOn) {
+        Press(kCorrectionSwitch);
+        EXPECT_EQ(ticksToFix(9), kNever);
+      }
+      Press(kCorrectionSwitch);
+      ASSERT_EQ(P("SORB_nvu_v51_key_korr"), 1.0);
+      firstFix = ticksToFix(150);
     }
     EXPECT_EQ(firstFix, c.firstFix);
     if (firstFix == kNever) continue;
@@ -659,77 +863,94 @@ TEST_F(NavcomplexNvu, NoFixFromTheOldBeaconUntilTheReceiverFindsTheNewOne) {
   EXPECT_NE(S(), -52000.0);
 }
 
-// The crew keys another beacon into the working set by hand, one key every half second (9 ticks):
-// its offset pair (selector -1 and -2), the map angle and the receiver's channel (27 to 33), in
-// either order. Until the keying is done (its keys rested 90 ticks) and the receiver has found a
-// beacon since the last key, no fix is taken: neither from the old beacon with a half-keyed pair
-// nor from the new one with the old pair. Then fixes come from the new beacon with the pair keyed.
-TEST_F(NavcomplexNvu, ABeaconKeyedByHandGivesFixesOnlyOnceTheKeyingIsDone) {
-  struct Key {
-    const char* gauge;
-    int x, y;
-    simhost::MouseEvent button;
-    int selector;  // for the correction buttons
-  };
-  const Key pairS = {"NVU_V51_Pult", 250, 270, kRight, -1};  // beacon S +2000 m
-  const Key pairZ = {"NVU_V51_Pult", 110, 270, kRight, -2};  // beacon Z -1000 m
-  const Key map = {"UgolKarty", 170, 240, kLeft, 0};         // map angle +0.1 degree
-  const Key tensUp = {"RSBN_Pult", 110, 150, kLeft, 0};      // channel +10
-  const Key unitsDown = {"RSBN_Pult", 240, 150, kLeft, 0};   // channel -1
+// The crew keys another beacon into the working set by hand, the same pause between any two keys
+// (the counter selector's moves too): its offset pair (selector -1 and -2), the map angle and the
+// receiver's channel (27 to 33), offsets first or channel first, with the correction switched off
+// first, or on. No fix is taken, from the old beacon with a half-keyed pair nor from the new one
+// with the old pair, and the lamp stays dark, however long the crew takes, until its word: the
+// correction switched on after the keying (off and on again when it was on). Then fixes come from
+// the new beacon with the pair and angle keyed.
+class NavcomplexNvuBeaconKeying : public NavcomplexNvu, public testing::WithParamInterface<int> {};
+
+TEST_P(NavcomplexNvuBeaconKeying, ABeaconKeyedByHandGivesFixesOnlyOnTheCrewsWord) {
+  const int pause = GetParam();
+  const std::vector<Key> pair = {kSelectorDown,    kCorrectionPlus, kCorrectionPlus, kSelectorDown,
+                                 kCorrectionMinus, kSelectorUp,     kSelectorUp,     kMapAnglePlus};
+  const std::vector<Key> channel = {kChannelTensUp, kChannelUnitsDown, kChannelUnitsDown,
+                                    kChannelUnitsDown, kChannelUnitsDown};
+  std::vector<Key> offsetsFirst = pair, channelFirst = channel;
+  offsetsFirst.insert(offsetsFirst.end(), channel.begin(), channel.end());
+  channelFirst.insert(channelFirst.end(), pair.begin(), pair.end());
   const struct {
     const char* order;
-    std::vector<Key> keys;
-  } orders[] = {
-      {"offsets first, then the channel",
-       {pairS, pairS, pairZ, map, tensUp, unitsDown, unitsDown, unitsDown, unitsDown}},
-      {"the channel first, then the offsets",
-       {tensUp, unitsDown, unitsDown, unitsDown, unitsDown, map, pairS, pairS, pairZ}},
-  };
+    const std::vector<Key>& keys;
+  } orders[] = {{"offsets first", offsetsFirst}, {"the channel first", channelFirst}};
   for (const auto& o : orders) {
-    SCOPED_TRACE(o.order);
-    ASSERT_TRUE(Unload(kModule));
-    ASSERT_TRUE(Load(kModule));
-    for (const char* gauge : {"NVU_V51_Pult", "UgolKarty", "RSBN_Pult"}) {
-      ASSERT_TRUE(OpenGauge(gauge));
-    }
-    AbeamTheBeaconOnAnEastboundLeg(
-        "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\nrsbn_2=33,55*0000,38*0000,0\r\n");
-    Tick(400);
-    ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
-    ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
-    const double s = P("SORB_nvu_v52_1_in_dig_s"), z = P("SORB_nvu_v52_1_in_dig_z");
-    for (const Key& k : o.keys) {
-      if (k.selector != 0) Set("SORB_nvu_v51_per_left", k.selector);
-      Click(k.gauge, Point(k.x, k.y), k.button);
-      for (int i = 0; i < 9; ++i) {
-        Tick();
-        ASSERT_EQ(P("NvuRsbnCorrectionOn"), 0.0);
-        ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_s"), s);
-        ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_z"), z);
+    for (bool keyedOn : {true, false}) {
+      SCOPED_TRACE(std::string(o.order) +
+                   (keyedOn ? ", the correction on" : ", the correction off"));
+      ASSERT_TRUE(Unload(kModule));
+      ASSERT_TRUE(Load(kModule));
+      for (const char* gauge : {"NVU_V51_Pult", "UgolKarty", "RSBN_Pult"}) {
+        ASSERT_TRUE(OpenGauge(gauge));
       }
+      AbeamTheBeaconOnAnEastboundLeg(
+          "[rsbn]\r\nrsbn_1=27,55*3000,37*0000,0\r\nrsbn_2=33,55*0000,38*0000,0\r\n");
+      Pass(400);
+      ASSERT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+      ASSERT_EQ(P("RsbnBeaconChannel"), 27.0);
+      if (!keyedOn) {
+        Press(kCorrectionSwitch);
+        Pass(2);
+        ASSERT_EQ(P("NvuRsbnCorrectionOn"), 0.0);
+      }
+      const double s = P("SORB_nvu_v52_1_in_dig_s"), z = P("SORB_nvu_v52_1_in_dig_z");
+      auto noFix = [&](testbed::Where where = {}) {
+        EXPECT_EQ(P("NvuRsbnCorrectionOn", where), 0.0) << where.line;
+        EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_s", where), s) << where.line;
+        EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_z", where), z) << where.line;
+      };
+      // The counter selector's move before the first key of the beacon keys nothing.
+      bool keyed = false;
+      KeyAtPace(o.keys, pause, [&](std::size_t i) {
+        SCOPED_TRACE(i);
+        keyed = keyed || o.keys[i].y != kSelectorDown.y;
+        if (keyed) noFix();
+      });
+      ASSERT_EQ(P("SORB_nvu_v51_per_left"), 0.0);
+      ASSERT_EQ(P("RsbnChannel"), 33.0);
+      ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), -46000.0);
+      ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), -31000.0);
+      ASSERT_NEAR(P("SORB_nvu_ugol_karty"), 90.1, 1e-9);
+      // Long after the keying, the receiver long on beacon 33, and valid.
+      Pass(400);
+      noFix();
+      EXPECT_EQ(P("RsbnBeaconChannel"), 33.0);
+      EXPECT_EQ(P("RsbnValid"), 1.0);
+      if (keyedOn) {
+        Press(kCorrectionSwitch);
+        Pass(pause);
+        noFix();
+      }
+      Press(kCorrectionSwitch);
+      ASSERT_EQ(P("SORB_nvu_v51_key_korr"), 1.0);
+      Pass(1);
+      noFix();
+      Pass(1);
+      EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+      // 150 m a tick to the fix, some 60 km away (the pair keyed is not where beacon 33 stands).
+      Pass(600);
+      EXPECT_EQ(P("NvuRsbnCorrectionOn"), 1.0);
+      const double beta = (P("RsbnAzimuth") - 90.1) / 57.29578;
+      const double range = P("RsbnGroundRange");
+      EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_s"), std::cos(beta) * range - 46000.0, 0.01);
+      EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), std::sin(beta) * range - 31000.0, 0.01);
     }
-    ASSERT_EQ(P("RsbnChannel"), 33.0);
-    ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), -46000.0);
-    ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_z_p"), -31000.0);
-    ASSERT_NEAR(P("SORB_nvu_ugol_karty"), 90.1, 1e-9);
-    int ticks = 9;
-    while (P("NvuRsbnCorrectionOn") == 0.0 && ++ticks < 1000) {
-      Tick();
-      ASSERT_EQ(P("SORB_nvu_v52_1_in_dig_s") == s && P("SORB_nvu_v52_1_in_dig_z") == z,
-                P("NvuRsbnCorrectionOn") == 0.0)
-          << ticks;
-    }
-    EXPECT_GE(ticks, 90);
-    EXPECT_LT(ticks, 1000);
-    EXPECT_EQ(P("RsbnBeaconChannel"), 33.0);
-    // 150 m a tick to the fix, some 60 km away (the pair keyed is not where beacon 33 stands).
-    Tick(600);
-    const double beta = (P("RsbnAzimuth") - 90.1) / 57.29578;
-    const double range = P("RsbnGroundRange");
-    EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_s"), std::cos(beta) * range - 46000.0, 0.01);
-    EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_z"), std::sin(beta) * range - 31000.0, 0.01);
   }
 }
+
+// Half a second, six seconds and half a minute between two keys.
+INSTANTIATE_TEST_SUITE_P(Pauses, NavcomplexNvuBeaconKeying, testing::Values(9, 108, 540));
 
 TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {
   PowerUp();
@@ -885,6 +1106,9 @@ TEST_F(NavcomplexNvu, ItsStateIsSavedAndRestoredWithTheFlight) {
       {"SORB_nvu_smen_trig_2", 0},
       {"SORB_nvu_rez_kompl_vvod", 0},
       {"SORB_nvu_rsbn_vvod", 0},
+      {"SORB_nvu_rez_kompl_okno", 700},
+      {"SORB_nvu_smena_zhdet", 1},
+      {"SORB_nvu_rsbn_zhdet", 1},
   };
   SetFlight("leg.flt");
   Tick(7);

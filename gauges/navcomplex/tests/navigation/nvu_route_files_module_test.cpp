@@ -390,6 +390,47 @@ TEST_F(NavcomplexVirtNav, AutomaticEntryEntersNoLegBeforeARouteIsRead) {
   EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
 }
 
+// A file number stepped one too far and read by mistake (no file there, or one that is no whole
+// route), then stepped back: the tables are still those of the good read, and automatic entry
+// switched on in the change's wait enters the leg the standby set lacks from them at once. A good
+// read since the module loaded counts, whatever the latest read gave.
+TEST_F(NavcomplexVirtNav, AutomaticEntryTakesTheTablesOfAGoodReadThroughAFailedOne) {
+  const struct {
+    const char* what;
+    const char* bytes;  // file 2's, nullptr for none
+    double result;
+  } cases[] = {{"no file 2", nullptr, 0.0}, {"file 2 no route", "not a route file", -1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Load(kModule));
+    ASSERT_TRUE(OpenGauge(kPanel));
+    PowerUp();
+    ReadFileOne(FourLegRoute());
+    Press(kEnter);
+    Tick();
+    LegChange();
+    Tick();
+    ASSERT_EQ(P("SORB_c_num"), 2.0);
+    if (c.bytes != nullptr) WriteRoute(2, c.bytes);
+    Press(kFileUp);
+    Press(kFileRead);
+    Tick();
+    ASSERT_EQ(P("NvuRouteFileResult"), c.result);
+    Press(kFileDown);
+    ASSERT_EQ(P("SORB_c_file_num"), 1.0);
+    Tick(100);
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+    EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 10.0);  // set 1 on standby still holds leg 1
+    Press(kAutoEntry);
+    Tick();
+    EXPECT_EQ(P("SORB_c_num"), 2.0);
+    EXPECT_EQ(P("SORB_nvu_v140_zpu_1"), 30.0);  // leg 3
+    EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_s_p"), -300000.0);
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+  }
+}
+
 TEST_F(NavcomplexVirtNav, OnTheArrivalMeridianTheStandbyTrackTakesTheFork) {
   PowerUp();
   RouteFile route(3, 3.5, {{0.0, 100.0, 10.0}, {0.0, 50.0, 358.0}});
