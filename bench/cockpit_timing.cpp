@@ -8,12 +8,14 @@
 // After the set-up has been checked, runs the rounds one after another, each `ticks` ticks of the
 // same flight, and prints
 //   WholeCockpit/PanelsOpen <best> us per tick, best of <rounds> rounds of <ticks> ticks;
-//   median <median> us; CPU <cpu> us
+//   median <median> us; CPU <cpu> us; painted <pictures> pictures of <bytes> bytes a tick
 // (or PanelsClosed): the wall time per tick of the fastest round, which is the figure (on a
 // shared machine the slower rounds carry waits for a processor, not work of the cockpit), of the
-// median round, and the process's processor time per tick over every round (all its threads;
-// under wine without the time of wine's server, which answers its system calls). Exits 1 when
-// the set-up fails.
+// median round, the process's processor time per tick over every round (all its threads; under
+// wine without the time of wine's server, which answers its system calls), and the pictures the
+// drawing elements had painted a tick with the bytes of their bitmaps, as the stand-in counts
+// them (each kept picture is copied whole onto its bitmap when painted). Exits 1 when the set-up
+// fails.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<double> perTick;  // microseconds per tick of each round
+  const simhost::Host::PaintedPictures paintedStart = host.Painted();
   const double cpuStart = ProcessCpuMicroseconds();
   VK_CALLGRIND_START();
   for (long round = 0; round < rounds; ++round) {
@@ -103,11 +106,15 @@ int main(int argc, char** argv) {
     perTick.push_back(spent.count() / static_cast<double>(ticks));
   }
   VK_CALLGRIND_STOP();
-  const double cpu = (ProcessCpuMicroseconds() - cpuStart) / static_cast<double>(ticks * rounds);
+  const double allTicks = static_cast<double>(ticks * rounds);
+  const double cpu = (ProcessCpuMicroseconds() - cpuStart) / allTicks;
+  const simhost::Host::PaintedPictures paintedEnd = host.Painted();
+  const double pictures = static_cast<double>(paintedEnd.pictures - paintedStart.pictures);
+  const double bytes = static_cast<double>(paintedEnd.bytes - paintedStart.bytes);
   std::sort(perTick.begin(), perTick.end());
   std::printf("WholeCockpit/%s %.1f us per tick, best of %ld rounds of %ld ticks; median %.1f us; "
-              "CPU %.1f us\n",
+              "CPU %.1f us; painted %.2f pictures of %.0f bytes a tick\n",
               open ? "PanelsOpen" : "PanelsClosed", perTick.front(), rounds, ticks,
-              perTick[perTick.size() / 2], cpu);
+              perTick[perTick.size() / 2], cpu, pictures / allTicks, bytes / allTicks);
   return 0;
 }

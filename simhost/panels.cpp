@@ -494,7 +494,12 @@ void Host::Frame(OpenGauge& g) {
   if (g.header->gauge_callback != nullptr) {
     g.header->gauge_callback(g.header, sdk::kServiceDraw, 0);
   }
-  for (auto& bitmap : g.bitmaps) bitmap->EndPicture();
+  for (auto& bitmap : g.bitmaps) {
+    if (!bitmap->EndPicture()) continue;
+    ++painted_.pictures;
+    painted_.bytes += uint64_t{4} * static_cast<uint32_t>(bitmap->width()) *
+                      static_cast<uint32_t>(bitmap->height());
+  }
   Leave(g.owner);
 }
 

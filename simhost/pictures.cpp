@@ -100,12 +100,13 @@ void ElementBitmap::BeginPicture() {
   element_->header.image_flags |= sdk::kImageRedraw;
 }
 
-void ElementBitmap::EndPicture() {
-  if ((element_->header.image_flags & sdk::kImageRedraw) != 0) return;
+bool ElementBitmap::EndPicture() {
+  if ((element_->header.image_flags & sdk::kImageRedraw) != 0) return false;
   // The picture just painted becomes the last; the old last's strings are painted over next.
   std::swap(drawing_, last_);
   lastCount_ = drawingCount_;
   drawingCount_ = 0;
+  return true;
 }
 
 void ElementBitmap::Fill(uint32_t rgb) {

@@ -25,9 +25,10 @@ class ElementBitmap {
   static constexpr int32_t kMaxSide = 4096;
 
   // Around the draw service: the element is asked to paint (its top flag bit set), and when the
-  // painter has cleared the bit, what it drew is the last picture.
+  // painter has cleared the bit, what it drew is the last picture (EndPicture answers whether it
+  // did).
   void BeginPicture();
-  void EndPicture();
+  bool EndPicture();
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }

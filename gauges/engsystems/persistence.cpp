@@ -31,9 +31,9 @@ struct SavedKey {
 };
 
 using frame::kSwitch;
-constexpr frame::KeyRange kPressure = frame::KeyRange::Finite(0, 300);     // kgf/cm2
-constexpr frame::KeyRange kVolume = frame::KeyRange::Finite(0, 1000);      // litres
-constexpr frame::KeyRange kAttitude = frame::KeyRange::Finite(-180, 180);  // degrees
+constexpr frame::KeyRange kPressure = frame::KeyRange::Finite(0, 300);                // kgf/cm2
+constexpr frame::KeyRange kVolume = frame::KeyRange::Finite(0, kHydraulicVolumeMax);  // litres
+constexpr frame::KeyRange kAttitude = frame::KeyRange::Finite(-180, 180);             // degrees
 
 // The hydraulic and standby attitude indicator keys, in the order they are written and read.
 const SavedKey kSavedKeys[] = {

@@ -213,10 +213,15 @@ bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError
     }
   }
 
+  // The temporary file of a file that exists is only this user's from its creation, and takes
+  // the old file's permissions only once the content is written: another user who may not read
+  // the old file never opens it to read the new content. A new file's has the permissions of a
+  // new file from its creation, its final ones.
   int fd = -1;
   for (int attempt = 1; fd < 0; ++attempt) {
     failure.temporary = TemporaryName(target);
-    const int code = Step(WholeFileStep::kCreate, [&] { return OpenNew(failure.temporary, &fd); });
+    const int code =
+        Step(WholeFileStep::kCreate, [&] { return OpenNew(failure.temporary, &fd, old.exists); });
     if (code != 0 && (code != EEXIST || attempt == kMaxTemporaryNames)) {
       return fail(WholeFileFault::kCannotCreate, code);
     }

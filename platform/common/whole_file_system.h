@@ -25,7 +25,9 @@ int Inspect(const std::filesystem::path& path, OldFile* old);
 // Whether the system lets this user write the file.
 int MayWrite(const std::filesystem::path& path);
 // A new file that must not exist yet (EEXIST when it does), open for writing; with ownerOnly,
-// only its owner may read or write it (POSIX).
+// only its owner may read or write it (POSIX), else it has the permissions of a new file. On
+// Windows it takes the access its folder hands on, and keeps it when renamed over the old file:
+// it is never open to more users than the file it becomes.
 int OpenNew(const std::filesystem::path& path, int* fd, bool ownerOnly = false);
 int OpenExisting(const std::filesystem::path& path, int* fd);
 // The file itself (not a symbolic link), open for reading and writing, for a write in place.

@@ -4,9 +4,6 @@
 #include <cairo.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -1601,56 +1598,6 @@ void ReportText(void* hostSurface, const char* text) {
 
 namespace {
 
-// A kept picture copies its whole bitmap at every frame, and the frame's budget is counted in
-// instructions: where the processor has them, 32-byte moves, sixteen to a turn, make the copy in
-// under half the instructions of a 16-byte loop (the library's copy of a large block is a string
-// move, which an instruction counter counts once a byte).
-// Under AddressSanitizer the library's copy is checked as one range at its call, where the loop
-// would be checked a word at a time.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VK_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VK_ADDRESS_SANITIZER 1
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(VK_ADDRESS_SANITIZER)
-[[gnu::target("avx2")]] void CopyWordsWide(uint32_t* to, const uint32_t* from, std::size_t words) {
-  constexpr std::size_t kLane = sizeof(__m256i) / sizeof(uint32_t);
-  std::size_t i = 0;
-  constexpr std::size_t kTurn = 16;  // the processor's 16 vector registers
-  for (; i + kTurn * kLane <= words; i += kTurn * kLane) {
-    __m256i v[kTurn];
-    for (std::size_t k = 0; k < kTurn; ++k) {
-      v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + k * kLane));
-    }
-    for (std::size_t k = 0; k < kTurn; ++k) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + k * kLane), v[k]);
-    }
-  }
-  for (; i + kLane <= words; i += kLane) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-  }
-  if (i < words) std::memcpy(to + i, from + i, (words - i) * sizeof(uint32_t));
-}
-
-void CopyWords(uint32_t* to, const uint32_t* from, std::size_t words) {
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) {
-    CopyWordsWide(to, from, words);
-  } else {
-    std::memcpy(to, from, words * sizeof(uint32_t));
-  }
-}
-#else
-void CopyWords(uint32_t* to, const uint32_t* from, std::size_t words) {
-  std::memcpy(to, from, words * sizeof(uint32_t));
-}
-#endif
-
 // Pixel rows of the picture's own, back to back.
 class RowsBitmap : public OwnBitmap {
  public:
@@ -1662,16 +1609,17 @@ class RowsBitmap : public OwnBitmap {
 
   void* Surface() override { return &rows_; }
 
+  // The library's copy: rows back to back on the host's too are one block.
   bool ShowOn(void* hostSurface) const override {
     if (hostSurface == nullptr) return false;
     const PixelRows& to = *static_cast<const PixelRows*>(hostSurface);
     if (to.pixels == nullptr || to.stride < int64_t{width_} * 4) return false;
-    const std::size_t across = static_cast<std::size_t>(width_);
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(uint32_t);
     if (to.stride == rows_.stride) {
-      CopyWords(to.pixels, pixels_.data(), across * static_cast<std::size_t>(height_));
+      std::memcpy(to.pixels, pixels_.data(), rowBytes * static_cast<std::size_t>(height_));
       return true;
     }
-    for (int64_t y = 0; y < height_; ++y) CopyWords(RowOf(to, y), RowOf(rows_, y), across);
+    for (int64_t y = 0; y < height_; ++y) std::memcpy(RowOf(to, y), RowOf(rows_, y), rowBytes);
     return true;
   }
 

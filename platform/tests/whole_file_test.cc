@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "group_member.h"
 #include "platform/paths.h"
@@ -15,6 +16,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +150,104 @@ TEST_F(WholeFileTest, LinkLoopIsRefused) {
   EXPECT_FALSE(WriteFileWhole(Path("a.cfg"), "x", &error));
   EXPECT_EQ(error.fault, WholeFileFault::kLinkLoop);
   EXPECT_EQ(error.target, Path("a.cfg"));
+}
+
+// Another user of the machine never opens a file's new content while it is written unless they
+// may read the file: the temporary file is only this user's (and the old owner's) from its
+// creation, whatever the old file's mode, and takes that mode once the content is written; a new
+// file's has a new file's mode, the one it keeps, from its creation. A write in place writes the
+// file itself, whose mode stands, after a backup copy of the old content that is private until
+// that content is whole. Every file beside the target is looked at before each step of the write;
+// where the test runs as root, a user in none of the file's groups also tries to open the
+// temporary file at its first byte, as one watching the folder would.
+TEST_F(WholeFileTest, NoOtherUserOpensTheNewContentWhileItIsWritten) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const unsigned newFileMode = 0666u & ~mask;
+  struct Case {
+    const char* what;
+    int oldMode;  // -1: no old file
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {"0600", 0600, false},         {"0640", 0640, false},   {"0644", 0644, false},
+      {"0666", 0666, false},         {"new file", -1, false}, {"0600 in place", 0600, true},
+      {"0644 in place", 0644, true},
+  };
+  // The folder lets the other user in, as a shared simulator folder would.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const fs::path path = Path("leg.flt.qv730msave");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    if (c.oldMode >= 0) {
+      Put(path, "old content");
+      ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.oldMode)), 0);
+    }
+    struct Seen {
+      WholeFileStep step;
+      fs::path file;
+      unsigned mode;
+    };
+    std::vector<Seen> seen;
+    std::string opened;  // what the other user opened, if anything
+    bool triedToOpen = false;
+    SetWholeFileFaultHookForTesting([&](WholeFileStep step) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+        if (entry.path() == path) continue;
+        seen.push_back({step, entry.path(), ModeOf(entry.path())});
+        if (step == WholeFileStep::kWrite && !triedToOpen) {
+          triedToOpen = true;
+          const std::optional<std::string> answer =
+              test::RunAs(test::kMember, {test::kMemberGroup}, dir_, [&]() -> std::string {
+                const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0) return "";
+                ::close(fd);
+                return entry.path().filename().string();
+              });
+          if (answer) opened = *answer;
+        }
+      }
+      return c.inPlace && step == WholeFileStep::kKeepOwner ? EPERM : 0;
+    });
+    WholeFileError error;
+    const bool written = WriteFileWhole(path, "new content", &error);
+    SetWholeFileFaultHookForTesting(nullptr);
+    ASSERT_TRUE(written) << static_cast<int>(error.fault);
+    EXPECT_EQ(Get(path), "new content");
+    EXPECT_EQ(ModeOf(path), c.oldMode >= 0 ? static_cast<unsigned>(c.oldMode) : newFileMode);
+    EXPECT_EQ(Names(dir_), std::set<std::string>{path.filename().string()});
+
+    // The temporary file until it takes the old file's mode, and the backup while it is written.
+    bool temporaryWritten = false, backupWritten = false;
+    for (const Seen& s : seen) {
+      const bool temporary = s.file.extension() == ".tmp";
+      const bool backup = s.file.extension() == ".bak";
+      EXPECT_TRUE(temporary || backup) << s.file;
+      const bool beforeItsMode = s.step == WholeFileStep::kKeepOwner ||
+                                 s.step == WholeFileStep::kWrite ||
+                                 s.step == WholeFileStep::kKeepMode;
+      if (temporary && beforeItsMode) {
+        temporaryWritten = temporaryWritten || s.step == WholeFileStep::kWrite;
+        if (c.oldMode >= 0) {
+          EXPECT_EQ(s.mode & 077u, 0u) << s.file << " at step " << static_cast<int>(s.step);
+        } else {
+          EXPECT_EQ(s.mode, newFileMode) << s.file << " at step " << static_cast<int>(s.step);
+        }
+      }
+      if (backup && s.step == WholeFileStep::kBackUp) {
+        backupWritten = true;
+        EXPECT_EQ(s.mode & 077u, 0u) << s.file;
+      }
+    }
+    EXPECT_EQ(temporaryWritten, !c.inPlace);
+    EXPECT_EQ(backupWritten, c.inPlace);
+    // The other user, where one could be arranged, opens the temporary file only where they may
+    // read the file it becomes.
+    if (c.oldMode >= 0 && (c.oldMode & 04) == 0) {
+      EXPECT_EQ(opened, "");
+    }
+  }
 }
 #endif
 

@@ -202,13 +202,19 @@ void Actuators(int n, double dt, const ActuatorKoeff& k) {
 
 double SpoilerPercent(double raw) { return raw * 100.0 / kSpoilerFullScale; }
 
+// A volume moved by `change` litres, held within the tank's physical range: a reading that would
+// take it below empty (another add-on's pressure in the published variable, say) empties it.
+double MovedVolume(double volume, double change) {
+  return std::clamp(volume + change, 0.0, kHydraulicVolumeMax);
+}
+
 void BrakeCharge() {
   if (BrakeChargeButton == 0) return;
   if (efBrakeEmP < kBrakeAccumulatorCeiling && efBrakeEmP + kBrakeChargeStep < mfHS1P) {
     mfHS1P -= kBrakeChargeStep;
     efBrakeEmP += kBrakeChargeStep;
-    mfHS1V -= kBrakeChargeVolume;
-    mfHS2V -= kBrakeChargeVolume;
+    mfHS1V = MovedVolume(mfHS1V, -kBrakeChargeVolume);
+    mfHS2V = MovedVolume(mfHS2V, -kBrakeChargeVolume);
   }
 }
 
@@ -235,7 +241,7 @@ void HydraulicSystemUpdate(int n, double dt, const ActuatorKoeff& koeff) {
   p = std::clamp(frame::FiniteOr(p, before), 0.0, kHydraulicPressureMax);
   *kEffectiveness[i] = p / 2.5;
   // The published pressure still holds the previous tick's.
-  *kVolume[i] += (PreviousPressure(i, before) - p) * kVolumePerPressure;
+  *kVolume[i] = MovedVolume(*kVolume[i], (PreviousPressure(i, before) - p) * kVolumePerPressure);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ inline constexpr int kActuatorRudder = 2;
 inline constexpr double kHydraulicHostUnit = 2048.16064453125;  // simulator units per kgf/cm2
 inline constexpr double kHydraulicSupplyCeiling = 210.0;        // pumps stop adding from here
 inline constexpr double kHydraulicPressureMax = 240.0;
+// A system's fluid volume, litres, stays within 0..this on every step that changes it: the range
+// its saved keys take back.
+inline constexpr double kHydraulicVolumeMax = 1000.0;
 inline constexpr double kBrakeAccumulatorCeiling = 220.0;
 
 // ---- read from other systems ------------------------------------------------------------------
@@ -38,7 +41,7 @@ inline constexpr double kBrakeAccumulatorCeiling = 220.0;
 
 // ---- owned (saved under "HS_" + the name) -----------------------------------------------------
 extern double mfHS1P, mfHS2P, mfHS3P;  // model pressures, kgf/cm2, 0..240
-extern double mfHS1V, mfHS2V, mfHS3V;  // model volumes, litres
+extern double mfHS1V, mfHS2V, mfHS3V;  // model volumes, litres, 0..kHydraulicVolumeMax
 extern double efBrakeEmP;              // emergency brake accumulator, kgf/cm2
 extern int32_t ebES2, ebES3;           // electric pump switches of systems 2 and 3, 1 on
 extern int32_t ebJoinSwitch;           // transfer valve "Hydrosystem 1 from 2", 1 open

@@ -271,6 +271,87 @@ TEST_F(Hydraulics, APublishedPressureBeyondItsRangeLeavesTheVolumesAlone) {
   }
 }
 
+// With the navigation complex's save/load service, as a flight is saved and started again.
+class HydraulicsSaved : public EngsystemsTest {
+ protected:
+  HydraulicsSaved() : EngsystemsTest({"navcomplex", "engsystems"}) {}
+};
+
+// Another add-on writes a system's published pressure on every tick, within its range but away
+// from the model's (150 against 212.8, as one did; the full range either way): the volume step
+// takes it as the previous tick's pressure, and the volume moves with it, but never beyond the
+// tank's range, in the model and as published. The brake charge takes no volume below empty
+// either. A save then holds volumes within their keys' range, and the modules started again with
+// that flight take them back.
+TEST_F(HydraulicsSaved, AVolumeStaysWithinItsRangeWhateverPressureAnotherAddOnWrites) {
+  constexpr double kVolumePerPressure = 0.0190476;
+  constexpr double kVolumeMax = 1000.0;  // litres: the saved volume keys' range
+  const struct {
+    int system;
+    double model, written;
+    int ticks;
+    double volume;  // where it ends
+  } cases[] = {
+      {1, 212.8, 150.0, 100, 0.0},
+      {2, 212.8, 0.0, 100, 0.0},
+      {3, 212.8, 150.0, 100, 0.0},
+      {3, 0.0, 240.0, 250, kVolumeMax},
+  };
+  SetFlight("drain.flt");
+  Tick(10);
+  for (const auto& c : cases) {
+    const std::string n = std::to_string(c.system);
+    SCOPED_TRACE("system " + n + ", " + std::to_string(c.written));
+    SetP("mfHS" + n + "P", c.model);
+    SetP("mfHS" + n + "V", 24.0);
+    Tick();
+    for (int t = 0; t < c.ticks; ++t) {
+      ASSERT_TRUE(SetPublished("HYDRO_SET_" + n + "_P", c.written));
+      Tick();
+      const double volume = P("mfHS" + n + "V");
+      ASSERT_GE(volume, 0.0) << "tick " << t;
+      ASSERT_LE(volume, kVolumeMax) << "tick " << t;
+      ASSERT_EQ(*Published("HYDRO_SET_" + n + "_V"), volume) << "tick " << t;
+    }
+    EXPECT_EQ(P("mfHS" + n + "P"), c.model);
+    EXPECT_EQ(P("mfHS" + n + "V"), c.volume);
+  }
+  // The accumulator charged from system 1 with systems 1 and 2 (nearly) empty: the charge takes
+  // what is there, and system 1's volume then follows its pressure's fall of 2 from empty.
+  SetP("mfHS1P", 200.0);
+  SetP("efBrakeEmP", 100.0);
+  Tick();  // the published pressure takes the model's
+  SetP("mfHS1V", 0.0);
+  SetP("mfHS2V", 0.004);
+  ASSERT_TRUE(OpenGauge(kPanel));
+  Click(kPanel, Area(kAreaCharge), MouseEvent::kLeft);
+  Tick();
+  Click(kPanel, Area(kAreaCharge), MouseEvent::kRelease);
+  EXPECT_EQ(P("efBrakeEmP"), 102.0);
+  EXPECT_NEAR(P("mfHS1V"), 2.0 * kVolumePerPressure, 1e-12);
+  EXPECT_EQ(P("mfHS2V"), 0.0);
+
+  const frame::StateValues saved = SaveFlightAndRead("drain.flt");
+  for (const char* key :
+       {"HS_mfHS1V", "HS_mfHS2V", "HS_mfHS3V", "HS_efHS1V", "HS_efHS2V", "HS_efHS3V"}) {
+    ASSERT_EQ(saved.count(key), 1u) << key;
+  }
+  EXPECT_EQ(saved.at("HS_mfHS2V"), 0.0);
+  EXPECT_EQ(saved.at("HS_mfHS3V"), kVolumeMax);
+  ASSERT_TRUE(Unload("engsystems"));
+  ASSERT_TRUE(Unload("navcomplex"));
+  ASSERT_TRUE(Load("navcomplex"));
+  ASSERT_TRUE(Load("engsystems"));
+  Tick(7);  // the navigation complex loads the flight's state at its seventh tick
+  ASSERT_EQ(P("StateRestored"), 1);
+  for (const char* n : {"1", "2", "3"}) {
+    EXPECT_EQ(P(std::string("mfHS") + n + "V"), saved.at(std::string("HS_mfHS") + n + "V")) << n;
+    EXPECT_EQ(*Published(std::string("HYDRO_SET_") + n + "_V"),
+              saved.at(std::string("HS_efHS") + n + "V"))
+        << n;
+  }
+}
+
 TEST_F(Hydraulics, ClosingTheValveCoverClosesTheValve) {
   ASSERT_TRUE(OpenGauge(kPanel));
   Click(kPanel, Area(kAreaValve), MouseEvent::kLeft);

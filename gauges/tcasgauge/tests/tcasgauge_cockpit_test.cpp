@@ -194,6 +194,36 @@ TEST_F(TcasCockpit, AReopenedDisplayShowsItsWholePicture) {
   expectSamePictures("a second later");
 }
 
+// Each frame the host asks every open display for its picture, and each is painted once on its
+// 330 x 330 bitmap (which the kept picture copies whole): what the host counts of it, as the
+// benchmarks read it. A closed display is not painted, and ticks without frames paint nothing.
+TEST_F(TcasCockpit, EveryOpenDisplayIsPaintedOnceAFrame) {
+  constexpr uint64_t kBitmapBytes = 330 * 330 * 4;
+  OwnAircraft();
+  SwitchOn(7);
+  AddAircraft(1, "RA-1", 2.0, 1240, 180, 400);
+  ASSERT_TRUE(OpenGauge("IVA_81A"));
+  ASSERT_TRUE(OpenGauge("IVA_81A_VC"));
+  UntilDrawn(0);
+  // The pictures painted over 18 ticks, with frames or without; their bytes are checked here.
+  const auto paintedOver18Ticks = [&](bool frames) {
+    const simhost::Host::PaintedPictures before = host().Painted();
+    if (frames) {
+      Tick(18);
+    } else {
+      host().Fly(18);
+    }
+    const simhost::Host::PaintedPictures after = host().Painted();
+    EXPECT_EQ(after.bytes - before.bytes, (after.pictures - before.pictures) * kBitmapBytes);
+    return after.pictures - before.pictures;
+  };
+  EXPECT_EQ(paintedOver18Ticks(true), 36u);
+  std::string error;
+  ASSERT_TRUE(host().CloseGaugeByName("IVA_81A_VC", &error)) << error;
+  EXPECT_EQ(paintedOver18Ticks(true), 18u);
+  EXPECT_EQ(paintedOver18Ticks(false), 0u);
+}
+
 TEST_F(TcasCockpit, TheTestShowsItsTargetsWhateverTheFlags) {
   OwnAircraft();
   SwitchOn(7);

@@ -3,7 +3,10 @@
 // write (settings, the aircraft configuration, route files, saved sheets) is written whole: the
 // new content goes to a temporary file beside the file it replaces, under a name no other writer
 // picks; the old file's owner and group, and its permissions (on Windows its attributes), are
-// given to it; every write, the flush to the disk and the size the disk then holds are checked;
+// given to it, the permissions once the content is written (until then only this user and the
+// old file's owner may open it, so that nobody else reads the content of a file they may not
+// read; a new file's has the permissions of a new file from the start); every write, the flush
+// to the disk and the size the disk then holds are checked;
 // and only then is it renamed over the old one, which is never deleted first. A symbolic link is
 // written through to the file it finally names and stays a link. Any failure (a full disk, a
 // read-only one) removes the temporary file and leaves the old file as it was.

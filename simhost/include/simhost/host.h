@@ -347,6 +347,16 @@ class Host {
   // with `recreate` put a new bitmap of that colour behind the same handle (a re-created window
   // or texture).
   bool ResetPicture(const std::string& gauge, bool recreate, uint32_t rgb, std::string* error);
+  // What the drawing elements of every open gauge have had painted since the host began: the
+  // pictures, and the bytes of the bitmaps they were painted on (4 a pixel). A picture kept
+  // between frames (platform::KeptPicture) is copied whole onto its element's bitmap each time it
+  // is painted, so for such pictures the bytes are what those copies move. Read on the thread
+  // that ticks.
+  struct PaintedPictures {
+    uint64_t pictures = 0;
+    uint64_t bytes = 0;
+  };
+  PaintedPictures Painted() const { return painted_; }
 
   // ---- module threads and the keyboard (timeline.cpp) ----------------------------------------
   // Returns once every module thread waits for time or an event (or has ended); false with a
@@ -492,6 +502,7 @@ class Host {
   };
   std::unique_ptr<platform::ScriptedControllers, ControllersDeleter> controllers_;
   int32_t lastClick_ = -1;       // the last mouse function's result
+  PaintedPictures painted_;      // counted by Frame
   std::string lastSavedFlight_;  // the path of the last SaveFlight
   // The modules' sound device (sounds.cpp), made on first use.
   struct SoundBoard;
