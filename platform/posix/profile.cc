@@ -1,20 +1,14 @@
-// The profile functions on POSIX: the file read whole and handed to the INI rules; writes go to a
-// temporary file beside the target and are renamed over it.
+// The profile functions on POSIX: the file read whole and handed to the INI rules; a changed file
+// is written whole by the one whole-file writer (whole_file.h).
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <random>
 
 #include "platform/ini.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -36,47 +30,6 @@ std::optional<std::string> ReadText(const std::string& resolved) {
 std::string ReadTextOrEmpty(const char* file) {
   if (file == nullptr) return {};
   return ReadText(ResolvePath(file)).value_or(std::string());
-}
-
-// A new temporary file beside `resolved`, created with the mode a new file gets (0666 less the
-// umask). -1 on failure.
-int CreateTemporary(const std::string& resolved, std::string& temp) {
-  static std::atomic<unsigned> counter{0};
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    temp = resolved + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(random()) + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-bool WriteWhole(const std::string& resolved, const std::string& text) {
-  std::string temp;
-  int fd = CreateTemporary(resolved, temp);
-  if (fd < 0) return false;
-  // A rewritten file keeps its permissions.
-  struct stat info;
-  if (::stat(resolved.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-  const char* data = text.data();
-  std::size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      ok = false;
-      break;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), resolved.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 // Serialises read-modify-write cycles of this copy of the library, so two threads writing keys of
@@ -108,7 +61,7 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
   std::optional<std::string> updated =
       ini::Write(text.value_or(std::string()), section, key, value);
   if (!updated) return true;  // the file already says so
-  return WriteWhole(resolved, *updated);
+  return WriteFileWhole(resolved, *updated);
 }
 
 ini::Document ReadProfileDocument(const char* file) {

@@ -72,6 +72,16 @@ bool CompactDatabase(const QString& folder, QString* error) {
   if (QFileInfo::exists(target) && !QFile::remove(target)) {
     return Fail(error, QStringLiteral("Cannot delete %1").arg(target));
   }
+  // The copy is made into an empty file that only this user may open, so that nobody reads the
+  // content of a database they may not read while it is compacted; it takes the database's own
+  // permissions before it replaces it. SQLite compacts into an existing file when it is empty.
+  {
+    QFile empty(target);
+    if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+      return Fail(error, QStringLiteral("Cannot create %1: %2").arg(target, empty.errorString()));
+    }
+  }
   QString message;
   if (!RunOnFile(source, QStringLiteral("VACUUM INTO ?"), target, nullptr, &message)) {
     QFile::remove(target);
