@@ -99,6 +99,7 @@ class SilentPrompter : public plotwise::Prompter {
   void Information(QWidget*, const QString&) override {}
   void Warning(QWidget*, const QString&) override {}
   bool Ask(QWidget*, const QString&) override { return false; }
+  bool AskBeforeReplacing(QWidget*, const QString&) override { return false; }
   void ChooseSimulatorFolder(QWidget*, plotwise::AppState& state) override {
     state.settings.fsPath = QStringLiteral(PLOTWISE_SAMPLE_SIM);
   }

@@ -733,10 +733,10 @@ QByteArray MarkedPage(const QByteArray& jpeg, const QString& path, int page) {
 
 }  // namespace
 
-bool IsJpegExportPage(const QString& file, const QString& path, int page) {
-  if (!QFileInfo(file).isFile()) return false;
+JpegPageState JpegExportPageState(const QString& file, const QString& path, int page) {
+  if (!QFileInfo(file).isFile()) return JpegPageState::kNone;
   QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly)) return JpegPageState::kNone;
   // The mark lies within the first bytes; the file is read whole only when they hold it.
   const QByteArray lead = PageMarkLead(path, page);
   QByteArray bytes = in.read(2 + 2 + 0xFFFF + 4 + lead.size() + kSha256HexSize);
@@ -745,18 +745,23 @@ bool IsJpegExportPage(const QString& file, const QString& path, int page) {
   if (at < 0 || bytes.size() < payload + lead.size() + kSha256HexSize ||
       static_cast<uchar>(bytes[at]) != kMarkerLead ||
       static_cast<uchar>(bytes[at + 1]) != kComment) {
-    return false;
+    return JpegPageState::kNone;
   }
   const qsizetype length =
       (qsizetype{static_cast<uchar>(bytes[at + 2])} << 8) | static_cast<uchar>(bytes[at + 3]);
   if (length != 2 + lead.size() + kSha256HexSize || bytes.mid(payload, lead.size()) != lead) {
-    return false;
+    return JpegPageState::kNone;
   }
+  // The page's mark: from here on the file is that page, as written or changed since.
   const QByteArray digest = bytes.mid(payload + lead.size(), kSha256HexSize);
   bytes += in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
+  if (in.error() != QFileDevice::NoError) return JpegPageState::kChanged;
   bytes.remove(at, 2 + length);
-  return Sha256(bytes) == digest;
+  return Sha256(bytes) == digest ? JpegPageState::kAsWritten : JpegPageState::kChanged;
+}
+
+bool IsJpegExportPage(const QString& file, const QString& path, int page) {
+  return JpegExportPageState(file, path, page) == JpegPageState::kAsWritten;
 }
 
 namespace {
@@ -863,13 +868,18 @@ class JpegPageFiles {
     return true;
   }
 
-  // The files of pages 2 to N there are that are no page of an earlier export under this name:
-  // the user's own. Page 1's is the name the user chose.
-  QStringList Foreign() const {
-    QStringList foreign;
+  // The files of pages 2 to N there are that are not an earlier export's pages under this name
+  // as written: the user's own, and such pages changed since. Page 1's is the name the user
+  // chose.
+  QList<FileToReplace> Foreign() const {
+    QList<FileToReplace> foreign;
     for (int page = 2; page <= pages_; ++page) {
       const QString path = JpegPagePath(path_, page);
-      if (QFileInfo::exists(path) && !IsJpegExportPage(path, path_, page)) foreign << path;
+      if (!QFileInfo::exists(path)) continue;
+      const JpegPageState state = JpegExportPageState(path, path_, page);
+      if (state != JpegPageState::kAsWritten) {
+        foreign.push_back({path, state == JpegPageState::kChanged});
+      }
     }
     return foreign;
   }
@@ -877,11 +887,11 @@ class JpegPageFiles {
   // Whether every foreign file may be replaced: the question is asked about those it was not
   // asked about before.
   bool MayReplace() {
-    QStringList ask = Foreign();
-    ask.removeIf([this](const QString& file) { return agreed_.contains(file); });
+    QList<FileToReplace> ask = Foreign();
+    ask.removeIf([this](const FileToReplace& file) { return agreed_.contains(file.path); });
     if (ask.isEmpty()) return true;
     if (!mayReplace_ || !mayReplace_(ask)) return false;
-    agreed_ += ask;
+    for (const FileToReplace& file : ask) agreed_ << file.path;
     return true;
   }
 

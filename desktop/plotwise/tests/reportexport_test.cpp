@@ -75,7 +75,7 @@ std::unique_ptr<PagedReport> PagesReport(int pages) {
 struct Export {
   PagesWritten written = PagesWritten::kFailed;
   QString error;
-  QList<QStringList> questions;
+  QList<QList<FileToReplace>> questions;
 };
 Export ExportPages(int pages, const QString& path, QList<bool> answers = {},
                    const PagedReport::Progress& progress = {}) {
@@ -84,7 +84,7 @@ Export ExportPages(int pages, const QString& path, QList<bool> answers = {},
   if (report == nullptr) return result;
   result.written = WriteJpegPages(
       *report, DefaultReportPageLayout(), path, progress,
-      [&result, &answers](const QStringList& files) {
+      [&result, &answers](const QList<FileToReplace>& files) {
         result.questions << files;
         return answers.isEmpty() || answers.takeFirst();
       },
@@ -232,8 +232,9 @@ class ReportExportTest : public QObject {
   }
 
   // Each page of an export carries its mark: the page of that number of an export under that
-  // name, as written. A page under another number or of another export's name, a page changed
-  // since or cut short, and anything else under a page's name is no such page.
+  // name, as written. A page changed since with its mark kept (bytes changed, added or cut) is
+  // that page changed; a page under another number or of another export's name, a page saved
+  // again without its mark, and anything else under a page's name is no such page.
   void jpegPagesCarryTheirExportsMark() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -253,7 +254,9 @@ class ReportExportTest : public QObject {
       QByteArray bytes;  // written to "other.jpg"
       const char* of;    // the export's first page
       int page;
+      JpegPageState state;
     };
+    using enum JpegPageState;
     QByteArray changed = page3;
     changed[changed.size() - 100] = static_cast<char>(changed[changed.size() - 100] ^ 0x10);
     QImage reopened;
@@ -266,26 +269,29 @@ class ReportExportTest : public QObject {
       QVERIFY(reopened.save(&buffer, "JPG"));
     }
     const Case cases[] = {
-        {"the page as written", page3, "route.jpg", 3},
-        {"another page's number", page3, "route.jpg", 4},
-        {"another export's name", page3, "Route.jpg", 3},
-        {"a byte of the image changed", changed, "route.jpg", 3},
-        {"bytes added", page3 + "x", "route.jpg", 3},
-        {"cut short", page3.left(page3.size() - 1), "route.jpg", 3},
-        {"opened and saved again", resaved, "route.jpg", 3},
-        {"a photo", PhotoBytes(), "route.jpg", 3},
-        {"a text", "route_3.jpg", "route.jpg", 3},
-        {"empty", "", "route.jpg", 3},
+        {"the page as written", page3, "route.jpg", 3, kAsWritten},
+        {"another page's number", page3, "route.jpg", 4, kNone},
+        {"another export's name", page3, "Route.jpg", 3, kNone},
+        {"a byte of the image changed", changed, "route.jpg", 3, kChanged},
+        {"bytes added", page3 + "x", "route.jpg", 3, kChanged},
+        {"cut short", page3.left(page3.size() - 1), "route.jpg", 3, kChanged},
+        {"opened and saved again", resaved, "route.jpg", 3, kNone},
+        {"a photo", PhotoBytes(), "route.jpg", 3, kNone},
+        {"a text", "route_3.jpg", "route.jpg", 3, kNone},
+        {"empty", "", "route.jpg", 3, kNone},
     };
     for (const Case& c : cases) {
       QVERIFY(WriteFile(dir.filePath("other.jpg"), c.bytes));
+      QVERIFY2(JpegExportPageState(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) ==
+                   c.state,
+               c.name);
       QVERIFY2(IsJpegExportPage(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) ==
-                   (c.name == QByteArray("the page as written")),
+                   (c.state == kAsWritten),
                c.name);
     }
     QVERIFY(QDir(dir.path()).mkdir("folder.jpg"));
-    QVERIFY(!IsJpegExportPage(dir.filePath("folder.jpg"), path, 3));
-    QVERIFY(!IsJpegExportPage(dir.filePath("missing.jpg"), path, 3));
+    QCOMPARE(JpegExportPageState(dir.filePath("folder.jpg"), path, 3), kNone);
+    QCOMPARE(JpegExportPageState(dir.filePath("missing.jpg"), path, 3), kNone);
   }
 
   // A two-page export over an earlier export of six pages to the same name: of the files after
@@ -394,8 +400,9 @@ class ReportExportTest : public QObject {
       return true;
     });
     QCOMPARE(appeared, meanwhile);
-    const QList<QStringList> asked =
-        meanwhile ? QList<QStringList>{{notes}, {users}} : QList<QStringList>{{notes, users}};
+    const QList<QList<FileToReplace>> asked =
+        meanwhile ? QList<QList<FileToReplace>>{{{notes}}, {{users}}}
+                  : QList<QList<FileToReplace>>{{{notes}, {users}}};
     QCOMPARE(made.questions, asked);
     QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
     if (!answers.last()) {
@@ -409,6 +416,33 @@ class ReportExportTest : public QObject {
     for (int page = 1; page <= 6; ++page) {
       QVERIFY(IsJpegExportPage(JpegPagePath(path, page), path, page));
     }
+  }
+
+  // An earlier export's pages changed since are asked about as such, with the user's own files
+  // (a photo where page 5 would go); No leaves every file as it was. A page whose mark another
+  // page number names is the user's file at that place.
+  void jpegExportAsksAboutItsPagesChangedSince() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("route.jpg");
+    QCOMPARE(ExportPages(6, path).written, PagesWritten::kAll);
+    const QString page3 = dir.filePath("route_3.jpg"), page4 = dir.filePath("route_4.jpg");
+    const QString page5 = dir.filePath("route_5.jpg"), page6 = dir.filePath("route_6.jpg");
+    QByteArray edited = ReadFile(page4);
+    edited[edited.size() / 2] = static_cast<char>(~edited[edited.size() / 2]);
+    QVERIFY(WriteFile(page4, edited));
+    QVERIFY(WriteFile(page5, PhotoBytes()));
+    QVERIFY(WriteFile(page6, ReadFile(page3)));
+    std::map<QString, QByteArray> before;
+    for (const QString& name : Entries(dir.path())) before[name] = ReadFile(dir.filePath(name));
+
+    const Export made = ExportPages(6, path, {false});
+    QCOMPARE(made.written, PagesWritten::kDeclined);
+    QCOMPARE(made.questions, (QList<QList<FileToReplace>>{
+                                 {{page4, true}, {page5, false}, {page6, false}}}));
+    std::map<QString, QByteArray> after;
+    for (const QString& name : Entries(dir.path())) after[name] = ReadFile(dir.filePath(name));
+    QVERIFY(after == before);
   }
 
   // Without anything to ask, the user's files stay.
