@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "main/wholefile.h"
 #include "report/pagedreport.h"
 
 class QTextDocument;
@@ -26,6 +27,11 @@ std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
                                           const PagedReport::Progress& progress = {});
 std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
                                                  const PagedReport::Progress& progress = {});
+// The same spreadsheet written to path whole (WriteFileWholeBy), piece by piece as it is made,
+// without holding the file's bytes: kGivenUp when cancelled, kFailed with error saying why.
+WholeFileOutcome WriteReportSpreadsheetFile(PagedReport& report, const QString& path,
+                                            const PagedReport::Progress& progress,
+                                            QString* error);
 // The head of a report's markup declared UTF-8, the charset its export is written in: a charset
 // the head declares (<meta charset> or the http-equiv Content-Type) becomes "utf-8"; a head that
 // declares none gets <meta charset="utf-8"> after its opening (a head of its own if it has none).

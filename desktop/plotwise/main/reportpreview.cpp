@@ -509,9 +509,13 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
         progress.setValue(done);
         return !progress.wasCanceled();
       };
-      const std::optional<QByteArray> bytes = kind == ExportKind::kHtml
-                                                  ? ReportHtmlBytes(*report_, step)
-                                                  : ReportSpreadsheetBytes(*report_, step);
+      if (kind == ExportKind::kExcel) {
+        // Written to the file as it is made: a long route's is tens of megabytes.
+        const WholeFileOutcome outcome = WriteReportSpreadsheetFile(*report_, path, step, &error);
+        if (outcome == WholeFileOutcome::kFailed) return fail(error);
+        return outcome == WholeFileOutcome::kWritten;
+      }
+      const std::optional<QByteArray> bytes = ReportHtmlBytes(*report_, step);
       if (!bytes) return false;
       if (!WriteFileWhole(path, *bytes, &error)) return fail(error);
       return true;

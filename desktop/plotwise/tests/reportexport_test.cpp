@@ -13,10 +13,13 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <cerrno>
 #include <map>
 #include <memory>
 
+#include "main/wholefile.h"
 #include "paged_checks.h"
+#include "platform/whole_file.h"
 #include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 
@@ -90,6 +93,28 @@ Export ExportPages(int pages, const QString& path, QList<bool> answers = {},
       },
       &result.error);
   return result;
+}
+
+// A long report paginated page by page: a title, a table of figures, the rows' table with a
+// header row and `rows` rows, each of its cells plain (a class, bold text, a line break), and
+// a closing line.
+ReportParts LongParts(int rows) {
+  ReportData data;
+  data.variables["Title"] = QStringLiteral("Long route");
+  ReportDataSet set;
+  set.columns = {"N", "ID", "Name", "C"};
+  for (int i = 0; i < rows; ++i) {
+    set.rows.push_back(
+        {i + 1, QStringLiteral("P%1").arg(i), QStringLiteral("Point %1").arg(i), (i * 7) % 360});
+  }
+  data.dataSets["R"] = set;
+  return plotwise::testing::FilledParts(
+      "<!DOCTYPE html><html><head><style>td.n { text-align: right; }</style></head><body>"
+      "<h1>TITLE {{Title}}</h1><table border=\"1\"><tr><th>Length</th><td>12.5</td></tr></table>"
+      "<table border=\"1\" width=\"100%\"><thead><tr><th>#</th><th>Point</th><th>Course</th>"
+      "</tr></thead>{{#R}}<tr><td class=\"n\">{{R.N}}</td><td><b>{{R.ID}}</b><br>{{R.Name}}</td>"
+      "<td class=\"n\">{{R.C}}</td></tr>{{/R}}</table><p>CLOSING LINE</p></body></html>",
+      data);
 }
 
 }  // namespace
@@ -222,6 +247,56 @@ class ReportExportTest : public QObject {
     QCOMPARE(read.count(QStringLiteral("Шереметьево")), (rows + 1) / 2 + 2);
     QCOMPARE(read.count(QStringLiteral("Новое Девяткино")), rows / 2);
     QVERIFY2(!read.contains("1251"), qPrintable(read.left(300)));
+  }
+
+  // The Excel export of a long report is written to its file as it is made: the file is the
+  // whole document's spreadsheet. So it is where a row proves, past the first hundreds, not to be
+  // readable apart (it closes the rows' table and opens another): the file is then written anew
+  // from the whole document. Cancelled at any step, or failing (a full disk), the old file stays.
+  void spreadsheetFileIsWrittenAsItIsMade_data() {
+    QTest::addColumn<int>("closingRow");  // the row that closes the rows' table, or -1
+    QTest::newRow("rows read apart") << -1;
+    QTest::newRow("a row closing the table") << 1300;
+  }
+  void spreadsheetFileIsWrittenAsItIsMade() {
+    QFETCH(int, closingRow);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("route.xml");
+    QVERIFY(WriteFile(path, "old"));
+    const QPageLayout layout = DefaultReportPageLayout();
+    ReportParts parts = LongParts(1500);
+    if (closingRow >= 0) {
+      parts.rows[closingRow] += "</table><p>BETWEEN</p><table border=\"1\">";
+    }
+    const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
+    PagedReport report(std::move(parts), layout, 100);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.ReadingByRows().usable);
+    const QByteArray expected = ReportSpreadsheetBytes(*MakeReportDocument(html, layout));
+    // The figures, the header and the rows; a blank row between tables.
+    QCOMPARE(expected.count("<ss:Row>"), 1 + 1 + 1500);
+    QCOMPARE(expected.count("<ss:Row/>"), closingRow >= 0 ? 2 : 1);
+
+    QString error;
+    for (int cancelAt : {0, 1, 3}) {
+      int calls = 0;
+      QCOMPARE(WriteReportSpreadsheetFile(
+                   report, path, [&](int, int) { return calls++ < cancelAt; }, &error),
+               WholeFileOutcome::kGivenUp);
+      QCOMPARE(ReadFile(path), QByteArray("old"));
+    }
+    {
+      platform::ScopedWholeFileFault full(platform::WholeFileStep::kWrite, ENOSPC);
+      QCOMPARE(WriteReportSpreadsheetFile(report, path, {}, &error), WholeFileOutcome::kFailed);
+    }
+    QVERIFY2(error.startsWith("Cannot write "), qPrintable(error));
+    QCOMPARE(ReadFile(path), QByteArray("old"));
+    QCOMPARE(Entries(dir.path()), QStringList{"route.xml"});
+
+    QCOMPARE(WriteReportSpreadsheetFile(report, path, {}, &error), WholeFileOutcome::kWritten);
+    QCOMPARE(ReadFile(path), expected);
+    QCOMPARE(ReportSpreadsheetBytes(report).value(), expected);
   }
 
   void jpegPagesAreNumberedBeforeTheSuffix() {
