@@ -326,7 +326,8 @@ void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportK
   plotwise::ReportPreview* preview = program.Preview();
   if (preview == nullptr) return;
   bench::TempFolder folder;
-  const QString path = QString::fromStdString(folder.File("report.xml"));
+  const QString path = QString::fromStdString(
+      folder.File(kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
   const double open = StatusMegabytes("VmRSS");
   const bool reset = ResetPeak();
   for (auto _ : state) {

@@ -251,8 +251,9 @@ class ReportExportTest : public QObject {
 
   // The Excel export of a long report is written to its file as it is made: the file is the
   // whole document's spreadsheet. So it is where a row proves, past the first hundreds, not to be
-  // readable apart (it closes the rows' table and opens another): the file is then written anew
-  // from the whole document. Cancelled at any step, or failing (a full disk), the old file stays.
+  // readable apart (it closes the rows' table and opens another with a row of its own): the file
+  // is then written anew from the whole document. Cancelled at any step, or failing (a full
+  // disk), the old file stays.
   void spreadsheetFileIsWrittenAsItIsMade_data() {
     QTest::addColumn<int>("closingRow");  // the row that closes the rows' table, or -1
     QTest::newRow("rows read apart") << -1;
@@ -267,7 +268,8 @@ class ReportExportTest : public QObject {
     const QPageLayout layout = DefaultReportPageLayout();
     ReportParts parts = LongParts(1500);
     if (closingRow >= 0) {
-      parts.rows[closingRow] += "</table><p>BETWEEN</p><table border=\"1\">";
+      parts.rows[closingRow] +=
+          "</table><p>BETWEEN</p><table border=\"1\"><tr><td>OWN ROW</td></tr>";
     }
     const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
     PagedReport report(std::move(parts), layout, 100);
@@ -275,7 +277,7 @@ class ReportExportTest : public QObject {
     QVERIFY(report.ReadingByRows().usable);
     const QByteArray expected = ReportSpreadsheetBytes(*MakeReportDocument(html, layout));
     // The figures, the header and the rows; a blank row between tables.
-    QCOMPARE(expected.count("<ss:Row>"), 1 + 1 + 1500);
+    QCOMPARE(expected.count("<ss:Row>"), 1 + 1 + 1500 + (closingRow >= 0 ? 1 : 0));
     QCOMPARE(expected.count("<ss:Row/>"), closingRow >= 0 ? 2 : 1);
 
     QString error;
