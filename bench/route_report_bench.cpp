@@ -273,7 +273,8 @@ class OpenReport {
     }
     main_ = std::make_unique<plotwise::MainWindow>(appState_, prompter_, nullptr);
     if (!main_->Start()) {
-      state.SkipWithError(("the program did not start: " + prompter_.errors.join(u' ')).toStdString().c_str());
+      state.SkipWithError(
+          ("the program did not start: " + prompter_.errors.join(u' ')).toStdString().c_str());
       return;
     }
     main_->show();
@@ -299,8 +300,8 @@ class OpenReport {
     const QPageLayout layout = plotwise::DefaultReportPageLayout();
     auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
     paged->Paginate(layout);
-    preview_ = std::make_unique<plotwise::ReportPreview>(std::move(paged), appState_, prompter_,
-                                                         editor);
+    preview_ =
+        std::make_unique<plotwise::ReportPreview>(std::move(paged), appState_, prompter_, editor);
     preview_->show();
     QApplication::processEvents();
   }
@@ -326,8 +327,8 @@ void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportK
   plotwise::ReportPreview* preview = program.Preview();
   if (preview == nullptr) return;
   bench::TempFolder folder;
-  const QString path = QString::fromStdString(
-      folder.File(kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
+  const QString path = QString::fromStdString(folder.File(
+      kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
   const double open = StatusMegabytes("VmRSS");
   const bool reset = ResetPeak();
   for (auto _ : state) {

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(input.contains("Plotwise report page 3 of route.jpg, SHA-256 "),
                   "a page without its mark taken for the export's");
   }
-  fuzz::Require(plotwise::IsJpegExportPage(page, first, 3) ==
-                    (state == plotwise::JpegPageState::kAsWritten),
-                "a page as written told apart differently");
+  fuzz::Require(
+      plotwise::IsJpegExportPage(page, first, 3) == (state == plotwise::JpegPageState::kAsWritten),
+      "a page as written told apart differently");
   return 0;
 }

@@ -26,7 +26,8 @@ inline bool DeliverPendingEvents() {
   QTimer marker;
   marker.setSingleShot(true);
   QObject::connect(&marker, &QTimer::timeout, [&delivered] { delivered = true; });
-  QMetaObject::invokeMethod(&marker, [&marker] { marker.start(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &marker, [&marker] { marker.start(0); }, Qt::QueuedConnection);
   return QTest::qWaitFor([&delivered] { return delivered; }, kEventWaitMs);
 }
 

@@ -283,8 +283,7 @@ bool WriteFileWholeFrom(const fs::path& path, const WholeFileMaker& make, WholeF
   if (const int code = Step(WholeFileStep::kFlush, [&] { return SyncFile(fd); })) {
     return abandon(WholeFileFault::kFlushFailed, code);
   }
-  if (const int code =
-          Step(WholeFileStep::kCheckSize, [&] { return CheckSize(fd, size); })) {
+  if (const int code = Step(WholeFileStep::kCheckSize, [&] { return CheckSize(fd, size); })) {
     return abandon(WholeFileFault::kCutShort, code);
   }
   // Closed even when a fault is injected here; after a failed close the descriptor is in an

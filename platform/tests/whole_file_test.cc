@@ -315,8 +315,8 @@ TEST_F(WholeFileTest, AMakerThatGivesUpOrWhoseWriteFailsKeepsTheOldFile) {
 // content. A maker that gives up while the file is written in place leaves the old content.
 TEST_F(WholeFileTest, MadeContentWrittenInPlace) {
   const fs::path path = Path("report.xml");
-  for (const auto& [refused, calls] : {std::pair{WholeFileStep::kKeepOwner, 1},
-                                       std::pair{WholeFileStep::kRename, 2}}) {
+  for (const auto& [refused, calls] :
+       {std::pair{WholeFileStep::kKeepOwner, 1}, std::pair{WholeFileStep::kRename, 2}}) {
     SCOPED_TRACE(static_cast<int>(refused));
     Put(path, std::string(5000, 'o'));
     fs::create_hard_link(path, Path("link.xml"));

@@ -453,8 +453,7 @@ std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
 }
 
 WholeFileOutcome WriteReportSpreadsheetFile(PagedReport& report, const QString& path,
-                                            const PagedReport::Progress& progress,
-                                            QString* error) {
+                                            const PagedReport::Progress& progress, QString* error) {
   bool whole = false;
   WholeFileOutcome outcome = WriteFileWholeBy(
       path,

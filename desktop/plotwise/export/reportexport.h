@@ -30,8 +30,7 @@ std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
 // The same spreadsheet written to path whole (WriteFileWholeBy), piece by piece as it is made,
 // without holding the file's bytes: kGivenUp when cancelled, kFailed with error saying why.
 WholeFileOutcome WriteReportSpreadsheetFile(PagedReport& report, const QString& path,
-                                            const PagedReport::Progress& progress,
-                                            QString* error);
+                                            const PagedReport::Progress& progress, QString* error);
 // The head of a report's markup declared UTF-8, the charset its export is written in: a charset
 // the head declares (<meta charset> or the http-equiv Content-Type) becomes "utf-8"; a head that
 // declares none gets <meta charset="utf-8"> after its opening (a head of its own if it has none).
@@ -70,9 +69,10 @@ using ReplaceQuestion = std::function<bool(const QList<FileToReplace>& files)>;
 // Page 1 replaces the file the user chose. A file of a later page that is not an earlier export's
 // page under this name as written (the user's own, or such a page changed since) is replaced
 // only when `mayReplace` agrees (asked before the first page is made, and again for such a file
-// that appears meanwhile); refused, or without a question, nothing is written (kDeclined). An earlier export's pages after the new last page are removed:
-// the unbroken run of its pages N+1, N+2, ... up to the first number whose file is none of them,
-// which stays with all that follows. Cancelled or failed (error saying why), no file is changed.
+// that appears meanwhile); refused, or without a question, nothing is written (kDeclined). An
+// earlier export's pages after the new last page are removed: the unbroken run of its pages N+1,
+// N+2, ... up to the first number whose file is none of them, which stays with all that follows.
+// Cancelled or failed (error saying why), no file is changed.
 PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, const QString& path,
                             const PagedReport::Progress& progress,
                             const ReplaceQuestion& mayReplace, QString* error);

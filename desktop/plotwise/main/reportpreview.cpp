@@ -450,18 +450,18 @@ bool ReportPreview::MayReplacePages(const QString& path, const QList<FileToRepla
     if (named.size() > kNamed) text += QStringLiteral("...\r\n");
     text += what + QStringLiteral(".\r\n");
   };
-  kind(own, (own.size() == 1
-                 ? state_.Phrase("NoPageOfAnEarlierExport", "It is no page of an earlier export to")
-                 : state_.Phrase("NoPagesOfAnEarlierExport",
-                                 "They are no pages of an earlier export to")) +
-                u' ' + exportName);
-  kind(changed,
-       (changed.size() == 1
-            ? state_.Phrase("ChangedPageOfAnEarlierExport", "It is a page of an earlier export to")
-            : state_.Phrase("ChangedPagesOfAnEarlierExport",
-                            "They are pages of an earlier export to")) +
-           u' ' + exportName + QStringLiteral(", ") +
-           state_.Phrase("ChangedSinceTheExport", "changed since"));
+  const QString ownAre =
+      own.size() == 1
+          ? state_.Phrase("NoPageOfAnEarlierExport", "It is no page of an earlier export to")
+          : state_.Phrase("NoPagesOfAnEarlierExport", "They are no pages of an earlier export to");
+  const QString changedAre =
+      changed.size() == 1
+          ? state_.Phrase("ChangedPageOfAnEarlierExport", "It is a page of an earlier export to")
+          : state_.Phrase("ChangedPagesOfAnEarlierExport",
+                          "They are pages of an earlier export to");
+  kind(own, ownAre + u' ' + exportName);
+  kind(changed, changedAre + u' ' + exportName + QStringLiteral(", ") +
+                    state_.Phrase("ChangedSinceTheExport", "changed since"));
   text += (one ? state_.Phrase("ReplaceTheFile", "Replace the file")
                : state_.Phrase("ReplaceTheFiles", "Replace the files")) +
           QStringLiteral("?\r\n") +

@@ -85,7 +85,7 @@ class PieceDevice : public QIODevice {
     if (code_ == 0 && !piece_.isEmpty()) {
       code_ = put_(std::string_view(piece_.constData(), static_cast<size_t>(piece_.size())));
     }
-    piece_.clear();
+    piece_.resize(0);  // its room kept for the next piece
     return code_;
   }
 

@@ -8,9 +8,9 @@
 #include <QEvent>
 #include <QList>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -48,8 +48,7 @@ class MessageBoxes : public QObject {
         this,
         [this, box = QPointer<QMessageBox>(box)] {
           if (box == nullptr) return;
-          Shown seen{box->text(), box->standardButton(box->defaultButton()),
-                     QMessageBox::NoButton};
+          Shown seen{box->text(), box->standardButton(box->defaultButton()), QMessageBox::NoButton};
           for (QAbstractButton* button : box->buttons()) {
             if (button->hasFocus()) seen.focused = box->standardButton(button);
           }

@@ -359,9 +359,9 @@ class ReportExportTest : public QObject {
     };
     for (const Case& c : cases) {
       QVERIFY(WriteFile(dir.filePath("other.jpg"), c.bytes));
-      QVERIFY2(JpegExportPageState(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) ==
-                   c.state,
-               c.name);
+      QVERIFY2(
+          JpegExportPageState(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) == c.state,
+          c.name);
       QVERIFY2(IsJpegExportPage(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) ==
                    (c.state == kAsWritten),
                c.name);
@@ -515,8 +515,8 @@ class ReportExportTest : public QObject {
 
     const Export made = ExportPages(6, path, {false});
     QCOMPARE(made.written, PagesWritten::kDeclined);
-    QCOMPARE(made.questions, (QList<QList<FileToReplace>>{
-                                 {{page4, true}, {page5, false}, {page6, false}}}));
+    QCOMPARE(made.questions,
+             (QList<QList<FileToReplace>>{{{page4, true}, {page5, false}, {page6, false}}}));
     std::map<QString, QByteArray> after;
     for (const QString& name : Entries(dir.path())) after[name] = ReadFile(dir.filePath(name));
     QVERIFY(after == before);

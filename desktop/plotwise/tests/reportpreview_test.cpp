@@ -102,9 +102,9 @@ class ReportPreviewTest : public QObject {
 
   std::unique_ptr<ReportPreview> MakePreview(const QString& html = kThreePages,
                                              Prompter* prompter = nullptr) {
-    auto preview = std::make_unique<ReportPreview>(
-        MakeReportDocument(html, DefaultReportPageLayout()), state_,
-        prompter != nullptr ? *prompter : *prompter_);
+    auto preview =
+        std::make_unique<ReportPreview>(MakeReportDocument(html, DefaultReportPageLayout()), state_,
+                                        prompter != nullptr ? *prompter : *prompter_);
     preview->SetFileOpener([this](const QUrl& url) {
       opened_ << url;
       return true;
@@ -451,9 +451,8 @@ class ReportPreviewTest : public QObject {
     DialogPrompter dialogs;
     auto preview = ShowPreview(Pages(3), &dialogs);
     QVERIFY(preview != nullptr);
-    MessageBoxes boxes([](QMessageBox& box) {
-      QTest::keyClick(box.windowHandle(), Qt::Key_Return);
-    });
+    MessageBoxes boxes(
+        [](QMessageBox& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); });
     ExportThroughAction(preview.get(), "AJPEG", path);
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY2(boxes.shown[0].text.startsWith("File exists: " + QDir::toNativeSeparators(users)),
@@ -470,19 +469,21 @@ class ReportPreviewTest : public QObject {
     QTest::addColumn<QStringList>("changes");  // "N:what", what: changed or photo
     QTest::addColumn<QString>("question");     // %N: the native path of page N's file
     const QString no = "No: nothing is exported, every file stays as it is.";
+    const QString changedOne = "It is a page of an earlier export to route.jpg, changed since.";
     QTest::newRow("a page changed since")
         << QStringList{"5:changed"}
-        << "File exists: %5\r\nIt is a page of an earlier export to route.jpg, changed "
-           "since.\r\nReplace the file?\r\n" + no;
+        << "File exists: %5\r\n" + changedOne + "\r\nReplace the file?\r\n" + no;
     QTest::newRow("two pages changed since")
         << QStringList{"3:changed", "5:changed"}
-        << "Files exist (2):\r\n%3\r\n%5\r\nThey are pages of an earlier export to route.jpg, "
-           "changed since.\r\nReplace the files?\r\n" + no;
+        << "Files exist (2):\r\n%3\r\n%5\r\n"
+           "They are pages of an earlier export to route.jpg, changed since.\r\n"
+           "Replace the files?\r\n" +
+               no;
     QTest::newRow("a page changed since and a photo")
         << QStringList{"5:changed", "3:photo"}
-        << "Files exist (2):\r\n%3\r\nIt is no page of an earlier export to route.jpg.\r\n%5"
-           "\r\nIt is a page of an earlier export to route.jpg, changed since.\r\nReplace the "
-           "files?\r\n" + no;
+        << "Files exist (2):\r\n%3\r\nIt is no page of an earlier export to route.jpg.\r\n"
+           "%5\r\n" +
+               changedOne + "\r\nReplace the files?\r\n" + no;
   }
   void jpegQuestionSaysWhichPagesWereChangedSince() {
     QFETCH(QStringList, changes);

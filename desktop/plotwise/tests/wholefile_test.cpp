@@ -147,10 +147,10 @@ TEST(WholeFileMessagesTest, AFileWrittenAsItIsMade) {
   EXPECT_EQ(WriteFileWholeBy(path, writeRows, &error), WholeFileOutcome::kWritten);
   EXPECT_EQ(read(), expected);
 
-  EXPECT_EQ(WriteFileWholeBy(
-                path, [](QIODevice& out) { return out.write("<Workbook>") == 10 && false; },
-                &error),
-            WholeFileOutcome::kGivenUp);
+  EXPECT_EQ(
+      WriteFileWholeBy(
+          path, [](QIODevice& out) { return out.write("<Workbook>") == 10 && false; }, &error),
+      WholeFileOutcome::kGivenUp);
   EXPECT_EQ(read(), expected);
   EXPECT_EQ(names(), QStringList{"route.xml"});
 
@@ -168,9 +168,9 @@ TEST(WholeFileMessagesTest, AFileWrittenAsItIsMade) {
               WholeFileOutcome::kFailed);
   }
   EXPECT_TRUE(refused);
-  EXPECT_EQ(error.toStdString(),
-            ("Cannot write " + QDir::toNativeSeparators(path) + ": " + Reason(ENOSPC))
-                .toStdString());
+  EXPECT_EQ(
+      error.toStdString(),
+      ("Cannot write " + QDir::toNativeSeparators(path) + ": " + Reason(ENOSPC)).toStdString());
   EXPECT_EQ(read(), expected);
   EXPECT_EQ(names(), QStringList{"route.xml"});
 }

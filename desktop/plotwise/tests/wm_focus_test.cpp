@@ -243,9 +243,9 @@ class WmFocusTest : public QObject, SampleProgramWindows {
     preview.Action("AJPEG")->trigger();
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY2(boxes.shown[0].text.contains("trip_2.jpg"), qPrintable(boxes.shown[0].text));
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs |
-                                    QDir::NoDotAndDotDot),
-             QStringList{"trip_2.jpg"});
+    QCOMPARE(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot),
+        QStringList{"trip_2.jpg"});
     QCOMPARE(ReadFile(folder + "/trip_2.jpg"), photo);
     QVERIFY(preview.isVisible());
   }
