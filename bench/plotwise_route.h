@@ -119,7 +119,7 @@ class LongRouteDatabase {
   explicit LongRouteDatabase(int points, const QString& firstName = {})
       : LongRouteDatabase(points, FirstNamed(firstName)) {}
   LongRouteDatabase(int points, const RouteShape& shape)
-      : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))) {
+      : path_(QString::fromStdString(folder_.File(plotwise::kDatabaseFileName))), points_(points) {
     const QString& firstName = shape.firstName;
     if (!db_.Create(path_, &error_)) return;
     route_ = plotwise::AddRoute(db_, {"LONG", 10100, "UUEE", "ULLI", {}, {}}, &error_);
@@ -190,10 +190,14 @@ class LongRouteDatabase {
   const plotwise::RouteDb& db() const { return db_; }
   qint64 route() const { return route_; }
   const QString& error() const { return error_; }
+  // The database file, in a folder of its own.
+  const QString& path() const { return path_; }
+  int points() const { return points_; }
 
  private:
   TempFolder folder_;
   QString path_;
+  int points_;
   plotwise::RouteDb db_;
   qint64 route_ = -1;
   QString error_;

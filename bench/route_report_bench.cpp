@@ -20,19 +20,23 @@
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
 //
-// The HTML and Excel exports of that report, once it is open, for the same routes: the file's
-// bytes, made without the whole document (the HTML is the filled markup; the spreadsheet reads
-// the rows from their markup). The same goals: within 5 s, and the
-// process's peak memory during the export (PeakMB, from the peak set back before it where the
-// system allows, else the process's peak so far) within 200 MB.
+// The HTML and Excel exports of that report for the same routes, as a user makes them: the main
+// window started on the route's database, the route editor open on the route and the report
+// preview open over it (as the editor's Print opens it, its first page drawn), and the export run
+// from the preview to a file. The same goals: within 5 s, and the process's peak memory during
+// the export (PeakMB, from the peak set back before it where the system allows, else the
+// process's peak so far), the open windows' own included, within 200 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTextDocument>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,9 +47,11 @@
 #include "calc/routecalc.h"
 #include "export/reportexport.h"
 #include "main/appstate.h"
+#include "main/mainwindow.h"
 #include "main/prompter.h"
 #include "main/reportpages.h"
 #include "main/reportpreview.h"
+#include "main/routeeditor.h"
 #include "plotwise_route.h"
 #include "report/pagedreport.h"
 #include "report/reporttemplate.h"
@@ -65,27 +71,40 @@ bool ResetPeak() {
   return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
-// The peak resident size since ResetPeak, from the kernel's account of the process.
-double PeakMegabytesSinceReset() {
+// A size of the kernel's account of the process ("VmHWM" the peak resident size since ResetPeak,
+// "VmRSS" the present one) in megabytes; -1 where there is none.
+double StatusMegabytes(const QByteArray& field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (status.open(QIODevice::ReadOnly)) {
     for (const QByteArray& line : status.readAll().split('\n')) {
-      if (line.startsWith("VmHWM:")) {
-        return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;  // kilobytes
+      if (line.startsWith(field + ':')) {
+        return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble() /
+               1024.0;  // kilobytes
       }
     }
   }
-  return PeakMegabytes();
+  return -1;
 }
 
-// Boxes go nowhere: the benchmark reports a failure as its error.
+double PeakMegabytesSinceReset() {
+  const double peak = StatusMegabytes("VmHWM");
+  return peak >= 0 ? peak : PeakMegabytes();
+}
+
+// Boxes go nowhere: the benchmark reports a failure as its error. The simulator folder, when the
+// program asks for one, is the sample's.
 class SilentPrompter : public plotwise::Prompter {
  public:
-  void Error(QWidget*, const QString&) override {}
+  void Error(QWidget*, const QString& text) override { errors << text; }
   void Information(QWidget*, const QString&) override {}
   void Warning(QWidget*, const QString&) override {}
   bool Ask(QWidget*, const QString&) override { return false; }
-  void ChooseSimulatorFolder(QWidget*, plotwise::AppState&) override {}
+  bool AskBeforeReplacing(QWidget*, const QString&) override { return false; }
+  void ChooseSimulatorFolder(QWidget*, plotwise::AppState& state) override {
+    state.settings.fsPath = QStringLiteral(PLOTWISE_SAMPLE_SIM);
+  }
+
+  QStringList errors;
 };
 
 // Whether the long route was stored and calculated; when not, the benchmark is told why.
@@ -235,28 +254,96 @@ void RouteReportPdfExport(benchmark::State& state) {
   state.SetLabel("time per page; goal: no longer than 500 points'");
 }
 
-enum class ExportKind { kHtml, kExcel };
-
-void RouteReportExport(benchmark::State& state, ExportKind kind) {
-  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
-  const std::unique_ptr<plotwise::PagedReport> report = PaginatedReport(state, database);
-  if (!report) return;
-  plotwise::PagedReport& paged = *report;
-  const bool reset = ResetPeak();
-  qsizetype size = 0;
-  for (auto _ : state) {
-    const std::optional<QByteArray> bytes = kind == ExportKind::kHtml
-                                                ? plotwise::ReportHtmlBytes(paged)
-                                                : plotwise::ReportSpreadsheetBytes(paged);
-    if (!bytes) {
-      state.SkipWithError("the export was cancelled");
+// The route calculator as a user has it when exporting a long route's report: the main window
+// started on the route's database (its folder the program folder, the shipped template beside
+// it), the route editor open on the route, and the report preview open over the editor as its
+// Print opens it, the first page drawn.
+class OpenReport {
+ public:
+  OpenReport(benchmark::State& state, const bench::LongRouteDatabase& database) {
+    const plotwise::Language english;
+    if (!StoredAndCalculated(state, database, english)) return;
+    appState_.programDir = QFileInfo(database.path()).absolutePath();
+    const QString templatePath =
+        QDir(appState_.programDir).filePath(plotwise::kRouteReportTemplate);
+    if (!QFile::exists(templatePath) &&
+        !QFile::copy(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), templatePath)) {
+      state.SkipWithError("the template was not copied to the program folder");
       return;
     }
-    size = bytes->size();
+    main_ = std::make_unique<plotwise::MainWindow>(appState_, prompter_, nullptr);
+    if (!main_->Start()) {
+      state.SkipWithError(
+          ("the program did not start: " + prompter_.errors.join(u' ')).toStdString().c_str());
+      return;
+    }
+    main_->show();
+    main_->EditRoute();
+    plotwise::RouteEditor* editor = main_->Editor();
+    if (editor == nullptr || editor->PointCount() != database.points()) {
+      state.SkipWithError("the route editor did not open on the route");
+      return;
+    }
+    QApplication::processEvents();
+    // The preview as the editor's Print makes it.
+    QString error;
+    const std::optional<plotwise::ReportTemplate> report =
+        plotwise::ReportTemplate::Load(templatePath, &error);
+    const plotwise::RouteReportOutcome data =
+        plotwise::RouteReportData(main_->Database(), english, database.route());
+    std::optional<plotwise::ReportParts> parts =
+        report && data.ok ? report->FillParts(data.data, &error) : std::nullopt;
+    if (!parts) {
+      state.SkipWithError("the report was not filled");
+      return;
+    }
+    const QPageLayout layout = plotwise::DefaultReportPageLayout();
+    auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
+    paged->Paginate(layout);
+    preview_ =
+        std::make_unique<plotwise::ReportPreview>(std::move(paged), appState_, prompter_, editor);
+    preview_->show();
+    QApplication::processEvents();
   }
-  state.counters["Pages"] = paged.PageCount();
+  ~OpenReport() {
+    preview_.reset();
+    main_.reset();
+  }
+  OpenReport(const OpenReport&) = delete;
+  OpenReport& operator=(const OpenReport&) = delete;
+
+  plotwise::ReportPreview* Preview() const { return preview_.get(); }
+
+ private:
+  plotwise::AppState appState_;
+  SilentPrompter prompter_;
+  std::unique_ptr<plotwise::MainWindow> main_;
+  std::unique_ptr<plotwise::ReportPreview> preview_;
+};
+
+void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportKind kind) {
+  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
+  OpenReport program(state, database);
+  plotwise::ReportPreview* preview = program.Preview();
+  if (preview == nullptr) return;
+  bench::TempFolder folder;
+  const QString path = QString::fromStdString(folder.File(
+      kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
+  const double open = StatusMegabytes("VmRSS");
+  const bool reset = ResetPeak();
+  for (auto _ : state) {
+    if (!preview->ExportTo(kind, path)) {
+      state.SkipWithError("the export failed");
+      return;
+    }
+  }
+  state.counters["Pages"] = preview->PageCount();
   state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
-  state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB; " + std::to_string(size / 1024) + " KB");
+  // The label also gives the process's size with the windows open, before the export. (A counter
+  // of its own would have to be in every benchmark's row.)
+  state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB; " +
+                 std::to_string(QFileInfo(path).size() / 1024) + " KB; open " +
+                 std::to_string(std::lround(open)) + " MB");
 }
 
 }  // namespace
@@ -298,11 +385,13 @@ int main(int argc, char** argv) {
       ->Iterations(1)  // a print of 20,000 points takes half a minute
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport, ExportKind::kHtml)
+  benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport,
+                               plotwise::ReportPreview::ExportKind::kHtml)
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("RouteReportExcelExport", RouteReportExport, ExportKind::kExcel)
+  benchmark::RegisterBenchmark("RouteReportExcelExport", RouteReportExport,
+                               plotwise::ReportPreview::ExportKind::kExcel)
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);

@@ -6,11 +6,30 @@
 // program.
 #pragma once
 
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
 #include <QtTest>
 
 namespace desktop::testing {
 
 inline constexpr int kEventWaitMs = 120'000;
+
+// Lets the event loop deliver what was set going before the call: the events posted until now (a
+// check a field posts for after a focus change, a layout request), then the timers of no delay
+// started until now (a view's delayed layout, a model's delayed sort). A marker of each kind,
+// posted and started after them, comes after them, so the wait ends on an event, not on the
+// clock. A test that checks that something did not happen calls it first, so that the thing has
+// had its chance to happen. False only when the marker never came (within kEventWaitMs).
+inline bool DeliverPendingEvents() {
+  bool delivered = false;
+  QTimer marker;
+  marker.setSingleShot(true);
+  QObject::connect(&marker, &QTimer::timeout, [&delivered] { delivered = true; });
+  QMetaObject::invokeMethod(
+      &marker, [&marker] { marker.start(0); }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&delivered] { return delivered; }, kEventWaitMs);
+}
 
 }  // namespace desktop::testing
 

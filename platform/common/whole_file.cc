@@ -96,6 +96,27 @@ int WriteAll(int fd, std::string_view bytes, WholeFileStep step) {
   return 0;
 }
 
+// The maker of content held whole.
+WholeFileMaker MakerOf(std::string_view bytes) {
+  return [bytes](const WholeFilePut& put) { return put(bytes); };
+}
+
+// Writes what the maker makes from where the file stands, each piece a write step at a time, and
+// counts the bytes in *size. Answers 0, or the error number that stopped it: a write's
+// (*fault kWriteFailed), whatever the maker then answers, or the maker's own (kContentNotMade).
+int WriteMade(int fd, const WholeFileMaker& make, WholeFileStep step, std::size_t* size,
+              WholeFileFault* fault) {
+  *size = 0;
+  int writeCode = 0;  // once a write has failed, nothing more is written
+  const int code = make([&](std::string_view piece) {
+    if (writeCode == 0) writeCode = WriteAll(fd, piece, step);
+    if (writeCode == 0) *size += piece.size();
+    return writeCode;
+  });
+  *fault = writeCode != 0 ? WholeFileFault::kWriteFailed : WholeFileFault::kContentNotMade;
+  return writeCode != 0 ? writeCode : code;
+}
+
 // A new file beside the target holding the old content whole on the disk, with the old file's
 // group and permissions where they can be given (until then, and otherwise, only this user may
 // read it).
@@ -132,25 +153,27 @@ int WriteBackup(const fs::path& target, const OldFile& old, std::string_view con
   return 0;
 }
 
-// Puts `bytes` in the place of the content of the file that is open, every byte and the new size
-// checked on the disk: the new content (the steps kWrite, kFlush and kCheckSize), or the old one
-// put back (each a kRestore step).
-int Overwrite(int fd, std::string_view bytes, bool restoring, WholeFileFault* fault) {
+// Puts what the maker makes in the place of the content of the file that is open, every byte and
+// the new size checked on the disk: the new content (the steps kWrite, kFlush and kCheckSize), or
+// the old one put back (each a kRestore step).
+int Overwrite(int fd, const WholeFileMaker& make, bool restoring, WholeFileFault* fault) {
   auto step = [restoring](WholeFileStep own) { return restoring ? WholeFileStep::kRestore : own; };
   *fault = WholeFileFault::kWriteFailed;
+  std::size_t size = 0;
   int code = Rewind(fd);
-  if (code == 0) code = WriteAll(fd, bytes, step(WholeFileStep::kWrite));
-  if (code == 0) code = Truncate(fd, bytes.size());
+  if (code == 0) code = WriteMade(fd, make, step(WholeFileStep::kWrite), &size, fault);
   if (code != 0) return code;
+  *fault = WholeFileFault::kWriteFailed;
+  if ((code = Truncate(fd, size)) != 0) return code;
   *fault = WholeFileFault::kFlushFailed;
   if ((code = Step(step(WholeFileStep::kFlush), [&] { return SyncFile(fd); })) != 0) return code;
   *fault = WholeFileFault::kCutShort;
-  return Step(step(WholeFileStep::kCheckSize), [&] { return CheckSize(fd, bytes.size()); });
+  return Step(step(WholeFileStep::kCheckSize), [&] { return CheckSize(fd, size); });
 }
 
 // The write in place, where the old file's owner cannot be handed on or its replacement was
 // refused (`refusal` says which, for a file that cannot be opened or read to be written so).
-bool WriteInPlace(WholeFileError& failure, const OldFile& old, std::string_view bytes,
+bool WriteInPlace(WholeFileError& failure, const OldFile& old, const WholeFileMaker& make,
                   WholeFileFault refusal, WholeFileError* error) {
   const fs::path& target = failure.target;
   failure.temporary = target;
@@ -170,7 +193,7 @@ bool WriteInPlace(WholeFileError& failure, const OldFile& old, std::string_view 
     failure.temporary = backup;
     return Fail(failure, fault, code, error);
   }
-  const int code = Overwrite(fd, bytes, false, &fault);
+  const int code = Overwrite(fd, make, false, &fault);
   if (code == 0) {
     // The new content is whole on the disk: a failing close loses nothing of it.
     CloseFile(fd);
@@ -180,7 +203,7 @@ bool WriteInPlace(WholeFileError& failure, const OldFile& old, std::string_view 
   // Undone: the old content back in place, whole on the disk; failing that, it stays in the
   // backup beside the file, which the caller names.
   WholeFileFault undoFault = WholeFileFault::kNone;
-  const int undone = Overwrite(fd, oldContent, true, &undoFault);
+  const int undone = Overwrite(fd, MakerOf(oldContent), true, &undoFault);
   CloseFile(fd);
   if (undone == 0) {
     RemoveFile(backup);
@@ -195,6 +218,10 @@ bool WriteInPlace(WholeFileError& failure, const OldFile& old, std::string_view 
 void SetWholeFileFaultHookForTesting(WholeFileFaultHook hook) { Hook() = std::move(hook); }
 
 bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError* error) {
+  return WriteFileWholeFrom(path, MakerOf(bytes), error);
+}
+
+bool WriteFileWholeFrom(const fs::path& path, const WholeFileMaker& make, WholeFileError* error) {
   WholeFileError failure;
   auto fail = [&](WholeFileFault fault, int code) { return Fail(failure, fault, code, error); };
   if (!FollowLinks(path, &failure.target)) {
@@ -241,12 +268,14 @@ bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError
     if (code == EPERM) {
       CloseFile(fd);
       RemoveFile(failure.temporary);
-      return WriteInPlace(failure, old, bytes, WholeFileFault::kCannotKeepOwner, error);
+      return WriteInPlace(failure, old, make, WholeFileFault::kCannotKeepOwner, error);
     }
     if (code != 0) return abandon(WholeFileFault::kCannotKeepOwner, code);
   }
-  if (const int code = WriteAll(fd, bytes, WholeFileStep::kWrite)) {
-    return abandon(WholeFileFault::kWriteFailed, code);
+  std::size_t size = 0;
+  WholeFileFault writeFault = WholeFileFault::kNone;
+  if (const int code = WriteMade(fd, make, WholeFileStep::kWrite, &size, &writeFault)) {
+    return abandon(writeFault, code);
   }
   if (old.exists) {
     if (const int code =
@@ -259,8 +288,7 @@ bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError
   if (const int code = Step(WholeFileStep::kFlush, [&] { return SyncFile(fd); })) {
     return abandon(WholeFileFault::kFlushFailed, code);
   }
-  if (const int code =
-          Step(WholeFileStep::kCheckSize, [&] { return CheckSize(fd, bytes.size()); })) {
+  if (const int code = Step(WholeFileStep::kCheckSize, [&] { return CheckSize(fd, size); })) {
     return abandon(WholeFileFault::kCutShort, code);
   }
   // Closed even when a fault is injected here; after a failed close the descriptor is in an
@@ -276,7 +304,7 @@ bool WriteFileWhole(const fs::path& path, std::string_view bytes, WholeFileError
     // the file may still write it in place.
     if (code == EPERM && old.exists) {
       RemoveFile(failure.temporary);
-      return WriteInPlace(failure, old, bytes, WholeFileFault::kCannotReplace, error);
+      return WriteInPlace(failure, old, make, WholeFileFault::kCannotReplace, error);
     }
     return abandon(WholeFileFault::kCannotReplace, code);
   }

@@ -337,6 +337,116 @@ TEST_F(WholeFileTest, AFailingStepKeepsTheOldFile) {
   EXPECT_EQ(Get(path), "new");
 }
 
+// Content made while it is written, in pieces: a file of them whole, piece after piece, however
+// many; the size the disk holds is checked against what was made.
+TEST_F(WholeFileTest, MadeContentIsWrittenWholePieceByPiece) {
+  const fs::path path = Path("report.xml");
+  Put(path, "old");
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) expected += "<Row>" + std::to_string(i) + "</Row>\n";
+  int calls = 0;
+  WholeFileError error;
+  ASSERT_TRUE(WriteFileWholeFrom(
+      path,
+      [&](const WholeFilePut& put) {
+        ++calls;
+        for (int i = 0; i < 20000; ++i) {
+          if (const int code = put("<Row>" + std::to_string(i) + "</Row>\n")) return code;
+        }
+        return put("");
+      },
+      &error))
+      << static_cast<int>(error.fault);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Get(path), expected);
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"report.xml"});
+  {
+    ScopedWholeFileFault cut(WholeFileStep::kCheckSize, EIO);
+    EXPECT_FALSE(WriteFileWholeFrom(path, [](const WholeFilePut& put) { return put("x"); }));
+  }
+  EXPECT_EQ(Get(path), expected);
+}
+
+// A maker that gives up part-way (a cancelled export) or cannot make its content leaves the old
+// file as it was and no temporary file, and says so with its own error number. A write that fails
+// under it stops it: nothing it puts after is written, and the write's failure is what is said,
+// whatever the maker answers.
+TEST_F(WholeFileTest, AMakerThatGivesUpOrWhoseWriteFailsKeepsTheOldFile) {
+  const fs::path path = Path("report.xml");
+  const std::string old = "<Workbook/>";
+  Put(path, old);
+  WholeFileError error;
+  EXPECT_FALSE(WriteFileWholeFrom(
+      path,
+      [](const WholeFilePut& put) {
+        if (const int code = put("<Workbook>")) return code;
+        return ECANCELED;
+      },
+      &error));
+  EXPECT_EQ(error.fault, WholeFileFault::kContentNotMade);
+  EXPECT_EQ(error.code, ECANCELED);
+  EXPECT_EQ(error.target, path);
+  EXPECT_EQ(error.temporary.parent_path(), dir_);
+  EXPECT_EQ(Get(path), old);
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"report.xml"});
+
+  int failedPuts = 0;
+  {
+    ScopedWholeFileFault full(WholeFileStep::kWrite, ENOSPC);
+    EXPECT_FALSE(WriteFileWholeFrom(
+        path,
+        [&](const WholeFilePut& put) {
+          for (int i = 0; i < 3; ++i) {
+            if (put("<Row/>") != 0) ++failedPuts;
+          }
+          return ECANCELED;  // its own answer, after a write failed
+        },
+        &error));
+  }
+  EXPECT_EQ(failedPuts, 3);
+  EXPECT_EQ(error.fault, WholeFileFault::kWriteFailed);
+  EXPECT_EQ(error.code, ENOSPC);
+  EXPECT_EQ(Get(path), old);
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"report.xml"});
+}
+
+// Made content written in place: where the owner cannot be handed on, the maker is asked once;
+// where the replacement is refused after its content was written, once more for the same
+// content. A maker that gives up while the file is written in place leaves the old content.
+TEST_F(WholeFileTest, MadeContentWrittenInPlace) {
+  const fs::path path = Path("report.xml");
+  for (const auto& [refused, calls] :
+       {std::pair{WholeFileStep::kKeepOwner, 1}, std::pair{WholeFileStep::kRename, 2}}) {
+    SCOPED_TRACE(static_cast<int>(refused));
+    Put(path, std::string(5000, 'o'));
+    fs::create_hard_link(path, Path("link.xml"));
+    int made = 0;
+    {
+      ScopedWholeFileFault refusal(refused, EPERM);
+      WholeFileError error;
+      ASSERT_TRUE(WriteFileWholeFrom(
+          path,
+          [&made](const WholeFilePut& put) {
+            ++made;
+            if (const int code = put("<Work")) return code;
+            return put("book/>");
+          },
+          &error))
+          << static_cast<int>(error.fault);
+      EXPECT_FALSE(WriteFileWholeFrom(
+          path, [](const WholeFilePut& put) { return put("<Wor") != 0 ? EIO : ECANCELED; },
+          &error));
+      EXPECT_EQ(error.fault, WholeFileFault::kContentNotMade);
+      EXPECT_EQ(error.code, ECANCELED);
+    }
+    EXPECT_EQ(made, calls);
+    EXPECT_EQ(Get(path), "<Workbook/>");
+    EXPECT_EQ(Get(Path("link.xml")), "<Workbook/>");
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"link.xml", "report.xml"}));
+    fs::remove(Path("link.xml"));
+  }
+}
+
 // A user the system does not let hand the old file's owner on, or whose replacement of the file
 // the system refuses, still saves: the file is written in place, so that it stays the same file
 // (a hard link to it sees the new content) with its mode, and no backup is left (the real

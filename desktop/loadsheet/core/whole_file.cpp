@@ -37,6 +37,7 @@ MessageKey KeyOf(platform::WholeFileFault fault, bool* namesTemporary) {
     case Fault::kNone:
     case Fault::kTargetUnreachable:
     case Fault::kNotWritable:
+    case Fault::kContentNotMade:  // the load planner writes content it holds
       break;
   }
   return MessageKey::kCannotWrite;

@@ -39,6 +39,7 @@
 #include "text.h"
 
 using namespace loadsheet;
+using desktop::testing::DeliverPendingEvents;
 using desktop::testing::kEventWaitMs;
 
 namespace {
@@ -1350,7 +1351,7 @@ class WindowTest : public QObject {
     Find<SpinEditGauge>(window.get(), "segFuel0")->SetValue(3300);
     Find<SpinEditGauge>(window.get(), "segFuel1")->SetValue(6000);
     Find<SpinEditGauge>(window.get(), "segFuel4")->SetValue(6000);
-    QTest::qWait(200);
+    QVERIFY(DeliverPendingEvents());
     QVERIFY(window->grab().save(QString::fromLocal8Bit(target)));
   }
 
@@ -1383,7 +1384,7 @@ class WindowTest : public QObject {
       QTest::keyClicks(sheet.Field("edtFlightTime1"), "09:40");
       QTest::keyClicks(sheet.Field("edtAirline"), "Skarnwerk Air");
       QTest::keyClicks(sheet.Field("edtCaptain"), "A. Petrov");
-      QTest::qWait(300);
+      QVERIFY(DeliverPendingEvents());
       QVERIFY(sheet.grab().save(QString::fromLocal8Bit(target) + "/sheet.png"));
       QVERIFY(sheet.RenderLoadScheme().save(QString::fromLocal8Bit(target) + "/rendered.png"));
     };

@@ -117,10 +117,10 @@ std::vector<SheetRow> SheetRows(QTextTable* table, int fromRow = 0) {
   return rows;
 }
 
-// An XML Spreadsheet 2003 of one sheet, written table by table.
+// An XML Spreadsheet 2003 of one sheet, written table by table to a device as it is made.
 class SpreadsheetWriter {
  public:
-  explicit SpreadsheetWriter(QByteArray* bytes) : xml_(bytes) {
+  explicit SpreadsheetWriter(QIODevice* out) : xml_(out) {
     xml_.setAutoFormatting(true);
     xml_.writeStartDocument();
     xml_.writeProcessingInstruction("mso-application", "progid=\"Excel.Sheet\"");
@@ -156,7 +156,11 @@ class SpreadsheetWriter {
     }
   }
 
-  void Finish() { xml_.writeEndDocument(); }
+  // False when the device took not all of it.
+  bool Finish() {
+    xml_.writeEndDocument();
+    return !xml_.hasError();
+  }
 
  private:
   QXmlStreamWriter xml_;
@@ -313,46 +317,62 @@ class Blanks {
 
 }  // namespace
 
-QByteArray ReportSpreadsheetBytes(const QTextDocument& document) {
+namespace {
+
+// A document's spreadsheet written to `out`; false when `out` took not all of it.
+bool WriteSpreadsheet(const QTextDocument& document, QIODevice& out) {
   QList<QTextTable*> tables;
   CollectTables(document.rootFrame(), tables);
-  QByteArray bytes;
-  SpreadsheetWriter sheet(&bytes);
+  SpreadsheetWriter sheet(&out);
   for (QTextTable* table : tables) sheet.Table(SheetRows(table));
-  sheet.Finish();
-  return bytes;
+  return sheet.Finish();
 }
 
-std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
-                                                 const PagedReport::Progress& progress) {
+// How a report's spreadsheet was written.
+enum class SheetWritten {
+  kAll,
+  kStopped,  // cancelled, or `out` took not all of it
+  kWhole,    // the rows proved not to be readable a few hundred at a time, after some were
+             // written: only the whole document's spreadsheet is right, written anew
+};
+
+// The whole document's spreadsheet, with a progress of one step.
+SheetWritten WriteWholeSpreadsheet(PagedReport& report, QIODevice& out,
+                                   const PagedReport::Progress& progress) {
+  if (progress && !progress(0, 1)) return SheetWritten::kStopped;
+  if (!WriteSpreadsheet(report.Whole(), out)) return SheetWritten::kStopped;
+  if (progress && !progress(1, 1)) return SheetWritten::kStopped;
+  return SheetWritten::kAll;
+}
+
+// The report's spreadsheet written to `out` as it is made, a few hundred rows at a time: of a
+// report of up to kExportStepRows rows, or whose rows cannot be read apart, the whole document's.
+SheetWritten WriteReportSpreadsheet(PagedReport& report, QIODevice& out,
+                                    const PagedReport::Progress& progress) {
   const PagedReport::RowsReading reading = report.ReadingByRows();
   const QStringList& rows = report.Parts().rows;
   const int count = static_cast<int>(rows.size());
   const int steps = (count + kExportStepRows - 1) / kExportStepRows + 1;
-  auto whole = [&]() -> std::optional<QByteArray> {
-    if (progress && !progress(0, 1)) return std::nullopt;
-    QByteArray bytes = ReportSpreadsheetBytes(report.Whole());
-    if (progress && !progress(1, 1)) return std::nullopt;
-    return bytes;
-  };
-  if (!reading.usable || count <= kExportStepRows) return whole();
-  if (progress && !progress(0, steps)) return std::nullopt;
-  QByteArray bytes;
-  SpreadsheetWriter sheet(&bytes);
+  if (!reading.usable || count <= kExportStepRows) {
+    return WriteWholeSpreadsheet(report, out, progress);
+  }
+  if (progress && !progress(0, steps)) return SheetWritten::kStopped;
   // The head's tables and the first rows, as Qt reads them. Their rows read from their markup,
   // where it is plain, must be the same but for what blanks become, or no row is read so.
   int columns = 0;
   bool plain = true;
   Blanks blanks;
+  std::optional<SpreadsheetWriter> sheet;
   {
     const auto first = report.RowsDocument(0, kExportStepRows, false);
     QList<QTextTable*> tables;
     CollectTables(first->rootFrame(), tables);
-    if (tables.isEmpty()) return whole();
+    if (tables.isEmpty()) return WriteWholeSpreadsheet(report, out, progress);
+    sheet.emplace(&out);
     QTextTable* table = tables.last();
     columns = table->columns();
     const int header = table->rows() - kExportStepRows;
-    for (QTextTable* each : tables) sheet.Table(SheetRows(each));
+    for (QTextTable* each : tables) sheet->Table(SheetRows(each));
     const std::vector<SheetRow> read = SheetRows(table, std::max(0, header));
     plain = header >= 0 && static_cast<int>(read.size()) == kExportStepRows;
     for (int i = 0; plain && i < kExportStepRows; ++i) {
@@ -369,12 +389,12 @@ std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
   };
   int next = kExportStepRows;
   while (next < count) {
-    if (progress && !progress(next / kExportStepRows, steps)) return std::nullopt;
+    if (progress && !progress(next / kExportStepRows, steps)) return SheetWritten::kStopped;
     const int stepEnd = std::min(count, next + kExportStepRows);
     while (next < stepEnd) {
       std::optional<SheetRow> row = plainRow(next);
       if (row) {
-        sheet.Table({std::move(*row)}, true);
+        sheet->Table({std::move(*row)}, true);
         ++next;
         continue;
       }
@@ -383,8 +403,8 @@ std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
       const auto document = report.RowsDocument(next, end, false);
       QList<QTextTable*> tables;
       CollectTables(document->rootFrame(), tables);
-      if (tables.size() != 1) return whole();
-      sheet.Table(SheetRows(tables[0], reading.repeatedRows), true);
+      if (tables.size() != 1) return SheetWritten::kWhole;
+      sheet->Table(SheetRows(tables[0], reading.repeatedRows), true);
       next = end;
     }
   }
@@ -393,14 +413,65 @@ std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
     const auto last = report.RowsDocument(count, count, true);
     QList<QTextTable*> tables;
     CollectTables(last->rootFrame(), tables);
-    if (tables.isEmpty()) return whole();
+    if (tables.isEmpty()) return SheetWritten::kWhole;
     for (qsizetype i = 0; i < tables.size(); ++i) {
-      sheet.Table(SheetRows(tables[i], i == 0 ? reading.repeatedRows : 0), i == 0);
+      sheet->Table(SheetRows(tables[i], i == 0 ? reading.repeatedRows : 0), i == 0);
     }
   }
-  sheet.Finish();
-  if (progress && !progress(steps, steps)) return std::nullopt;
+  if (!sheet->Finish()) return SheetWritten::kStopped;
+  if (progress && !progress(steps, steps)) return SheetWritten::kStopped;
+  return SheetWritten::kAll;
+}
+
+}  // namespace
+
+QByteArray ReportSpreadsheetBytes(const QTextDocument& document) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  WriteSpreadsheet(document, buffer);
   return bytes;
+}
+
+std::optional<QByteArray> ReportSpreadsheetBytes(PagedReport& report,
+                                                 const PagedReport::Progress& progress) {
+  QByteArray bytes;
+  SheetWritten written;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    written = WriteReportSpreadsheet(report, buffer, progress);
+  }
+  if (written == SheetWritten::kWhole) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    written = WriteWholeSpreadsheet(report, buffer, progress);
+  }
+  if (written != SheetWritten::kAll) return std::nullopt;
+  return bytes;
+}
+
+WholeFileOutcome WriteReportSpreadsheetFile(PagedReport& report, const QString& path,
+                                            const PagedReport::Progress& progress, QString* error) {
+  bool whole = false;
+  WholeFileOutcome outcome = WriteFileWholeBy(
+      path,
+      [&](QIODevice& out) {
+        const SheetWritten written = WriteReportSpreadsheet(report, out, progress);
+        whole = written == SheetWritten::kWhole;
+        return written == SheetWritten::kAll;
+      },
+      error);
+  if (outcome == WholeFileOutcome::kGivenUp && whole) {
+    outcome = WriteFileWholeBy(
+        path,
+        [&](QIODevice& out) {
+          return WriteWholeSpreadsheet(report, out, progress) == SheetWritten::kAll;
+        },
+        error);
+  }
+  return outcome;
 }
 
 std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
@@ -733,10 +804,10 @@ QByteArray MarkedPage(const QByteArray& jpeg, const QString& path, int page) {
 
 }  // namespace
 
-bool IsJpegExportPage(const QString& file, const QString& path, int page) {
-  if (!QFileInfo(file).isFile()) return false;
+JpegPageState JpegExportPageState(const QString& file, const QString& path, int page) {
+  if (!QFileInfo(file).isFile()) return JpegPageState::kNone;
   QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly)) return JpegPageState::kNone;
   // The mark lies within the first bytes; the file is read whole only when they hold it.
   const QByteArray lead = PageMarkLead(path, page);
   QByteArray bytes = in.read(2 + 2 + 0xFFFF + 4 + lead.size() + kSha256HexSize);
@@ -745,18 +816,23 @@ bool IsJpegExportPage(const QString& file, const QString& path, int page) {
   if (at < 0 || bytes.size() < payload + lead.size() + kSha256HexSize ||
       static_cast<uchar>(bytes[at]) != kMarkerLead ||
       static_cast<uchar>(bytes[at + 1]) != kComment) {
-    return false;
+    return JpegPageState::kNone;
   }
   const qsizetype length =
       (qsizetype{static_cast<uchar>(bytes[at + 2])} << 8) | static_cast<uchar>(bytes[at + 3]);
   if (length != 2 + lead.size() + kSha256HexSize || bytes.mid(payload, lead.size()) != lead) {
-    return false;
+    return JpegPageState::kNone;
   }
+  // The page's mark: from here on the file is that page, as written or changed since.
   const QByteArray digest = bytes.mid(payload + lead.size(), kSha256HexSize);
   bytes += in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
+  if (in.error() != QFileDevice::NoError) return JpegPageState::kChanged;
   bytes.remove(at, 2 + length);
-  return Sha256(bytes) == digest;
+  return Sha256(bytes) == digest ? JpegPageState::kAsWritten : JpegPageState::kChanged;
+}
+
+bool IsJpegExportPage(const QString& file, const QString& path, int page) {
+  return JpegExportPageState(file, path, page) == JpegPageState::kAsWritten;
 }
 
 namespace {
@@ -863,13 +939,18 @@ class JpegPageFiles {
     return true;
   }
 
-  // The files of pages 2 to N there are that are no page of an earlier export under this name:
-  // the user's own. Page 1's is the name the user chose.
-  QStringList Foreign() const {
-    QStringList foreign;
+  // The files of pages 2 to N there are that are not an earlier export's pages under this name
+  // as written: the user's own, and such pages changed since. Page 1's is the name the user
+  // chose.
+  QList<FileToReplace> Foreign() const {
+    QList<FileToReplace> foreign;
     for (int page = 2; page <= pages_; ++page) {
       const QString path = JpegPagePath(path_, page);
-      if (QFileInfo::exists(path) && !IsJpegExportPage(path, path_, page)) foreign << path;
+      if (!QFileInfo::exists(path)) continue;
+      const JpegPageState state = JpegExportPageState(path, path_, page);
+      if (state != JpegPageState::kAsWritten) {
+        foreign.push_back({path, state == JpegPageState::kChanged});
+      }
     }
     return foreign;
   }
@@ -877,11 +958,11 @@ class JpegPageFiles {
   // Whether every foreign file may be replaced: the question is asked about those it was not
   // asked about before.
   bool MayReplace() {
-    QStringList ask = Foreign();
-    ask.removeIf([this](const QString& file) { return agreed_.contains(file); });
+    QList<FileToReplace> ask = Foreign();
+    ask.removeIf([this](const FileToReplace& file) { return agreed_.contains(file.path); });
     if (ask.isEmpty()) return true;
     if (!mayReplace_ || !mayReplace_(ask)) return false;
-    agreed_ += ask;
+    for (const FileToReplace& file : ask) agreed_ << file.path;
     return true;
   }
 

@@ -27,9 +27,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, QMessageBox::Icon ic
 
 namespace {
 
+// The box's default button is the one the style picks (Yes of Yes and No) unless one is given.
 QMessageBox::StandardButton Run(QWidget* owner, QMessageBox::Icon icon, const QString& text,
-                                QMessageBox::StandardButtons buttons) {
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
   std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, icon, text, buttons);
+  if (defaultButton != QMessageBox::NoButton) box->setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
@@ -50,6 +53,11 @@ void DialogPrompter::Warning(QWidget* owner, const QString& text) {
 bool DialogPrompter::Ask(QWidget* owner, const QString& text) {
   return Run(owner, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+bool DialogPrompter::AskBeforeReplacing(QWidget* owner, const QString& text) {
+  return Run(owner, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::No) == QMessageBox::Yes;
 }
 
 void DialogPrompter::ChooseSimulatorFolder(QWidget* owner, AppState& state) {

@@ -20,6 +20,9 @@ class Prompter {
   virtual void Warning(QWidget* owner, const QString& text) = 0;
   // Yes/No question; true for Yes.
   virtual bool Ask(QWidget* owner, const QString& text) = 0;
+  // Yes/No question whose Yes replaces files of the user's: No is its default button, so that
+  // Return leaves them as they are; true for Yes.
+  virtual bool AskBeforeReplacing(QWidget* owner, const QString& text) = 0;
   // Shows the folder chooser for the simulator folder; it sets state.settings.fsPath, or
   // empties it on Cancel.
   virtual void ChooseSimulatorFolder(QWidget* owner, AppState& state) = 0;
@@ -38,6 +41,7 @@ class DialogPrompter : public Prompter {
   void Information(QWidget* owner, const QString& text) override;
   void Warning(QWidget* owner, const QString& text) override;
   bool Ask(QWidget* owner, const QString& text) override;
+  bool AskBeforeReplacing(QWidget* owner, const QString& text) override;
   void ChooseSimulatorFolder(QWidget* owner, AppState& state) override;
 };
 

@@ -429,26 +429,44 @@ void ReportPreview::SavingFailed(const QString& message) {
                             QStringLiteral("\r\n") + message);
 }
 
-bool ReportPreview::MayReplacePages(const QString& path, const QStringList& files) {
-  // The files named, at most kNamed of them, each on its own line.
+bool ReportPreview::MayReplacePages(const QString& path, const QList<FileToReplace>& files) {
+  // The files named, the user's own first and then the earlier export's pages changed since, each
+  // kind with what it is; at most kNamed files of a kind, each on its own line.
   constexpr qsizetype kNamed = 10;
+  const QString exportName = QFileInfo(path).fileName();
+  QStringList own, changed;
+  for (const FileToReplace& file : files) {
+    (file.changedPage ? changed : own) << QDir::toNativeSeparators(file.path);
+  }
   const bool one = files.size() == 1;
   QString text = one ? state_.Phrase("FileExists", "File exists") + QStringLiteral(": ")
                      : state_.Phrase("FilesExist", "Files exist") +
                            QStringLiteral(" (%1):\r\n").arg(files.size());
-  for (qsizetype i = 0; i < std::min(files.size(), kNamed); ++i) {
-    text += QDir::toNativeSeparators(files[i]) + QStringLiteral("\r\n");
-  }
-  if (files.size() > kNamed) text += QStringLiteral("...\r\n");
-  text += (one ? state_.Phrase("NoPageOfAnEarlierExport", "It is no page of an earlier export to")
-               : state_.Phrase("NoPagesOfAnEarlierExport",
-                               "They are no pages of an earlier export to")) +
-          u' ' + QFileInfo(path).fileName() + QStringLiteral(".\r\n") +
-          (one ? state_.Phrase("ReplaceTheFile", "Replace the file")
+  auto kind = [&](const QStringList& named, const QString& what) {
+    if (named.isEmpty()) return;
+    for (qsizetype i = 0; i < std::min(named.size(), kNamed); ++i) {
+      text += named[i] + QStringLiteral("\r\n");
+    }
+    if (named.size() > kNamed) text += QStringLiteral("...\r\n");
+    text += what + QStringLiteral(".\r\n");
+  };
+  const QString ownAre =
+      own.size() == 1
+          ? state_.Phrase("NoPageOfAnEarlierExport", "It is no page of an earlier export to")
+          : state_.Phrase("NoPagesOfAnEarlierExport", "They are no pages of an earlier export to");
+  const QString changedAre =
+      changed.size() == 1
+          ? state_.Phrase("ChangedPageOfAnEarlierExport", "It is a page of an earlier export to")
+          : state_.Phrase("ChangedPagesOfAnEarlierExport",
+                          "They are pages of an earlier export to");
+  kind(own, ownAre + u' ' + exportName);
+  kind(changed, changedAre + u' ' + exportName + QStringLiteral(", ") +
+                    state_.Phrase("ChangedSinceTheExport", "changed since"));
+  text += (one ? state_.Phrase("ReplaceTheFile", "Replace the file")
                : state_.Phrase("ReplaceTheFiles", "Replace the files")) +
           QStringLiteral("?\r\n") +
           state_.Phrase("NoExportsNothing", "No: nothing is exported, every file stays as it is.");
-  return prompter_.Ask(this, text);
+  return prompter_.AskBeforeReplacing(this, text);
 }
 
 bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
@@ -491,9 +509,13 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
         progress.setValue(done);
         return !progress.wasCanceled();
       };
-      const std::optional<QByteArray> bytes = kind == ExportKind::kHtml
-                                                  ? ReportHtmlBytes(*report_, step)
-                                                  : ReportSpreadsheetBytes(*report_, step);
+      if (kind == ExportKind::kExcel) {
+        // Written to the file as it is made: a long route's is tens of megabytes.
+        const WholeFileOutcome outcome = WriteReportSpreadsheetFile(*report_, path, step, &error);
+        if (outcome == WholeFileOutcome::kFailed) return fail(error);
+        return outcome == WholeFileOutcome::kWritten;
+      }
+      const std::optional<QByteArray> bytes = ReportHtmlBytes(*report_, step);
       if (!bytes) return false;
       if (!WriteFileWhole(path, *bytes, &error)) return fail(error);
       return true;
@@ -517,7 +539,7 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
             progress->setValue(done);
             return !progress->wasCanceled();
           },
-          [this, &busy, &path](const QStringList& files) {
+          [this, &busy, &path](const QList<FileToReplace>& files) {
             busy.Release();
             const bool yes = MayReplacePages(path, files);
             busy.Restore();

@@ -27,6 +27,7 @@ class QToolBar;
 namespace plotwise {
 
 struct AppState;
+struct FileToReplace;
 class Prompter;
 class ReportPages;
 class RouteDb;
@@ -106,9 +107,10 @@ class ReportPreview : public QDialog {
   // pages.
   bool Repaginate(const QPageLayout& before);
   void SavingFailed(const QString& message);
-  // Asks whether the JPEG export to path may replace files of its later pages' names that no
-  // earlier export under that name wrote; No exports nothing.
-  bool MayReplacePages(const QString& path, const QStringList& files);
+  // Asks whether the JPEG export to path may replace files of its later pages' names that are
+  // not an earlier export's pages under that name as written (the user's own, such pages changed
+  // since), No the default; No exports nothing.
+  bool MayReplacePages(const QString& path, const QList<FileToReplace>& files);
   void ScrollPreview(QWheelEvent* event);
 
   const AppState& state_;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -63,11 +65,71 @@ QString Describe(const QString& path, const platform::WholeFileError& failure) {
       return Describe(QStringLiteral("Cannot keep the permissions of"), target, reason);
     case Fault::kCannotReplace:
       return Describe(QStringLiteral("Cannot replace"), target, reason);
+    case Fault::kContentNotMade:
+      return Describe(QStringLiteral("Cannot make the content of"), target, reason);
   }
   return Describe(QStringLiteral("Cannot write"), target, reason);
 }
 
+// A device that passes what is written to it on to the whole-file writer, in pieces of
+// kPieceBytes: a writer such as QXmlStreamWriter writes a few bytes at a time.
+class PieceDevice : public QIODevice {
+ public:
+  explicit PieceDevice(const platform::WholeFilePut& put) : put_(put) {
+    piece_.reserve(kPieceBytes);
+    open(QIODevice::WriteOnly);
+  }
+  bool isSequential() const override { return true; }
+  // Passes on what is left; the error number of the write that failed, or 0.
+  int Flush() {
+    if (code_ == 0 && !piece_.isEmpty()) {
+      code_ = put_(std::string_view(piece_.constData(), static_cast<size_t>(piece_.size())));
+    }
+    piece_.resize(0);  // its room kept for the next piece
+    return code_;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (code_ != 0) return -1;
+    piece_.append(data, size);
+    if (piece_.size() >= kPieceBytes && Flush() != 0) {
+      setErrorString(QString::fromLocal8Bit(std::strerror(code_)));
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  static constexpr qsizetype kPieceBytes = 64 * 1024;
+  const platform::WholeFilePut& put_;
+  QByteArray piece_;
+  int code_ = 0;
+};
+
 }  // namespace
+
+WholeFileOutcome WriteFileWholeBy(const QString& path,
+                                  const std::function<bool(QIODevice& out)>& write,
+                                  QString* error) {
+  platform::WholeFileError failure;
+  const bool written = platform::WriteFileWholeFrom(
+      NativePath(path),
+      [&write](const platform::WholeFilePut& put) {
+        PieceDevice out(put);
+        const bool made = write(out);
+        if (const int code = out.Flush()) return code;
+        return made ? 0 : ECANCELED;
+      },
+      &failure);
+  if (written) return WholeFileOutcome::kWritten;
+  if (failure.fault == platform::WholeFileFault::kContentNotMade && failure.code == ECANCELED) {
+    return WholeFileOutcome::kGivenUp;
+  }
+  if (error != nullptr) *error = Describe(path, failure);
+  return WholeFileOutcome::kFailed;
+}
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
   platform::WholeFileError failure;

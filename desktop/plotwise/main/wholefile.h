@@ -8,12 +8,27 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace plotwise {
 
 // Writes bytes to path whole. On failure returns false and says what failed in error (when
 // given), naming the file.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+enum class WholeFileOutcome { kWritten, kGivenUp, kFailed };
+
+// Writes to path whole what `write` writes to the device it is given, as it makes it, for a file
+// too large to be held first: the same whole-file writing as above. `write` answers false to give
+// up (a cancelled export): nothing is written, the old file stays (kGivenUp). A write the device
+// cannot pass on (a full disk) fails it, and every write after it (kFailed, error saying why).
+// `write` is asked a second time for the same content only where the system refuses the written
+// file the old one's place and the file is written in place (platform::WriteFileWholeFrom).
+WholeFileOutcome WriteFileWholeBy(const QString& path,
+                                  const std::function<bool(QIODevice& out)>& write,
+                                  QString* error = nullptr);
 
 // A file that nobody may write is read-only for this program, as a file with the read-only
 // attribute is on Windows, also for a user (root) whom the system would let write it.

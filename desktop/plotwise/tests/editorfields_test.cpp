@@ -19,6 +19,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::DeliverPendingEvents;
 using desktop::testing::kEventWaitMs;
 using plotwise::testing::SampleProgramWindows;
 
@@ -112,9 +113,9 @@ class EditorFieldsTest : public QObject, SampleProgramWindows {
       QVERIFY2(Show(editor.get()), e.name);
       auto* lat = editor->findChild<QLineEdit*>("PLAT");
       lat->setFocus();
-      // Leaving an empty field says nothing.
+      // Leaving an empty field says nothing, once the check that leaving it sets going has run.
       Tab();
-      QTest::qWait(20);
+      QVERIFY(DeliverPendingEvents());
       QVERIFY2(prompter_->errors.isEmpty(), e.name);
       // An impossible latitude: the box, and the field back with its text selected.
       lat->setFocus();
@@ -133,7 +134,7 @@ class EditorFieldsTest : public QObject, SampleProgramWindows {
       QTest::keyClicks(lat, "553000");
       Tab();
       VK_TRY_VERIFY(QApplication::focusWidget() != lat);
-      QTest::qWait(20);
+      QVERIFY(DeliverPendingEvents());
       QCOMPARE(prompter_->errors.size(), 2);
       QCOMPARE(lat->text(), QString("55*30.00"));
     }

@@ -37,6 +37,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::DeliverPendingEvents;
 using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::ProgressBoxes;
@@ -362,11 +363,11 @@ class ExchangeWindowTest : public QObject, SampleProgramWindows {
     main_->resize(900, 620);
     WhenExportDialogShows([&folder, this](ExportDialog* d) {
       d->findChild<QAbstractButton*>("B07")->click();
-      QTest::qWait(200);
+      QVERIFY(DeliverPendingEvents());
       QVERIFY(d->grab().save(folder.filePath("export-dialog.png")));
       QVERIFY(main_->grab().save(folder.filePath("editor.png")));
       d->SetAircraft(ExportDialog::kPz33);
-      QTest::qWait(200);
+      QVERIFY(DeliverPendingEvents());
       QVERIFY(d->grab().save(folder.filePath("export-dialog-csv.png")));
     });
     editor->ExportNa();

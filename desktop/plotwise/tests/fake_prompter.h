@@ -32,6 +32,11 @@ class FakePrompter : public Prompter {
     questions.push_back(text);
     return answer;
   }
+  // Recorded with the other questions, and also apart.
+  bool AskBeforeReplacing(QWidget* owner, const QString& text) override {
+    replaceQuestions.push_back(text);
+    return Ask(owner, text);
+  }
   void ChooseSimulatorFolder(QWidget*, AppState& state) override {
     NoteSplash();
     ++folderQuestions;
@@ -40,6 +45,7 @@ class FakePrompter : public Prompter {
   }
 
   QStringList errors, infos, warnings, questions;
+  QStringList replaceQuestions;  // the questions whose Yes replaces the user's files
   bool answer = true;
   std::deque<QString> folders;
   int folderQuestions = 0;

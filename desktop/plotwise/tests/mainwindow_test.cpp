@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -42,6 +43,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::DeliverPendingEvents;
 using desktop::testing::kEventWaitMs;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
@@ -611,6 +613,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(first.SelectedPath(), QDir::homePath());
   }
 
+  // The chosen folder stays in view while the tree fills in and sorts itself: checked once every
+  // folder on its way has been listed and each listing's sort has run.
   void folderTreeStaysAtTheChosenFolder() {
     const QString fs = SimulatorFolder("FS9", 2549);
     for (int i = 0; i < 200; ++i)
@@ -621,15 +625,23 @@ class MainWindowTest : public QObject {
     FolderChooser chooser(state_, *prompter_, FolderTarget::kK58);
     auto* tree = chooser.findChild<QTreeView*>("Shell1");
     auto* model = chooser.findChild<QFileSystemModel*>();
-    // Connected before the event loop runs, so no load is missed.
-    bool loaded = false;
-    connect(model, &QFileSystemModel::directoryLoaded, this, [&](const QString& path) {
-      if (QDir(path) == QDir(fs + "Gauges")) loaded = true;
-    });
+    // The tree lists each folder on the way to the chosen one, from the root down; connected
+    // before the event loop runs, so no listing is missed.
+    QStringList onTheWay;
+    for (QDir folder(fs + "Gauges");;) {
+      onTheWay << folder.absolutePath();
+      if (!folder.cdUp()) break;
+    }
+    QStringList listed;
+    connect(model, &QFileSystemModel::directoryLoaded, this,
+            [&](const QString& path) { listed << QDir(path).absolutePath(); });
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser, kEventWaitMs));
-    VK_TRY_VERIFY(loaded);
-    QTest::qWait(500);
+    VK_TRY_VERIFY2(std::all_of(onTheWay.begin(), onTheWay.end(),
+                               [&](const QString& folder) { return listed.contains(folder); }),
+                   qPrintable(listed.join(u'|')));
+    // The model sorts a listing on a timer it starts as the listing comes in.
+    QVERIFY(DeliverPendingEvents());
     const QModelIndex current = tree->currentIndex();
     QCOMPARE(model->filePath(current), QDir::cleanPath(fs + "Gauges/d150"));
     QVERIFY(tree->viewport()->rect().contains(tree->visualRect(current)));

@@ -28,6 +28,7 @@
 #include "sample_program.h"
 
 using namespace plotwise;
+using desktop::testing::DeliverPendingEvents;
 using plotwise::testing::CopySampleProgram;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::SampleProgramWindows;
@@ -99,7 +100,8 @@ class PointsListTest : public QObject, SampleProgramWindows {
     PointsList* list = OpenList();
     QVERIFY(list != nullptr);
     QTableView* grid = list->Grid();
-    QTest::qWait(0);
+    // Once the grid's layout and its columns' delayed fitting have run.
+    QVERIFY(DeliverPendingEvents());
     QCOMPARE(plotwise::testing::CutColumns(grid), QStringList());
     const QHeaderView* header = grid->horizontalHeader();
     QVERIFY(header->length() >= grid->viewport()->width());

@@ -13,10 +13,13 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <cerrno>
 #include <map>
 #include <memory>
 
+#include "main/wholefile.h"
 #include "paged_checks.h"
+#include "platform/whole_file.h"
 #include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 
@@ -75,7 +78,7 @@ std::unique_ptr<PagedReport> PagesReport(int pages) {
 struct Export {
   PagesWritten written = PagesWritten::kFailed;
   QString error;
-  QList<QStringList> questions;
+  QList<QList<FileToReplace>> questions;
 };
 Export ExportPages(int pages, const QString& path, QList<bool> answers = {},
                    const PagedReport::Progress& progress = {}) {
@@ -84,12 +87,34 @@ Export ExportPages(int pages, const QString& path, QList<bool> answers = {},
   if (report == nullptr) return result;
   result.written = WriteJpegPages(
       *report, DefaultReportPageLayout(), path, progress,
-      [&result, &answers](const QStringList& files) {
+      [&result, &answers](const QList<FileToReplace>& files) {
         result.questions << files;
         return answers.isEmpty() || answers.takeFirst();
       },
       &result.error);
   return result;
+}
+
+// A long report paginated page by page: a title, a table of figures, the rows' table with a
+// header row and `rows` rows, each of its cells plain (a class, bold text, a line break), and
+// a closing line.
+ReportParts LongParts(int rows) {
+  ReportData data;
+  data.variables["Title"] = QStringLiteral("Long route");
+  ReportDataSet set;
+  set.columns = {"N", "ID", "Name", "C"};
+  for (int i = 0; i < rows; ++i) {
+    set.rows.push_back(
+        {i + 1, QStringLiteral("P%1").arg(i), QStringLiteral("Point %1").arg(i), (i * 7) % 360});
+  }
+  data.dataSets["R"] = set;
+  return plotwise::testing::FilledParts(
+      "<!DOCTYPE html><html><head><style>td.n { text-align: right; }</style></head><body>"
+      "<h1>TITLE {{Title}}</h1><table border=\"1\"><tr><th>Length</th><td>12.5</td></tr></table>"
+      "<table border=\"1\" width=\"100%\"><thead><tr><th>#</th><th>Point</th><th>Course</th>"
+      "</tr></thead>{{#R}}<tr><td class=\"n\">{{R.N}}</td><td><b>{{R.ID}}</b><br>{{R.Name}}</td>"
+      "<td class=\"n\">{{R.C}}</td></tr>{{/R}}</table><p>CLOSING LINE</p></body></html>",
+      data);
 }
 
 }  // namespace
@@ -224,6 +249,58 @@ class ReportExportTest : public QObject {
     QVERIFY2(!read.contains("1251"), qPrintable(read.left(300)));
   }
 
+  // The Excel export of a long report is written to its file as it is made: the file is the
+  // whole document's spreadsheet. So it is where a row proves, past the first hundreds, not to be
+  // readable apart (it closes the rows' table and opens another with a row of its own): the file
+  // is then written anew from the whole document. Cancelled at any step, or failing (a full
+  // disk), the old file stays.
+  void spreadsheetFileIsWrittenAsItIsMade_data() {
+    QTest::addColumn<int>("closingRow");  // the row that closes the rows' table, or -1
+    QTest::newRow("rows read apart") << -1;
+    QTest::newRow("a row closing the table") << 1300;
+  }
+  void spreadsheetFileIsWrittenAsItIsMade() {
+    QFETCH(int, closingRow);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("route.xml");
+    QVERIFY(WriteFile(path, "old"));
+    const QPageLayout layout = DefaultReportPageLayout();
+    ReportParts parts = LongParts(1500);
+    if (closingRow >= 0) {
+      parts.rows[closingRow] +=
+          "</table><p>BETWEEN</p><table border=\"1\"><tr><td>OWN ROW</td></tr>";
+    }
+    const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
+    PagedReport report(std::move(parts), layout, 100);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.ReadingByRows().usable);
+    const QByteArray expected = ReportSpreadsheetBytes(*MakeReportDocument(html, layout));
+    // The figures, the header and the rows; a blank row between tables.
+    QCOMPARE(expected.count("<ss:Row>"), 1 + 1 + 1500 + (closingRow >= 0 ? 1 : 0));
+    QCOMPARE(expected.count("<ss:Row/>"), closingRow >= 0 ? 2 : 1);
+
+    QString error;
+    for (int cancelAt : {0, 1, 3}) {
+      int calls = 0;
+      QCOMPARE(WriteReportSpreadsheetFile(
+                   report, path, [&](int, int) { return calls++ < cancelAt; }, &error),
+               WholeFileOutcome::kGivenUp);
+      QCOMPARE(ReadFile(path), QByteArray("old"));
+    }
+    {
+      platform::ScopedWholeFileFault full(platform::WholeFileStep::kWrite, ENOSPC);
+      QCOMPARE(WriteReportSpreadsheetFile(report, path, {}, &error), WholeFileOutcome::kFailed);
+    }
+    QVERIFY2(error.startsWith("Cannot write "), qPrintable(error));
+    QCOMPARE(ReadFile(path), QByteArray("old"));
+    QCOMPARE(Entries(dir.path()), QStringList{"route.xml"});
+
+    QCOMPARE(WriteReportSpreadsheetFile(report, path, {}, &error), WholeFileOutcome::kWritten);
+    QCOMPARE(ReadFile(path), expected);
+    QCOMPARE(ReportSpreadsheetBytes(report).value(), expected);
+  }
+
   void jpegPagesAreNumberedBeforeTheSuffix() {
     QCOMPARE(JpegPagePath("/a/route.jpg", 1), QString("/a/route.jpg"));
     QCOMPARE(JpegPagePath("/a/route.jpg", 2), QString("/a/route_2.jpg"));
@@ -232,8 +309,9 @@ class ReportExportTest : public QObject {
   }
 
   // Each page of an export carries its mark: the page of that number of an export under that
-  // name, as written. A page under another number or of another export's name, a page changed
-  // since or cut short, and anything else under a page's name is no such page.
+  // name, as written. A page changed since with its mark kept (bytes changed, added or cut) is
+  // that page changed; a page under another number or of another export's name, a page saved
+  // again without its mark, and anything else under a page's name is no such page.
   void jpegPagesCarryTheirExportsMark() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -253,7 +331,9 @@ class ReportExportTest : public QObject {
       QByteArray bytes;  // written to "other.jpg"
       const char* of;    // the export's first page
       int page;
+      JpegPageState state;
     };
+    using enum JpegPageState;
     QByteArray changed = page3;
     changed[changed.size() - 100] = static_cast<char>(changed[changed.size() - 100] ^ 0x10);
     QImage reopened;
@@ -266,26 +346,29 @@ class ReportExportTest : public QObject {
       QVERIFY(reopened.save(&buffer, "JPG"));
     }
     const Case cases[] = {
-        {"the page as written", page3, "route.jpg", 3},
-        {"another page's number", page3, "route.jpg", 4},
-        {"another export's name", page3, "Route.jpg", 3},
-        {"a byte of the image changed", changed, "route.jpg", 3},
-        {"bytes added", page3 + "x", "route.jpg", 3},
-        {"cut short", page3.left(page3.size() - 1), "route.jpg", 3},
-        {"opened and saved again", resaved, "route.jpg", 3},
-        {"a photo", PhotoBytes(), "route.jpg", 3},
-        {"a text", "route_3.jpg", "route.jpg", 3},
-        {"empty", "", "route.jpg", 3},
+        {"the page as written", page3, "route.jpg", 3, kAsWritten},
+        {"another page's number", page3, "route.jpg", 4, kNone},
+        {"another export's name", page3, "Route.jpg", 3, kNone},
+        {"a byte of the image changed", changed, "route.jpg", 3, kChanged},
+        {"bytes added", page3 + "x", "route.jpg", 3, kChanged},
+        {"cut short", page3.left(page3.size() - 1), "route.jpg", 3, kChanged},
+        {"opened and saved again", resaved, "route.jpg", 3, kNone},
+        {"a photo", PhotoBytes(), "route.jpg", 3, kNone},
+        {"a text", "route_3.jpg", "route.jpg", 3, kNone},
+        {"empty", "", "route.jpg", 3, kNone},
     };
     for (const Case& c : cases) {
       QVERIFY(WriteFile(dir.filePath("other.jpg"), c.bytes));
+      QVERIFY2(
+          JpegExportPageState(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) == c.state,
+          c.name);
       QVERIFY2(IsJpegExportPage(dir.filePath("other.jpg"), dir.filePath(c.of), c.page) ==
-                   (c.name == QByteArray("the page as written")),
+                   (c.state == kAsWritten),
                c.name);
     }
     QVERIFY(QDir(dir.path()).mkdir("folder.jpg"));
-    QVERIFY(!IsJpegExportPage(dir.filePath("folder.jpg"), path, 3));
-    QVERIFY(!IsJpegExportPage(dir.filePath("missing.jpg"), path, 3));
+    QCOMPARE(JpegExportPageState(dir.filePath("folder.jpg"), path, 3), kNone);
+    QCOMPARE(JpegExportPageState(dir.filePath("missing.jpg"), path, 3), kNone);
   }
 
   // A two-page export over an earlier export of six pages to the same name: of the files after
@@ -394,8 +477,9 @@ class ReportExportTest : public QObject {
       return true;
     });
     QCOMPARE(appeared, meanwhile);
-    const QList<QStringList> asked =
-        meanwhile ? QList<QStringList>{{notes}, {users}} : QList<QStringList>{{notes, users}};
+    const QList<QList<FileToReplace>> asked =
+        meanwhile ? QList<QList<FileToReplace>>{{{notes}}, {{users}}}
+                  : QList<QList<FileToReplace>>{{{notes}, {users}}};
     QCOMPARE(made.questions, asked);
     QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
     if (!answers.last()) {
@@ -409,6 +493,33 @@ class ReportExportTest : public QObject {
     for (int page = 1; page <= 6; ++page) {
       QVERIFY(IsJpegExportPage(JpegPagePath(path, page), path, page));
     }
+  }
+
+  // An earlier export's pages changed since are asked about as such, with the user's own files
+  // (a photo where page 5 would go); No leaves every file as it was. A page whose mark another
+  // page number names is the user's file at that place.
+  void jpegExportAsksAboutItsPagesChangedSince() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("route.jpg");
+    QCOMPARE(ExportPages(6, path).written, PagesWritten::kAll);
+    const QString page3 = dir.filePath("route_3.jpg"), page4 = dir.filePath("route_4.jpg");
+    const QString page5 = dir.filePath("route_5.jpg"), page6 = dir.filePath("route_6.jpg");
+    QByteArray edited = ReadFile(page4);
+    edited[edited.size() / 2] = static_cast<char>(~edited[edited.size() / 2]);
+    QVERIFY(WriteFile(page4, edited));
+    QVERIFY(WriteFile(page5, PhotoBytes()));
+    QVERIFY(WriteFile(page6, ReadFile(page3)));
+    std::map<QString, QByteArray> before;
+    for (const QString& name : Entries(dir.path())) before[name] = ReadFile(dir.filePath(name));
+
+    const Export made = ExportPages(6, path, {false});
+    QCOMPARE(made.written, PagesWritten::kDeclined);
+    QCOMPARE(made.questions,
+             (QList<QList<FileToReplace>>{{{page4, true}, {page5, false}, {page6, false}}}));
+    std::map<QString, QByteArray> after;
+    for (const QString& name : Entries(dir.path())) after[name] = ReadFile(dir.filePath(name));
+    QVERIFY(after == before);
   }
 
   // Without anything to ask, the user's files stay.

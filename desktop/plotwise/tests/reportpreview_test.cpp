@@ -28,13 +28,16 @@
 #include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
+#include "main/prompter.h"
 #include "main/reportpages.h"
+#include "message_boxes.h"
 #include "platform/whole_file.h"
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
 using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::MessageBoxes;
 
 namespace {
 
@@ -97,17 +100,20 @@ class ReportPreviewTest : public QObject {
   std::unique_ptr<FakePrompter> prompter_;
   QList<QUrl> opened_;
 
-  std::unique_ptr<ReportPreview> MakePreview(const QString& html = kThreePages) {
-    auto preview = std::make_unique<ReportPreview>(
-        MakeReportDocument(html, DefaultReportPageLayout()), state_, *prompter_);
+  std::unique_ptr<ReportPreview> MakePreview(const QString& html = kThreePages,
+                                             Prompter* prompter = nullptr) {
+    auto preview =
+        std::make_unique<ReportPreview>(MakeReportDocument(html, DefaultReportPageLayout()), state_,
+                                        prompter != nullptr ? *prompter : *prompter_);
     preview->SetFileOpener([this](const QUrl& url) {
       opened_ << url;
       return true;
     });
     return preview;
   }
-  std::unique_ptr<ReportPreview> ShowPreview(const QString& html = kThreePages) {
-    auto preview = MakePreview(html);
+  std::unique_ptr<ReportPreview> ShowPreview(const QString& html = kThreePages,
+                                             Prompter* prompter = nullptr) {
+    auto preview = MakePreview(html, prompter);
     preview->show();
     if (!QTest::qWaitForWindowExposed(preview.get(), kEventWaitMs)) return nullptr;
     return preview;
@@ -421,6 +427,7 @@ class ReportPreviewTest : public QObject {
              QStringList{"File exists: " + QDir::toNativeSeparators(users) +
                          "\r\nIt is no page of an earlier export to route.jpg.\r\nReplace the "
                          "file?\r\nNo: nothing is exported, every file stays as it is."});
+    QCOMPARE(prompter_->replaceQuestions, prompter_->questions);
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
     if (!answer) {
       QVERIFY((Files(dir_->path()) == std::map<QString, QByteArray>{{"route_5.jpg", Photo(5)}}));
@@ -432,6 +439,78 @@ class ReportPreviewTest : public QObject {
     for (int page = 1; page <= 6; ++page) {
       QVERIFY(IsJpegExportPage(JpegPagePath(path, page), path, page));
     }
+  }
+
+  // Return at that question, in its real box, answers No: No is its default button and has the
+  // focus, so nothing is written, the user's file stays and the preview stays open. Its text
+  // names the file.
+  void returnAtTheJpegQuestionReplacesNothing() {
+    const QString path = dir_->filePath("route.jpg");
+    const QString users = dir_->filePath("route_2.jpg");
+    QVERIFY(WriteAll(users, Photo(2)));
+    DialogPrompter dialogs;
+    auto preview = ShowPreview(Pages(3), &dialogs);
+    QVERIFY(preview != nullptr);
+    MessageBoxes boxes(
+        [](QMessageBox& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); });
+    ExportThroughAction(preview.get(), "AJPEG", path);
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY2(boxes.shown[0].text.startsWith("File exists: " + QDir::toNativeSeparators(users)),
+             qPrintable(boxes.shown[0].text));
+    QCOMPARE(boxes.shown[0].defaultButton, QMessageBox::No);
+    QCOMPARE(boxes.shown[0].focused, QMessageBox::No);
+    QVERIFY((Files(dir_->path()) == std::map<QString, QByteArray>{{"route_2.jpg", Photo(2)}}));
+    QVERIFY(preview->isVisible());
+  }
+
+  // Pages of an earlier export changed since (edited in a program that keeps the images'
+  // comments) are named as such in the question, apart from the user's own files.
+  void jpegQuestionSaysWhichPagesWereChangedSince_data() {
+    QTest::addColumn<QStringList>("changes");  // "N:what", what: changed or photo
+    QTest::addColumn<QString>("question");     // %N: the native path of page N's file
+    const QString no = "No: nothing is exported, every file stays as it is.";
+    const QString changedOne = "It is a page of an earlier export to route.jpg, changed since.";
+    QTest::newRow("a page changed since")
+        << QStringList{"5:changed"}
+        << "File exists: %5\r\n" + changedOne + "\r\nReplace the file?\r\n" + no;
+    QTest::newRow("two pages changed since")
+        << QStringList{"3:changed", "5:changed"}
+        << "Files exist (2):\r\n%3\r\n%5\r\n"
+           "They are pages of an earlier export to route.jpg, changed since.\r\n"
+           "Replace the files?\r\n" +
+               no;
+    QTest::newRow("a page changed since and a photo")
+        << QStringList{"5:changed", "3:photo"}
+        << "Files exist (2):\r\n%3\r\nIt is no page of an earlier export to route.jpg.\r\n"
+           "%5\r\n" +
+               changedOne + "\r\nReplace the files?\r\n" + no;
+  }
+  void jpegQuestionSaysWhichPagesWereChangedSince() {
+    QFETCH(QStringList, changes);
+    QFETCH(QString, question);
+    const QString path = dir_->filePath("route.jpg");
+    auto preview = ShowPreview(Pages(6));
+    QVERIFY(preview != nullptr);
+    ExportThroughAction(preview.get(), "AJPEG", path);
+    QVERIFY(prompter_->questions.isEmpty());
+    for (const QString& change : changes) {
+      const int page = change.section(u':', 0, 0).toInt();
+      const QString file = JpegPagePath(path, page);
+      QByteArray bytes = ReadAll(file);
+      if (change.endsWith(u":photo")) bytes = Photo(page);
+      // A pixel's bytes changed, the mark kept.
+      if (change.endsWith(u":changed")) bytes[bytes.size() - 10] = ~bytes[bytes.size() - 10];
+      QVERIFY(WriteAll(file, bytes));
+      question.replace(QStringLiteral("%%1").arg(page), QDir::toNativeSeparators(file));
+    }
+    const std::map<QString, QByteArray> before = Files(dir_->path());
+    prompter_->answer = false;
+    preview = ShowPreview(Pages(6));
+    QVERIFY(preview != nullptr);
+    ExportThroughAction(preview.get(), "AJPEG", path);
+    QCOMPARE(prompter_->replaceQuestions, QStringList{question});
+    QVERIFY(Files(dir_->path()) == before);
+    QVERIFY(preview->isVisible());
   }
 
   // A file that cannot be written whole: the box, the old file as it was, the preview open.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -119,6 +120,59 @@ TEST(WholeFileMessagesTest, RefusedFilesAreSaidByName) {
     EXPECT_FALSE(WriteFileWhole(dir.filePath(c.name), "x", &error));
     EXPECT_EQ(error.toStdString(), c.message.toStdString());
   }
+}
+
+// A file written as it is made, through a device: a large one whole, from many small writes;
+// given up by its writer, nothing (the old file as it was, nothing beside it); a device write that
+// fails, said as any failed write, and every write after it refused.
+TEST(WholeFileMessagesTest, AFileWrittenAsItIsMade) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("route.xml");
+  ASSERT_TRUE(testing::WriteFile(path, "old"));
+  QByteArray expected;
+  for (int i = 0; i < 30000; ++i) expected += "<Row>" + QByteArray::number(i) + "</Row>\n";
+  const auto writeRows = [](QIODevice& out) {
+    for (int i = 0; i < 30000; ++i) {
+      const QByteArray row = "<Row>" + QByteArray::number(i) + "</Row>\n";
+      if (out.write(row) != row.size()) return false;
+    }
+    return true;
+  };
+  const auto read = [&path] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const auto names = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+  QString error;
+  EXPECT_EQ(WriteFileWholeBy(path, writeRows, &error), WholeFileOutcome::kWritten);
+  EXPECT_EQ(read(), expected);
+
+  EXPECT_EQ(
+      WriteFileWholeBy(
+          path, [](QIODevice& out) { return out.write("<Workbook>") == 10 && false; }, &error),
+      WholeFileOutcome::kGivenUp);
+  EXPECT_EQ(read(), expected);
+  EXPECT_EQ(names(), QStringList{"route.xml"});
+
+  bool refused = false;
+  {
+    platform::ScopedWholeFileFault full(platform::WholeFileStep::kWrite, ENOSPC);
+    EXPECT_EQ(WriteFileWholeBy(
+                  path,
+                  [&](QIODevice& out) {
+                    const bool written = writeRows(out);
+                    refused = out.write("more") == -1;
+                    return written;
+                  },
+                  &error),
+              WholeFileOutcome::kFailed);
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(
+      error.toStdString(),
+      ("Cannot write " + QDir::toNativeSeparators(path) + ": " + Reason(ENOSPC)).toStdString());
+  EXPECT_EQ(read(), expected);
+  EXPECT_EQ(names(), QStringList{"route.xml"});
 }
 
 TEST(WholeFileMessagesTest, AttributesThatCannotBeReadAreSaid) {

@@ -2,9 +2,11 @@
 // window is active only when the window manager has made it so: the keys are typed with xdotool
 // into whatever window has the X input focus, as the user types them. Run by run_under_wm.sh.
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
@@ -22,15 +24,19 @@
 #include "main/inifile.h"
 #include "main/mainwindow.h"
 #include "main/paths.h"
+#include "main/prompter.h"
 #include "main/reportpreview.h"
 #include "main/routeeditor.h"
 #include "main/settings.h"
+#include "message_boxes.h"
 #include "progress_boxes.h"
+#include "report/reporttemplate.h"
 #include "sample_program.h"
 
 using namespace plotwise;
 using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
+using plotwise::testing::MessageBoxes;
 using plotwise::testing::ProgressBoxes;
 using plotwise::testing::ReadFile;
 using plotwise::testing::SampleProgramWindows;
@@ -208,6 +214,40 @@ class WmFocusTest : public QObject, SampleProgramWindows {
 
     QVERIFY(TypeKey("Escape"));
     VK_TRY_VERIFY2(main_->Editor() == nullptr, qPrintable(FocusState()));
+  }
+
+  // Return typed on the keyboard at the JPEG export's question whether to replace a user's
+  // photo, in its real box, answers No: the photo stays, nothing is written and the preview stays
+  // open.
+  void returnAtTheJpegQuestionLeavesTheUsersPhoto() {
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray photo;
+    QBuffer buffer(&photo);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPG"));
+    const QString folder = dir_->filePath("photos");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteFile(folder + "/trip_2.jpg", photo));
+
+    DialogPrompter dialogs;
+    ReportPreview preview(
+        MakeReportDocument("<html><body><p>page 1</p>"
+                           "<p style=\"page-break-before: always\">page 2</p></body></html>",
+                           DefaultReportPageLayout()),
+        state_, dialogs);
+    preview.SetSaveNameChooser(
+        [&folder](ReportPreview::ExportKind, QWidget*) { return folder + "/trip.jpg"; });
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowActive(&preview, kEventWaitMs));
+    MessageBoxes boxes([](QMessageBox&) { QVERIFY(TypeKey("Return")); });
+    preview.Action("AJPEG")->trigger();
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY2(boxes.shown[0].text.contains("trip_2.jpg"), qPrintable(boxes.shown[0].text));
+    QCOMPARE(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot),
+        QStringList{"trip_2.jpg"});
+    QCOMPARE(ReadFile(folder + "/trip_2.jpg"), photo);
+    QVERIFY(preview.isVisible());
   }
 
   // After a cancelled import the keys reach the routes list, and F4 opens an editor that takes

@@ -52,6 +52,9 @@ enum class WholeFileFault {
   // target: the rename over it failed; or it was refused, and the file cannot be opened and read
   // to be written in place
   kCannotReplace,
+  // temporary: the content's maker (WriteFileWholeFrom) could not make it, or gave it up (a
+  // cancelled export); code is its error number
+  kContentNotMade,
 };
 
 struct WholeFileError {
@@ -74,6 +77,24 @@ struct WholeFileError {
 // system would let write it. On failure returns false and, when error is given, says what failed.
 bool WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
                     WholeFileError* error = nullptr);
+
+// Content made while it is written, for a file too large to be held whole first: the maker
+// hands its pieces in order to `put`, which writes one and answers 0 or the error number (errno)
+// that stopped it; the maker then stops and answers that number. It answers 0 once it has put all
+// its content, or an error number of its own when it cannot make it or gives it up (ECANCELED for
+// a cancelled export).
+using WholeFilePut = std::function<int(std::string_view piece)>;
+using WholeFileMaker = std::function<int(const WholeFilePut& put)>;
+
+// Writes what `make` makes to path whole, as WriteFileWhole writes bytes: the same temporary file
+// beside it, the same checks and replacement, and the same write in place where the replacement
+// is refused. A maker that fails or gives up (kContentNotMade) leaves the old file as it was, as
+// any other failure does. The maker is called once, and a second time only where its content has
+// been written to the temporary file and the system refuses that file the old one's place (a
+// folder with the sticky bit): the file is then written in place, and the maker must make the
+// same content again.
+bool WriteFileWholeFrom(const std::filesystem::path& path, const WholeFileMaker& make,
+                        WholeFileError* error = nullptr);
 
 // Whether a file may not be written by this program: nobody may write it (as above), or the
 // system refuses this user, or it cannot be looked at (a missing file included).
