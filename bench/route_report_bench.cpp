@@ -133,6 +133,11 @@ const TemplateEdit kItalicName = {{"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><
 const TemplateEdit kRowAttributes = {
     {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" title=\"{{FRDB1.Name}}\">"}};
 const TemplateEdit kNamesWrap = {{"td.w { white-space: nowrap; }\n", ""}};
+// The beacon shown with its name in a cell that never wraps (its name 40 letters long), and the
+// body in 9 pt instead of 7.
+const TemplateEdit kBeaconNamed = {
+    {"<td>{{FRDB1.ID_1}}</td>", "<td class=\"w\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
+const TemplateEdit kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
 const TemplateEdit kPointClass = {
     {"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
     {"td.w { white-space: nowrap; }\n",
@@ -151,7 +156,7 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
   }
   plotwise::AppState appState;
   SilentPrompter prompter;
-  int pages = 0, laidOut = 0;
+  int pages = 0, laidAgain = 0;
   for (auto _ : state) {
     const plotwise::RouteReportOutcome data =
         plotwise::RouteReportData(database.db(), english, database.route());
@@ -164,7 +169,7 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
     const QPageLayout layout = plotwise::DefaultReportPageLayout();
     auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
     paged->Paginate(layout);
-    laidOut = paged->LaidOutPages();
+    laidAgain = paged->RowsLaidOutAgain();
     plotwise::ReportPreview preview(std::move(paged), appState, prompter, nullptr);
     preview.show();
     QApplication::processEvents();
@@ -172,7 +177,7 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
     preview.close();
   }
   state.counters["Pages"] = pages;
-  state.counters["LaidOut"] = laidOut;
+  state.counters["LaidAgain"] = laidAgain;
   state.counters["PeakMB"] = PeakMegabytes();
   state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB");
 }
@@ -183,9 +188,13 @@ void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
 
 // A real route: points named after the towns it passes, a correction beacon "BLG" on every 11th
 // leg.
-const bench::RouteShape kRealRoute{{}, true, 11, QStringLiteral("BLG")};
+const bench::RouteShape kRealRoute{{}, true, 11, 0, QStringLiteral("BLG"), {}};
 // The sample's airport and waypoints: every 7th point a VOR, a beacon on every other leg.
-const bench::RouteShape kSampleRoute{{}, false, 2, {}, true};
+const bench::RouteShape kSampleRoute{{}, false, 2, 0, {}, {}, true};
+// The real route with a beacon of a 40-letter name on every 11th leg, the first point without one
+// (as on every real route).
+const bench::RouteShape kLongBeaconRoute{
+    {}, true, 11, 5, QStringLiteral("BLG"), QStringLiteral("Bologoye Vyshny Volochyok Udomlya Valdai")};
 
 // The filled and paginated report of a long route, or nothing after telling the benchmark why.
 std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
@@ -284,6 +293,14 @@ int main(int argc, char** argv) {
         ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("RouteReportEditedNinePointBody", RouteReportPreview, kRealRoute,
+                               kNinePoint)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportEditedLongBeaconName", RouteReportPreview,
+                               kLongBeaconRoute, kBeaconNamed)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportSampleRoute", RouteReportPreview, kSampleRoute,
                                TemplateEdit{})
       ->Arg(20000)

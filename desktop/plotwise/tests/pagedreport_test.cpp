@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 
+#include "event_waits.h"
 #include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
@@ -34,6 +35,7 @@
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::kPagedFrom;
 using plotwise::testing::Number;
@@ -182,10 +184,12 @@ class PagedReportTest : public QObject {
 
   void cancelledPaginationStopsAtOnce_data() {
     QTest::addColumn<int>("cancelAt");
+    // 3000 rows: the start, 15 documents of rows measured, the pages planned (a step for the
+    // first 2000 rows, one at the end).
     QTest::newRow("at the start") << 0;
-    QTest::newRow("while reading the rows") << 2;
-    QTest::newRow("while judging the rows") << 6;
-    QTest::newRow("while laying out the pages") << 12;
+    QTest::newRow("while measuring the rows") << 3;
+    QTest::newRow("after the last rows measured") << 15;
+    QTest::newRow("while planning the pages") << 16;
   }
   void cancelledPaginationStopsAtOnce() {
     QFETCH(int, cancelAt);
@@ -212,7 +216,7 @@ class PagedReportTest : public QObject {
     ReportPreview preview(std::move(report), state, prompter, nullptr);
     preview.SetFileOpener([](const QUrl&) { return true; });
     preview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, kEventWaitMs));
     QCOMPARE(preview.Preview()->pageCount(), pages);
     const QString path = dir.filePath("route.pdf");
     preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
@@ -220,7 +224,7 @@ class PagedReportTest : public QObject {
     QVERIFY2(prompter.errors.isEmpty(), qPrintable(prompter.errors.join('|')));
     QProcess text;
     text.start(pdftotext, {"-layout", path, "-"});
-    QVERIFY(text.waitForFinished(60000));
+    QVERIFY(text.waitForFinished(kEventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QCOMPARE(printed.count(u'\f'), pages);
     // Every row's identifier once, in order; the header on every page; the tail once.
@@ -260,7 +264,7 @@ class PagedReportTest : public QObject {
     QVERIFY(report.Print(&pdf, {}, pdf.fromPage(), pdf.toPage()));
     QProcess text;
     text.start(pdftotext, {"-layout", pdf.outputFileName(), "-"});
-    QVERIFY(text.waitForFinished(60000));
+    QVERIFY(text.waitForFinished(kEventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QCOMPARE(printed.count(u'\f'), 2);
     QVERIFY(!printed.contains("TITLE Long route"));
@@ -284,7 +288,7 @@ class PagedReportTest : public QObject {
       return true;
     });
     preview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, kEventWaitMs));
     const QString path = dir.filePath("route.pdf");
     preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
     // Cancel as soon as the export's progress box is there, whether it shows by then or not.
