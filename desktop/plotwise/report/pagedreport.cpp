@@ -28,12 +28,15 @@ namespace plotwise {
 namespace {
 
 // The rows a measuring document holds: few enough that one is laid out in a tenth of a second or
-// so, for progress and Cancel to answer at once and the work to spread over the threads.
-constexpr int kBatchRows = 200;
+// so (progress and Cancel answer at once, the work spreads over the threads) and that the
+// documents the threads hold at once take a few megabytes each.
+constexpr int kBatchRows = 100;
 // Page documents kept for drawing again (the pages on the screen and a few around them).
 constexpr size_t kCachedDocuments = 6;
 // The rows planned between two reports of progress.
 constexpr int kPlannedRowsPerStep = 2000;
+// The rows of each cell's longest texts that the sample laying out the rows in open columns takes.
+constexpr size_t kLongestRows = 3;
 // A column's width in the documents that lay the rows out for their needs: far wider than any
 // page (a few thousand units at most), so that no line wraps. Qt's layout counts in fixed point
 // up to about 3.3e7 units: a table of very many columns gets less each.
@@ -119,6 +122,50 @@ std::vector<qsizetype> CellTags(const QString& html, qsizetype tableStart,
 QString WithCellsWrapping(const QString& html, qsizetype tableStart,
                           const std::vector<std::pair<int, int>>& cells) {
   return WithNormalWhiteSpace(html, CellTags(html, tableStart, cells));
+}
+
+// The length of each cell's text in a row's markup (its characters, a run of blanks as one, an
+// entity as one, the tags left out) and of its longest run of text between blanks, by the cell's
+// place among the row's cells.
+std::vector<std::pair<int, int>> CellTextLengths(const QString& html) {
+  std::vector<std::pair<int, int>> cells;
+  int depth = 0;  // of tables within the row
+  qsizetype textFrom = -1;
+  int run = 0;
+  bool blank = false;
+  const auto count = [&](qsizetype from, qsizetype to) {
+    if (cells.empty() || from < 0) return;
+    auto& [length, longest] = cells.back();
+    for (qsizetype i = from; i < to; ++i) {
+      const QChar c = html[i];
+      if (c.isSpace()) {
+        if (!blank) ++length;
+        blank = true;
+        run = 0;
+        continue;
+      }
+      if (c == u'&') {
+        const qsizetype semi = html.indexOf(u';', i);
+        if (semi > i && semi < to && semi - i <= 8) i = semi;
+      }
+      blank = false;
+      ++length;
+      longest = std::max(longest, ++run);
+    }
+  };
+  HtmlScan scan(html);
+  while (const std::optional<HtmlTag> tag = scan.Next()) {
+    count(textFrom, tag->start);
+    textFrom = tag->end;
+    if (tag->name == u"table") depth += tag->endTag ? -1 : 1;
+    if (depth == 0 && !tag->endTag && (tag->name == u"td" || tag->name == u"th")) {
+      cells.emplace_back(0, 0);
+      run = 0;
+      blank = false;
+    }
+  }
+  count(textFrom, html.size());
+  return cells;
 }
 
 // The table rows a row's markup opens: its <tr> tags outside any table of its own.
@@ -259,6 +306,26 @@ double WidestRun(const QTextBlock& block, double widestLine) {
   return widest;
 }
 
+// The width of the widest word of a block's text as Qt's line breaking finds its words: its text
+// with its formats laid out by Qt's text layout, a word on each line, each as wide as a line needs
+// it (the reach of its last letter included: Qt's own minimum width of a text leaves that out,
+// and a column just that wide breaks the word).
+double WidestWord(const QTextBlock& block) {
+  QTextLayout layout(block.text(), block.charFormat().font());
+  layout.setFormats(block.textFormats());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  double widest = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(0);
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return widest;
+}
+
 // Runs job(0) ... job(count - 1), each once, on the calling thread and on as many more threads
 // as the machine runs at once (each job makes, lays out and reads QTextDocuments of its own:
 // QTextDocument is reentrant). told() runs on the calling thread after each job ends, once a
@@ -300,39 +367,50 @@ bool RunJobs(int count, const std::function<void(int)>& job, const std::function
 }  // namespace
 
 // A cell of a table row as Qt lays it out and applies its style to it, with what its columns need
-// (in the units of a column's width, its padding included).
+// of width, in the units of their width together (its padding included).
 struct PagedReport::Cell {
-  int tableRow = 0;  // among the table rows of its row (or of the header)
-  int place = 0;     // among the cells of its table row
-  int column = 0, span = 1;
-  // For its lines to stay whole (its widest line), and for its widest word (as written: a cell
-  // that never wraps needs its widest line).
-  double need = 0, minimum = 0;
-  // Of a cell that never wraps, its widest run of text between blanks once it wraps (its widest
-  // word, but that a figure is whole); of another, its minimum.
-  double wrapped = 0;
-  // Its columns' width beyond its first line's width (its padding and margins).
-  double around = 0;
-  bool nowrap = false;  // a block of it never wraps
-  bool frames = false;  // it holds a frame (a table of its own)
-  bool single = true;   // a single run of text (a figure, a word) on each line: no blank
+  quint8 tableRow = 0;  // among the table rows of its row (or of the header)
+  quint8 place = 0;     // among the cells of its table row
+  quint8 span = 1;
+  quint16 column = 0;
+  // Its widest line (or, `soft`, more than the widths it wrapped in); its widest word as Qt
+  // wraps it (a line that never wraps whole); its widest run of text between blanks (a figure, a
+  // word of a name); and its columns' width beyond its first line's (its padding and margins).
+  float need = 0, word = 0, runs = 0, around = 0;
+  bool soft = false;      // a line of it wrapped in the widths it was laid out at
+  bool nowrap = false;    // a block of it never wraps
+  bool wrapping = false;  // given white-space: normal where it was laid out
+  bool frames = false;    // it holds a frame (a table of its own)
+  bool single = true;     // one run of text on each line (a figure, a word): no blank
 };
 
-// A measuring document's rows: [first, end) of the rows given, or the header's.
+namespace {
+
+// How far the columns give way when the page is too narrow for them, each tried when the one
+// before does not fit.
+enum Level {
+  kAsWritten = 1,    // every cell as written: a cell that never wraps keeps its lines
+  kWrapsAtBlanks,    // such a cell wider than its column wraps at its blanks; every word whole
+  kWordsBreak,       // words break between letters, but figures (cells of one run) stay whole
+  kFiguresBreak,     // figures break too
+  kPastThePage,      // not even a letter of each column fits: the table runs past the page
+};
+
+}  // namespace
+
+// A measuring document's rows: some of the rows given, in order, laid out at the widths chosen
+// (or, for a sample, in open columns).
 struct PagedReport::Batch {
-  std::vector<int> rows;  // the block's rows it lays out, in order
-  bool ok = true;         // its table has the rows expected
-  int columns = 0;        // its table's
-  double open = 0;        // a column's width when measured
-  // Of the first: the header rows' cells, what the table has beside its columns, the width the
-  // template asks of the table.
+  std::vector<int> rows;
+  bool ok = true;  // its table has the rows expected
+  int columns = 0;
+  // Of the first in open columns: the header rows' cells, what the table has beside its columns,
+  // the width the template asks of the table.
   std::vector<Cell> header;
   double around = 0;
   QTextLength asked;
-  // What the layouts at the widths showed: columns that must be at least so wide, and cells that
-  // kept from wrapping although given to.
+  // What the layout at the widths showed: columns Qt made wider than given, and how wide.
   std::map<int, double> wider;
-  std::vector<std::pair<int, Cell>> unwrapped;  // the row (-1: the header) and the cell
 };
 
 // The state of one pagination, handed from step to step.
@@ -341,12 +419,10 @@ struct PagedReport::Pagination {
 
   const int rows;
   const Progress& progress;
-  // The steps of the work: each batch of rows measured, each laid out again at the widths (as
-  // many as measured until the widths tell), the pages planned; and those done.
-  int batches = 0;
-  int planning() const { return rows / kPlannedRowsPerStep + 1; }
+  // The steps of the work (each batch of rows measured, the pages planned) and those done.
   int total = 0;
   int done = 0;
+  int planning() const { return rows / kPlannedRowsPerStep + 1; }
   // Tells the progress of one step more, short of the end; false to cancel.
   bool Step() {
     ++done;
@@ -355,28 +431,57 @@ struct PagedReport::Pagination {
 
   int headerRows = 0;  // the rows' table's rows before the block's
   int columns = 0;
-  // The table rows each row makes, and each row's cells.
+  // The table rows each row makes; each row's cells as last laid out, and whether it has been.
   std::vector<int> tableRows;
   std::vector<std::vector<Cell>> cells;
+  std::vector<bool> known;
   std::vector<Cell> header;
-  // Each row's height: from its top to the next row's top, at the widths chosen.
+  // Each row's height as last laid out: from its top to the next row's top.
   std::vector<double> pitch;
-  // What the rows' table has beyond its columns (borders, spacing, padding, margins), and the
+  // What the rows' table has beside its columns (borders, spacing, padding, margins), and the
   // width the template asks of it.
   double around = 0;
   QTextLength asked;
-  // The least width each column has been seen to need beyond its cells' needs, and the cells
-  // whose wrapping showed no effect.
+  // How far the columns give way; the least width Qt has shown each column to take; the cells
+  // that kept from wrapping though given white-space: normal; the columns whose cells wrap.
+  int level = kAsWritten;
   std::vector<double> wider;
   std::set<std::pair<int, std::pair<int, int>>> unwrappable;  // the row (-1 header), the cell
-  bool withinMinimums = true;
-  bool wordsWhole = true;  // the rows are measured with every word whole
-  CellPlaces headerWrapped;
-  std::vector<bool> again;  // the rows laid out again at the widths
+  std::set<int> wrapColumns;
+  CellPlaces headerWrapped;  // the header's cells given white-space: normal
   // Where the rows start on the first page and on later pages, and what the table has below the
   // top of the row after its last (its bottom border and what is around it).
   double firstTop = 0, laterTop = 0, below = 0;
-  bool headAlone = false;  // no row fits below the head on page 1
+
+  bool Wrappable(const Cell& cell, int row) const {
+    return unwrappable.count({row, {cell.tableRow, cell.place}}) == 0;
+  }
+  // What a cell of the row (-1: of the header) needs of its columns at a level.
+  double Needs(const Cell& cell, int level, int row) const {
+    const double floor = cell.around + 1;
+    const double words = cell.frames                                          ? cell.need
+                         : cell.wrapping || (cell.nowrap && Wrappable(cell, row)) ? cell.runs
+                                                                                  : cell.word;
+    switch (level) {
+      case kAsWritten:
+        return cell.frames ? cell.need : cell.word;
+      case kWrapsAtBlanks:
+        return words;
+      case kWordsBreak:
+        return cell.single || cell.frames ? words : floor;
+      default:
+        return floor;
+    }
+  }
+  // The width the widths give a cell's columns together.
+  double Given(const Cell& cell, const std::vector<double>& widths) const {
+    double sum = 0;
+    for (int c = cell.column; c < cell.column + cell.span && c < static_cast<int>(widths.size());
+         ++c) {
+      sum += widths[static_cast<size_t>(c)];
+    }
+    return sum;
+  }
 };
 
 PagedReport::PagedReport(std::unique_ptr<QTextDocument> document) : whole_(std::move(document)) {}
@@ -428,6 +533,8 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   };
   if (rows <= pagedFrom_ || tableStart < 0) return whole();
   headAlone_ = parts_.head.left(tableStart);
+  drawnHead_ = parts_.head;
+  drawnContinuation_ = continuation_;
   whole_.reset();
   Pagination p(rows, progress);
   {
@@ -443,13 +550,95 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     if (table == nullptr || headTable_ < 0) return whole();
     p.headerRows = table->rows();
   }
-  p.batches = (rows + kBatchRows - 1) / kBatchRows;
-  p.total = 1 + 2 * p.batches + p.planning();
-  if (!p.Step() || !MeasureRows(p)) return false;
-  if (p.columns == 0) return whole();  // the rows are no rows of the head's table
-  for (bool settled = false; !settled;) {
+  // A sample of the rows in open columns tells the widths: the first rows, the last, and those
+  // with the longest texts and runs of text in each cell (as their markup reads: the likeliest to
+  // be the widest). Every row is then laid out at the widths, which tells whether they hold for
+  // it.
+  std::vector<int> sample;
+  {
+    std::set<int> chosen;
+    for (int row = 0; row < std::min(rows, kBatchRows); ++row) chosen.insert(row);
+    for (int row = std::max(0, rows - kBatchRows / 4); row < rows; ++row) chosen.insert(row);
+    // Each cell's place: the rows of its longest texts and of its longest runs, longest first.
+    std::vector<std::vector<std::pair<int, int>>> longest, runs;
+    const auto keep = [](std::vector<std::pair<int, int>>& most, int length, int row) {
+      const std::pair<int, int> entry{length, row};
+      if (most.size() == kLongestRows && entry.first <= most.back().first) return;
+      most.insert(std::upper_bound(most.begin(), most.end(), entry,
+                                   [](const auto& a, const auto& b) { return a.first > b.first; }),
+                  entry);
+      if (most.size() > kLongestRows) most.pop_back();
+    };
+    for (int row = 0; row < rows; ++row) {
+      const std::vector<std::pair<int, int>> cells = CellTextLengths(parts_.rows.at(row));
+      if (longest.size() < cells.size()) {
+        longest.resize(cells.size());
+        runs.resize(cells.size());
+      }
+      for (size_t place = 0; place < cells.size(); ++place) {
+        keep(longest[place], cells[place].first, row);
+        keep(runs[place], cells[place].second, row);
+      }
+    }
+    for (const auto* most : {&longest, &runs}) {
+      for (const auto& place : *most) {
+        for (const auto& [length, row] : place) chosen.insert(row);
+      }
+    }
+    sample.assign(chosen.begin(), chosen.end());
+  }
+  const int sampleBatches = (static_cast<int>(sample.size()) + kBatchRows - 1) / kBatchRows;
+  const int batches = (rows + kBatchRows - 1) / kBatchRows;
+  p.total = 1 + sampleBatches + batches + p.planning();
+  if (!p.Step() || !Measure(p, sample)) return false;
+  if (p.columns == 0) return whole();  // the rows are no rows of the head's table as counted
+  FitWidths(p);
+  std::vector<int> all(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) all[static_cast<size_t>(row)] = row;
+  std::vector<int> next = all;
+  for (;;) {
+    if (!Measure(p, next)) return false;
+    bool refit = false;
+    std::set<int> again;
+    if (p.columns != 0) Check(p, refit, again);
+    if (p.columns != 0 && !MeasureHeads(p, refit)) return false;
+    if (p.columns == 0) return whole();  // the rows are no rows of the head's table as counted
+    if (!refit && again.empty()) break;
+    // Fitted again: every row laid out again at new widths; at the same widths, the rows whose
+    // cells wrap anew.
+    const std::vector<double> widths = widths_;
+    const std::map<int, CellPlaces> wraps = wrapped_;
+    const CellPlaces header = p.headerWrapped;
     FitWidths(p);
-    if (!MeasureAtWidths(p, settled)) return false;
+    next.clear();
+    if (widths_ != widths) {
+      // The rows with a cell whose lines may lie otherwise at the new widths: one that wrapped in
+      // its columns, or is wider than them now or was.
+      for (int row = 0; row < rows; ++row) {
+        bool changes = false;
+        for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
+          const double before = p.Given(cell, widths), now = p.Given(cell, widths_);
+          changes = changes || (before != now && (cell.soft || cell.need > std::min(before, now) - 0.01));
+        }
+        const auto was = wraps.find(row);
+        const auto now = wrapped_.find(row);
+        changes = changes || (was == wraps.end()) != (now == wrapped_.end()) ||
+                  (was != wraps.end() && was->second != now->second);
+        if (changes || again.count(row) != 0) next.push_back(row);
+      }
+    } else {
+      for (int row = 0; row < rows; ++row) {
+        const auto was = wraps.find(row);
+        const auto now = wrapped_.find(row);
+        const bool same = (was == wraps.end()) == (now == wrapped_.end()) &&
+                          (was == wraps.end() || was->second == now->second);
+        if (!same || again.count(row) != 0) next.push_back(row);
+      }
+      if (next.empty() && p.headerWrapped == header) break;  // nothing changes
+    }
+    rowsLaidOutAgain_ += static_cast<int>(next.size());
+    p.total = p.done + (static_cast<int>(next.size()) + kBatchRows - 1) / kBatchRows +
+              p.planning();
   }
   if (!PlanPages(p)) return false;
   return !progress || progress(p.total, p.total);
@@ -457,52 +646,56 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
 
 void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
   // The continuation, the rows, and the last row once more (the row after it tells where it
-  // ends): at the widths chosen as drawn, else in columns wider than any line.
-  const bool measuring = widths_.empty();
-  QString html = measuring ? continuation_ : drawnContinuation_;
+  // ends), as drawn at the widths chosen; or, before there are widths, as written in open columns.
+  const bool open = widths_.empty();
+  QString html = drawnContinuation_;
   int expected = p.headerRows;
-  for (int row : batch.rows) {
-    html += measuring ? parts_.rows.at(row) : DrawnRow(row);
+  for (const int row : batch.rows) {
+    html += DrawnRow(row);
     expected += p.tableRows[static_cast<size_t>(row)];
   }
   if (!batch.rows.empty()) {
-    const int last = batch.rows.back();
-    html += measuring ? parts_.rows.at(last) : DrawnRow(last);
-    expected += p.tableRows[static_cast<size_t>(last)];
+    html += DrawnRow(batch.rows.back());
+    expected += p.tableRows[static_cast<size_t>(batch.rows.back())];
   }
-  const auto document = Measuring(html, measuring || p.wordsWhole);
+  // Lines wrapped at words only (so that a word wider than its column shows), but where the
+  // columns are too narrow for them: there as the pages wrap them.
+  const auto document = Measuring(html, open || p.level <= kWrapsAtBlanks);
   QTextTable* table = TableOf(*document, 0);
-  if (table == nullptr || table->rows() != expected ||
-      (!measuring && table->columns() > p.columns)) {
+  if (table == nullptr || table->rows() != expected) {
     batch.ok = false;
     return;
   }
   batch.columns = table->columns();
+  // Columns wider than any line; Qt's layout counts in fixed point, so a table of very many
+  // columns gets less room each. Rows with more columns than the widths have those open too (the
+  // widths are then fitted again).
+  const double open_ = std::min(kOpenColumn, kLayoutReach / (batch.columns + 2));
   std::vector<double> widths = widths_;
-  if (measuring) {
-    // Qt's layout counts in fixed point: a table of very many columns gets less room each.
-    batch.open = std::min(kOpenColumn, kLayoutReach / (batch.columns + 2));
-    widths.assign(static_cast<size_t>(batch.columns), batch.open);
-  }
+  if (open) widths.clear();
+  widths.resize(static_cast<size_t>(batch.columns), open_);
   WithWidths(*document, 0, widths);
-  LayOut(*document, measuring ? batch.open * (batch.columns + 2) : PageSize().width());
+  LayOut(*document, open || widths.size() > widths_.size() ? open_ * (batch.columns + 2)
+                                                           : PageSize().width());
   QAbstractTextDocumentLayout* layout = document->documentLayout();
-  // A cell's needs, read from its blocks' lines: how much each line has to spare in its width.
-  // What a line has beside it in its columns (padding, margins) is the columns' width less its
-  // own; the columns' width here is the sum of theirs (a cell spanning columns has the spacing
-  // and borders between them as well, here and on the pages alike).
-  const auto readCell = [&](const QTextTableCell& cell, int tableRow, int place) {
+  // A cell's needs, read from its blocks' lines: how much room each line has to spare, its widest
+  // word as Qt wraps it, its runs of text between blanks. What a line has beside it in its columns
+  // (padding, margins) is their width less its own; their width here is the sum of theirs (a cell
+  // spanning columns has the spacing and borders between them as well, here and on the pages).
+  const auto readCell = [&](const QTextTableCell& cell, int tableRow, int place,
+                            const bool wrapping) {
     Cell read;
-    read.tableRow = tableRow;
-    read.place = place;
-    read.column = cell.column();
-    read.span = cell.columnSpan();
+    read.tableRow = static_cast<quint8>(std::min(tableRow, 255));
+    read.place = static_cast<quint8>(std::min(place, 255));
+    read.column = static_cast<quint16>(cell.column());
+    read.span = static_cast<quint8>(std::min(cell.columnSpan(), 255));
+    read.wrapping = wrapping;
     double width = 0;
-    for (int c = read.column; c < read.column + read.span; ++c) {
+    for (int c = cell.column(); c < cell.column() + cell.columnSpan(); ++c) {
       width += widths[static_cast<size_t>(c)];
     }
-    double spare = std::numeric_limits<double>::max(), frames = 0;
-    bool first = true, unmeasured = false;
+    double spare = std::numeric_limits<double>::max(), frames = 0, word = 0, runs = 0;
+    bool first = true;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
       if (it.currentFrame() != nullptr) {
         read.frames = true;
@@ -514,70 +707,61 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
       if (lines == nullptr) continue;
       const bool nowrap = block.blockFormat().nonBreakableLines();
       read.nowrap = read.nowrap || nowrap;
-      const QString text = block.text().trimmed();
-      read.single = read.single && !text.contains(u' ') && !text.contains(QChar::Nbsp) &&
-                    !text.contains(u'\t');
+      const QString text = block.text();
+      read.single = read.single && !text.trimmed().contains(u' ') &&
+                    !text.contains(QChar::Nbsp) && !text.contains(u'\t');
       double around = 0, widest = 0;  // the block's most room beside a line; its widest line
       for (int k = 0; k < lines->lineCount(); ++k) {
         const QTextLine line = lines->lineAt(k);
         spare = std::min(spare, line.width() - line.naturalTextWidth());
         around = std::max(around, width - line.width());
         widest = std::max(widest, line.naturalTextWidth());
-        if (first) read.around = width - line.width();
+        if (first) read.around = static_cast<float>(width - line.width());
         first = false;
-        // A line the open column wraps is too long to measure so.
-        unmeasured = unmeasured || (measuring && line.naturalTextWidth() > line.width() / 2);
+        // A line that ends neither the block nor at a line break wrapped in its width; so does
+        // one that reaches past the open column's half, too long to be measured so.
+        const int end = line.textStart() + line.textLength();
+        const bool broken = k + 1 == lines->lineCount() ||
+                            (end > 0 && end <= text.size() && text[end - 1] == QChar::LineSeparator);
+        read.soft = read.soft || !broken || (open && line.naturalTextWidth() > line.width() / 2);
       }
-      read.minimum = std::max(read.minimum, lines->minimumWidth() + around);
-      if (nowrap && measuring) {
-        // Once it wraps, the widest of its runs between blanks (a figure stays whole).
-        read.wrapped = std::max(read.wrapped, WidestRun(block, widest) + around);
-      }
+      // Its widest word (a line that never wraps is one); of a cell given white-space: normal,
+      // which needs its runs whole, its runs.
+      const double run = WidestRun(block, widest);
+      word = std::max(word, (nowrap ? widest : wrapping ? run : WidestWord(block)) + around);
+      runs = std::max(runs, run + around);
     }
-    if (spare != std::numeric_limits<double>::max()) read.need = width - spare;
-    if (read.frames) read.need = std::max(read.need, frames + read.around);
-    if (unmeasured) read.need = kBeyondAnyPage;
-    // A cell that never wraps (or holds a table) needs its whole lines even at its least.
-    if (read.nowrap || read.frames) read.minimum = read.need;
-    read.minimum = std::min(read.minimum, read.need);
-    if (!read.nowrap) read.wrapped = read.minimum;
-    if (read.frames) read.wrapped = read.need;
-    read.wrapped = std::min(read.wrapped, read.minimum);
+    read.need = static_cast<float>(spare == std::numeric_limits<double>::max() ? width
+                                                                               : width - spare);
+    if (read.frames) read.need = static_cast<float>(std::max<double>(read.need, frames + read.around));
+    if (read.soft) read.need = static_cast<float>(std::max<double>(read.need, width + 1));
+    if (read.soft && open) read.need = static_cast<float>(kBeyondAnyPage);
+    read.word = static_cast<float>(std::min<double>(word, read.need));
+    // A run of text between blanks holds Qt's words (which end at hyphens and the like too); a
+    // line that never wraps is one word to Qt.
+    if (!read.nowrap) runs = std::max<double>(runs, read.word);
+    read.runs = static_cast<float>(std::min<double>(runs, read.need));
     return read;
   };
-  const auto readRow = [&](int tableRow, int first, std::vector<Cell>& into) {
+  const auto readRow = [&](int tableRow, int first, const CellPlaces* wraps,
+                           std::vector<Cell>& into) {
     int place = 0;
     for (int column = 0; column < table->columns(); ++column) {
       const QTextTableCell cell = table->cellAt(tableRow, column);
       if (cell.row() != tableRow || cell.column() != column) continue;
-      into.push_back(readCell(cell, tableRow - first, place++));
+      const bool wrapping =
+          wraps != nullptr && std::find(wraps->begin(), wraps->end(),
+                                        std::pair{tableRow - first, place}) != wraps->end();
+      into.push_back(readCell(cell, tableRow - first, place++, wrapping));
     }
   };
-  // What the layout at the widths shows of a cell read before: columns wider than given (a word
-  // or a line of it wider than its room), or a block that still never wraps where it was to wrap.
-  const auto check = [&](const Cell& was, const Cell& now, bool toWrap, int row) {
-    if (toWrap && now.nowrap) batch.unwrapped.emplace_back(row, was);
-    double given = 0;
-    for (int c = now.column; c < now.column + now.span; ++c) {
-      given += widths[static_cast<size_t>(c)];
-    }
-    // The columns' width the first line was laid out in: its own width and what it had beside it
-    // when measured.
-    const double taken = given - now.around + was.around;
-    if (taken > given + 0.5) {
-      for (int c = now.column; c < now.column + now.span; ++c) {
-        double& least = batch.wider[c];
-        least = std::max(least, widths[static_cast<size_t>(c)] + (taken - given) / now.span);
-      }
-    }
-  };
-  RowTops tops(*document, table);
-  if (measuring && !batch.rows.empty() && batch.rows.front() == 0) {
+  if (open && !batch.rows.empty() && batch.rows.front() == 0) {
     // The header rows' cells, once; what the table has beside its columns, and the width it asks.
-    for (int row = 0; row < p.headerRows; ++row) readRow(row, 0, batch.header);
-    batch.around = layout->frameBoundingRect(table).width() - batch.open * table->columns();
+    for (int row = 0; row < p.headerRows; ++row) readRow(row, 0, nullptr, batch.header);
+    batch.around = layout->frameBoundingRect(table).width() - open_ * table->columns();
     batch.asked = table->format().width();
   }
+  RowTops tops(*document, table);
   int at = p.headerRows;
   double top = tops.Top(at);
   for (const int row : batch.rows) {
@@ -585,110 +769,166 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
     const double next = tops.Top(at + made);
     p.pitch[static_cast<size_t>(row)] = next - top;
     top = next;
+    const auto wraps = wrapped_.find(row);
     std::vector<Cell> read;
-    for (int r = at; r < at + made; ++r) readRow(r, at, read);
-    if (measuring) {
-      p.cells[static_cast<size_t>(row)] = std::move(read);
-    } else {
-      const std::vector<Cell>& was = p.cells[static_cast<size_t>(row)];
-      const auto wraps = wrapped_.find(row);
-      for (const Cell& now : read) {
-        for (const Cell& before : was) {
-          if (before.tableRow != now.tableRow || before.column != now.column) continue;
-          const bool toWrap =
-              wraps != wrapped_.end() &&
-              std::find(wraps->second.begin(), wraps->second.end(),
-                        std::pair{before.tableRow, before.place}) != wraps->second.end();
-          check(before, now, toWrap, row);
+    for (int r = at; r < at + made; ++r) {
+      readRow(r, at, wraps == wrapped_.end() ? nullptr : &wraps->second, read);
+    }
+    p.cells[static_cast<size_t>(row)] = std::move(read);
+    at += made;
+  }
+  if (!open && widths.size() == widths_.size()) {
+    // Columns Qt made wider than given (a line or word of a cell wider than its room, kept so):
+    // each header cell's first line as wide as the column less what the cell has beside its lines
+    // (read in open columns); without a header row, from the places of the texts of the first row
+    // with a cell in each column: between two cells' texts lie the first's column and what is
+    // between the columns, the least of those beyond the column's width given. (What the last
+    // column then takes beyond its width shows as what the table has beside its columns:
+    // MeasureHeads.)
+    const int columns = table->columns();
+    bool read = false;
+    if (p.headerRows > 0 && p.header.size() >= static_cast<size_t>(columns)) {
+      read = true;
+      for (int column = 0; column < columns && read; ++column) {
+        const QTextTableCell cell = table->cellAt(0, column);
+        const Cell& was = p.header[static_cast<size_t>(column)];
+        const QTextBlock block = cell.begin().currentBlock();
+        read = cell.row() == 0 && cell.column() == column && cell.columnSpan() == 1 &&
+               was.column == column && was.span == 1 && block.layout() != nullptr &&
+               block.layout()->lineCount() > 0;
+        if (!read) break;
+        const double taken = block.layout()->lineAt(0).width() + was.around;
+        if (taken > widths_[static_cast<size_t>(column)] + 0.5) batch.wider[column] = taken;
+      }
+      if (!read) batch.wider.clear();
+    }
+    std::vector<double> lefts;
+    for (int row = 0; row < table->rows() && lefts.empty() && !read; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column || cell.columnSpan() != 1) {
+          lefts.clear();
+          break;
         }
+        lefts.push_back(layout->blockBoundingRect(cell.begin().currentBlock()).left());
       }
     }
-    at += made;
+    double given = 0;
+    for (int c = 0; c < columns; ++c) given += widths_[static_cast<size_t>(c)];
+    const double excess = layout->frameBoundingRect(table).width() - p.around - given;
+    if (!read && excess > 0.5 && lefts.size() == static_cast<size_t>(columns) && columns > 1) {
+      double between = std::numeric_limits<double>::max();
+      for (int c = 0; c + 1 < columns; ++c) {
+        between = std::min(between, lefts[static_cast<size_t>(c) + 1] -
+                                        lefts[static_cast<size_t>(c)] -
+                                        widths_[static_cast<size_t>(c)]);
+      }
+      for (int c = 0; c + 1 < columns; ++c) {
+        const double taken =
+            lefts[static_cast<size_t>(c) + 1] - lefts[static_cast<size_t>(c)] - between;
+        if (taken > widths_[static_cast<size_t>(c)] + 0.5) batch.wider[c] = taken;
+      }
+    }
   }
 }
 
-bool PagedReport::MeasureRows(Pagination& p) {
-  const int rows = p.rows;
-  p.tableRows.assign(static_cast<size_t>(rows), 1);
-  p.cells.assign(static_cast<size_t>(rows), {});
-  p.pitch.assign(static_cast<size_t>(rows), 0.0);
-  {
+bool PagedReport::Measure(Pagination& p, const std::vector<int>& rows) {
+  if (p.tableRows.empty()) {
+    p.tableRows.assign(static_cast<size_t>(p.rows), 1);
+    p.cells.assign(static_cast<size_t>(p.rows), {});
+    p.known.assign(static_cast<size_t>(p.rows), false);
+    p.pitch.assign(static_cast<size_t>(p.rows), 0.0);
     // The table rows each row makes: one, unless the first rows as Qt reads them say otherwise;
     // then as each row's markup opens them.
     QString html = continuation_;
-    const int sample = std::min(rows, 20);
+    const int sample = std::min(p.rows, 20);
     for (int row = 0; row < sample; ++row) html += parts_.rows.at(row);
     QTextDocument first;
     first.setHtml(html);
     QTextTable* table = TableOf(first, 0);
     if (table == nullptr) return true;
     if (table->rows() != p.headerRows + sample) {
-      for (int row = 0; row < rows; ++row) {
+      for (int row = 0; row < p.rows; ++row) {
         const int made = TableRowsOf(parts_.rows.at(row));
         if (made < 1) return true;  // a row of no table row: the report laid out whole
         p.tableRows[static_cast<size_t>(row)] = made;
       }
     }
   }
-  std::vector<Batch> batches(static_cast<size_t>(p.batches));
-  for (int k = 0; k < p.batches; ++k) {
-    for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
-      batches[static_cast<size_t>(k)].rows.push_back(row);
+  std::vector<Batch> batches;
+  for (const int row : rows) {
+    if (batches.empty() || static_cast<int>(batches.back().rows.size()) == kBatchRows) {
+      batches.emplace_back();
     }
+    batches.back().rows.push_back(row);
   }
   if (!RunJobs(
-          p.batches, [&](int k) { ReadBatch(p, batches[static_cast<size_t>(k)]); },
+          static_cast<int>(batches.size()),
+          [&](int k) { ReadBatch(p, batches[static_cast<size_t>(k)]); },
           [&p] { return p.Step(); })) {
     return false;
   }
   int columns = 0;
   for (const Batch& batch : batches) {
-    if (!batch.ok) return true;  // the rows are not the rows counted: the report laid out whole
+    if (!batch.ok) {
+      p.columns = 0;  // the rows are not the rows counted: the report laid out whole
+      return true;
+    }
     columns = std::max(columns, batch.columns);
   }
-  const Batch& first = batches.front();
-  p.header = first.header;
-  p.around = first.around;
-  p.asked = first.asked;
-  p.columns = columns;
-  p.wider.assign(static_cast<size_t>(columns), 0.0);
+  for (const int row : rows) p.known[static_cast<size_t>(row)] = true;
+  if (widths_.empty()) {
+    const Batch& first = batches.front();
+    p.header = first.header;
+    p.around = first.around;
+    p.asked = first.asked;
+    p.columns = columns;
+    p.wider.assign(static_cast<size_t>(columns), 0.0);
+    return true;
+  }
+  p.columns = std::max(p.columns, columns);
+  p.wider.resize(static_cast<size_t>(p.columns), 0.0);
+  for (const Batch& batch : batches) {
+    for (const auto& [column, taken] : batch.wider) {
+      double& least = p.wider[static_cast<size_t>(column)];
+      least = std::max(least, taken);
+    }
+  }
   return true;
 }
 
 void PagedReport::FitWidths(Pagination& p) {
   const size_t columns = static_cast<size_t>(p.columns);
-  // Each column's minimum as the template writes it (a cell that never wraps keeps its lines),
-  // its minimum when such cells may wrap, and its natural width: the most its cells need, a cell
-  // spanning columns shared among them.
-  // Each column's floor: what its cells have beside their lines (padding, margins) and a unit;
-  // and its minimum when words break but in cells of a single run of text on each line (figures).
-  std::vector<double> least(columns, 0.0), wrapping(columns, 0.0), natural(columns, 0.0),
-      floor(columns, 1.0), runs(columns, 0.0);
-  const auto canWrap = [&p](const Cell& cell, int row) {
-    return cell.nowrap && !cell.frames &&
-           p.unwrappable.count({row, {cell.tableRow, cell.place}}) == 0;
-  };
+  // What each column's cells (of the rows laid out, and the header's) need at each level, and
+  // their widest lines: a cell spanning columns shared among them.
+  std::vector<std::vector<double>> least(kPastThePage, std::vector<double>(columns, 0.0));
+  std::vector<double> natural(columns, 0.0);
   const auto add = [&](const Cell& cell, int row) {
-    const double wrapped = canWrap(cell, row) ? cell.wrapped : cell.minimum;
+    for (int level = kAsWritten; level < kPastThePage; ++level) {
+      const double needs = p.Needs(cell, level, row) / cell.span;
+      for (int c = cell.column; c < cell.column + cell.span && c < p.columns; ++c) {
+        double& at = least[static_cast<size_t>(level)][static_cast<size_t>(c)];
+        at = std::max(at, needs);
+      }
+    }
     for (int c = cell.column; c < cell.column + cell.span && c < p.columns; ++c) {
-      const size_t at = static_cast<size_t>(c);
-      least[at] = std::max(least[at], cell.minimum / cell.span);
-      wrapping[at] = std::max(wrapping[at], wrapped / cell.span);
-      natural[at] = std::max(natural[at], cell.need / cell.span);
-      floor[at] = std::max(floor[at], (cell.around + 1) / cell.span);
-      if (cell.single || cell.frames) runs[at] = std::max(runs[at], wrapped / cell.span);
+      natural[static_cast<size_t>(c)] =
+          std::max(natural[static_cast<size_t>(c)], static_cast<double>(cell.need) / cell.span);
     }
   };
   for (const Cell& cell : p.header) add(cell, -1);
   for (int row = 0; row < p.rows; ++row) {
+    if (!p.known[static_cast<size_t>(row)]) continue;
     for (const Cell& cell : p.cells[static_cast<size_t>(row)]) add(cell, row);
   }
+  // Each level at least the next; every level at least what Qt has shown a column to take.
   for (size_t c = 0; c < columns; ++c) {
-    floor[c] = std::max(floor[c], p.wider[c]);
-    runs[c] = std::max(runs[c], floor[c]);
-    wrapping[c] = std::max(wrapping[c], runs[c]);
-    least[c] = std::max(least[c], wrapping[c]);
-    natural[c] = std::max(natural[c], least[c]);
+    for (int level = kPastThePage - 1; level >= kAsWritten; --level) {
+      double& at = least[static_cast<size_t>(level)][c];
+      at = std::max(at, p.wider[c]);
+      if (level + 1 < kPastThePage) at = std::max(at, least[static_cast<size_t>(level) + 1][c]);
+    }
+    natural[c] = std::max(natural[c], least[kAsWritten][c]);
   }
   // The room the page leaves the columns, and what the template asks them to take.
   const double pageWidth = PageSize().width();
@@ -699,45 +939,76 @@ void PagedReport::FitWidths(Pagination& p) {
   } else if (p.asked.type() == QTextLength::FixedLength) {
     wanted = p.asked.rawValue() - p.around;
   }
-  // The template's cells as written; when even their minimums do not fit, the cells that never
-  // wrap may wrap at their blanks; when not even every word fits, the columns of the widest words
-  // are narrowed below them (the words break between letters there), but not below a figure or
-  // another cell of one run of text; and when even those do not fit, the columns of the widest
-  // words below them, figures too, each column at least its floor.
-  ColumnFit fit = FitColumns(least, natural, room, wanted);
-  if (!fit.withinMinimums) fit = FitColumns(wrapping, natural, room, wanted);
-  p.withinMinimums = fit.withinMinimums;
-  if (!fit.withinMinimums) fit = FitColumns(runs, wrapping, room);
-  if (!fit.withinMinimums) fit = FitColumns(floor, wrapping, room);
-  if (!fit.withinMinimums) {
-    // Not even a letter of each column fits: each column at its floor, the table past the page.
-    for (size_t c = 0; c < columns; ++c) fit.widths[c] = std::ceil(floor[c] - 1e-9);
+  // The cells as written; when their minimums do not fit, the cells that never wrap may wrap at
+  // their blanks (widths between the minimums and the widest lines, the widest narrowed first);
+  // when not even every word fits, the columns of the widest words are narrowed below them (the
+  // words break between letters there), but not below a figure or another cell of one run of
+  // text; when those do not fit, below them too; each column at least a letter's room. A level
+  // once taken stays for the pagination: the rows laid out later only need more.
+  ColumnFit fit;
+  for (;; ++p.level) {
+    if (p.level >= kPastThePage) {
+      fit.widths.resize(columns);
+      for (size_t c = 0; c < columns; ++c) {
+        fit.widths[c] = std::ceil(least[kFiguresBreak][c] - 1e-9);
+      }
+      break;
+    }
+    const std::vector<double>& floor = least[static_cast<size_t>(p.level)];
+    fit = p.level <= kWrapsAtBlanks
+              ? FitColumns(floor, natural, room, wanted)
+              : FitColumns(floor, least[kWrapsAtBlanks], room);
+    if (fit.withinMinimums) break;
   }
   widths_ = fit.widths;
-  p.wordsWhole = p.withinMinimums;
-
-  // The cells that never wrap and are wider than their columns wrap, each on its own; the rows
-  // with a cell wider than its columns (or holding a table) are laid out again at the widths.
-  const auto given = [&](const Cell& cell) {
-    double sum = 0;
-    for (int c = cell.column; c < cell.column + cell.span && c < p.columns; ++c) {
-      sum += widths_[static_cast<size_t>(c)];
+  // The cells that never wrap and are wider than their columns wrap, each on its own; a column
+  // with such cells has every cell given white-space: normal (a cell no wider than its column is
+  // laid out as before), so that the rows not yet laid out at the widths wrap there too.
+  if (p.level >= kWrapsAtBlanks) {
+    const auto wider = [&](const Cell& cell, int row) {
+      return cell.nowrap && !cell.frames && p.Wrappable(cell, row) &&
+             cell.need > p.Given(cell, widths_) + 0.01;
+    };
+    for (const Cell& cell : p.header) {
+      if (wider(cell, -1)) p.wrapColumns.insert(cell.column);
     }
-    return sum;
-  };
-  wrapped_.clear();
-  p.headerWrapped.clear();
-  p.again.assign(static_cast<size_t>(p.rows), false);
-  for (const Cell& cell : p.header) {
-    if (canWrap(cell, -1) && cell.need > given(cell) + 0.01) {
-      p.headerWrapped.push_back({cell.tableRow, cell.place});
+    for (int row = 0; row < p.rows; ++row) {
+      for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
+        if (p.known[static_cast<size_t>(row)] && wider(cell, row) && cell.span == 1) {
+          p.wrapColumns.insert(cell.column);
+        }
+      }
     }
   }
+  // Each row's cells given white-space: normal: in those columns, the cells already so given,
+  // and the cells that never wrap wider than their columns; a row not laid out yet, the cells of
+  // those columns' places.
+  const auto wraps = [&](const Cell& cell, int row) {
+    if (p.level < kWrapsAtBlanks || cell.frames || !p.Wrappable(cell, row)) return false;
+    for (int c = cell.column; c < cell.column + cell.span; ++c) {
+      if (p.wrapColumns.count(c) != 0) return true;
+    }
+    return cell.wrapping || (cell.nowrap && cell.need > p.Given(cell, widths_) + 0.01);
+  };
+  p.headerWrapped.clear();
+  for (const Cell& cell : p.header) {
+    if (wraps(cell, -1)) p.headerWrapped.push_back({cell.tableRow, cell.place});
+  }
   for (int row = 0; row < p.rows; ++row) {
-    for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
-      const bool wider = cell.need > given(cell) + 0.01;
-      if (canWrap(cell, row) && wider) wrapped_[row].push_back({cell.tableRow, cell.place});
-      if (wider || cell.frames) p.again[static_cast<size_t>(row)] = true;
+    CellPlaces places;
+    if (p.known[static_cast<size_t>(row)]) {
+      for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
+        if (wraps(cell, row)) places.push_back({cell.tableRow, cell.place});
+      }
+    } else {
+      for (int tableRow = 0; tableRow < p.tableRows[static_cast<size_t>(row)]; ++tableRow) {
+        for (const int column : p.wrapColumns) places.push_back({tableRow, column});
+      }
+    }
+    if (places.empty()) {
+      wrapped_.erase(row);
+    } else {
+      wrapped_[row] = std::move(places);
     }
   }
   drawnHead_ = WithCellsWrapping(parts_.head, HeadPlaces(parts_.head).second, p.headerWrapped);
@@ -745,131 +1016,94 @@ void PagedReport::FitWidths(Pagination& p) {
       WithCellsWrapping(continuation_, HeadPlaces(continuation_).second, p.headerWrapped);
 }
 
-bool PagedReport::MeasureAtWidths(Pagination& p, bool& settled) {
-  settled = true;
-  // The rows laid out again, a few hundred to a document.
-  std::vector<Batch> batches;
+void PagedReport::Check(Pagination& p, bool& refit, std::set<int>& again) {
+  // Whether the widths hold for every row as laid out at them: its cells no wider than given at
+  // the level, each cell given white-space: normal wrapping, no column made wider by Qt; and the
+  // cells that never wrap, wider than their columns, to wrap on their own.
   for (int row = 0; row < p.rows; ++row) {
-    if (!p.again[static_cast<size_t>(row)]) continue;
-    if (batches.empty() || static_cast<int>(batches.back().rows.size()) == kBatchRows) {
-      batches.emplace_back();
+    for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
+      const double given = p.Given(cell, widths_);
+      if (cell.wrapping && cell.nowrap) {
+        // Given white-space: normal, it kept from wrapping: it needs its whole lines.
+        if (p.unwrappable.insert({row, {cell.tableRow, cell.place}}).second) refit = true;
+      }
+      if (p.Needs(cell, p.level, row) > given + 0.01) refit = true;
+      if (p.level >= kWrapsAtBlanks && !cell.wrapping && cell.nowrap && !cell.frames &&
+          p.Wrappable(cell, row) && cell.need > given + 0.01) {
+        again.insert(row);
+      }
     }
-    batches.back().rows.push_back(row);
   }
-  rowsLaidOutAgain_ = 0;
-  for (const Batch& batch : batches) rowsLaidOutAgain_ += static_cast<int>(batch.rows.size());
-  // The work left now that the rows laid out again are known.
-  p.total = p.done + static_cast<int>(batches.size()) + p.planning();
-  if (!RunJobs(
-          static_cast<int>(batches.size()),
-          [&](int k) { ReadBatch(p, batches[static_cast<size_t>(k)]); },
-          [&p] { return p.Step(); })) {
-    return false;
+  for (size_t c = 0; c < p.wider.size() && c < widths_.size(); ++c) {
+    if (p.wider[c] > widths_[c] + 0.01) refit = true;
   }
-  bool ok = true;
-  for (const Batch& batch : batches) ok = ok && batch.ok;
+  if (static_cast<int>(widths_.size()) < p.columns) refit = true;  // rows of more columns
+}
+
+bool PagedReport::MeasureHeads(Pagination& p, bool& refit) {
   // The pages' heads at the widths: the continuation with the first row twice (where the rows
   // start on a later page, and what the table has below the row after its last), and the head
   // with the first row on page 1 as the pages lay it out (where the rows start there, below the
-  // head lying on it).
-  Batch heads;
-  double tableAround = p.around;
+  // head lying on it). The table's width as the page lays it out: what it has beside its columns,
+  // and whether it runs past the page.
+  const QString first = DrawnRow(0);
+  const int made = p.tableRows[0];
   {
-    const QString first = DrawnRow(0);
-    const int made = p.tableRows[0];
-    const auto document = Measuring(drawnContinuation_ + first + first, p.wordsWhole);
+    const auto document = Measuring(drawnContinuation_ + first + first, p.level <= kWrapsAtBlanks);
     WithWidths(*document, 0, widths_);
     LayOut(*document, PageSize().width());
     QTextTable* table = TableOf(*document, 0);
     if (table == nullptr || table->rows() != p.headerRows + 2 * made) {
-      ok = false;
-    } else {
-      RowTops tops(*document, table);
-      p.laterTop = tops.Top(p.headerRows);
-      const double second = tops.Top(p.headerRows + made);
-      const QRectF frame = document->documentLayout()->frameBoundingRect(table);
-      p.below = frame.bottom() - (second + (second - p.laterTop));
-      // What the table has beside its columns as the page lays it out (when no column is wider
-      // than given, below). The table, with its margins, lies within the page when it is no wider
-      // than the page (Qt's frame of a table has its width, but lies at its first cell's text).
-      double columnsWidth = 0;
-      for (int c = 0; c < table->columns(); ++c) columnsWidth += widths_[static_cast<size_t>(c)];
-      tableAround = frame.width() - columnsWidth;
-      // A table wider than the page: too narrow even for a letter of each column.
-      columns_ = frame.width() > PageSize().width() + 0.01 ? Columns::kCut : Columns::kWhole;
-      // The header cells as they lie at the widths: a column wider than given, a cell that was
-      // to wrap and does not.
-      for (int row = 0; row < p.headerRows; ++row) {
-        int place = 0;
-        for (int column = 0; column < table->columns(); ++column) {
-          const QTextTableCell cell = table->cellAt(row, column);
-          if (cell.row() != row || cell.column() != column) continue;
-          for (const Cell& was : p.header) {
-            if (was.tableRow != row || was.place != place) continue;
-            bool nowrap = false;
-            for (auto it = cell.begin(); !it.atEnd(); ++it) {
-              nowrap = nowrap || (it.currentFrame() == nullptr &&
-                                  it.currentBlock().blockFormat().nonBreakableLines());
-            }
-            if (nowrap && std::find(p.headerWrapped.begin(), p.headerWrapped.end(),
-                                    std::pair{row, place}) != p.headerWrapped.end()) {
-              heads.unwrapped.emplace_back(-1, was);
-            }
-            const QTextBlock block = cell.begin().currentBlock();
-            if (block.layout() == nullptr || block.layout()->lineCount() == 0) continue;
-            double given = 0;
-            for (int c = was.column; c < was.column + was.span; ++c) {
-              given += widths_[static_cast<size_t>(c)];
-            }
-            const double taken = block.layout()->lineAt(0).width() + was.around;
-            if (taken <= given + 0.5) continue;
-            for (int c = was.column; c < was.column + was.span; ++c) {
-              double& least = heads.wider[c];
-              least = std::max(least, widths_[static_cast<size_t>(c)] + (taken - given) / was.span);
-            }
-          }
-          ++place;
+      p.columns = 0;
+      return true;
+    }
+    RowTops tops(*document, table);
+    p.laterTop = tops.Top(p.headerRows);
+    const double second = tops.Top(p.headerRows + made);
+    const QRectF frame = document->documentLayout()->frameBoundingRect(table);
+    p.below = frame.bottom() - (second + (second - p.laterTop));
+    // Qt's frame of a table has the table's width, margins included (but lies at its first cell's
+    // text): the table lies within the page when it is no wider than the page.
+    double columns = 0;
+    for (int c = 0; c < table->columns(); ++c) columns += widths_[static_cast<size_t>(c)];
+    for (int c = 0; c < table->columns(); ++c) {
+      columns += std::max(0.0, p.wider[static_cast<size_t>(c)] - widths_[static_cast<size_t>(c)]);
+    }
+    if (frame.width() - columns > p.around + 0.01) {
+      p.around = frame.width() - columns;
+      refit = true;
+    }
+    columns_ = frame.width() > PageSize().width() + 0.01 ? Columns::kCut
+               : p.level >= kWordsBreak                 ? Columns::kWordsBroken
+                                                       : Columns::kWhole;
+    // A header cell given white-space: normal that kept from wrapping.
+    for (int row = 0; row < p.headerRows; ++row) {
+      int place = 0;
+      for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column) continue;
+        bool nowrap = false;
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+          nowrap = nowrap || (it.currentFrame() == nullptr &&
+                              it.currentBlock().blockFormat().nonBreakableLines());
         }
+        if (nowrap && std::find(p.headerWrapped.begin(), p.headerWrapped.end(),
+                                std::pair{row, place}) != p.headerWrapped.end()) {
+          if (p.unwrappable.insert({-1, {row, place}}).second) refit = true;
+        }
+        ++place;
       }
     }
   }
   {
-    const auto document = LaidOut(drawnHead_ + DrawnRow(0), layout_, headTable_, widths_);
+    const auto document = LaidOut(drawnHead_ + first, layout_, headTable_, widths_);
     QTextTable* table = TableOf(*document, headTable_);
-    if (table == nullptr || table->rows() != p.headerRows + p.tableRows[0]) {
-      ok = false;
-    } else {
-      p.firstTop = RowTops(*document, table).Top(p.headerRows);
+    if (table == nullptr || table->rows() != p.headerRows + made) {
+      p.columns = 0;
+      return true;
     }
+    p.firstTop = RowTops(*document, table).Top(p.headerRows);
   }
-  if (!ok) {
-    // The rows at the widths are not the rows counted: they are left as measured before.
-    settled = true;
-    return true;
-  }
-  batches.push_back(std::move(heads));
-  for (const Batch& batch : batches) {
-    for (const auto& [column, least] : batch.wider) {
-      double& known = p.wider[static_cast<size_t>(column)];
-      if (least > known + 0.01) {
-        known = least;
-        settled = false;
-      }
-    }
-    for (const auto& [row, cell] : batch.unwrapped) {
-      if (p.unwrappable.insert({row, {cell.tableRow, cell.place}}).second) settled = false;
-    }
-  }
-  // What the table has beside its columns, with each column as wide as given or as it was seen
-  // to be: when more than was measured, the columns have that much less room.
-  for (int c = 0; c < p.columns; ++c) {
-    tableAround -= std::max(0.0, p.wider[static_cast<size_t>(c)] - widths_[static_cast<size_t>(c)]);
-  }
-  if (settled && tableAround > p.around + 0.01) {
-    p.around = tableAround;
-    settled = false;
-  }
-  if (!p.withinMinimums && columns_ != Columns::kCut) columns_ = Columns::kWordsBroken;
   return true;
 }
 

@@ -33,6 +33,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -132,17 +133,20 @@ class PagedReport {
   // The steps of Paginate, each handed the state of the pagination; a step that reports progress
   // gives false when cancelled.
   struct Pagination;
-  struct Cell;
   struct Batch;
-  // Every row laid out with columns wider than any line: its cells' needs and its height.
-  bool MeasureRows(Pagination& p);
+  struct Cell;
+  // Lays the rows given out, a few hundred to a document on the threads: at the widths chosen,
+  // or (before there are any) in open columns, and reads their cells and heights.
+  bool Measure(Pagination& p, const std::vector<int>& rows);
+  void ReadBatch(Pagination& p, Batch& batch) const;
   // The columns' widths from the cells' needs, and the cells that wrap.
   void FitWidths(Pagination& p);
-  // The rows whose cells do not all keep their lines at the widths, laid out again at them; and
-  // the pages' heads. False when cancelled; settled is false when the layouts showed a column
-  // that must be wider (the widths are then fitted again).
-  bool MeasureAtWidths(Pagination& p, bool& settled);
-  void ReadBatch(Pagination& p, Batch& batch) const;
+  // Whether the widths hold for every row laid out at them: refit becomes true when they must be
+  // fitted again; again holds the rows with cells that never wrap and must wrap on their own.
+  void Check(Pagination& p, bool& refit, std::set<int>& again);
+  // Where the rows start on the pages, what the table has below its last row, and its width as a
+  // page lays it out; refit becomes true when the widths must be fitted again.
+  bool MeasureHeads(Pagination& p, bool& refit);
   bool PlanPages(Pagination& p);
   void AddPage(const PageDocument& page, int pages);
   // The page's markup; as drawn, with the cells that wrap on it (wrapped_), else as filled.

@@ -137,8 +137,12 @@ class PagedReportPaperTest : public QObject {
     if (QTest::currentTestFailed()) return;
     // The name printed on its row's page, wrapping there.
     int named = 0;
+    const QTextDocument* counted = nullptr;
     for (int page = 1; page <= report->PageCount(); ++page) {
-      named += report->PageSource(page).first->toPlainText().count(QStringLiteral("BLG ") + name);
+      const QTextDocument* document = report->PageSource(page).first;
+      if (document == counted) continue;  // a document of several pages
+      named += document->toPlainText().count(QStringLiteral("BLG ") + name);
+      counted = document;
     }
     QCOMPARE(named, (kPoints - 5 + 10) / 11);
     QVERIFY2(report->PageCount() <= shortPages * 3 / 2 + 1,
@@ -192,12 +196,12 @@ class PagedReportPaperTest : public QObject {
   // A page too narrow for the route table's 18 columns even with every cell wrapping at its
   // words: the words break between letters, every column stays inside the page, and the preview
   // says so before the user prints; a page too narrow even for a letter of each column: the
-  // preview says the table is cut. A4 says nothing.
+  // preview says the table is cut. A4 landscape holds them and says nothing.
   void aPageTooNarrowForTheColumnsIsSaid_data() {
     QTest::addColumn<QPageLayout>("paper");
     QTest::addColumn<int>("columns");
-    QTest::newRow("A4") << DefaultReportPageLayout()
-                        << static_cast<int>(PagedReport::Columns::kWhole);
+    QTest::newRow("A4 landscape") << Paper(QPageSize::A4, QPageLayout::Landscape, 15)
+                                  << static_cast<int>(PagedReport::Columns::kWhole);
     QTest::newRow("a page 100 mm wide")
         << QPageLayout(QPageSize(QSizeF(100, 297), QPageSize::Millimeter), QPageLayout::Portrait,
                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)

@@ -182,22 +182,28 @@ class PagedReportTest : public QObject {
     QVERIFY2(alone > 0, "no space left the header at the foot of page 1");
   }
 
+  // Cancelled at any step, the pagination stops at once: no step is told after it. 3000 rows are
+  // laid out a hundred at a time, so that there are some thirty steps.
   void cancelledPaginationStopsAtOnce_data() {
     QTest::addColumn<int>("cancelAt");
-    // 3000 rows: the start, 15 documents of rows measured, the pages planned (a step for the
-    // first 2000 rows, one at the end).
     QTest::newRow("at the start") << 0;
-    QTest::newRow("while measuring the rows") << 3;
-    QTest::newRow("after the last rows measured") << 15;
-    QTest::newRow("while planning the pages") << 16;
+    QTest::newRow("while measuring a sample of the rows") << 1;
+    QTest::newRow("while laying out the rows") << 12;
+    QTest::newRow("near the end") << 28;
   }
   void cancelledPaginationStopsAtOnce() {
     QFETCH(int, cancelAt);
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport report(Parts(3000, {}), layout, kPagedFrom);
-    int calls = 0;
-    QVERIFY(!report.Paginate(layout, [&](int, int) { return calls++ < cancelAt; }));
+    int calls = 0, last = -1;
+    bool inOrder = true;
+    QVERIFY(!report.Paginate(layout, [&](int done, int total) {
+      inOrder = inOrder && done >= last && done < total;
+      last = done;
+      return calls++ < cancelAt;
+    }));
     QCOMPARE(calls, cancelAt + 1);
+    QVERIFY(inOrder);
   }
 
   void pdfExportHasThePreviewsPagesAndEveryRowOnce() {
