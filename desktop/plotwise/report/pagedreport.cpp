@@ -528,6 +528,9 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
   }
   auto whole = [&]() {
     if (progress && !progress(0, 1)) return false;
+    widths_.clear();
+    wrapped_.clear();
+    columns_ = Columns::kWhole;
     PaginateReport(Whole(), layout_);
     return !progress || progress(1, 1);
   };
