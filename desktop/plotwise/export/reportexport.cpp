@@ -584,9 +584,12 @@ QString WithCharset(const QString& head) {
     declared.insert(placed(htmlEnd), ownHead);
   } else if (htmlEnd >= 0 && hasHead && scanned(placed(htmlEnd), meta)) {
     declared.insert(placed(htmlEnd), meta);
-  } else {
-    // After the document type, or first; also when no place within the first bytes is left (a
-    // kilobyte of comment before the document type), though a browser's first scan misses it.
+  } else if (scanned(placed(first), meta)) {
+    declared.insert(placed(first), meta);
+  } else if (declaredEnd < 0) {
+    // No place within the first bytes (a kilobyte of comment before the document type): the
+    // declaration after the document type, though a browser's first scan misses it; the
+    // template's own, made UTF-8, where it is.
     declared.insert(placed(first), meta);
   }
   return declared;

@@ -181,6 +181,16 @@ class ReportExportTest : public QObject {
         << "<html><head>" + meta +
                "<meta charset=\"windows-1251><title>Route</title><style>td.n { }</style>"
                "</head><body><table border=\"1\">";
+    // No place within the first 1,024 bytes a browser reads for the encoding (a kilobyte of
+    // comment before the document type, which must come first): the template's declaration made
+    // UTF-8 where it is, or, without one, the export's after the document type.
+    const QString note = "<!-- " + QString(1100, u'n') + " -->";
+    QTest::newRow("a kilobyte of comment before the document type")
+        << note + "<!DOCTYPE html><html><head><meta charset=\"cp1251\"><title>"
+        << note + "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>";
+    QTest::newRow("a kilobyte of comment before the document type, no declaration")
+        << note + "<!DOCTYPE html><html><head><title>"
+        << note + "<!DOCTYPE html>" + meta + "<html><head><title>";
     QTest::newRow("a quote left open to the end")
         << "<html><head><meta charset=\"windows-1251><title>Route</title>"
         << "<html><head>" + meta + "<meta charset=\"windows-1251><title>Route</title>";
