@@ -8,20 +8,23 @@
 // header rows) before the rows of every later page; the tail after the last rows, flowing on to
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
-// Every fact the pagination goes by comes from Qt's own layout of the rows, in documents of a few
-// hundred rows each, laid out on worker threads as well as the calling one (a QTextDocument on
-// each, made, laid out and read there):
-// - Laid out with columns wider than any line, each cell tells, as Qt applies its style to it,
-//   whether it never wraps, the width its columns need to keep its lines whole and the width of
-//   its widest word; each row tells its height so laid out.
-// - The rows' table gets the same column widths on every page, fitted to the page by
-//   FitColumns (report/columnwidths.h) from every cell's needs, the table's borders, spacing and
-//   padding read from its layout: when the columns' widest lines do not fit, the widest columns
-//   are narrowed; when the cells that never wrap do not fit either, those wider than their
-//   column wrap, each on its own (its markup given "white-space: normal"). When not even every
-//   column's widest word fits, the words break between letters and the report says so.
-// - A row none of whose cells is wider than its columns is as tall as it was so laid out; every
-//   other row is laid out again at the widths, as it is drawn.
+// Every fact the pagination goes by comes from Qt's own layout of the rows, in documents of a
+// hundred rows each, laid out on worker threads as well as the calling one (each QTextDocument
+// made, laid out and read on one thread):
+// - Each cell tells, as Qt applies its styles to it, whether it never wraps, its widest line, its
+//   widest word and its widest run of text between blanks, in the units of its columns' width
+//   (its padding and margins read from the layout too); each row tells its height.
+// - A sample of the rows laid out in columns wider than any line (the first rows, the last, those
+//   with the longest texts in each cell) tells the columns' widths, fitted to the page by
+//   FitColumns (report/columnwidths.h), the table's borders, spacing and padding read from its
+//   layout: the widest lines when they fit; else the widest columns narrowed, none below its
+//   widest word; when the cells that never wrap do not fit either, those wider than their column
+//   wrap (their column's cells given "white-space: normal"); when not even every word fits, the
+//   columns of the widest words narrowed below them (the words break between letters), figures
+//   kept whole as long as the page allows; and the report says so (ColumnsOnPages).
+// - Every row is then laid out at the widths, as it is drawn, which tells its height there and
+//   whether the widths hold for it; when a row needs more, the widths are fitted again from every
+//   row's cells and the rows they change laid out again.
 // - The pages are planned from the rows' heights: every row on one page, in order, the table with
 //   its bottom border within the page.
 #pragma once
@@ -76,8 +79,8 @@ class PagedReport {
   bool Filled() const { return filled_; }
   // How the rows' table's columns lie on the pages of a paged report.
   Columns ColumnsOnPages() const { return columns_; }
-  // The rows the last pagination laid out a second time, at the columns' widths, because a cell
-  // of theirs is wider than its column there (or holds a table of its own).
+  // The rows the last pagination laid out a second time: to widths fitted anew when rows that the
+  // sample setting them did not foresee needed more, or with cells that wrap anew.
   int RowsLaidOutAgain() const { return rowsLaidOutAgain_; }
   // The page layout of the last pagination.
   const QPageLayout& Layout() const { return layout_; }
