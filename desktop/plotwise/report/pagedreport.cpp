@@ -4,7 +4,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -24,13 +23,17 @@
 #include "report/columnwidths.h"
 #include "report/htmlscan.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace plotwise {
 namespace {
 
-// The rows a measuring document holds: few enough that one is laid out in a tenth of a second or
-// so (progress and Cancel answer at once, the work spreads over the threads) and that the
+// The rows a measuring document holds: few enough that one is laid out in a few hundredths of a
+// second (progress and Cancel answer at once, the work spreads over the threads) and that the
 // documents the threads hold at once take a few megabytes each.
-constexpr int kBatchRows = 100;
+constexpr int kBatchRows = 50;
 // Page documents kept for drawing again (the pages on the screen and a few around them).
 constexpr size_t kCachedDocuments = 6;
 // The rows planned between two reports of progress.
@@ -361,6 +364,11 @@ bool RunJobs(int count, const std::function<void(int)>& job, const std::function
   }
   pool.waitForDone();
   tell();
+#ifdef __GLIBC__
+  // Each thread's heap keeps what its documents took and gave back (tens of megabytes for a long
+  // report): given back to the system now that the threads are done.
+  malloc_trim(0);
+#endif
   return !stopped;
 }
 
@@ -673,12 +681,12 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
   // Columns wider than any line; Qt's layout counts in fixed point, so a table of very many
   // columns gets less room each. Rows with more columns than the widths have those open too (the
   // widths are then fitted again).
-  const double open_ = std::min(kOpenColumn, kLayoutReach / (batch.columns + 2));
+  const double openWidth = std::min(kOpenColumn, kLayoutReach / (batch.columns + 2));
   std::vector<double> widths = widths_;
   if (open) widths.clear();
-  widths.resize(static_cast<size_t>(batch.columns), open_);
+  widths.resize(static_cast<size_t>(batch.columns), openWidth);
   WithWidths(*document, 0, widths);
-  LayOut(*document, open || widths.size() > widths_.size() ? open_ * (batch.columns + 2)
+  LayOut(*document, open || widths.size() > widths_.size() ? openWidth * (batch.columns + 2)
                                                            : PageSize().width());
   QAbstractTextDocumentLayout* layout = document->documentLayout();
   // A cell's needs, read from its blocks' lines: how much room each line has to spare, its widest
@@ -761,7 +769,7 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
   if (open && !batch.rows.empty() && batch.rows.front() == 0) {
     // The header rows' cells, once; what the table has beside its columns, and the width it asks.
     for (int row = 0; row < p.headerRows; ++row) readRow(row, 0, nullptr, batch.header);
-    batch.around = layout->frameBoundingRect(table).width() - open_ * table->columns();
+    batch.around = layout->frameBoundingRect(table).width() - openWidth * table->columns();
     batch.asked = table->format().width();
   }
   RowTops tops(*document, table);

@@ -8,8 +8,8 @@
 // header rows) before the rows of every later page; the tail after the last rows, flowing on to
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
-// Every fact the pagination goes by comes from Qt's own layout of the rows, in documents of a
-// hundred rows each, laid out on worker threads as well as the calling one (each QTextDocument
+// Every fact the pagination goes by comes from Qt's own layout of the rows, in documents of fifty
+// rows each, laid out on worker threads as well as the calling one (each QTextDocument
 // made, laid out and read on one thread):
 // - Each cell tells, as Qt applies its styles to it, whether it never wraps, its widest line, its
 //   widest word and its widest run of text between blanks, in the units of its columns' width
@@ -138,7 +138,7 @@ class PagedReport {
   struct Pagination;
   struct Batch;
   struct Cell;
-  // Lays the rows given out, a few hundred to a document on the threads: at the widths chosen,
+  // Lays the rows given out, fifty to a document on the threads: at the widths chosen,
   // or (before there are any) in open columns, and reads their cells and heights.
   bool Measure(Pagination& p, const std::vector<int>& rows);
   void ReadBatch(Pagination& p, Batch& batch) const;

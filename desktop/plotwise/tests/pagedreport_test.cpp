@@ -183,13 +183,13 @@ class PagedReportTest : public QObject {
   }
 
   // Cancelled at any step, the pagination stops at once: no step is told after it. 3000 rows are
-  // laid out a hundred at a time, so that there are some thirty steps.
+  // laid out fifty at a time, so that there are some sixty steps.
   void cancelledPaginationStopsAtOnce_data() {
     QTest::addColumn<int>("cancelAt");
     QTest::newRow("at the start") << 0;
     QTest::newRow("while measuring a sample of the rows") << 1;
     QTest::newRow("while laying out the rows") << 12;
-    QTest::newRow("near the end") << 28;
+    QTest::newRow("later while laying out the rows") << 50;
   }
   void cancelledPaginationStopsAtOnce() {
     QFETCH(int, cancelAt);
