@@ -96,7 +96,9 @@ struct RouteShape {
   QString firstName;       // of UUEE, when not its own
   bool townNames = false;  // points named after towns (kTownNames in turn), not after their ids
   int beaconEvery = 2;     // a short-range beacon on every such leg
+  int beaconFirst = 0;     // from this leg on (0: the first point's leg has one)
   QString beaconName;      // every beacon's id, when not "M<point>"
+  QString beaconTitle;     // every beacon's name, when not its point's identifier
   // The points are the sample's waypoints (kSampleWaypoints in turn), under their own
   // identifiers, names and types.
   bool sampleWaypoints = false;
@@ -167,10 +169,10 @@ class LongRouteDatabase {
             if (!punkt.exec()) return false;
             const qint64 punktCode = punkt.lastInsertId().toLongLong();
             QVariant beaconCode{QMetaType(QMetaType::Int)};
-            if (i % shape.beaconEvery == 0) {
+            if (i % shape.beaconEvery == shape.beaconFirst) {
               beacon.addBindValue(shape.beaconName.isEmpty() ? QStringLiteral("M%1").arg(i)
                                                              : shape.beaconName);
-              beacon.addBindValue(id);
+              beacon.addBindValue(shape.beaconTitle.isEmpty() ? id : shape.beaconTitle);
               beacon.addBindValue(CoordText(lat + 0.3, true));
               beacon.addBindValue(CoordText(lon + 0.3, false));
               if (!beacon.exec()) return false;

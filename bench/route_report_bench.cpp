@@ -8,14 +8,17 @@
 // quick run (VK_BENCH_QUICK=1) measures both sizes as well.
 //
 // A real route of 20,000 points (RouteReportRealRoute: town names, some long, one with a hyphen, a
-// correction beacon "BLG" on every 11th leg), with the shipped template and with each of four
-// edits a user makes to it (RouteReportEdited...: the id bold with a class, the name in italics,
-// an id and a title on every row, names that wrap), within the same goals: its pages planned from
-// the rows' text, counter LaidOut the pages laid out to plan them. So is a route from the sample's
-// airport under its own name over the sample's waypoints, every 7th a VOR, a beacon on every other
-// leg (RouteReportSampleRoute), with the shipped template and with a class that sets the VORs'
-// identifiers smaller (RouteReportEditedPointClass). Each edited template and the sample route
-// also within 3 times the real route with the shipped template.
+// correction beacon "BLG" on every 11th leg), with the shipped template and with each of the edits
+// a user makes to it (RouteReportEdited...: the id bold with a class, the name in italics, an id
+// and a title on every row, names that wrap, the body in 9 pt instead of 7, and the beacon's name
+// of 40 letters beside its identifier in a cell that never wraps, the first point without a
+// beacon), and on A5 paper (RouteReportRealRouteA5), within the same goals: every row laid out by
+// Qt, counter LaidAgain the rows laid out a second time (the widths fitted anew to rows the
+// sample of rows that set them did not foresee). So is a route from the sample's airport under its
+// own name over the sample's waypoints, every 7th a VOR, a beacon on every other leg
+// (RouteReportSampleRoute), with the shipped template and with a class that sets the VORs'
+// identifiers smaller (RouteReportEditedPointClass). Each edited template, the paper and the
+// sample route also within 3 times the real route with the shipped template.
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
@@ -152,13 +155,18 @@ const TemplateEdit kItalicName = {{"{{FRDB1.Name}}<br>", "<i>{{FRDB1.Name}}</i><
 const TemplateEdit kRowAttributes = {
     {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" title=\"{{FRDB1.Name}}\">"}};
 const TemplateEdit kNamesWrap = {{"td.w { white-space: nowrap; }\n", ""}};
+// The beacon shown with its name in a cell that never wraps (its name 40 letters long), and the
+// body in 9 pt instead of 7.
+const TemplateEdit kBeaconNamed = {
+    {"<td>{{FRDB1.ID_1}}</td>", "<td class=\"w\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
+const TemplateEdit kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
 const TemplateEdit kPointClass = {
     {"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
     {"td.w { white-space: nowrap; }\n",
      "td.w { white-space: nowrap; }\nb.VOR { font-size: 8pt; }\n"}};
 
 void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
-                        const TemplateEdit& edit) {
+                        const TemplateEdit& edit, const QPageLayout& layout) {
   const int points = static_cast<int>(state.range(0));
   const bench::LongRouteDatabase database(points, shape);
   const plotwise::Language english;
@@ -170,7 +178,7 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
   }
   plotwise::AppState appState;
   SilentPrompter prompter;
-  int pages = 0, laidOut = 0;
+  int pages = 0, laidAgain = 0;
   for (auto _ : state) {
     const plotwise::RouteReportOutcome data =
         plotwise::RouteReportData(database.db(), english, database.route());
@@ -180,10 +188,9 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
       state.SkipWithError("the report was not filled");
       return;
     }
-    const QPageLayout layout = plotwise::DefaultReportPageLayout();
     auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
     paged->Paginate(layout);
-    laidOut = paged->LaidOutPages();
+    laidAgain = paged->RowsLaidOutAgain();
     plotwise::ReportPreview preview(std::move(paged), appState, prompter, nullptr);
     preview.show();
     QApplication::processEvents();
@@ -191,20 +198,25 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
     preview.close();
   }
   state.counters["Pages"] = pages;
-  state.counters["LaidOut"] = laidOut;
+  state.counters["LaidAgain"] = laidAgain;
   state.counters["PeakMB"] = PeakMegabytes();
   state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB");
 }
 
 void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
-  RouteReportPreview(state, bench::FirstNamed(oddFirst ? bench::kUnfittableName : QString()), {});
+  RouteReportPreview(state, bench::FirstNamed(oddFirst ? bench::kUnfittableName : QString()), {},
+                     plotwise::DefaultReportPageLayout());
 }
 
 // A real route: points named after the towns it passes, a correction beacon "BLG" on every 11th
 // leg.
-const bench::RouteShape kRealRoute{{}, true, 11, QStringLiteral("BLG")};
+const bench::RouteShape kRealRoute{{}, true, 11, 0, QStringLiteral("BLG"), {}};
 // The sample's airport and waypoints: every 7th point a VOR, a beacon on every other leg.
-const bench::RouteShape kSampleRoute{{}, false, 2, {}, true};
+const bench::RouteShape kSampleRoute{{}, false, 2, 0, {}, {}, true};
+// The real route with a beacon of a 40-letter name on every 11th leg, the first point without one
+// (as on every real route).
+const bench::RouteShape kLongBeaconRoute{
+    {}, true, 11, 5, QStringLiteral("BLG"), QStringLiteral("Bologoye Vyshny Volochyok Udomlya Valdai")};
 
 // The filled and paginated report of a long route, or nothing after telling the benchmark why.
 std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
@@ -359,24 +371,39 @@ int main(int argc, char** argv) {
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
+  const QPageLayout a4 = plotwise::DefaultReportPageLayout();
   benchmark::RegisterBenchmark("RouteReportRealRoute", RouteReportPreview, kRealRoute,
-                               TemplateEdit{})
+                               TemplateEdit{}, a4)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   for (const auto& [name, edit] :
        {std::pair{"BoldIdWithClass", &kBoldIdWithClass}, std::pair{"ItalicName", &kItalicName},
         std::pair{"RowAttributes", &kRowAttributes}, std::pair{"NamesWrap", &kNamesWrap}}) {
     benchmark::RegisterBenchmark((std::string("RouteReportEdited") + name).c_str(),
-                                 RouteReportPreview, kRealRoute, *edit)
+                                 RouteReportPreview, kRealRoute, *edit, a4)
         ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("RouteReportEditedNinePointBody", RouteReportPreview, kRealRoute,
+                               kNinePoint, a4)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RouteReportEditedLongBeaconName", RouteReportPreview,
+                               kLongBeaconRoute, kBeaconNamed, a4)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "RouteReportRealRouteA5", RouteReportPreview, kRealRoute, TemplateEdit{},
+      QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                  QPageLayout::Millimeter))
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportSampleRoute", RouteReportPreview, kSampleRoute,
-                               TemplateEdit{})
+                               TemplateEdit{}, a4)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportEditedPointClass", RouteReportPreview, kSampleRoute,
-                               kPointClass)
+                               kPointClass, a4)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)

@@ -1,8 +1,12 @@
 // The route report's pagination of a user's template: the bytes are parsed as a template, filled
 // from data shaped like a route's (names of their own, some long, figures, beacons) and paginated
-// page by page, as the preview does. The pagination reads the template's style sheets and each
-// row's markup and texts; whatever they hold, every row lands on exactly one page, in order.
+// page by page, as the preview does. The pagination reads the head's and each row's markup (where
+// the rows' table opens, each row's cells and their texts), lays the rows out with Qt on worker
+// threads, fits the columns to the page and rewrites the cells that must wrap; whatever the
+// template holds, every row lands on exactly one page, in order, and every page is drawn.
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QString>
 #include <memory>
@@ -109,5 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     next = end;
   }
   fuzz::Require(next == rows, "rows after the last page");
+  // Every page drawn, as the preview draws it (its document made with the cells that wrap).
+  QImage image(64, 64, QImage::Format_RGB32);
+  for (int page = 1; page <= paged.PageCount(); ++page) {
+    QPainter painter(&image);
+    painter.scale(0.05, 0.05);
+    paged.DrawPage(&painter, page);
+  }
   return 0;
 }

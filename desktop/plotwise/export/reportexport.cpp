@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "main/wholefile.h"
+#include "report/htmlscan.h"
 
 namespace plotwise {
 namespace {
@@ -501,136 +502,13 @@ std::optional<QByteArray> ReportHtmlBytes(PagedReport& report,
 
 namespace {
 
-// The markup of an HTML text as a browser reads it when it looks for the text's encoding before
-// reading the document: its tags with their attributes; comments, and other markup declarations
-// such as the document type, skipped whole, so that a declaration a user has commented out does
-// not count.
-struct HtmlAttribute {
-  QString name;                            // in lower case
-  qsizetype nameEnd = 0;                   // where the name ends
-  bool valued = false;                     // whether "=" follows the name
-  qsizetype valueStart = 0, valueEnd = 0;  // the value, quotes not included
-};
-struct HtmlTag {
-  QString name;         // in lower case; an end tag's starts with "/"
-  qsizetype end = 0;    // after its ">", or the text's end
-  bool closed = false;  // whether its ">" is there
-  std::vector<HtmlAttribute> attributes;
-
-  // The first attribute of that name, as a browser takes it.
-  const HtmlAttribute* Attribute(QStringView wanted) const {
-    for (const HtmlAttribute& attribute : attributes) {
-      if (attribute.name == wanted) return &attribute;
-    }
-    return nullptr;
-  }
-};
-
-bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-class HtmlScan {
- public:
-  explicit HtmlScan(const QString& html) : html_(html) {}
-
-  // The next tag, from the scan's position on; nothing at the text's end.
-  std::optional<HtmlTag> Next() {
-    const qsizetype size = html_.size();
-    while (at_ < size) {
-      if (html_[at_] != u'<') {
-        ++at_;
-        continue;
-      }
-      if (QStringView(html_).sliced(at_).startsWith(u"<!--")) {
-        // Up to the first "-->" after the "<!" (so "<!-->" is closed too), else to the end.
-        const qsizetype close = html_.indexOf(QStringLiteral("-->"), at_ + 2);
-        at_ = close < 0 ? size : close + 3;
-        continue;
-      }
-      const QChar next = at_ + 1 < size ? html_[at_ + 1] : QChar();
-      const bool endTag = next == u'/' && at_ + 2 < size && IsAsciiLetter(html_[at_ + 2]);
-      if (IsAsciiLetter(next) || endTag) return Tag(endTag);
-      if (next == u'!' || next == u'/' || next == u'?') {
-        const qsizetype close = html_.indexOf(u'>', at_);
-        const bool doctype =
-            QStringView(html_).sliced(at_ + 2).startsWith(u"doctype", Qt::CaseInsensitive);
-        at_ = close < 0 ? size : close + 1;
-        if (doctype && close >= 0 && doctypeEnd_ < 0) doctypeEnd_ = at_;
-        continue;
-      }
-      ++at_;
-    }
-    return std::nullopt;
-  }
-
-  // Where the first document type declaration passed ends; -1 before one.
-  qsizetype DoctypeEnd() const { return doctypeEnd_; }
-
- private:
-  HtmlTag Tag(bool endTag) {
-    const qsizetype size = html_.size();
-    HtmlTag tag;
-    at_ += endTag ? 2 : 1;
-    if (endTag) tag.name = QStringLiteral("/");
-    while (at_ < size && !IsBlank(html_[at_]) && html_[at_] != u'/' && html_[at_] != u'>') {
-      tag.name += html_[at_++].toLower();
-    }
-    while (std::optional<HtmlAttribute> attribute = Attribute()) {
-      tag.attributes.push_back(std::move(*attribute));
-    }
-    if (at_ < size) {  // at its ">"
-      ++at_;
-      tag.closed = true;
-    }
-    tag.end = at_;
-    return tag;
-  }
-
-  // The next attribute of the tag; nothing at its ">" (left for the tag) or the text's end.
-  std::optional<HtmlAttribute> Attribute() {
-    const qsizetype size = html_.size();
-    while (at_ < size && (IsBlank(html_[at_]) || html_[at_] == u'/')) ++at_;
-    if (at_ >= size || html_[at_] == u'>') return std::nullopt;
-    HtmlAttribute attribute;
-    for (; at_ < size; ++at_) {
-      const QChar c = html_[at_];
-      if (c == u'=' && !attribute.name.isEmpty()) break;
-      if (IsBlank(c)) {
-        attribute.nameEnd = at_;
-        while (at_ < size && IsBlank(html_[at_])) ++at_;
-        if (at_ >= size || html_[at_] != u'=') return attribute;
-        break;
-      }
-      if (c == u'/' || c == u'>') {
-        attribute.nameEnd = at_;
-        return attribute;
-      }
-      attribute.name += c.toLower();
-      attribute.nameEnd = at_ + 1;
-    }
-    if (at_ >= size) return attribute;
-    attribute.valued = true;
-    ++at_;  // the "="
-    while (at_ < size && IsBlank(html_[at_])) ++at_;
-    if (at_ < size && (html_[at_] == u'"' || html_[at_] == u'\'')) {
-      const qsizetype close = html_.indexOf(html_[at_], at_ + 1);
-      attribute.valueStart = at_ + 1;
-      attribute.valueEnd = close < 0 ? size : close;
-      at_ = close < 0 ? size : close + 1;
-      return attribute;
-    }
-    attribute.valueStart = at_;
-    while (at_ < size && !IsBlank(html_[at_]) && html_[at_] != u'>') ++at_;
-    attribute.valueEnd = at_;
-    return attribute;
-  }
-
-  const QString& html_;
-  qsizetype at_ = 0;
-  qsizetype doctypeEnd_ = -1;
-};
+// The bytes of an HTML file a browser reads first, looking for the charset its markup declares: a
+// declaration counts for it only when it lies whole within them.
+constexpr qsizetype kEncodingScanBytes = 1024;
 
 // Where the charset a Content-Type value names lies in it (from its start), as a browser finds
-// it: after "charset", blanks and "=", quoted or up to a blank or ";". Nothing without one.
+// it: after "charset", blanks and "=", quoted or up to a blank or ";". Nothing without one, or
+// when its quote is not closed.
 std::optional<std::pair<qsizetype, qsizetype>> ContentCharset(QStringView content) {
   for (qsizetype from = 0;;) {
     const qsizetype found = content.indexOf(u"charset", from, Qt::CaseInsensitive);
@@ -654,14 +532,48 @@ std::optional<std::pair<qsizetype, qsizetype>> ContentCharset(QStringView conten
   }
 }
 
+// Whether a declared value can name a charset: letters, figures and the marks charsets' names
+// use, blanks around them, or nothing (which gets "utf-8" here). A value that runs on into the
+// markup after it, from a quote left open until a later quote, names none: a browser finds no
+// declaration there.
+bool CouldNameACharset(QStringView value) {
+  for (const QChar c : value.trimmed()) {
+    const bool letter = c.unicode() < 0x80 && c.isLetterOrNumber();
+    if (!letter && c != u'-' && c != u'_' && c != u'.' && c != u':' && c != u'(' && c != u')' &&
+        c != u'+') {
+      return false;
+    }
+  }
+  return true;
+}
+
+qsizetype Utf8Length(QStringView text) {
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+               QChar::isLowSurrogate(text[i + 1].unicode())) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 QString WithCharset(const QString& head) {
   // The export is written in UTF-8 whatever the template says: a charset its markup declares (a
   // template carried over from a Windows code page says "windows-1251") would have a browser read
   // the bytes wrongly, so each declaration's value becomes "utf-8". A declaration is a <meta> tag's
-  // charset, or the charset of its content where its http-equiv is Content-Type; one inside a
-  // comment is none.
+  // charset, or the charset of its content where its http-equiv is Content-Type, read as a
+  // browser's first scan reads it: one inside a comment, or whose quote is left open, is none.
   struct Edit {
     qsizetype start, end;
     QString text;
@@ -674,55 +586,82 @@ QString WithCharset(const QString& head) {
       edits.push_back({start, end, QStringLiteral("utf-8")});
     }
   };
-  HtmlScan scan(head);
-  bool declares = false;
-  qsizetype headEnd = -1, htmlEnd = -1;  // after the openings of the head and of the document
+  HtmlScan scan(head, HtmlScan::Mode::kEncodingScan);
+  bool hasHead = false;
+  // After the openings of the head and of the document, and after the first declaration.
+  qsizetype headEnd = -1, htmlEnd = -1, declaredEnd = -1;
   while (const std::optional<HtmlTag> tag = scan.Next()) {
-    if (tag->name == u"head" && tag->closed && headEnd < 0) headEnd = tag->end;
+    if (tag->endTag) continue;
+    if (tag->name == u"head") {
+      hasHead = true;
+      if (tag->closed && headEnd < 0) headEnd = tag->end;
+    }
     if (tag->name == u"html" && tag->closed && htmlEnd < 0) htmlEnd = tag->end;
-    if (tag->name != u"meta") continue;
+    if (tag->name != u"meta" || !tag->closed) continue;
+    bool declares = false;
     if (const HtmlAttribute* charset = tag->Attribute(u"charset")) {
-      declares = true;
-      if (charset->valued) {
-        setUtf8(charset->valueStart, charset->valueEnd);
-      } else {
+      if (!charset->valued) {
         edits.push_back({charset->nameEnd, charset->nameEnd, QStringLiteral("=\"utf-8\"")});
+        declares = true;
+      } else if (charset->quoteClosed && CouldNameACharset(scan.Value(*charset))) {
+        setUtf8(charset->valueStart, charset->valueEnd);
+        declares = true;
       }
     }
     const HtmlAttribute* equiv = tag->Attribute(u"http-equiv");
     const HtmlAttribute* content = tag->Attribute(u"content");
-    if (equiv == nullptr || content == nullptr ||
-        QStringView(head)
-                .sliced(equiv->valueStart, equiv->valueEnd - equiv->valueStart)
-                .compare(u"content-type", Qt::CaseInsensitive) != 0) {
-      continue;
+    if (equiv != nullptr && content != nullptr && content->quoteClosed &&
+        scan.Value(*equiv).compare(u"content-type", Qt::CaseInsensitive) == 0) {
+      const QStringView value = scan.Value(*content);
+      if (const auto charset = ContentCharset(value);
+          charset && CouldNameACharset(value.sliced(charset->first,
+                                                    charset->second - charset->first))) {
+        setUtf8(content->valueStart + charset->first, content->valueStart + charset->second);
+        declares = true;
+      }
     }
-    const QStringView value =
-        QStringView(head).sliced(content->valueStart, content->valueEnd - content->valueStart);
-    if (const auto charset = ContentCharset(value)) {
-      declares = true;
-      setUtf8(content->valueStart + charset->first, content->valueStart + charset->second);
-    }
+    if (declares && declaredEnd < 0) declaredEnd = tag->end;
   }
   QString declared = head;
-  if (declares) {
-    std::sort(edits.begin(), edits.end(),
-              [](const Edit& a, const Edit& b) { return a.start < b.start; });
-    for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
-      declared.replace(it->start, it->end - it->start, it->text);
-    }
-    return declared;
+  std::sort(edits.begin(), edits.end(),
+            [](const Edit& a, const Edit& b) { return a.start < b.start; });
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+    declared.replace(it->start, it->end - it->start, it->text);
   }
-  // After the head's opening; else a head of its own after the document's opening, or after the
-  // document type (before it, a browser would read the document in quirks mode), or first. Each
-  // right after a ">", where the declaration is read as one whatever follows.
+  // A place in the head as it was, in the markup declared.
+  auto placed = [&edits](qsizetype at) {
+    for (const Edit& edit : edits) {
+      if (edit.start < at) at += edit.text.size() - (edit.end - edit.start);
+    }
+    return at;
+  };
+  // Whether markup inserted there ends within the bytes a browser scans first.
+  auto scanned = [&declared](qsizetype at, const QString& inserted) {
+    return Utf8Length(QStringView(declared).first(at)) + Utf8Length(inserted) <=
+           kEncodingScanBytes;
+  };
+  if (declaredEnd >= 0 && scanned(placed(declaredEnd), QString())) return declared;
+  // The export's own declaration, where a browser's first scan finds it: right after the head's
+  // opening; else (a long comment before them, say) right after the document's opening, with a
+  // head of its own when the markup has none, or after the document type (before it, a browser
+  // would read the document in quirks mode), or first. Each right after a ">", where the
+  // declaration is read as one whatever follows.
   const QString meta = QStringLiteral("<meta charset=\"utf-8\">");
-  if (headEnd >= 0) {
-    declared.insert(headEnd, meta);
-  } else if (htmlEnd >= 0) {
-    declared.insert(htmlEnd, QStringLiteral("<head>") + meta + QStringLiteral("</head>"));
-  } else {
-    declared.insert(std::max<qsizetype>(0, scan.DoctypeEnd()), meta);
+  const QString ownHead = QStringLiteral("<head>") + meta + QStringLiteral("</head>");
+  const qsizetype first = std::max<qsizetype>(0, scan.DoctypeEnd());
+  if (headEnd >= 0 && scanned(placed(headEnd), meta)) {
+    declared.insert(placed(headEnd), meta);
+  } else if (htmlEnd >= 0 && !hasHead && scanned(placed(htmlEnd), ownHead)) {
+    declared.insert(placed(htmlEnd), ownHead);
+  } else if (htmlEnd >= 0 && hasHead && scanned(placed(htmlEnd), meta)) {
+    declared.insert(placed(htmlEnd), meta);
+  } else if (scanned(placed(first), meta)) {
+    declared.insert(placed(first), meta);
+  } else if (declaredEnd < 0) {
+    // No place within the first bytes (a kilobyte of comment before the document type): the
+    // declaration after the document type, though a browser's first scan misses it; the
+    // template's own, made UTF-8, where it is.
+    declared.insert(placed(first), meta);
   }
   return declared;
 }

@@ -133,11 +133,26 @@ ReportPreview::ReportPreview(std::unique_ptr<PagedReport> report, const AppState
   status_->addWidget(middle);
   status_->addWidget(last);
 
+  // What the user is told before printing when the page is too narrow for the table's columns.
+  pageWarning_ = new QLabel(this);
+  pageWarning_->setObjectName("PageWarning");
+  pageWarning_->setWordWrap(true);
+  pageWarning_->setMargin(6);
+  pageWarning_->setAutoFillBackground(true);
+  {
+    QPalette palette = pageWarning_->palette();
+    palette.setColor(QPalette::Window, QColor(255, 236, 179));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    pageWarning_->setPalette(palette);
+  }
+  pageWarning_->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setMenuBar(menu_);
   layout->addWidget(tools_);
+  layout->addWidget(pageWarning_);
   layout->addWidget(preview_, 1);
   layout->addWidget(status_);
 
@@ -147,6 +162,7 @@ ReportPreview::ReportPreview(std::unique_ptr<PagedReport> report, const AppState
   }
 
   LoadLanguage();
+  ShowColumnsWarning();
   busy_->setRange(0, 0);
   UpdateActions();
   setWindowState(Qt::WindowMaximized);
@@ -300,6 +316,28 @@ void ReportPreview::ShowPage() {
                             .arg(preview_->pageCount()));
 }
 
+void ReportPreview::ShowColumnsWarning() {
+  QString text;
+  switch (report_->ColumnsOnPages()) {
+    case PagedReport::Columns::kWhole:
+      break;
+    case PagedReport::Columns::kWordsBroken:
+      text = state_.Phrase("PageTooNarrowWordsBroken",
+                           "The page is too narrow for the columns of the report's table: words "
+                           "are broken between their letters to keep every column on the page. "
+                           "A wider page or narrower margins in the page settings keep them whole.");
+      break;
+    case PagedReport::Columns::kCut:
+      text = state_.Phrase("PageTooNarrowColumnsCut",
+                           "The page is too narrow for the columns of the report's table: the "
+                           "table runs past the page's right edge and is cut there. Choose a wider "
+                           "page or narrower margins in the page settings.");
+      break;
+  }
+  pageWarning_->setText(text);
+  pageWarning_->setVisible(!text.isEmpty());
+}
+
 QTextDocument* ReportPreview::Document() const { return &report_->Whole(); }
 
 void ReportPreview::showEvent(QShowEvent* event) {
@@ -368,6 +406,7 @@ void ReportPreview::PageSettings() {
   if (dialog.exec() != QDialog::Accepted) return;
   // The report is laid out anew for the page chosen.
   if (!Repaginate(before)) return;
+  ShowColumnsWarning();
   preview_->updatePreview(printer_->pageLayout());
 }
 
@@ -376,6 +415,7 @@ void ReportPreview::PrintReport() {
   QPrintDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!Repaginate(before)) return;
+  ShowColumnsWarning();
   PrintTo(printer_.get());
   preview_->updatePreview(printer_->pageLayout());
 }

@@ -58,6 +58,9 @@ class ReportPreview : public QDialog {
   QToolBar* Tools() const { return tools_; }
   QStatusBar* Status() const { return status_; }
   QProgressBar* Busy() const { return busy_; }
+  // The message above the pages when the page is too narrow for the rows' table's columns
+  // (hidden otherwise).
+  QLabel* PageWarning() const { return pageWarning_; }
   // The first section of the status bar: "Page N of M".
   QString PageText() const;
   double Zoom() const { return zoom_; }
@@ -99,6 +102,8 @@ class ReportPreview : public QDialog {
   // once it has them.
   void UpdateActions();
   void ShowPage();
+  // Shows, above the pages, whether the page is too narrow for the columns of the report's table.
+  void ShowColumnsWarning();
   void ApplyZoom(double zoom);
   // Prints the report onto the device, with a progress bar and cancel on a long report.
   bool PrintTo(QPagedPaintDevice* device);
@@ -123,6 +128,7 @@ class ReportPreview : public QDialog {
   QMenu* popup_ = nullptr;
   QStatusBar* status_ = nullptr;
   QLabel* pageSection_ = nullptr;
+  QLabel* pageWarning_ = nullptr;
   QProgressBar* busy_ = nullptr;
   QString pageWord_ = QStringLiteral("Page");
   QString ofWord_ = QStringLiteral("of");

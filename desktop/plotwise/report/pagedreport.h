@@ -8,20 +8,25 @@
 // header rows) before the rows of every later page; the tail after the last rows, flowing on to
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
-// The rows' table gets the same column widths on every page, settled from the first rows and
-// each column's widest rows (every row's cell texts read for it whatever its markup) and always
-// within the page's width, the table's borders included: when the texts are too wide for the
-// page, the widest columns are narrowed (a column's figures kept whole as long as the page
-// allows), and a row wider than a column's room where its cells never wrap has those cells wrap
-// on its page. A row's markup is its tags with the attributes that styles select (a title, or an
-// id or a class no style names, aside); the font of each text of a markup is read from a row of
-// that markup in a document of its own, and a row's lines are told from its texts in those fonts,
-// wrapped as the layout wraps them. Rows of one markup with as many lines in the same faces are
-// as tall as one another: each such kind's height is measured once, and a page of such rows
-// needs no layout to be planned. A page with any other row (markup beyond inline text tags and
-// line breaks, a character from another font, a line that ends within a rounding of its room)
-// is laid out to keep exactly the rows that lie whole on it.
-// Either way every row is on one page, in order, and each page's rows lie within it.
+// Every fact the pagination goes by comes from Qt's own layout of the rows, in documents of fifty
+// rows each, laid out on worker threads as well as the calling one (each QTextDocument
+// made, laid out and read on one thread):
+// - Each cell tells, as Qt applies its styles to it, whether it never wraps, its widest line, its
+//   widest word and its widest run of text between blanks, in the units of its columns' width
+//   (its padding and margins read from the layout too); each row tells its height.
+// - A sample of the rows laid out in columns wider than any line (the first rows, the last, those
+//   with the longest texts in each cell) tells the columns' widths, fitted to the page by
+//   FitColumns (report/columnwidths.h), the table's borders, spacing and padding read from its
+//   layout: the widest lines when they fit; else the widest columns narrowed, none below its
+//   widest word; when the cells that never wrap do not fit either, those wider than their column
+//   wrap (their column's cells given "white-space: normal"); when not even every word fits, the
+//   columns of the widest words narrowed below them (the words break between letters), figures
+//   kept whole as long as the page allows; and the report says so (ColumnsOnPages).
+// - Every row is then laid out at the widths, as it is drawn, which tells its height there and
+//   whether the widths hold for it; when a row needs more, the widths are fitted again from every
+//   row's cells and the rows they change laid out again.
+// - The pages are planned from the rows' heights: every row on one page, in order, the table with
+//   its bottom border within the page.
 #pragma once
 
 #include <QPageLayout>
@@ -31,6 +36,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -44,8 +50,16 @@ namespace plotwise {
 
 class PagedReport {
  public:
-  // Told the work done and the work to do; false cancels.
+  // Told the work done and the work to do; false cancels. Always called on the thread that
+  // paginates.
   using Progress = std::function<bool(int done, int total)>;
+
+  // How the rows' table's columns lie on the pages.
+  enum class Columns {
+    kWhole,        // within the page, every word whole
+    kWordsBroken,  // within the page, but words broken between letters: the page is too narrow
+    kCut,          // the page is too narrow for even a letter of each: the table runs past it
+  };
 
   // A report laid out whole.
   explicit PagedReport(std::unique_ptr<QTextDocument> document);
@@ -63,9 +77,11 @@ class PagedReport {
   bool Paged() const { return !plan_.empty(); }
   // Whether the report was made from a filled template (its parts), not from a document.
   bool Filled() const { return filled_; }
-  // How many page documents the last pagination laid out to plan its pages; the other pages were
-  // planned from their rows' text alone.
-  int LaidOutPages() const { return laidOutPages_; }
+  // How the rows' table's columns lie on the pages of a paged report.
+  Columns ColumnsOnPages() const { return columns_; }
+  // The rows the last pagination laid out a second time: to widths fitted anew when rows that the
+  // sample setting them did not foresee needed more, or with cells that wrap anew.
+  int RowsLaidOutAgain() const { return rowsLaidOutAgain_; }
   // The page layout of the last pagination.
   const QPageLayout& Layout() const { return layout_; }
   int PageCount() const;
@@ -105,7 +121,7 @@ class PagedReport {
 
  private:
   struct PlannedPage {
-    int document;  // index into plan_ documents
+    int document;  // index into documents_
     int pageInDocument;
   };
   struct PageDocument {
@@ -114,48 +130,50 @@ class PagedReport {
     bool head;   // opens with the head, else with the continuation
     bool alone;  // the head alone, up to the rows' table
   };
-  // The steps of Paginate: each row's markup read, the columns' fonts and wrapping from a row of
-  // the markup most rows have, the fonts of each markup's texts, the columns' widths from a sample
-  // of rows fitted to the page, the regular rows sorted into kinds, each kind's height measured,
-  // then the pages planned, laying out the pages with irregular rows. A step that reports
-  // progress gives false when cancelled.
+  // A table row's cells to wrap: by the table row (among the markup's rows of the table) and the
+  // cell's place in it.
+  using CellPlaces = std::vector<std::pair<int, int>>;
+  // The steps of Paginate, each handed the state of the pagination; a step that reports progress
+  // gives false when cancelled.
   struct Pagination;
-  bool ReadMarkups(Pagination& p) const;
-  void ReadColumns(Pagination& p) const;
-  void ReadFonts(Pagination& p) const;
-  bool ChooseWidths(Pagination& p);
-  bool SortRows(Pagination& p);
-  void MeasureKinds(Pagination& p) const;
+  struct Batch;
+  struct Cell;
+  // Lays the rows given out, fifty to a document on the threads: at the widths chosen,
+  // or (before there are any) in open columns, and reads their cells and heights.
+  bool Measure(Pagination& p, const std::vector<int>& rows);
+  void ReadBatch(Pagination& p, Batch& batch) const;
+  // The columns' widths from the cells' needs, and the cells that wrap.
+  void FitWidths(Pagination& p);
+  // Whether the widths hold for every row laid out at them: refit becomes true when they must be
+  // fitted again; again holds the rows with cells that never wrap and must wrap on their own.
+  void Check(Pagination& p, bool& refit, std::set<int>& again);
+  // Where the rows start on the pages, what the table has below its last row, and its width as a
+  // page lays it out; refit becomes true when the widths must be fitted again.
+  bool MeasureHeads(Pagination& p, bool& refit);
   bool PlanPages(Pagination& p);
-  // Lays out the page of rows [row, end) (of regular rows when regular: only the tail's last
-  // page), keeps the rows that lie whole on it and adds its pages; end becomes the end of the
-  // rows kept. False when no row fits below the head: nothing is added then.
-  bool LayOutPage(const Pagination& p, int row, int& end, bool head, bool regular);
   void AddPage(const PageDocument& page, int pages);
   // The page's markup; as drawn, with the cells that wrap on it (wrapped_), else as filled.
   QString PageHtml(const PageDocument& page, bool drawn) const;
-  // The row's markup as drawn: with its cells that wrap (wrapped_).
+  // The row's markup as drawn: with its cells that wrap.
   QString DrawnRow(int row) const;
   // The page's document laid out with the columns' widths.
   std::unique_ptr<QTextDocument> LaidOutPage(const PageDocument& page) const;
-  // The page's document as LaidOutPage gives it; when its table is wider than the page, the
-  // cells that never wrap holding a line wider than their column's room are first set to wrap on
-  // it (wrapped_). Each layout counts among the pages laid out.
-  std::unique_ptr<QTextDocument> LaidOutWithin(const Pagination& p, const PageDocument& page);
   QTextDocument& DocumentOf(int index);
 
   ReportParts parts_;
   bool filled_ = false;
   QString continuation_;  // the head for pages after the first
   QString headAlone_;     // the head's markup before the rows' table
+  // The head and the continuation as drawn: the rows' table's header cells that wrap wrapped.
+  QString drawnHead_, drawnContinuation_;
   QPageLayout layout_;
   int pagedFrom_ = 0;
-  int laidOutPages_ = 0;
+  Columns columns_ = Columns::kWhole;
+  int rowsLaidOutAgain_ = 0;
   int headTable_ = 0;           // the rows' table among the head's tables
   std::vector<double> widths_;  // the rows' table's column widths on every page
-  // The rows wider than those widths where their cells never wrap, with those cells' columns:
-  // they wrap on the row's page.
-  std::map<int, std::vector<int>> wrapped_;
+  // The rows with cells that wrap, and those cells.
+  std::map<int, CellPlaces> wrapped_;
   std::unique_ptr<QTextDocument> whole_;
   std::vector<PageDocument> documents_;
   std::vector<PlannedPage> plan_;

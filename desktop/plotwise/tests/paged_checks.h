@@ -1,8 +1,9 @@
 // Reads a paginated report back page by page, as drawn: the rows of its table whose header row
 // starts with "#", each row's "#" cell in page order, with what is wrong if a row lies across a
 // page's foot, lies on no page that is drawn, a page of the table has no header row, or the
-// table's header stands alone at a page's foot; and what a page draws beyond its right edge. And
-// the report filled from a template, for the tests.
+// table's header stands alone at a page's foot; what a page draws beyond its right edge; and a
+// page that had room for the next page's first row. And the report filled from a template, for
+// the tests.
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
@@ -150,6 +151,39 @@ inline QString DrawnBeyondPage(PagedReport& report, int page) {
                   : QStringLiteral("drawn up to %1 beyond the page's %2")
                         .arg(inside + last + 1)
                         .arg(size.width());
+}
+
+// A page of rows that had room left for the first row of the next page, as the pages are laid
+// out: the page's table ends (with its bottom border) more than that row's height and twice what
+// the table has below its last row's text above the page's foot. Nothing when every page of rows
+// is full. Pages of a document of several pages (a row taller than a page, the tail's) are left
+// out.
+inline QString PageWithRoomLeft(PagedReport& report) {
+  const int pages = report.PageCount();
+  const double height = report.PageSize().height();
+  for (int page = 1; page < pages; ++page) {
+    QTextDocument* document = report.PageSource(page).first;
+    if (document == nullptr || document->pageCount() != 1) continue;
+    QTextTable* table = NumberedTable(*document);
+    if (table == nullptr || table->rows() < 2) continue;
+    const double tableBottom = document->documentLayout()->frameBoundingRect(table).bottom();
+    const double below = tableBottom - RowRect(*document, table, table->rows() - 1).bottom();
+    const QString last = table->cellAt(table->rows() - 1, 0).firstCursorPosition().block().text();
+    QTextDocument* next = report.PageSource(page + 1).first;
+    if (next == nullptr || next == document) continue;
+    QTextTable* nextTable = NumberedTable(*next);
+    if (nextTable == nullptr || nextTable->rows() < 2) continue;
+    const double nextRow = RowRect(*next, nextTable, 1).height();
+    if (tableBottom + nextRow + 2 * below < height - 1) {
+      return QStringLiteral("page %1 (rows up to %2) ends at %3 of %4: room for a row of %5")
+          .arg(page)
+          .arg(last)
+          .arg(tableBottom)
+          .arg(height)
+          .arg(nextRow);
+    }
+  }
+  return {};
 }
 
 }  // namespace plotwise::testing

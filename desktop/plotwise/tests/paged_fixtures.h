@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QtTest>
 #include <cmath>
@@ -154,11 +156,22 @@ inline const QString kTownNames[] = {"Khimki", "Zelenograd", "Solnechnogorsk",  
 inline const QString kLongName = QStringLiteral("Novoye Devyatkino Vsevolozhsky District");
 
 // A route stored in a database and calculated: each point's identifier, name and type, its
-// position, and the correction beacon of the leg from it (none when its identifier is empty).
+// position, and the correction beacon of the leg from it (none when its identifier is empty) with
+// its name (the sample's "Bologoye" when empty).
 struct StoredPoint {
   QString id, name, type;
   double latDegrees, lonDegrees;
   QString beacon;
+  QString beaconName;
+};
+
+// The correction beacons of a real route: on every `every`th leg from leg `first` on, under the
+// identifier and name given.
+struct RouteBeacons {
+  int every = 11;
+  int first = 0;
+  QString id = QStringLiteral("BLG");
+  QString name;
 };
 
 // The sample database's beacon BLG (a VOR-DME).
@@ -175,8 +188,8 @@ inline QString CoordText(double degrees, bool latitude) {
 // A real route of `count` points from Moscow Sheremetyevo to St Petersburg Pulkovo, zigzagging over
 // legs of up to about 1,000 km (so its figures run to four digits and more), named after the
 // towns on the way with a long real name on every 10th point, and the sample's beacon BLG on
-// every 11th leg.
-inline std::vector<StoredPoint> ZigzagRoute(int count) {
+// every 11th leg (or the beacons given).
+inline std::vector<StoredPoint> ZigzagRoute(int count, const RouteBeacons& beacons = {}) {
   std::vector<StoredPoint> points;
   for (int i = 0; i < count; ++i) {
     const double north = 9.2 * ((i * 7919) % 1000) / 1000.0;  // the leg to this point, degrees
@@ -185,7 +198,8 @@ inline std::vector<StoredPoint> ZigzagRoute(int count) {
                       QStringLiteral("Intersection"),
                       50.0 + (i % 2 != 0 ? north / 2 : -north / 2),
                       20.0 + i * 0.05,
-                      i % 11 == 0 ? QStringLiteral("BLG") : QString()};
+                      i % beacons.every == beacons.first ? beacons.id : QString(),
+                      beacons.name};
     if (i == 0) {
       point.id = QStringLiteral("UUEE");
       point.name = QStringLiteral("Moscow Sheremetyevo");
@@ -229,8 +243,9 @@ inline bool StorePoints(const RouteDb& db, qint64 route, const std::vector<Store
             QVariant& known = beacons[stored.beacon];
             if (!known.isValid()) {
               beacon.addBindValue(stored.beacon);
-              beacon.addBindValue(stored.beacon == u"BLG" ? QStringLiteral("Bologoye")
-                                                          : stored.beacon);
+              beacon.addBindValue(!stored.beaconName.isEmpty() ? stored.beaconName
+                                  : stored.beacon == u"BLG"    ? QStringLiteral("Bologoye")
+                                                               : stored.beacon);
               beacon.addBindValue(CoordText(kBlgLat, true));
               beacon.addBindValue(CoordText(kBlgLon, false));
               if (!beacon.exec()) return false;
@@ -249,11 +264,10 @@ inline bool StorePoints(const RouteDb& db, qint64 route, const std::vector<Store
       error);
 }
 
-// The shipped template (with the changes) filled for the points stored as a route of a new
-// database and calculated, as the route editor's Print fills it; nothing when a step fails (with
-// a warning that says why).
+// The template's text filled for the points stored as a route of a new database and calculated,
+// as the route editor's Print fills it; nothing when a step fails (with a warning that says why).
 inline std::optional<ReportParts> CalculatedRouteParts(const std::vector<StoredPoint>& points,
-                                                       const TemplateChanges& changes = {}) {
+                                                       const QString& text) {
   QTemporaryDir dir;
   RouteDb db;
   QString error;
@@ -272,12 +286,18 @@ inline std::optional<ReportParts> CalculatedRouteParts(const std::vector<StoredP
     return std::nullopt;
   }
   const RouteReportOutcome data = RouteReportData(db, english, route);
-  const auto report = ReportTemplate::Parse(ShippedTemplate(changes).toUtf8(), &error);
+  const auto report = ReportTemplate::Parse(text.toUtf8(), &error);
   std::optional<ReportParts> parts =
       data.ok && report ? report->FillParts(data.data, &error) : std::nullopt;
   if (!parts)
     qWarning("the report was not filled: %s%s", qPrintable(data.error), qPrintable(error));
   return parts;
+}
+
+// The shipped template (with the changes) filled so.
+inline std::optional<ReportParts> CalculatedRouteParts(const std::vector<StoredPoint>& points,
+                                                       const TemplateChanges& changes = {}) {
+  return CalculatedRouteParts(points, ShippedTemplate(changes));
 }
 
 // Checks every row of a report whose "#" cells count from 1 once, in order, whole within its
@@ -291,14 +311,40 @@ inline void CheckRows(PagedReport& report, int rows, const PageCheck& alsoCheck 
 }
 
 // CheckRows, and that no page draws anything beyond the page's right edge (the table's right
-// border, a column or a text), each page drawn without the page's clip; and what alsoCheck checks
-// of each page.
+// border, a column or a text), each page drawn without the page's clip; that every page of rows
+// but the last is full (PageWithRoomLeft); and what alsoCheck checks of each page.
 inline void CheckPages(PagedReport& report, int rows, const PageCheck& alsoCheck = {}) {
   CheckRows(report, rows, [&report, &alsoCheck](int page) {
     const QString beyond = DrawnBeyondPage(report, page);
     if (!beyond.isEmpty()) return QStringLiteral("page %1: %2").arg(page).arg(beyond);
     return alsoCheck ? alsoCheck(page) : QString();
   });
+  if (QTest::currentTestFailed()) return;
+  const QString room = PageWithRoomLeft(report);
+  QVERIFY2(room.isEmpty(), qPrintable(room));
+}
+
+// A check of a page of the route report: every cell of the route table's rows but the point's
+// (its name and position) and the beacon's shows its text on one line: figures stay whole.
+inline PageCheck FiguresWhole(PagedReport& report) {
+  return [&report](int page) {
+    QTextTable* table = NumberedTable(*report.PageSource(page).first);
+    if (table == nullptr) return QString();
+    if (table->columns() != 18) return QStringLiteral("%1 columns").arg(table->columns());
+    for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+      for (int column = 0; column < table->columns(); ++column) {
+        if (column == 1 || column == 12) continue;
+        const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+        if (block.layout()->lineCount() != 1) {
+          return QStringLiteral("page %1, %2 on %3 lines")
+              .arg(page)
+              .arg(block.text())
+              .arg(block.layout()->lineCount());
+        }
+      }
+    }
+    return QString();
+  };
 }
 
 // Where a text starts in the document, or a null rect.

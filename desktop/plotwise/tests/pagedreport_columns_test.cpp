@@ -1,6 +1,6 @@
 // The columns of a route report on its pages, with the shipped template as it comes and as a user
 // edits it: the table, its right border and every column within the page on every page, a long
-// name wrapping on its page; the widths from every row's texts; a short and a long report paged
+// name wrapping on its page; the widths from every row's cells; a short and a long report paged
 // alike.
 #include <QAbstractTextDocumentLayout>
 #include <QPrinter>
@@ -14,9 +14,9 @@
 #include <QTextTable>
 #include <QtTest>
 #include <cmath>
-#include <map>
 #include <random>
 
+#include "event_waits.h"
 #include "export/reportexport.h"
 #include "paged_checks.h"
 #include "paged_fixtures.h"
@@ -24,28 +24,15 @@
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::CheckPages;
 using plotwise::testing::kTownNames;
 using plotwise::testing::NumberedTable;
 using plotwise::testing::PointRow;
 using plotwise::testing::RoutePoints;
-using plotwise::testing::RowRect;
 using plotwise::testing::ShippedParts;
 using plotwise::testing::ShippedTemplate;
 
-namespace {
-
-// The height of each row of the "#" table of the document, by its "#" cell.
-void AddRowHeights(QTextDocument& document, std::map<QString, double>& heights) {
-  QTextTable* table = NumberedTable(document);
-  if (table == nullptr) return;
-  for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
-    const QString number = table->cellAt(row, 0).firstCursorPosition().block().text();
-    heights[number] = RowRect(document, table, row).height();
-  }
-}
-
-}  // namespace
 
 class PagedReportColumnsTest : public QObject {
   Q_OBJECT
@@ -97,7 +84,7 @@ class PagedReportColumnsTest : public QObject {
       QVERIFY(report.Print(&pdf));
       QProcess pdftotext;
       pdftotext.start(QStandardPaths::findExecutable("pdftotext"), {pdf.outputFileName(), "-"});
-      QVERIFY(pdftotext.waitForFinished(60000));
+      QVERIFY(pdftotext.waitForFinished(kEventWaitMs));
       const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
       QCOMPARE(printed.count(u'\f'), report.PageCount());
       QStringList lastColumn, expected;
@@ -122,10 +109,11 @@ class PagedReportColumnsTest : public QObject {
   }
 
   // Rows whose markup varies at random (classes on the row and its cells, a style's font size on
-  // a cell that wraps, a bold id with a class, an italic name, spans, ids), the widest name near
-  // the end: the columns' widths come from every row's texts, the later rows' wider numbers
-  // included, so that no row is taller than in Qt's layout of the whole document and the pages
-  // are no more, give or take a few.
+  // a cell that wraps, a bold id with a class, an italic name, spans, ids), the widest name and
+  // the widest figures near the end: the columns' widths come from every row's cells as Qt lays
+  // them out, whatever their markup, so that every column lies within every page, every row lies
+  // whole within its page, every page is full, and every figure (the late wide ones too) stays
+  // whole where the page holds the columns.
   void widthsSeeEveryRowsTextWhateverItsMarkup() {
     const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
     const QString text = ShippedTemplate(
@@ -137,7 +125,7 @@ class PagedReportColumnsTest : public QObject {
          {"{{FRDB1.LAT}}", "<span class=\"{{FRDB1.Type}}\">{{FRDB1.LAT}}</span>"},
          {style, style + "td.VOR { font-size: 9pt; }\nb.NDB { font-size: 9pt; }\n"
                          "span.VOR { font-size: 8pt; }\ntr.NDB { color: #333; }\n"}});
-    constexpr int kRows = 400;
+    constexpr int kRows = 300;
     std::mt19937 random(1471);
     std::vector<PointRow> points = RoutePoints(kRows);
     const QString types[] = {"Intersection", "VOR", "NDB"};
@@ -149,36 +137,15 @@ class PagedReportColumnsTest : public QObject {
       point["Name"] = kTownNames[i % std::size(kTownNames)];
       point["ID_1"] = i % 11 == 0 ? QVariant(QStringLiteral("BLG")) : QVariant();
     }
-    points[380]["Name"] = QStringLiteral("Vyshny Volochyok Station");
-    ReportParts parts = ShippedParts(text, points);
-    const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
+    points[280]["Name"] = QStringLiteral("Vyshny Volochyok Station");
+    points[290]["Dm"] = -123456.25;
+    points[291]["MPU"] = 12345.5;
     const QPageLayout layout = DefaultReportPageLayout();
-    PagedReport report(std::move(parts), layout);
+    PagedReport report(ShippedParts(text, points), layout);
     QVERIFY(report.Paginate(layout));
-    std::map<QString, double> paged, whole;
-    CheckPages(report, kRows, [&](int page) {
-      AddRowHeights(*report.PageSource(page).first, paged);
-      return QString();
-    });
-    if (QTest::currentTestFailed()) return;
-    const auto document = MakeReportDocument(html, layout);
-    AddRowHeights(*document, whole);
-    QCOMPARE(paged.size(), size_t{kRows});
-    QCOMPARE(whole.size(), size_t{kRows});
-    int taller = 0;
-    QString first;
-    for (const auto& [number, height] : paged) {
-      if (height > whole[number] + 0.5) {
-        if (taller++ == 0) {
-          first =
-              QStringLiteral("row %1: %2 against %3").arg(number).arg(height).arg(whole[number]);
-        }
-      }
-    }
-    QVERIFY2(taller == 0, qPrintable(QStringLiteral("%1 rows taller, %2").arg(taller).arg(first)));
-    const int pages = report.PageCount(), wholePages = document->pageCount();
-    QVERIFY2(pages <= wholePages + std::max(1, wholePages * 4 / 100),
-             qPrintable(QStringLiteral("%1 pages against %2").arg(pages).arg(wholePages)));
+    QVERIFY(report.ColumnsOnPages() != PagedReport::Columns::kCut);
+    const bool whole = report.ColumnsOnPages() == PagedReport::Columns::kWhole;
+    CheckPages(report, kRows, whole ? testing::FiguresWhole(report) : testing::PageCheck());
   }
 
   // Routes of short town names with a correction beacon on every 11th leg (so the last columns

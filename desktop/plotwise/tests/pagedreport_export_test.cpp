@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "event_waits.h"
 #include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
@@ -20,6 +21,7 @@
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::kPagedFrom;
 using plotwise::testing::Parts;
@@ -182,7 +184,7 @@ class PagedReportExportTest : public QObject {
     ReportPreview preview(std::move(report), state, prompter, nullptr);
     preview.SetFileOpener([](const QUrl&) { return true; });
     preview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, kEventWaitMs));
     const QString path = dir.filePath("route.out");
     preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
     preview.Action(action)->trigger();

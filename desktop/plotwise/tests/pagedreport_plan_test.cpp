@@ -1,7 +1,7 @@
-// Long route reports planned from their rows' text: real routes with the shipped template as it
-// comes and with the edits users make most, a page or two laid out to measure the rows, every row
-// once, in order, whole within its page, nothing beyond the page's right edge; a first point whose
-// name fits no column changes nothing after page 1.
+// Long route reports planned from Qt's layout of their rows: real routes with the shipped template
+// as it comes and with the edits users make most, every row once, in order, whole within its
+// page, every page of rows full, nothing beyond the page's right edge; a first point whose name
+// fits no column changes nothing after page 1.
 #include <QTextDocument>
 #include <QtTest>
 
@@ -25,8 +25,7 @@ class PagedReportPlanTest : public QObject {
  private slots:
   // A real route (town names, some far longer than the others; a correction beacon "BLG" on
   // every 11th leg) with the shipped template as it comes and with each edit a user makes to it:
-  // its pages are planned from the rows' text (a page or two laid out to measure the rows), every
-  // row once, whole within its page, no column beyond it.
+  // every row once, whole within its page, every page full, no column beyond the page.
   void realRoutesAndEditedTemplatesArePlanned_data() {
     QTest::addColumn<TemplateChanges>("changes");
     QTest::newRow("as shipped") << TemplateChanges{};
@@ -51,14 +50,12 @@ class PagedReportPlanTest : public QObject {
     PagedReport report(ShippedParts(ShippedTemplate(changes), points), layout);
     QVERIFY(report.Paginate(layout));
     QVERIFY(report.Paged());
-    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
     CheckPages(report, kRows);
   }
 
   // A first point whose name cannot fit its column in any font (too wide for a cell that keeps
-  // its lines whole) neither widens every page's column nor sends the pages to be laid out: the
-  // name wraps on page 1, within the page, and the other pages are planned from the rows' text
-  // and hold the rows of the report with a short first name, one page on.
+  // its lines whole) does not widen every page's column: the name wraps on page 1, within the
+  // page, and the other pages hold the rows of the report with a short first name, one page on.
   void oneOddFirstRowKeepsThePagesPlanned() {
     const QPageLayout layout = DefaultReportPageLayout();
     const QString text = ShippedTemplate();
@@ -71,7 +68,6 @@ class PagedReportPlanTest : public QObject {
       points[0]["Name"] = name;
       PagedReport report(ShippedParts(text, points), layout);
       QVERIFY(report.Paginate(layout));
-      QVERIFY2(report.LaidOutPages() <= 4, qPrintable(QString::number(report.LaidOutPages())));
       CheckPages(report, kRows);
       if (QTest::currentTestFailed()) return;
       pageRows.push_back(report.PageRows());

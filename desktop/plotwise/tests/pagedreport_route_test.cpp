@@ -17,6 +17,7 @@
 using namespace plotwise;
 using plotwise::testing::CalculatedRouteParts;
 using plotwise::testing::CheckPages;
+using plotwise::testing::FiguresWhole;
 using plotwise::testing::NumberedTable;
 using plotwise::testing::ZigzagRoute;
 
@@ -27,8 +28,8 @@ class PagedReportRouteTest : public QObject {
   // A real route of 2,000 points (legs of up to about 1,000 km, a long real name on every 10th
   // point, the sample's BLG on every 11th leg) calculated and paginated as Print does: the table,
   // its border and every column within the page on every page, every figure whole on its line (a
-  // long name wraps on its page instead), every row once, in order, whole within its page, the
-  // pages planned from the rows' text.
+  // long name wraps on its page instead), every row once, in order, whole within its page, every
+  // page of rows full.
   void aLongRealRouteKeepsEveryColumnOnEveryPage() {
     constexpr int kPoints = 2000;
     std::optional<ReportParts> parts = CalculatedRouteParts(ZigzagRoute(kPoints));
@@ -36,7 +37,7 @@ class PagedReportRouteTest : public QObject {
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport report(std::move(*parts), layout);
     QVERIFY(report.Paginate(layout));
-    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
+    QVERIFY(report.ColumnsOnPages() != PagedReport::Columns::kCut);
     CheckPages(report, kPoints, FiguresWhole(report));
   }
 
@@ -47,37 +48,14 @@ class PagedReportRouteTest : public QObject {
     constexpr int kPoints = 400;
     std::optional<ReportParts> parts = CalculatedRouteParts(
         ZigzagRoute(kPoints),
-        {{"<td>{{FRDB1.ID_1}}</td>", "<td class=\"w\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}});
+        testing::TemplateChanges{
+            {"<td>{{FRDB1.ID_1}}</td>", "<td class=\"w\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}});
     QVERIFY(parts.has_value());
     QVERIFY(parts->rows.join(QString()).contains(QStringLiteral("BLG Bologoye")));
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport report(std::move(*parts), layout);
     QVERIFY(report.Paginate(layout));
     CheckPages(report, kPoints, FiguresWhole(report));
-  }
-
- private:
-  // A check of a page of the route report: every cell of the route table's rows but the point's
-  // (its name and position) and the beacon's shows its text on one line.
-  static testing::PageCheck FiguresWhole(PagedReport& report) {
-    return [&report](int page) {
-      QTextTable* table = NumberedTable(*report.PageSource(page).first);
-      if (table == nullptr) return QString();
-      if (table->columns() != 18) return QStringLiteral("%1 columns").arg(table->columns());
-      for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-          if (column == 1 || column == 12) continue;
-          const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
-          if (block.layout()->lineCount() != 1) {
-            return QStringLiteral("page %1, %2 on %3 lines")
-                .arg(page)
-                .arg(block.text())
-                .arg(block.layout()->lineCount());
-          }
-        }
-      }
-      return QString();
-    };
   }
 };
 

@@ -1,8 +1,8 @@
-// Route reports of templates users make, planned from their rows' text: rows of their own markup
-// (a class or a style filled from a value), names that wrap, a class that sets some rows' points
-// in another size, a long word in every row with a class of its own on each row, and the sample's
-// airports and waypoints. Each markup's rows measured apart, a page or two laid out, every row
-// once, in order, whole within its page, nothing beyond the page's right edge.
+// Route reports of templates users make: rows of their own markup (a class or a style filled from
+// a value), names that wrap, a class that sets some rows' points in another size, a long word in
+// every row with a class of its own on each row, and the sample's airports and waypoints. Every
+// row once, in order, whole within its page, every page of rows full, nothing beyond the page's
+// right edge.
 #include <QTextDocument>
 #include <QtTest>
 #include <random>
@@ -26,8 +26,8 @@ class PagedReportTemplatesTest : public QObject {
  private slots:
   // Rows whose markup varies with their values (a class or a style filled from a column, on the
   // cell, the row, the bold text or a span; long words in cells that keep their lines whole and
-  // in cells that wrap): each markup's rows measured apart, every row once, in order, whole
-  // within its page, nothing beyond the page.
+  // in cells that wrap): every row once, in order, whole within its page, nothing beyond the
+  // page.
   void rowsOfTheirOwnMarkupStayWholeAndInOrder_data() {
     using Changes = TemplateChanges;
     QTest::addColumn<Changes>("changes");
@@ -74,7 +74,6 @@ class PagedReportTemplatesTest : public QObject {
     }
     PagedReport report(ShippedParts(text, points), layout);
     QVERIFY(report.Paginate(layout));
-    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
     CheckPages(report, rows);
   }
 
@@ -82,8 +81,7 @@ class PagedReportTemplatesTest : public QObject {
   // sample's airport under its own name over the sample's waypoints (every 7th a VOR, a beacon on
   // every other leg), a class that sets some rows' points in another size, a 58-letter word in
   // every row with a class of its own on each row (in a cell that wraps or in the point's, which
-  // never wraps): each planned from its rows' text, a page or two laid out, every row once, in
-  // order, whole within its page, nothing beyond the page.
+  // never wraps): every row once, in order, whole within its page, nothing beyond the page.
   void userTemplatesAndSampleRoutesArePlanned_data() {
     QTest::addColumn<TemplateChanges>("changes");
     QTest::addColumn<QString>("route");
@@ -142,7 +140,6 @@ class PagedReportTemplatesTest : public QObject {
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport report(ShippedParts(ShippedTemplate(changes), points), layout);
     QVERIFY(report.Paginate(layout));
-    QVERIFY2(report.LaidOutPages() <= 3, qPrintable(QString::number(report.LaidOutPages())));
     CheckPages(report, kRows);
   }
 };

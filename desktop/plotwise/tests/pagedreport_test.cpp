@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 
+#include "event_waits.h"
 #include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
@@ -34,6 +35,7 @@
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::kPagedFrom;
 using plotwise::testing::Number;
@@ -180,20 +182,28 @@ class PagedReportTest : public QObject {
     QVERIFY2(alone > 0, "no space left the header at the foot of page 1");
   }
 
+  // Cancelled at any step, the pagination stops at once: no step is told after it. 3000 rows are
+  // laid out fifty at a time, so that there are some sixty steps.
   void cancelledPaginationStopsAtOnce_data() {
     QTest::addColumn<int>("cancelAt");
     QTest::newRow("at the start") << 0;
-    QTest::newRow("while reading the rows") << 2;
-    QTest::newRow("while judging the rows") << 6;
-    QTest::newRow("while laying out the pages") << 12;
+    QTest::newRow("while measuring a sample of the rows") << 1;
+    QTest::newRow("while laying out the rows") << 12;
+    QTest::newRow("later while laying out the rows") << 50;
   }
   void cancelledPaginationStopsAtOnce() {
     QFETCH(int, cancelAt);
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport report(Parts(3000, {}), layout, kPagedFrom);
-    int calls = 0;
-    QVERIFY(!report.Paginate(layout, [&](int, int) { return calls++ < cancelAt; }));
+    int calls = 0, last = -1;
+    bool inOrder = true;
+    QVERIFY(!report.Paginate(layout, [&](int done, int total) {
+      inOrder = inOrder && done >= last && done < total;
+      last = done;
+      return calls++ < cancelAt;
+    }));
     QCOMPARE(calls, cancelAt + 1);
+    QVERIFY(inOrder);
   }
 
   void pdfExportHasThePreviewsPagesAndEveryRowOnce() {
@@ -212,7 +222,7 @@ class PagedReportTest : public QObject {
     ReportPreview preview(std::move(report), state, prompter, nullptr);
     preview.SetFileOpener([](const QUrl&) { return true; });
     preview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, kEventWaitMs));
     QCOMPARE(preview.Preview()->pageCount(), pages);
     const QString path = dir.filePath("route.pdf");
     preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
@@ -220,7 +230,7 @@ class PagedReportTest : public QObject {
     QVERIFY2(prompter.errors.isEmpty(), qPrintable(prompter.errors.join('|')));
     QProcess text;
     text.start(pdftotext, {"-layout", path, "-"});
-    QVERIFY(text.waitForFinished(60000));
+    QVERIFY(text.waitForFinished(kEventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QCOMPARE(printed.count(u'\f'), pages);
     // Every row's identifier once, in order; the header on every page; the tail once.
@@ -260,7 +270,7 @@ class PagedReportTest : public QObject {
     QVERIFY(report.Print(&pdf, {}, pdf.fromPage(), pdf.toPage()));
     QProcess text;
     text.start(pdftotext, {"-layout", pdf.outputFileName(), "-"});
-    QVERIFY(text.waitForFinished(60000));
+    QVERIFY(text.waitForFinished(kEventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QCOMPARE(printed.count(u'\f'), 2);
     QVERIFY(!printed.contains("TITLE Long route"));
@@ -284,7 +294,7 @@ class PagedReportTest : public QObject {
       return true;
     });
     preview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, kEventWaitMs));
     const QString path = dir.filePath("route.pdf");
     preview.SetSaveNameChooser([path](ReportPreview::ExportKind, QWidget*) { return path; });
     // Cancel as soon as the export's progress box is there, whether it shows by then or not.

@@ -197,11 +197,77 @@ class ReportExportTest : public QObject {
         << "<head><META CONTENT='text/html; Charset = \"utf-8\"' HTTP-EQUIV=Content-Type>";
     QTest::newRow("only a document type") << "<!DOCTYPE html><body><p>"
                                           << "<!DOCTYPE html>" + meta + "<body><p>";
+    // A quote left open is no declaration, as a browser's first scan takes it (the value runs on
+    // into the markup after it, or off its end): the head stays as written, and the export's own
+    // declaration comes first.
+    QTest::newRow("a quote left open")
+        << "<html><head><meta charset=\"windows-1251><title>Route</title><style>td.n { }</style>"
+           "</head><body><table border=\"1\">"
+        << "<html><head>" + meta +
+               "<meta charset=\"windows-1251><title>Route</title><style>td.n { }</style>"
+               "</head><body><table border=\"1\">";
+    // No place within the first 1,024 bytes a browser reads for the encoding (a kilobyte of
+    // comment before the document type, which must come first): the template's declaration made
+    // UTF-8 where it is, or, without one, the export's after the document type.
+    const QString note = "<!-- " + QString(1100, u'n') + " -->";
+    QTest::newRow("a kilobyte of comment before the document type")
+        << note + "<!DOCTYPE html><html><head><meta charset=\"cp1251\"><title>"
+        << note + "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>";
+    QTest::newRow("a kilobyte of comment before the document type, no declaration")
+        << note + "<!DOCTYPE html><html><head><title>"
+        << note + "<!DOCTYPE html>" + meta + "<html><head><title>";
+    QTest::newRow("a quote left open to the end")
+        << "<html><head><meta charset=\"windows-1251><title>Route</title>"
+        << "<html><head>" + meta + "<meta charset=\"windows-1251><title>Route</title>";
+    QTest::newRow("a quote left open in a content")
+        << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+           "charset=windows-1251><title>Route</title><p class=\"a\">"
+        << "<html><head>" + meta +
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; "
+               "charset=windows-1251><title>Route</title><p class=\"a\">";
   }
   void htmlExportDeclaresUtf8() {
     QFETCH(QString, head);
     QFETCH(QString, expected);
     QCOMPARE(WithCharset(head), expected);
+  }
+
+  // A browser reads the first 1,024 bytes of a file for its encoding: however long a comment
+  // before the document's opening or its head's (in letters of two bytes or one), the export's
+  // declaration lies whole within them, the rest of the head as written; a declaration of the
+  // template's beyond them gets the export's own within them as well.
+  void htmlExportsDeclarationLiesWithinTheFirstKilobyte_data() {
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("before");  // the markup before the export's declaration
+    const QString note = "<!-- " + QString(3200, u'n') + " -->";
+    const QString cyrillic = "<!-- " + QString(600, QChar(0x0416)) + " -->";
+    QTest::newRow("a long comment before the document")
+        << "<!DOCTYPE html>\n" + note + "\n<html><head><title>Route</title>"
+        << "<!DOCTYPE html>";
+    QTest::newRow("a long comment before the head")
+        << "<!DOCTYPE html><html lang=\"ru\">" + note + "<head><title>Route</title>"
+        << "<!DOCTYPE html><html lang=\"ru\">";
+    QTest::newRow("a comment of two-byte letters before the head")
+        << "<!DOCTYPE html><html>" + cyrillic + "<head><title>Route</title>"
+        << "<!DOCTYPE html><html>";
+    QTest::newRow("a long comment without a document type") << note + "<html><head><title>"
+                                                              << QString();
+    QTest::newRow("a code page declared beyond the first bytes")
+        << "<!DOCTYPE html>" + note + "<html><head><meta charset=\"windows-1251\"><title>"
+        << "<!DOCTYPE html>";
+  }
+  void htmlExportsDeclarationLiesWithinTheFirstKilobyte() {
+    QFETCH(QString, head);
+    QFETCH(QString, before);
+    const QByteArray meta = "<meta charset=\"utf-8\">";
+    const QByteArray exported = WithCharset(head).toUtf8();
+    const qsizetype at = exported.indexOf(meta);
+    QVERIFY2(at >= 0 && at + meta.size() <= 1024, qPrintable(QString::number(at)));
+    QCOMPARE(exported.left(at), before.toUtf8());
+    // Else the head as written, but that a code page declared becomes UTF-8.
+    QByteArray rest = exported;
+    rest.remove(at, meta.size());
+    QCOMPARE(rest, head.toUtf8().replace("windows-1251", "utf-8"));
   }
 
   // A route report from a template carried over from a Windows code page, with Russian names: its

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 
+#include "event_waits.h"
 #include "export/reportexport.h"
 #include "fake_prompter.h"
 #include "main/appstate.h"
@@ -33,6 +34,7 @@
 #include "report/reporttemplate.h"
 
 using namespace plotwise;
+using desktop::testing::kEventWaitMs;
 using plotwise::testing::FakePrompter;
 using plotwise::testing::FilledParts;
 using plotwise::testing::PagedRows;
@@ -175,7 +177,7 @@ class ReportPreviewLongTest : public QObject {
     auto preview = std::make_unique<ReportPreview>(std::move(report), state_, *prompter_);
     preview->SetFileOpener([](const QUrl&) { return true; });
     preview->show();
-    if (!QTest::qWaitForWindowExposed(preview.get())) return nullptr;
+    if (!QTest::qWaitForWindowExposed(preview.get(), kEventWaitMs)) return nullptr;
     return preview;
   }
   // Exports the preview to JPEG through its action, under the name `name` in the test's folder.
