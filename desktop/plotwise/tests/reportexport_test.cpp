@@ -316,10 +316,10 @@ class ReportExportTest : public QObject {
   }
 
   // The Excel export of a long report is written to its file as it is made: the file is the
-  // whole document's spreadsheet. So it is where a row proves, past the first hundreds, not to be
-  // readable apart (it closes the rows' table and opens another with a row of its own): the file
-  // is then written anew from the whole document. Cancelled at any step, or failing (a full
-  // disk), the old file stays.
+  // whole document's spreadsheet. So it is where a row past the first hundreds is not a row of
+  // the rows' table alone (it closes the table and opens another with a row of its own): the
+  // pagination then lays the report out whole, and the export reads the whole document.
+  // Cancelled at any step, or failing (a full disk), the old file stays.
   void spreadsheetFileIsWrittenAsItIsMade_data() {
     QTest::addColumn<int>("closingRow");  // the row that closes the rows' table, or -1
     QTest::newRow("rows read apart") << -1;
@@ -340,14 +340,17 @@ class ReportExportTest : public QObject {
     const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
     PagedReport report(std::move(parts), layout, 100);
     QVERIFY(report.Paginate(layout));
-    QVERIFY(report.ReadingByRows().usable);
+    QCOMPARE(report.ReadingByRows().usable, closingRow < 0);
     const QByteArray expected = ReportSpreadsheetBytes(*MakeReportDocument(html, layout));
     // The figures, the header and the rows; a blank row between tables.
     QCOMPARE(expected.count("<ss:Row>"), 1 + 1 + 1500 + (closingRow >= 0 ? 1 : 0));
     QCOMPARE(expected.count("<ss:Row/>"), closingRow >= 0 ? 2 : 1);
 
     QString error;
-    for (int cancelAt : {0, 1, 3}) {
+    // Read by rows the export takes a step a few hundred rows; read whole, two steps in all.
+    const std::vector<int> cancelPoints =
+        closingRow < 0 ? std::vector<int>{0, 1, 3} : std::vector<int>{0, 1};
+    for (int cancelAt : cancelPoints) {
       int calls = 0;
       QCOMPARE(WriteReportSpreadsheetFile(
                    report, path, [&](int, int) { return calls++ < cancelAt; }, &error),
