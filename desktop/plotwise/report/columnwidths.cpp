@@ -37,10 +37,42 @@ std::vector<double> WholeWidths(const std::vector<double>& widths, const std::ve
   return whole;
 }
 
+// The widths between low and high (each low[i] <= high[i]) that take the total together, the
+// widest narrowed to one width t and none below its low: the t at which the columns together take
+// the total, found between the widths where a column starts or stops narrowing. The total lies
+// between the sums of low and of high.
+std::vector<double> NarrowedWidest(const std::vector<double>& low, const std::vector<double>& high,
+                                   double total) {
+  const size_t count = low.size();
+  auto taken = [&](double t) {
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += std::clamp(t, low[i], high[i]);
+    return sum;
+  };
+  std::vector<double> bends = low;
+  bends.insert(bends.end(), high.begin(), high.end());
+  std::sort(bends.begin(), bends.end());
+  double t = bends.front();
+  for (size_t k = 1; k < bends.size(); ++k) {
+    const double at = taken(bends[k]);
+    if (at >= total) {
+      // Linear between the two bends.
+      const double before = taken(bends[k - 1]);
+      t = at > before ? bends[k - 1] + (bends[k] - bends[k - 1]) * (total - before) / (at - before)
+                      : bends[k - 1];
+      break;
+    }
+    t = bends[k];
+  }
+  std::vector<double> narrowed(count);
+  for (size_t i = 0; i < count; ++i) narrowed[i] = std::clamp(t, low[i], high[i]);
+  return narrowed;
+}
+
 }  // namespace
 
 ColumnFit FitColumns(const std::vector<double>& minimum, const std::vector<double>& natural,
-                     double room, double wanted) {
+                     double room, double wanted, const std::vector<std::vector<double>>& steps) {
   ColumnFit fit;
   const size_t count = minimum.size();
   if (count == 0) return fit;
@@ -63,31 +95,22 @@ ColumnFit FitColumns(const std::vector<double>& minimum, const std::vector<doubl
     return fit;
   }
   if (lowSum <= total) {
-    // The widest narrowed to one width t, none below its minimum: the t at which the columns
-    // together take the total, found between the widths where a column starts or stops narrowing.
-    auto taken = [&](double t) {
-      double sum = 0;
-      for (size_t i = 0; i < count; ++i) sum += std::clamp(t, low[i], high[i]);
-      return sum;
-    };
-    std::vector<double> bends = low;
-    bends.insert(bends.end(), high.begin(), high.end());
-    std::sort(bends.begin(), bends.end());
-    double t = bends.front();
-    for (size_t k = 1; k < bends.size(); ++k) {
-      const double at = taken(bends[k]);
-      if (at >= total) {
-        // Linear between the two bends.
-        const double before = taken(bends[k - 1]);
-        t = at > before ? bends[k - 1] + (bends[k] - bends[k - 1]) * (total - before) / (at - before)
-                        : bends[k - 1];
-        break;
+    // The steps from the natural widths down to the minimums, each within the one before: the
+    // columns narrowed between the last step that does not fit and the first that does.
+    std::vector<std::vector<double>> ladder{high};
+    for (const std::vector<double>& step : steps) {
+      std::vector<double> widths(count);
+      for (size_t i = 0; i < count; ++i) {
+        const double width = std::ceil((i < step.size() ? step[i] : 0.0) - 1e-9);
+        widths[i] = std::clamp(width, low[i], ladder.back()[i]);
       }
-      t = bends[k];
+      ladder.push_back(std::move(widths));
     }
-    std::vector<double> narrowed(count);
-    for (size_t i = 0; i < count; ++i) narrowed[i] = std::clamp(t, low[i], high[i]);
-    fit.widths = WholeWidths(narrowed, low, high, total);
+    ladder.push_back(low);
+    size_t k = 1;
+    while (Sum(ladder[k]) > total) ++k;
+    const std::vector<double> narrowed = NarrowedWidest(ladder[k], ladder[k - 1], total);
+    fit.widths = WholeWidths(narrowed, ladder[k], ladder[k - 1], total);
     return fit;
   }
   // The minimums do not fit: shares in proportion to them.

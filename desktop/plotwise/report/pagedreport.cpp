@@ -81,9 +81,20 @@ std::pair<qsizetype, qsizetype> HeadPlaces(const QString& head) {
   return {bodyEnd, open.empty() ? qsizetype{-1} : open.back()};
 }
 
-// The start tags of the cells given of a table's rows, and of everything within those cells, as
-// HtmlScan reads the markup: from the table's opening tag at tableStart, or (tableStart -1) in
-// markup that is some of a table's rows. A cell before any <tr> is in the first row.
+// An element that never holds text (HTML's void elements).
+bool VoidElement(QStringView name) {
+  static constexpr std::u16string_view kVoid[] = {u"area", u"base", u"br", u"col", u"embed",
+                                                  u"hr", u"img", u"input", u"link", u"meta",
+                                                  u"source", u"track", u"wbr"};
+  return std::find(std::begin(kVoid), std::end(kVoid),
+                   std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
+                                       static_cast<size_t>(name.size()))) != std::end(kVoid);
+}
+
+// The start tags of the cells given of a table's rows, and of the elements within those cells
+// that hold text, as HtmlScan reads the markup: from the table's opening tag at tableStart, or
+// (tableStart -1) in markup that is some of a table's rows. A cell before any <tr> is in the first
+// row.
 std::vector<qsizetype> CellTags(const QString& html, qsizetype tableStart,
                                 const std::vector<std::pair<int, int>>& cells) {
   std::vector<qsizetype> starts;
@@ -115,7 +126,10 @@ std::vector<qsizetype> CellTags(const QString& html, qsizetype tableStart,
         ++depth;
       }
     }
-    if (inside && !tag->endTag) starts.push_back(tag->start);
+    // The cell's elements that hold text, each of which may keep its lines by a style of its
+    // own; not an element that holds none (a line break given a style of white-space is no
+    // longer a line break to Qt).
+    if (inside && !tag->endTag && !VoidElement(tag->name)) starts.push_back(tag->start);
   }
   return starts;
 }
@@ -464,12 +478,26 @@ struct PagedReport::Pagination {
   bool Wrappable(const Cell& cell, int row) const {
     return unwrappable.count({row, {cell.tableRow, cell.place}}) == 0;
   }
+  // What a cell needs of its columns with its words whole: its widest word, or of one that never
+  // wraps, its line (its runs once it may wrap at its blanks).
+  double Words(const Cell& cell, int row) const {
+    return cell.frames                                              ? cell.need
+           : cell.wrapping || (cell.nowrap && Wrappable(cell, row)) ? cell.runs
+                                                                    : cell.word;
+  }
+  // Whether a cell is a caption of the header that may break between letters at any level: it
+  // gives way before any cell of the rows (a caption broken costs a line once a page, a word of
+  // the rows a line on every row of its column). One that never wraps keeps its line until such
+  // cells may wrap.
+  bool Caption(const Cell& cell, int level, int row) const {
+    return row < 0 && !cell.frames &&
+           !(cell.nowrap && (level == kAsWritten || !Wrappable(cell, row)));
+  }
   // What a cell of the row (-1: of the header) needs of its columns at a level.
   double Needs(const Cell& cell, int level, int row) const {
     const double floor = cell.around + 1;
-    const double words = cell.frames                                          ? cell.need
-                         : cell.wrapping || (cell.nowrap && Wrappable(cell, row)) ? cell.runs
-                                                                                  : cell.word;
+    if (Caption(cell, level, row)) return floor;
+    const double words = Words(cell, row);
     switch (level) {
       case kAsWritten:
         return cell.frames ? cell.need : cell.word;
@@ -669,9 +697,10 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
     html += DrawnRow(batch.rows.back());
     expected += p.tableRows[static_cast<size_t>(batch.rows.back())];
   }
-  // Lines wrapped at words only (so that a word wider than its column shows), but where the
-  // columns are too narrow for them: there as the pages wrap them.
-  const auto document = Measuring(html, open || p.level <= kWrapsAtBlanks);
+  // In open columns, lines wrapped at words only (so that a line longer than a page shows); at
+  // the widths, as the pages wrap them (a header's caption narrower than its words breaks there;
+  // a row's word wider than its column shows in its cell's needs).
+  const auto document = Measuring(html, open);
   QTextTable* table = TableOf(*document, 0);
   if (table == nullptr || table->rows() != expected) {
     batch.ok = false;
@@ -913,7 +942,9 @@ void PagedReport::FitWidths(Pagination& p) {
   // What each column's cells (of the rows laid out, and the header's) need at each level, and
   // their widest lines: a cell spanning columns shared among them.
   std::vector<std::vector<double>> least(kPastThePage, std::vector<double>(columns, 0.0));
-  std::vector<double> natural(columns, 0.0);
+  // The widest lines of all cells, of the rows' cells alone, and the header's captions with their
+  // words whole.
+  std::vector<double> natural(columns, 0.0), rowsNatural(columns, 0.0), captions(columns, 0.0);
   const auto add = [&](const Cell& cell, int row) {
     for (int level = kAsWritten; level < kPastThePage; ++level) {
       const double needs = p.Needs(cell, level, row) / cell.span;
@@ -922,9 +953,12 @@ void PagedReport::FitWidths(Pagination& p) {
         at = std::max(at, needs);
       }
     }
+    const bool caption = p.Caption(cell, kAsWritten, row);
     for (int c = cell.column; c < cell.column + cell.span && c < p.columns; ++c) {
-      natural[static_cast<size_t>(c)] =
-          std::max(natural[static_cast<size_t>(c)], static_cast<double>(cell.need) / cell.span);
+      const size_t at = static_cast<size_t>(c);
+      natural[at] = std::max(natural[at], static_cast<double>(cell.need) / cell.span);
+      if (!caption) rowsNatural[at] = std::max(rowsNatural[at], static_cast<double>(cell.need) / cell.span);
+      if (caption) captions[at] = std::max(captions[at], p.Words(cell, row) / cell.span);
     }
   };
   for (const Cell& cell : p.header) add(cell, -1);
@@ -966,9 +1000,20 @@ void PagedReport::FitWidths(Pagination& p) {
       break;
     }
     const std::vector<double>& floor = least[static_cast<size_t>(p.level)];
-    fit = p.level <= kWrapsAtBlanks
-              ? FitColumns(floor, natural, room, wanted)
-              : FitColumns(floor, least[kWrapsAtBlanks], room);
+    if (p.level <= kWrapsAtBlanks) {
+      // The header's captions give way first: wrapped at their blanks, then broken between
+      // letters, down to the rows' widest lines; only then are the rows' cells narrowed.
+      std::vector<double> captionsWrapped(columns);
+      for (size_t c = 0; c < columns; ++c) captionsWrapped[c] = std::max(rowsNatural[c], captions[c]);
+      fit = FitColumns(floor, natural, room, wanted, {captionsWrapped, rowsNatural});
+    } else {
+      // Every word whole, the captions' too, down to the rows' words whole; then below them.
+      std::vector<double> wordsWhole(columns);
+      for (size_t c = 0; c < columns; ++c) {
+        wordsWhole[c] = std::max(least[kWrapsAtBlanks][c], captions[c]);
+      }
+      fit = FitColumns(floor, wordsWhole, room, 0, {least[kWrapsAtBlanks]});
+    }
     if (fit.withinMinimums) break;
   }
   widths_ = fit.widths;
@@ -1060,7 +1105,7 @@ bool PagedReport::MeasureHeads(Pagination& p, bool& refit) {
   const QString first = DrawnRow(0);
   const int made = p.tableRows[0];
   {
-    const auto document = Measuring(drawnContinuation_ + first + first, p.level <= kWrapsAtBlanks);
+    const auto document = Measuring(drawnContinuation_ + first + first, false);
     WithWidths(*document, 0, widths_);
     LayOut(*document, PageSize().width());
     QTextTable* table = TableOf(*document, 0);

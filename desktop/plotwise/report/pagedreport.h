@@ -20,8 +20,10 @@
 //   layout: the widest lines when they fit; else the widest columns narrowed, none below its
 //   widest word; when the cells that never wrap do not fit either, those wider than their column
 //   wrap (their column's cells given "white-space: normal"); when not even every word fits, the
-//   columns of the widest words narrowed below them (the words break between letters), figures
-//   kept whole as long as the page allows; and the report says so (ColumnsOnPages).
+//   columns whose header captions are wider than their rows narrowed below those captions first
+//   (a caption breaks between letters once a page, the rows' words stay whole); then the columns
+//   of the widest words narrowed below them (the words break between letters), figures kept
+//   whole as long as the page allows; and the report says so (ColumnsOnPages).
 // - Every row is then laid out at the widths, as it is drawn, which tells its height there and
 //   whether the widths hold for it; when a row needs more, the widths are fitted again from every
 //   row's cells and the rows they change laid out again.
@@ -56,7 +58,7 @@ class PagedReport {
 
   // How the rows' table's columns lie on the pages.
   enum class Columns {
-    kWhole,        // within the page, every word whole
+    kWhole,        // within the page, every word of the rows whole (a header's caption may break)
     kWordsBroken,  // within the page, but words broken between letters: the page is too narrow
     kCut,          // the page is too narrow for even a letter of each: the table runs past it
   };

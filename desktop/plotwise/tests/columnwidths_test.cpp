@@ -74,5 +74,37 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"NoColumns", {}, {}, 100, 0, {}, true}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
+// Steps between the natural widths and the minimums (a header's captions wrapped, the rows'
+// widest lines): the columns give way to each in turn, narrowed widest-first between the last
+// step that does not fit and the first that does, never below a step that fits.
+TEST(FitColumnsSteps, TheColumnsGiveWayToEachStepInTurn) {
+  struct StepCase {
+    const char* name;
+    std::vector<std::vector<double>> steps;
+    double room;
+    std::vector<double> widths;
+  };
+  const std::vector<double> minimum{10, 10, 10}, natural{100, 100, 20};
+  const StepCase cases[] = {
+      // The step fits: narrowed from the natural widths towards it, widest first.
+      {"FromNaturalTowardsAStepThatFits", {{60, 40, 20}}, 150, {65, 65, 20}},
+      // It does not: the step's widths kept as long as they can be, the widest below it first
+      // (without the step the first two would both be 45).
+      {"BelowAStepThatDoesNotFit", {{60, 40, 20}}, 110, {50, 40, 20}},
+      // Two steps: between the two, then between the second and the minimums.
+      {"BetweenTwoSteps", {{80, 40, 20}, {30, 30, 20}}, 100, {40, 40, 20}},
+      {"BelowTheLastStep", {{80, 40, 20}, {30, 30, 20}}, 70, {25, 25, 20}},
+      // A step wider than the one before is taken within it, and one below the minimums at them.
+      {"AStepAboveTheNaturalWidths", {{200, 40, 20}}, 150, {90, 40, 20}},
+      {"AStepBelowTheMinimums", {{5, 5, 5}}, 110, {45, 45, 20}},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ColumnFit fit = FitColumns(minimum, natural, c.room, 0, c.steps);
+    EXPECT_EQ(fit.widths, c.widths);
+    EXPECT_TRUE(fit.withinMinimums);
+  }
+}
+
 }  // namespace
 }  // namespace plotwise

@@ -325,13 +325,20 @@ inline void CheckPages(PagedReport& report, int rows, const PageCheck& alsoCheck
 }
 
 // A check of a page of the route report: every cell of the route table's rows but the point's
-// (its name and position) and the beacon's shows its text on one line: figures stay whole.
+// (its name and position) and the beacon's shows its text on one line: figures stay whole; and
+// the point's position starts a line of its own, after the template's line break.
 inline PageCheck FiguresWhole(PagedReport& report) {
   return [&report](int page) {
     QTextTable* table = NumberedTable(*report.PageSource(page).first);
     if (table == nullptr) return QString();
     if (table->columns() != 18) return QStringLiteral("%1 columns").arg(table->columns());
     for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+      const QTextBlock point = table->cellAt(row, 1).firstCursorPosition().block();
+      if (!point.text().contains(QChar::LineSeparator)) {
+        return QStringLiteral("page %1, the point %2 without its line break")
+            .arg(page)
+            .arg(point.text());
+      }
       for (int column = 0; column < table->columns(); ++column) {
         if (column == 1 || column == 12) continue;
         const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();

@@ -37,7 +37,7 @@ class PagedReportRouteTest : public QObject {
     const QPageLayout layout = DefaultReportPageLayout();
     PagedReport report(std::move(*parts), layout);
     QVERIFY(report.Paginate(layout));
-    QVERIFY(report.ColumnsOnPages() != PagedReport::Columns::kCut);
+    QCOMPARE(report.ColumnsOnPages(), PagedReport::Columns::kWhole);
     CheckPages(report, kPoints, FiguresWhole(report));
   }
 
