@@ -186,91 +186,112 @@ struct PlainRow {
 // breaks, with a single blank between words and none at a line's start or end, and no entity but
 // those values are escaped with. Such a row's cells are those Qt's HTML reader gives, but that a
 // blank may become a no-break space (as it does in a cell whose style keeps its lines whole);
-// anything else is left to the reader (nothing).
+// anything else is left to the reader (nothing). The tags are read by the program's HTML reader;
+// each must be written in its plain form: <tr>, <td>, <td class="name">, <b>, <br> and the end
+// tags </tr>, </td>, </b>, in any letter case.
 std::optional<PlainRow> ReadPlainRow(const QString& html, int columns) {
   PlainRow plain;
   SheetRow& row = plain.cells;
   bool opened = false, closed = false, inCell = false;
   QString text;
-  const qsizetype size = html.size();
-  for (qsizetype i = 0; i < size; ++i) {
-    QChar c = html[i];
-    if (c == u'<') {
-      const qsizetype close = html.indexOf(u'>', i);
-      if (close < 0) return std::nullopt;
-      const QString tag = html.mid(i + 1, close - i - 1).toLower();
-      i = close;
-      if (tag == u"tr") {
-        if (opened) return std::nullopt;
-        opened = true;
-      } else if (tag == u"/tr") {
-        if (!opened || closed || inCell) return std::nullopt;
-        closed = true;
-      } else if (tag == u"td" || tag.startsWith(u"td ")) {
-        if (!opened || closed || inCell) return std::nullopt;
-        const QString attributes = tag.mid(2).trimmed();
-        plain.classes << attributes;
-        if (!attributes.isEmpty()) {
-          // class="name", nothing else
-          if (!attributes.startsWith(u"class=\"") || !attributes.endsWith(u'"') ||
-              attributes.size() < 8) {
-            return std::nullopt;
-          }
-          for (QChar n : QStringView(attributes).mid(7, attributes.size() - 8)) {
-            if (!(n.isLetterOrNumber() && n.unicode() < 0x80) && n != u'-' && n != u'_') {
-              return std::nullopt;
-            }
-          }
+  // The text between two tags, or after the last: blanks outside the cells, the cell's text
+  // within one. A "<" there is markup the reader passed over (a comment, a declaration).
+  auto readText = [&](qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i < to; ++i) {
+      QChar c = html[i];
+      if (c == u'<') return false;
+      if (!inCell) {
+        if (!IsBlank(c)) return false;
+        continue;
+      }
+      if (c == u'&') {
+        const qsizetype semi = html.indexOf(u';', i);
+        if (semi < 0 || semi >= to || semi - i > 6) return false;
+        const QStringView entity = QStringView(html).mid(i + 1, semi - i - 1);
+        i = semi;
+        if (entity == u"amp") {
+          c = u'&';
+        } else if (entity == u"lt") {
+          c = u'<';
+        } else if (entity == u"gt") {
+          c = u'>';
+        } else if (entity == u"quot") {
+          c = u'"';
+        } else if (entity == u"#39") {
+          c = u'\'';
+        } else if (entity == u"nbsp") {
+          c = QChar(QChar::Nbsp);
+        } else {
+          return false;
         }
-        inCell = true;
-        text.clear();
-      } else if (tag == u"/td") {
-        if (!inCell || text.endsWith(u' ')) return std::nullopt;
-        row.push_back({static_cast<int>(row.size()), 1, text.trimmed()});
-        inCell = false;
-      } else if (tag == u"b" || tag == u"/b") {
-        if (!inCell) return std::nullopt;
-      } else if (tag == u"br") {
-        if (!inCell || text.endsWith(u' ')) return std::nullopt;
-        text += u'\n';
-      } else {
+      } else if (c == u' ') {
+        // One blank between words: HTML would fold any other.
+        if (text.isEmpty() || text.endsWith(u' ') || text.endsWith(u'\n')) return false;
+      } else if (c.unicode() < 0x20 || (c.isSpace() && c != QChar::Nbsp) ||
+                 c.category() == QChar::Other_Format || c.isSurrogate()) {
+        return false;
+      }
+      text += c;
+    }
+    return true;
+  };
+  HtmlScan scan(html);
+  qsizetype at = 0;
+  while (const std::optional<HtmlTag> tag = scan.Next()) {
+    if (!readText(at, tag->start) || !tag->closed) return std::nullopt;
+    at = tag->end;
+    // The tag as written: "<", "/" for an end tag, its name, ">"; a cell's class the only
+    // attribute it may have.
+    const qsizetype plainLength = tag->name.size() + (tag->endTag ? 3 : 2);
+    const qsizetype length = tag->end - tag->start;
+    const QString& name = tag->name;
+    if (name == u"td" && !tag->endTag && length != plainLength) {
+      if (!opened || closed || inCell || tag->attributes.size() != 1) return std::nullopt;
+      const HtmlAttribute& cls = tag->attributes.front();
+      // class="name", nothing else
+      const QStringView value = scan.Value(cls);
+      if (cls.name != u"class" || !cls.quoted || !cls.quoteClosed ||
+          html[cls.valueStart - 1] != u'"' || value.isEmpty() || cls.nameStart != tag->start + 4 ||
+          html[cls.nameEnd] != u'=' || cls.valueStart != cls.nameEnd + 2 ||
+          cls.valueEnd + 2 != tag->end) {
         return std::nullopt;
       }
-      continue;
-    }
-    if (!inCell) {
-      if (!IsBlank(c)) return std::nullopt;
-      continue;
-    }
-    if (c == u'&') {
-      const qsizetype semi = html.indexOf(u';', i);
-      if (semi < 0 || semi - i > 6) return std::nullopt;
-      const QStringView entity = QStringView(html).mid(i + 1, semi - i - 1);
-      i = semi;
-      if (entity == u"amp") {
-        c = u'&';
-      } else if (entity == u"lt") {
-        c = u'<';
-      } else if (entity == u"gt") {
-        c = u'>';
-      } else if (entity == u"quot") {
-        c = u'"';
-      } else if (entity == u"#39") {
-        c = u'\'';
-      } else if (entity == u"nbsp") {
-        c = QChar(QChar::Nbsp);
-      } else {
-        return std::nullopt;
+      for (const QChar n : value) {
+        if (!(n.isLetterOrNumber() && n.unicode() < 0x80) && n != u'-' && n != u'_') {
+          return std::nullopt;
+        }
       }
-    } else if (c == u' ') {
-      // One blank between words: HTML would fold any other.
-      if (text.isEmpty() || text.endsWith(u' ') || text.endsWith(u'\n')) return std::nullopt;
-    } else if (c.unicode() < 0x20 || (c.isSpace() && c != QChar::Nbsp) ||
-               c.category() == QChar::Other_Format || c.isSurrogate()) {
+      plain.classes << value.toString();
+      inCell = true;
+      text.clear();
+      continue;
+    }
+    if (length != plainLength) return std::nullopt;
+    if (name == u"tr" && !tag->endTag) {
+      if (opened) return std::nullopt;
+      opened = true;
+    } else if (name == u"tr") {
+      if (!opened || closed || inCell) return std::nullopt;
+      closed = true;
+    } else if (name == u"td" && !tag->endTag) {
+      if (!opened || closed || inCell) return std::nullopt;
+      plain.classes << QString();
+      inCell = true;
+      text.clear();
+    } else if (name == u"td") {
+      if (!inCell || text.endsWith(u' ')) return std::nullopt;
+      row.push_back({static_cast<int>(row.size()), 1, text.trimmed()});
+      inCell = false;
+    } else if (name == u"b") {
+      if (!inCell) return std::nullopt;
+    } else if (name == u"br" && !tag->endTag) {
+      if (!inCell || text.endsWith(u' ')) return std::nullopt;
+      text += u'\n';
+    } else {
       return std::nullopt;
     }
-    text += c;
   }
+  if (!readText(at, html.size())) return std::nullopt;
   if (!closed || inCell || static_cast<int>(row.size()) != columns) return std::nullopt;
   return plain;
 }
@@ -614,8 +635,8 @@ QString WithCharset(const QString& head) {
         scan.Value(*equiv).compare(u"content-type", Qt::CaseInsensitive) == 0) {
       const QStringView value = scan.Value(*content);
       if (const auto charset = ContentCharset(value);
-          charset && CouldNameACharset(value.sliced(charset->first,
-                                                    charset->second - charset->first))) {
+          charset &&
+          CouldNameACharset(value.sliced(charset->first, charset->second - charset->first))) {
         setUtf8(content->valueStart + charset->first, content->valueStart + charset->second);
         declares = true;
       }
@@ -637,8 +658,7 @@ QString WithCharset(const QString& head) {
   };
   // Whether markup inserted there ends within the bytes a browser scans first.
   auto scanned = [&declared](qsizetype at, const QString& inserted) {
-    return Utf8Length(QStringView(declared).first(at)) + Utf8Length(inserted) <=
-           kEncodingScanBytes;
+    return Utf8Length(QStringView(declared).first(at)) + Utf8Length(inserted) <= kEncodingScanBytes;
   };
   if (declaredEnd >= 0 && scanned(placed(declaredEnd), QString())) return declared;
   // The export's own declaration, where a browser's first scan finds it: right after the head's

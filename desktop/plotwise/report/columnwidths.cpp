@@ -14,7 +14,8 @@ double Sum(const std::vector<double>& values) {
 // The widths in whole units, none below its floor (whole), together no wider than total: each
 // rounded down, and the whole units that leaves given, one each, to the columns that lost most
 // (the first of them when they lost alike) and are still below their ceiling.
-std::vector<double> WholeWidths(const std::vector<double>& widths, const std::vector<double>& floors,
+std::vector<double> WholeWidths(const std::vector<double>& widths,
+                                const std::vector<double>& floors,
                                 const std::vector<double>& ceilings, double total) {
   const size_t count = widths.size();
   std::vector<double> whole(count);
@@ -24,9 +25,8 @@ std::vector<double> WholeWidths(const std::vector<double>& widths, const std::ve
     order[i] = i;
   }
   double left = std::floor(total + 1e-9) - Sum(whole);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return widths[a] - whole[a] > widths[b] - whole[b];
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return widths[a] - whole[a] > widths[b] - whole[b]; });
   for (size_t k = 0; k < count && left >= 1; ++k) {
     const size_t i = order[k];
     if (whole[i] + 1 <= ceilings[i] && widths[i] - whole[i] > 1e-9) {

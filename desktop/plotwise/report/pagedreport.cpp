@@ -83,8 +83,8 @@ std::pair<qsizetype, qsizetype> HeadPlaces(const QString& head) {
 
 // An element that never holds text (HTML's void elements).
 bool VoidElement(QStringView name) {
-  static constexpr std::u16string_view kVoid[] = {u"area", u"base", u"br", u"col", u"embed",
-                                                  u"hr", u"img", u"input", u"link", u"meta",
+  static constexpr std::u16string_view kVoid[] = {u"area",   u"base",  u"br",    u"col",  u"embed",
+                                                  u"hr",     u"img",   u"input", u"link", u"meta",
                                                   u"source", u"track", u"wbr"};
   return std::find(std::begin(kVoid), std::end(kVoid),
                    std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
@@ -269,8 +269,8 @@ class RowTops {
     for (int column = 0; column < table_->columns(); ++column) {
       const QTextTableCell cell = table_->cellAt(row, column);
       if (cell.row() != row || cell.column() != column) continue;
-      top = std::min(top, layout_->blockBoundingRect(cell.begin().currentBlock()).top() -
-                              TopPadding(cell));
+      top = std::min(
+          top, layout_->blockBoundingRect(cell.begin().currentBlock()).top() - TopPadding(cell));
     }
     return top;
   }
@@ -281,9 +281,8 @@ class RowTops {
     const auto known = paddings_.find(index);
     if (known != paddings_.end()) return known->second;
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    const double padding = format.hasProperty(QTextFormat::TableCellTopPadding)
-                               ? format.topPadding()
-                               : padding_;
+    const double padding =
+        format.hasProperty(QTextFormat::TableCellTopPadding) ? format.topPadding() : padding_;
     paddings_.emplace(index, padding);
     return padding;
   }
@@ -411,11 +410,11 @@ namespace {
 // How far the columns give way when the page is too narrow for them, each tried when the one
 // before does not fit.
 enum Level {
-  kAsWritten = 1,    // every cell as written: a cell that never wraps keeps its lines
-  kWrapsAtBlanks,    // such a cell wider than its column wraps at its blanks; every word whole
-  kWordsBreak,       // words break between letters, but figures (cells of one run) stay whole
-  kFiguresBreak,     // figures break too
-  kPastThePage,      // not even a letter of each column fits: the table runs past the page
+  kAsWritten = 1,  // every cell as written: a cell that never wraps keeps its lines
+  kWrapsAtBlanks,  // such a cell wider than its column wraps at its blanks; every word whole
+  kWordsBreak,     // words break between letters, but figures (cells of one run) stay whole
+  kFiguresBreak,   // figures break too
+  kPastThePage,    // not even a letter of each column fits: the table runs past the page
 };
 
 }  // namespace
@@ -657,7 +656,8 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
         bool changes = false;
         for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
           const double before = p.Given(cell, widths), now = p.Given(cell, widths_);
-          changes = changes || (before != now && (cell.soft || cell.need > std::min(before, now) - 0.01));
+          changes =
+              changes || (before != now && (cell.soft || cell.need > std::min(before, now) - 0.01));
         }
         const auto was = wraps.find(row);
         const auto now = wrapped_.find(row);
@@ -676,8 +676,7 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
       if (next.empty() && p.headerWrapped == header) break;  // nothing changes
     }
     rowsLaidOutAgain_ += static_cast<int>(next.size());
-    p.total = p.done + (static_cast<int>(next.size()) + kBatchRows - 1) / kBatchRows +
-              p.planning();
+    p.total = p.done + (static_cast<int>(next.size()) + kBatchRows - 1) / kBatchRows + p.planning();
   }
   if (!PlanPages(p)) return false;
   return !progress || progress(p.total, p.total);
@@ -748,8 +747,8 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
       const bool nowrap = block.blockFormat().nonBreakableLines();
       read.nowrap = read.nowrap || nowrap;
       const QString text = block.text();
-      read.single = read.single && !text.trimmed().contains(u' ') &&
-                    !text.contains(QChar::Nbsp) && !text.contains(u'\t');
+      read.single = read.single && !text.trimmed().contains(u' ') && !text.contains(QChar::Nbsp) &&
+                    !text.contains(u'\t');
       double around = 0, widest = 0;  // the block's most room beside a line; its widest line
       for (int k = 0; k < lines->lineCount(); ++k) {
         const QTextLine line = lines->lineAt(k);
@@ -761,8 +760,8 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
         // A line that ends neither the block nor at a line break wrapped in its width; so does
         // one that reaches past the open column's half, too long to be measured so.
         const int end = line.textStart() + line.textLength();
-        const bool broken = k + 1 == lines->lineCount() ||
-                            (end > 0 && end <= text.size() && text[end - 1] == QChar::LineSeparator);
+        const bool broken = k + 1 == lines->lineCount() || (end > 0 && end <= text.size() &&
+                                                            text[end - 1] == QChar::LineSeparator);
         read.soft = read.soft || !broken || (open && line.naturalTextWidth() > line.width() / 2);
       }
       // Its widest word (a line that never wraps is one); of a cell given white-space: normal,
@@ -771,9 +770,10 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
       word = std::max(word, (nowrap ? widest : wrapping ? run : WidestWord(block)) + around);
       runs = std::max(runs, run + around);
     }
-    read.need = static_cast<float>(spare == std::numeric_limits<double>::max() ? width
-                                                                               : width - spare);
-    if (read.frames) read.need = static_cast<float>(std::max<double>(read.need, frames + read.around));
+    read.need =
+        static_cast<float>(spare == std::numeric_limits<double>::max() ? width : width - spare);
+    if (read.frames)
+      read.need = static_cast<float>(std::max<double>(read.need, frames + read.around));
     if (read.soft) read.need = static_cast<float>(std::max<double>(read.need, width + 1));
     if (read.soft && open) read.need = static_cast<float>(kBeyondAnyPage);
     read.word = static_cast<float>(std::min<double>(word, read.need));
@@ -859,9 +859,9 @@ void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
     if (!read && excess > 0.5 && lefts.size() == static_cast<size_t>(columns) && columns > 1) {
       double between = std::numeric_limits<double>::max();
       for (int c = 0; c + 1 < columns; ++c) {
-        between = std::min(between, lefts[static_cast<size_t>(c) + 1] -
-                                        lefts[static_cast<size_t>(c)] -
-                                        widths_[static_cast<size_t>(c)]);
+        between =
+            std::min(between, lefts[static_cast<size_t>(c) + 1] - lefts[static_cast<size_t>(c)] -
+                                  widths_[static_cast<size_t>(c)]);
       }
       for (int c = 0; c + 1 < columns; ++c) {
         const double taken =
@@ -957,7 +957,8 @@ void PagedReport::FitWidths(Pagination& p) {
     for (int c = cell.column; c < cell.column + cell.span && c < p.columns; ++c) {
       const size_t at = static_cast<size_t>(c);
       natural[at] = std::max(natural[at], static_cast<double>(cell.need) / cell.span);
-      if (!caption) rowsNatural[at] = std::max(rowsNatural[at], static_cast<double>(cell.need) / cell.span);
+      if (!caption)
+        rowsNatural[at] = std::max(rowsNatural[at], static_cast<double>(cell.need) / cell.span);
       if (caption) captions[at] = std::max(captions[at], p.Words(cell, row) / cell.span);
     }
   };
@@ -1004,7 +1005,8 @@ void PagedReport::FitWidths(Pagination& p) {
       // The header's captions give way first: wrapped at their blanks, then broken between
       // letters, down to the rows' widest lines; only then are the rows' cells narrowed.
       std::vector<double> captionsWrapped(columns);
-      for (size_t c = 0; c < columns; ++c) captionsWrapped[c] = std::max(rowsNatural[c], captions[c]);
+      for (size_t c = 0; c < columns; ++c)
+        captionsWrapped[c] = std::max(rowsNatural[c], captions[c]);
       fit = FitColumns(floor, natural, room, wanted, {captionsWrapped, rowsNatural});
     } else {
       // Every word whole, the captions' too, down to the rows' words whole; then below them.
@@ -1130,8 +1132,8 @@ bool PagedReport::MeasureHeads(Pagination& p, bool& refit) {
       refit = true;
     }
     columns_ = frame.width() > PageSize().width() + 0.01 ? Columns::kCut
-               : p.level >= kWordsBreak                 ? Columns::kWordsBroken
-                                                       : Columns::kWhole;
+               : p.level >= kWordsBreak                  ? Columns::kWordsBroken
+                                                         : Columns::kWhole;
     // A header cell given white-space: normal that kept from wrapping.
     for (int row = 0; row < p.headerRows; ++row) {
       int place = 0;
@@ -1228,8 +1230,8 @@ QSizeF PagedReport::PageSize() const { return ReportPageSize(layout_); }
 
 QString PagedReport::PageHtml(const PageDocument& page, bool drawn) const {
   if (page.alone) return headAlone_;
-  QString html = page.head ? (drawn ? drawnHead_ : parts_.head)
-                           : (drawn ? drawnContinuation_ : continuation_);
+  QString html =
+      page.head ? (drawn ? drawnHead_ : parts_.head) : (drawn ? drawnContinuation_ : continuation_);
   for (int i = page.firstRow; i < page.endRow; ++i) html += drawn ? DrawnRow(i) : parts_.rows.at(i);
   if (page.last) html += parts_.tail;
   return html;

@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         // a column's width), the rest of the room left.
         FitCase{"NaturalWidthsFit", {10, 10, 10}, {20.2, 30, 40}, 200, 0, {21, 30, 40}, true},
         // A table that asks for the room's width: the rest shared equally.
-        FitCase{"TheAskedWidthIsShared", {10, 10, 10}, {20.4, 30, 40}, 100, 100, {24, 33, 43}, true},
+        FitCase{
+            "TheAskedWidthIsShared", {10, 10, 10}, {20.4, 30, 40}, 100, 100, {24, 33, 43}, true},
         // The share's odd units to the columns that lost most to rounding it.
-        FitCase{"OddUnitsOfTheShare", {10, 10, 10}, {20.4, 30.8, 40}, 100, 100, {24, 34, 42},
-                true},
+        FitCase{"OddUnitsOfTheShare", {10, 10, 10}, {20.4, 30.8, 40}, 100, 100, {24, 34, 42}, true},
         // A table asking for less than the room: that much.
         FitCase{"AnAskedWidthBelowTheRoom", {5, 5}, {10, 10}, 100, 40, {20, 20}, true},
         // Too wide: the widest narrowed to one width, the narrow ones keep theirs.
@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A natural width below its minimum counts as the minimum.
         FitCase{"NaturalBelowMinimum", {30, 40}, {10, 10}, 100, 0, {30, 40}, true},
         // Fractional needs: whole units within the room, the units left given out.
-        FitCase{"FractionalNeeds", {10.2, 10.2, 10.2}, {50.5, 50.5, 50.5}, 100.7, 0, {34, 33, 33},
+        FitCase{"FractionalNeeds",
+                {10.2, 10.2, 10.2},
+                {50.5, 50.5, 50.5},
+                100.7,
+                0,
+                {34, 33, 33},
                 true},
         // The minimums do not fit: shares in proportion to them.
         FitCase{"MinimumsTooWide", {40, 80, 80}, {50, 90, 90}, 100, 0, {20, 40, 40}, false},

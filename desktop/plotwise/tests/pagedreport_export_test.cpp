@@ -41,23 +41,30 @@ class PagedReportExportTest : public QObject {
     QTest::addColumn<QList<int>>("odd");  // rows with markup that is not plain
     QTest::addColumn<bool>("nested");
     QTest::addColumn<bool>("nowrap");  // every cell keeps its lines whole
-    QTest::newRow("a step and a bit") << 640 << QList<int>{} << QList<int>{} << false << false;
+    // Odd rows hold markup the HTML reader passes over: a comment, a self-closed line break, a
+    // cell's class written otherwise.
+    QTest::addColumn<bool>("passedOver");
+    QTest::newRow("a step and a bit")
+        << 640 << QList<int>{} << QList<int>{} << false << false << false;
     QTest::newRow("whole steps of rows")
-        << 1000 << QList<int>{499, 500} << QList<int>{} << false << false;
+        << 1000 << QList<int>{499, 500} << QList<int>{} << false << false << false;
     QTest::newRow("long names, odd rows")
         << 1234 << QList<int>{0, 1000, 1233} << QList<int>{3, 499, 500, 501, 700, 999, 1000, 1233}
-        << false << false;
+        << false << false << false;
     QTest::newRow("odd rows only") << 1100 << QList<int>{} << [] {
       QList<int> all;
       for (int i = 0; i < 1100; ++i) all << i;
       return all;
-    }() << false << false;
+    }() << false << false << false;
     QTest::newRow("cells that keep their lines whole")
-        << 900 << QList<int>{2, 600} << QList<int>{} << false << true;
+        << 900 << QList<int>{2, 600} << QList<int>{} << false << true << false;
     // A blank in the last column, in no row of the first few hundred: read by Qt.
     QTest::newRow("blanks first met after the first rows")
-        << 900 << QList<int>{} << QList<int>{600, 601, 899} << false << true;
-    QTest::newRow("rows' table in a table") << 640 << QList<int>{} << QList<int>{} << true << false;
+        << 900 << QList<int>{} << QList<int>{600, 601, 899} << false << true << false;
+    QTest::newRow("markup the reader passes over")
+        << 900 << QList<int>{} << QList<int>{4, 501, 502, 503, 899} << false << false << true;
+    QTest::newRow("rows' table in a table")
+        << 640 << QList<int>{} << QList<int>{} << true << false << false;
   }
   void longExportsAreTheWholeDocumentsExports() {
     QFETCH(int, rows);
@@ -65,6 +72,7 @@ class PagedReportExportTest : public QObject {
     QFETCH(QList<int>, odd);
     QFETCH(bool, nested);
     QFETCH(bool, nowrap);
+    QFETCH(bool, passedOver);
     const QPageLayout layout = DefaultReportPageLayout();
     ReportParts parts = Parts(rows, std::set<int>(longNames.begin(), longNames.end()));
     if (nowrap) parts.head.replace("td.n {", "td { white-space: nowrap; } td.n {");
@@ -76,6 +84,20 @@ class PagedReportExportTest : public QObject {
       QString& row = parts.rows[i];
       if (nowrap) {
         row.replace(QStringLiteral(">M%1<").arg(i), QStringLiteral(">M %1<").arg(i));
+        continue;
+      }
+      if (passedOver) {
+        switch (i % 3) {
+          case 0:
+            row.replace("<br>", "<!-- a comment <td>here</td> --><br>");
+            break;
+          case 1:
+            row.replace("<br>", "<br/>");
+            break;
+          default:
+            row.replace("<td class=\"n\">", "<td class='n'>");
+            break;
+        }
         continue;
       }
       switch (i % 4) {
