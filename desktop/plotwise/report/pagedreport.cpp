@@ -293,6 +293,25 @@ class RowTops {
   std::map<int, double> paddings_;
 };
 
+// The widest line of a text laid out by Qt's text layout in the font and formats of a block, its
+// lines wrapped so and given that width.
+double WidestLaidOutLine(const QTextBlock& block, const QString& text, QTextOption::WrapMode wrap,
+                         double lineWidth) {
+  QTextLayout layout(text, block.charFormat().font());
+  layout.setFormats(block.textFormats());
+  QTextOption option;
+  option.setWrapMode(wrap);
+  layout.setTextOption(option);
+  double widest = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(lineWidth);
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return widest;
+}
+
 // The width of the widest of a block's runs of text between its blanks, once its cell wraps at
 // them (a figure, a word of a name; a cell that never wraps holds no-break spaces where it had
 // blanks): its text with a line break in place of each blank, with its formats, laid out by Qt's
@@ -307,19 +326,7 @@ double WidestRun(const QTextBlock& block, double widestLine) {
     }
   }
   if (!blanks) return widestLine;
-  QTextLayout layout(text, block.charFormat().font());
-  layout.setFormats(block.textFormats());
-  QTextOption option;
-  option.setWrapMode(QTextOption::ManualWrap);
-  layout.setTextOption(option);
-  double widest = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(kBeyondAnyPage);
-    widest = std::max(widest, line.naturalTextWidth());
-  }
-  layout.endLayout();
-  return widest;
+  return WidestLaidOutLine(block, text, QTextOption::ManualWrap, kBeyondAnyPage);
 }
 
 // The width of the widest word of a block's text as Qt's line breaking finds its words: its text
@@ -327,19 +334,7 @@ double WidestRun(const QTextBlock& block, double widestLine) {
 // it (the reach of its last letter included: Qt's own minimum width of a text leaves that out,
 // and a column just that wide breaks the word).
 double WidestWord(const QTextBlock& block) {
-  QTextLayout layout(block.text(), block.charFormat().font());
-  layout.setFormats(block.textFormats());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  double widest = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(0);
-    widest = std::max(widest, line.naturalTextWidth());
-  }
-  layout.endLayout();
-  return widest;
+  return WidestLaidOutLine(block, block.text(), QTextOption::WordWrap, 0);
 }
 
 // Runs job(0) ... job(count - 1), each once, on the calling thread and on as many more threads
