@@ -461,6 +461,8 @@ struct PagedReport::Pagination {
   // How far the columns give way; the least width Qt has shown each column to take; the cells
   // that kept from wrapping though given white-space: normal; the columns whose cells wrap.
   int level = kAsWritten;
+  // The room the page leaves the columns over their count: an even share of it.
+  double share = 0;
   std::vector<double> wider;
   std::set<std::pair<int, std::pair<int, int>>> unwrappable;  // the row (-1 header), the cell
   std::set<int> wrapColumns;
@@ -498,7 +500,10 @@ struct PagedReport::Pagination {
       case kWrapsAtBlanks:
         return words;
       case kWordsBreak:
-        return cell.single || cell.frames ? words : floor;
+        // Words break, but a cell of words keeps half its room for them, or an even share of
+        // the page when that is less: narrower, its text would run down a row a few letters a
+        // line, and breaking figures too serves better.
+        return cell.single || cell.frames ? words : std::max(floor, std::min(words / 2, share));
       default:
         return floor;
     }
@@ -940,6 +945,10 @@ void PagedReport::FitWidths(Pagination& p) {
   // The widest lines of all cells, of the rows' cells alone, and the header's captions with their
   // words whole.
   std::vector<double> natural(columns, 0.0), rowsNatural(columns, 0.0), captions(columns, 0.0);
+  // The room the page leaves the columns, and what the template asks them to take.
+  const double pageWidth = PageSize().width();
+  const double room = pageWidth - p.around;
+  p.share = room / static_cast<double>(std::max<size_t>(columns, 1));
   const auto add = [&](const Cell& cell, int row) {
     for (int level = kAsWritten; level < kPastThePage; ++level) {
       const double needs = p.Needs(cell, level, row) / cell.span;
@@ -971,9 +980,6 @@ void PagedReport::FitWidths(Pagination& p) {
     }
     natural[c] = std::max(natural[c], least[kAsWritten][c]);
   }
-  // The room the page leaves the columns, and what the template asks them to take.
-  const double pageWidth = PageSize().width();
-  const double room = pageWidth - p.around;
   double wanted = 0;
   if (p.asked.type() == QTextLength::PercentageLength) {
     wanted = pageWidth * p.asked.rawValue() / 100 - p.around;
@@ -984,8 +990,9 @@ void PagedReport::FitWidths(Pagination& p) {
   // their blanks (widths between the minimums and the widest lines, the widest narrowed first);
   // when not even every word fits, the columns of the widest words are narrowed below them (the
   // words break between letters there), but not below a figure or another cell of one run of
-  // text; when those do not fit, below them too; each column at least a letter's room. A level
-  // once taken stays for the pagination: the rows laid out later only need more.
+  // text, nor below half its words; when those do not fit, every column is given a share of the
+  // room in proportion to its words, each at least a letter's room. A level once taken stays for
+  // the pagination: the rows laid out later only need more.
   ColumnFit fit;
   for (;; ++p.level) {
     if (p.level >= kPastThePage) {
@@ -1008,6 +1015,16 @@ void PagedReport::FitWidths(Pagination& p) {
       std::vector<double> wordsWhole(columns);
       for (size_t c = 0; c < columns; ++c) {
         wordsWhole[c] = std::max(least[kWrapsAtBlanks][c], captions[c]);
+      }
+      if (p.level == kFiguresBreak) {
+        // Figures break too: each column a share of the room in proportion to what its words
+        // need whole, so that a column of names keeps as many letters a line as the figures do
+        // (narrowed to the figures' widths, it would run down a row a few letters a line).
+        fit = FitColumns(least[kWrapsAtBlanks], wordsWhole, room);
+        bool aboveFloor = true;
+        for (size_t c = 0; c < columns; ++c) aboveFloor = aboveFloor && fit.widths[c] >= floor[c];
+        if (aboveFloor) break;
+        continue;
       }
       fit = FitColumns(floor, wordsWhole, room, 0, {least[kWrapsAtBlanks]});
     }

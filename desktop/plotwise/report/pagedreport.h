@@ -23,7 +23,9 @@
 //   columns whose header captions are wider than their rows narrowed below those captions first
 //   (a caption breaks between letters once a page, the rows' words stay whole); then the columns
 //   of the widest words narrowed below them (the words break between letters), figures kept
-//   whole as long as the page allows; and the report says so (ColumnsOnPages).
+//   whole and names keeping half their words' width as long as the page allows; beyond that,
+//   each column a share of the page in proportion to its words' width (figures break too, and
+//   a row keeps a few lines); and the report says so (ColumnsOnPages).
 // - Every row is then laid out at the widths, as it is drawn, which tells its height there and
 //   whether the widths hold for it; when a row needs more, the widths are fitted again from every
 //   row's cells and the rows they change laid out again.

@@ -57,9 +57,10 @@ QPageLayout Paper(QPageSize::PageSizeId size, QPageLayout::Orientation orientati
                      QPageLayout::Millimeter);
 }
 
-// The papers: A5, Letter, A4 landscape, A4 with 30 mm margins.
+// The papers: A4, A5, Letter, A4 landscape, A4 with 30 mm margins.
 void AddPapers() {
   QTest::addColumn<QPageLayout>("paper");
+  QTest::newRow("A4") << Paper(QPageSize::A4, QPageLayout::Portrait, 15);
   QTest::newRow("A5") << Paper(QPageSize::A5, QPageLayout::Portrait, 15);
   QTest::newRow("Letter") << Paper(QPageSize::Letter, QPageLayout::Portrait, 15);
   QTest::newRow("A4 landscape") << Paper(QPageSize::A4, QPageLayout::Landscape, 15);
@@ -87,14 +88,18 @@ class PagedReportPaperTest : public QObject {
 
  private:
   // A real route of `points` points calculated and filled into the template, on the paper: every
-  // column inside every page, every row once and whole within its page, every page full; every
-  // figure whole where the page holds the columns, else the preview says the page is too narrow.
+  // column inside every page, every row once and whole within its page, every page full, two rows
+  // a page at the least; every figure whole where the page holds the columns, else the preview
+  // says the page is too narrow.
   static void CheckOnPaper(std::optional<ReportParts> parts, int points, const QPageLayout& paper) {
     QVERIFY(parts.has_value());
     auto report = std::make_unique<PagedReport>(std::move(*parts), paper);
     QVERIFY(report->Paginate(paper));
     QVERIFY(report->Paged());
     const bool whole = report->ColumnsOnPages() == PagedReport::Columns::kWhole;
+    // Where words or figures break, the columns still share the page so that a row keeps a few
+    // lines: two rows a page at the least.
+    QVERIFY2(report->PageCount() <= points / 2, qPrintable(QString::number(report->PageCount())));
     CheckPages(*report, points, whole ? FiguresWhole(*report) : testing::PageCheck());
     if (QTest::currentTestFailed()) return;
     const QString warning = PreviewWarning(std::move(report));
