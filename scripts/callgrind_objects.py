@@ -17,7 +17,7 @@ import sys
 
 
 def _spec_name(spec, names):
-    """The name a compressed "(id) name" or "(id)" specification stands for, noting new ids."""
+    """The name a compressed "(id) name" or "(id)" reference stands for, noting new ids."""
     if spec.startswith("("):
         ident, _, name = spec.partition(")")
         name = name.strip()
