@@ -34,13 +34,24 @@ void SetTenIntruders() {
   }
 }
 
+// The element's bitmap a host gives the display: the picture's size, 32 bits a pixel.
+struct ElementBitmap {
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(
+      static_cast<std::size_t>(tcasgauge::kPictureUnits) * tcasgauge::kPictureUnits);
+  platform::PixelRows rows{};
+  ElementBitmap() {
+    rows.pixels = pixels.data();
+    rows.stride = tcasgauge::kPictureUnits * 4;
+  }
+  ElementBitmap(const ElementBitmap&) = delete;
+  ElementBitmap& operator=(const ElementBitmap&) = delete;
+};
+
 void TrafficDisplayFrame(benchmark::State& state) {
   SetTenIntruders();
   constexpr int32_t kSize = tcasgauge::kPictureUnits;
-  std::vector<uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
-  platform::PixelRows rows;
-  rows.pixels = pixels.data();
-  rows.stride = kSize * 4;
+  ElementBitmap bitmap;
+  platform::PixelRows& rows = bitmap.rows;
   for (auto _ : state) {
     auto surface = platform::OpenDrawingSurface(&rows, kSize, kSize);
     if (surface == nullptr) {
@@ -49,7 +60,7 @@ void TrafficDisplayFrame(benchmark::State& state) {
     }
     tcasgauge::DrawTrafficPicture(*surface, kSize, kSize, 1);
   }
-  benchmark::DoNotOptimize(pixels.data());
+  benchmark::DoNotOptimize(bitmap.pixels.data());
 }
 
 // The same picture kept between frames, as the gauge callback paints it, the intruders moving
@@ -58,10 +69,8 @@ void TrafficDisplayFrame(benchmark::State& state) {
 void TrafficDisplayKeptFrame(benchmark::State& state) {
   SetTenIntruders();
   constexpr int32_t kSize = tcasgauge::kPictureUnits;
-  std::vector<uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
-  platform::PixelRows rows;
-  rows.pixels = pixels.data();
-  rows.stride = kSize * 4;
+  ElementBitmap bitmap;
+  platform::PixelRows& rows = bitmap.rows;
   platform::KeptPicture picture;
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i) {
@@ -76,7 +85,7 @@ void TrafficDisplayKeptFrame(benchmark::State& state) {
       tcasgauge::DrawTrafficPicture(s, kSize, kSize, 1);
     });
   }
-  benchmark::DoNotOptimize(pixels.data());
+  benchmark::DoNotOptimize(bitmap.pixels.data());
 }
 
 // The same picture shown again unchanged: its own bitmap copied whole onto the element's, as
@@ -85,10 +94,8 @@ void TrafficDisplayKeptFrame(benchmark::State& state) {
 void KeptPictureShownWhole(benchmark::State& state) {
   SetTenIntruders();
   constexpr int32_t kSize = tcasgauge::kPictureUnits;
-  std::vector<uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
-  platform::PixelRows rows;
-  rows.pixels = pixels.data();
-  rows.stride = kSize * 4;
+  ElementBitmap bitmap;
+  platform::PixelRows& rows = bitmap.rows;
   platform::KeptPicture picture;
   picture.Paint(&rows, kSize, kSize, [](platform::DrawingSurface& s) {
     tcasgauge::DrawTrafficPicture(s, kSize, kSize, 1);
