@@ -408,7 +408,7 @@ enum Level {
   kAsWritten = 1,  // every cell as written: a cell that never wraps keeps its lines
   kWrapsAtBlanks,  // such a cell wider than its column wraps at its blanks; every word whole
   kWordsBreak,     // words break between letters, but figures (cells of one run) stay whole
-  kFiguresBreak,   // figures break too
+  kFiguresBreak,   // figures break too: the columns share the page by their words' widths
   kPastThePage,    // not even a letter of each column fits: the table runs past the page
 };
 
