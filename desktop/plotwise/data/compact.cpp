@@ -18,9 +18,14 @@ namespace {
 
 std::atomic<int> compactCounter{0};
 
-bool Fail(QString* error, const QString& message) {
+CompactOutcome Fail(QString* error, const QString& message,
+                    CompactOutcome outcome = CompactOutcome::kNotCompacted) {
   if (error != nullptr) *error = message;
-  return false;
+  return outcome;
+}
+
+std::filesystem::path NativePath(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
 }
 
 // Runs statement on a private connection to path with value bound to its one parameter (or
@@ -58,7 +63,7 @@ bool RunOnFile(const QString& path, const QString& statement, const QVariant& va
 
 }  // namespace
 
-bool CompactDatabase(const QString& folder, QString* error) {
+CompactOutcome CompactDatabase(const QString& folder, QString* error) {
   const QDir dir(folder);
   const QString source = dir.filePath(kDatabaseFileName);
   const QString target = dir.filePath(kCompactTargetName);
@@ -69,8 +74,23 @@ bool CompactDatabase(const QString& folder, QString* error) {
   if (IsReadOnlyFile(source)) {
     return Fail(error, QStringLiteral("The database is read-only: %1").arg(source));
   }
-  if (QFileInfo::exists(target) && !QFile::remove(target)) {
-    return Fail(error, QStringLiteral("Cannot delete %1").arg(target));
+  // The copy's name is looked at without following a link: a link, whether it leads to a file,
+  // a folder or nowhere, is removed itself, and what it leads to stays as it is.
+  {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(NativePath(target), ec);
+    if (fs::is_directory(status)) {
+      return Fail(error, QStringLiteral("A folder stands in the place of %1").arg(target),
+                  CompactOutcome::kTargetIsFolder);
+    }
+    if (status.type() != fs::file_type::not_found) {
+      fs::remove(NativePath(target), ec);
+      if (ec) {
+        return Fail(error, QStringLiteral("Cannot delete %1: %2")
+                               .arg(target, QString::fromLocal8Bit(ec.message())));
+      }
+    }
   }
   // The copy is made into an empty file that only this user may open, so that nobody reads the
   // content of a database they may not read while it is compacted; it takes the database's own
@@ -99,13 +119,12 @@ bool CompactDatabase(const QString& folder, QString* error) {
   }
   // Renaming over the original replaces it in one step; the original is never deleted first.
   std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(target.toStdU16String()),
-                          std::filesystem::path(source.toStdU16String()), ec);
+  std::filesystem::rename(NativePath(target), NativePath(source), ec);
   if (ec) {
     QFile::remove(target);
     return Fail(error, QString::fromStdString(ec.message()));
   }
-  return true;
+  return CompactOutcome::kCompacted;
 }
 
 }  // namespace plotwise

@@ -1,8 +1,10 @@
 // Compaction of the route database at start-up: the database is copied without its free pages
 // into "temp.pwb" beside it, the copy is checked, given the original's permissions and owner,
 // and only then renamed over the original, so the original stays in place until its replacement
-// is whole. A read-only database is not compacted. The connection to the database must be
-// closed while this runs.
+// is whole. Whatever stands under the copy's name first is removed unless it is a folder: a stale
+// copy, a symbolic link (dangling or not) as the link itself, never what it leads to. A folder of
+// that name is left, and the database is not compacted while it stands there. A read-only
+// database is not compacted. The connection to the database must be closed while this runs.
 #pragma once
 
 #include <QString>
@@ -11,8 +13,15 @@ namespace plotwise {
 
 inline constexpr char kCompactTargetName[] = "temp.pwb";
 
-// Compacts "plotwisedb.pwb" in folder. Returns false with a message when it did not; the
-// database is then exactly as it was.
-bool CompactDatabase(const QString& folder, QString* error = nullptr);
+enum class CompactOutcome {
+  kCompacted,
+  kNotCompacted,
+  // A folder stands under the copy's name: no compaction can be made until it goes.
+  kTargetIsFolder,
+};
+
+// Compacts "plotwisedb.pwb" in folder. Says in error why it did not; the database is then
+// exactly as it was.
+CompactOutcome CompactDatabase(const QString& folder, QString* error = nullptr);
 
 }  // namespace plotwise

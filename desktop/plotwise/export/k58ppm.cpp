@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariant>
+#include <filesystem>
+#include <system_error>
 
 #include "data/statements.h"
 #include "main/paths.h"
@@ -56,6 +59,37 @@ QByteArray K58Configuration(const QByteArray& old, const std::vector<K58Point>& 
   return bytes;
 }
 
+namespace {
+
+// Keeps bytes, the configuration at `file` as first found, as `copy` beside it, with the
+// configuration's permissions and owner: the copy is written whole into a folder that only this
+// user may open, given them there, and only then takes its name, so that a private configuration
+// never has a copy that others may read, not even for a moment.
+bool KeepFirstConfiguration(const QString& file, const QString& copy, const QByteArray& bytes,
+                            QString* error) {
+  const QFileInfo info(copy);
+  QTemporaryDir staging(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral("-XXXXXX"));
+  if (!staging.isValid()) {
+    *error = QStringLiteral("Cannot create a file in %1: %2")
+                 .arg(QDir::toNativeSeparators(info.absolutePath()), staging.errorString());
+    return false;
+  }
+  const QString staged = staging.filePath(info.fileName());
+  if (!WriteFileWhole(staged, bytes, error) || !KeepAttributes(file, staged, error)) return false;
+  std::error_code failure;
+  std::filesystem::rename(std::filesystem::path(staged.toStdU16String()),
+                          std::filesystem::path(copy.toStdU16String()), failure);
+  if (failure) {
+    *error = QStringLiteral("Cannot write %1: %2")
+                 .arg(QDir::toNativeSeparators(copy), QString::fromLocal8Bit(failure.message()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 QString K58Folder(const Settings& settings) {
   return ResolveBelow(settings.fsPath, settings.k58Path);
 }
@@ -105,7 +139,9 @@ ExchangeOutcome ExportK58Ppm(const RouteDb& db, const Language& language, const 
 
   // The configuration found first stays as the copy; later exports leave the copy alone.
   const QString copy = ResolveBelow(folder, QFileInfo(file).fileName() + kK58CopySuffix);
-  if (!QFileInfo::exists(copy) && !WriteFileWhole(copy, old, &error)) return saveError(error);
+  if (!QFileInfo::exists(copy) && !KeepFirstConfiguration(file, copy, old, &error)) {
+    return saveError(error);
+  }
   if (!WriteFileWhole(file, K58Configuration(old, points), &error)) return saveError(error);
   outcome.ok = true;
   return outcome;

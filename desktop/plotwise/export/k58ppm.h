@@ -3,7 +3,7 @@
 // line that contains "[ppm" is the device's own and stays byte for byte; the waypoints follow,
 // one line each ("ppm_01=57*20.00,061*55.00"), numbered 01 to 09, 11 to 19 and so on up to 99
 // with an empty line after each group of nine. The configuration found at the first export is
-// kept beside it as "K58_PPM.CFG.org".
+// kept beside it as "K58_PPM.CFG.org", with the configuration's permissions and owner.
 #pragma once
 
 #include <QByteArray>

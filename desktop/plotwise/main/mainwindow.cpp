@@ -551,7 +551,21 @@ bool MainWindow::Start() {
   db_.Close();
 
   if (splash_) splash_->Step(lang.Phrase("CompressionDB", "Compression database..."));
-  CompactDatabase(state_.programDir);  // a failed compaction leaves the database as it was
+  // A failed compaction leaves the database as it was and goes unsaid, but for a folder under the
+  // compacted copy's name: it stops the compaction at every start until the user moves it, so
+  // each start says so.
+  if (CompactDatabase(state_.programDir) == CompactOutcome::kTargetIsFolder) {
+    const QString folder = QDir(state_.programDir).filePath(kCompactTargetName);
+    busy.Release();
+    {
+      SplashAside aside(splash_);
+      prompter_.Warning(this, lang.Phrase("DBNotCompressedFolder",
+                                          "Database not compressed. Remove or rename the "
+                                          "folder in the way:") +
+                                  QStringLiteral("\r\n") + QDir::toNativeSeparators(folder));
+    }
+    busy.Restore();
+  }
   QString error;
   if (!db_.Open(dbPath, &error)) {
     busy.Release();

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 #include "test_support.h"
 
@@ -41,7 +43,8 @@ TEST_F(CompactTest, KeepsTheDataAndShrinksTheFile) {
   Fill();
   const qint64 before = QFileInfo(path_).size();
   QString error;
-  ASSERT_TRUE(CompactDatabase(dir_.path(), &error)) << error.toStdString();
+  ASSERT_EQ(CompactDatabase(dir_.path(), &error), CompactOutcome::kCompacted)
+      << error.toStdString();
   EXPECT_LT(QFileInfo(path_).size(), before);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.pwb")));
   ASSERT_TRUE(db_.Open(path_, &error));
@@ -50,15 +53,70 @@ TEST_F(CompactTest, KeepsTheDataAndShrinksTheFile) {
   EXPECT_GT(AddRouteRow("new"), 300);
 }
 
-TEST_F(CompactTest, UndeletableTargetLeavesTheDatabaseAsItWas) {
+// A folder under the copy's name is no stale copy: it stays with what it holds, the database
+// stays as it was, and the caller learns that a folder stands in the way.
+TEST_F(CompactTest, AFolderInTheTargetsPlaceStaysAndIsSaid) {
   Fill();
   const QByteArray before = Bytes();
-  // A non-empty folder named like the target cannot be deleted as a file.
-  ASSERT_TRUE(QDir(dir_.path()).mkpath("temp.pwb/inside"));
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "empty folder" : "folder with a file");
+    const QString folder = dir_.filePath("temp.pwb");
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("temp.pwb"));
+    if (!empty) {
+      ASSERT_TRUE(testing::WriteFile(folder + "/inside.txt", "kept"));
+    }
+    QString error;
+    EXPECT_EQ(CompactDatabase(dir_.path(), &error), CompactOutcome::kTargetIsFolder);
+    EXPECT_EQ(error, "A folder stands in the place of " + folder);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              empty ? QStringList() : QStringList{"inside.txt"});
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+  }
+}
+
+// A symbolic link under the copy's name, wherever it leads, is removed itself and the compaction
+// goes ahead; what the link leads to stays as it was.
+TEST_F(CompactTest, ALinkInTheTargetsPlaceGoesAndWhatItLeadsToStays) {
+  const QString elsewhere = dir_.filePath("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere + "/folder"));
+  ASSERT_TRUE(testing::WriteFile(elsewhere + "/file.pwb", "the user's file"));
+  ASSERT_TRUE(testing::WriteFile(elsewhere + "/folder/inside.txt", "kept"));
+  const struct {
+    const char* what;
+    QString leadsTo;
+  } links[] = {{"dangling", elsewhere + "/missing.pwb"},
+               {"to a file", elsewhere + "/file.pwb"},
+               {"to a folder", elsewhere + "/folder"},
+               {"relative, to a file", "elsewhere/file.pwb"}};
+  const QString target = dir_.filePath("temp.pwb");
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.what);
+    std::error_code made;
+    std::filesystem::create_symlink(link.leadsTo.toStdString(), target.toStdString(), made);
+    ASSERT_FALSE(made) << made.message();
+    QString error;
+    if (!db_.IsOpen()) {
+      ASSERT_TRUE(db_.Open(path_, &error)) << error.toStdString();
+    }
+    Fill();
+    const qint64 before = QFileInfo(path_).size();
+    EXPECT_EQ(CompactDatabase(dir_.path(), &error), CompactOutcome::kCompacted)
+        << error.toStdString();
+    EXPECT_LT(QFileInfo(path_).size(), before);
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/missing.pwb"));
+    QFile file(elsewhere + "/file.pwb");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the user's file");
+    EXPECT_EQ(QDir(elsewhere + "/folder").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"inside.txt"});
+  }
   QString error;
-  EXPECT_FALSE(CompactDatabase(dir_.path(), &error));
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(Bytes(), before);
+  ASSERT_TRUE(db_.Open(path_, &error));
+  EXPECT_EQ(Value("SELECT count(*) FROM Routes").toInt(), 10);
 }
 
 TEST_F(CompactTest, FailedCopyLeavesTheDatabaseWhole) {
@@ -66,7 +124,7 @@ TEST_F(CompactTest, FailedCopyLeavesTheDatabaseWhole) {
   // A database that cannot be read as one fails the copy; the original bytes stay.
   ASSERT_TRUE(testing::WriteFile(path_, QByteArray(4096, 'z')));
   const QByteArray before = Bytes();
-  EXPECT_FALSE(CompactDatabase(dir_.path()));
+  EXPECT_EQ(CompactDatabase(dir_.path()), CompactOutcome::kNotCompacted);
   EXPECT_EQ(Bytes(), before);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.pwb")));
 }
@@ -74,7 +132,7 @@ TEST_F(CompactTest, FailedCopyLeavesTheDatabaseWhole) {
 TEST_F(CompactTest, StaleTargetIsReplaced) {
   Fill();
   ASSERT_TRUE(testing::WriteFile(dir_.filePath("temp.pwb"), "stale"));
-  EXPECT_TRUE(CompactDatabase(dir_.path()));
+  EXPECT_EQ(CompactDatabase(dir_.path()), CompactOutcome::kCompacted);
   QString error;
   ASSERT_TRUE(db_.Open(path_, &error));
   EXPECT_EQ(Value("SELECT count(*) FROM Routes").toInt(), 10);
@@ -88,7 +146,8 @@ TEST_F(CompactTest, KeepsTheFileMode) {
   ASSERT_TRUE(QFile::setPermissions(path_, mode));
   const qint64 before = QFileInfo(path_).size();
   QString error;
-  ASSERT_TRUE(CompactDatabase(dir_.path(), &error)) << error.toStdString();
+  ASSERT_EQ(CompactDatabase(dir_.path(), &error), CompactOutcome::kCompacted)
+      << error.toStdString();
   EXPECT_LT(QFileInfo(path_).size(), before);
   EXPECT_EQ(QFileInfo(path_).permissions() & kModeBits, mode);
 }
@@ -102,7 +161,7 @@ TEST_F(CompactTest, ReadOnlyDatabaseIsLeftAsItIs) {
   const QByteArray before = Bytes();
   const QString inode = Inode();
   QString error;
-  EXPECT_FALSE(CompactDatabase(dir_.path(), &error));
+  EXPECT_EQ(CompactDatabase(dir_.path(), &error), CompactOutcome::kNotCompacted);
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(Inode(), inode);
@@ -112,7 +171,7 @@ TEST_F(CompactTest, ReadOnlyDatabaseIsLeftAsItIs) {
 
 TEST(CompactMissingTest, MissingDatabaseFails) {
   QTemporaryDir dir;
-  EXPECT_FALSE(CompactDatabase(dir.path()));
+  EXPECT_EQ(CompactDatabase(dir.path()), CompactOutcome::kNotCompacted);
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("plotwisedb.pwb")));
 }
 

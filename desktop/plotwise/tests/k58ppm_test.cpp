@@ -1,5 +1,8 @@
 #include "export/k58ppm.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +18,18 @@ constexpr char kHead[] =
     "[device]\r\n"
     "mode=2\n"
     "[ppm]\r\n";
+
+// Sets the process's umask while it lives.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
 
 class K58PpmTest : public testing::DbFixture {
  protected:
@@ -45,6 +60,14 @@ class K58PpmTest : public testing::DbFixture {
   QByteArray Read(const QString& path) const {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // Every name in the folder, hidden files and folders included.
+  QStringList Entries() const {
+    QStringList names = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
   }
 
   Settings settings_;
@@ -116,6 +139,57 @@ TEST_F(K58PpmTest, FirstConfigurationStaysAsTheCopy) {
   EXPECT_NE(Read(file_), afterFirst);
 }
 
+// The copy is the user's configuration: it has the configuration's permissions and owner, never
+// those of a new file, even where the umask would let every user read new files; it takes its
+// name only with them, and nothing else is left in the folder.
+TEST_F(K58PpmTest, TheCopyKeepsTheConfigurationsModeAndOwner) {
+  const ScopedUmask anyoneReadsNewFiles(0);
+  const QString copy = file_ + ".org";
+  // Root hands the configuration to another user, as the simulator's installer may have.
+  constexpr uid_t kOtherUser = 4321;
+  constexpr gid_t kOtherGroup = 4322;
+  const bool handedOver = ::geteuid() == 0;
+  const qint64 route = Route(3);
+  for (const mode_t mode : {0600, 0640, 0644, 0660}) {
+    SCOPED_TRACE(QString::number(mode, 8).toStdString());
+    QFile::remove(copy);
+    ASSERT_TRUE(testing::WriteFile(file_, old_));
+    ASSERT_EQ(::chmod(QFile::encodeName(file_).constData(), mode), 0);
+    if (handedOver) {
+      ASSERT_EQ(::chown(QFile::encodeName(file_).constData(), kOtherUser, kOtherGroup), 0);
+    }
+    // At every step of the writing, what stands beside the configuration is a folder only this
+    // user may open, or a file that lets nobody do more than the configuration does.
+    QStringList opened;
+    platform::SetWholeFileFaultHookForTesting([&](platform::WholeFileStep) {
+      for (const QString& name : Entries()) {
+        struct stat seen {};
+        const QString path = QDir(folder_).filePath(name);
+        if (name == "k58_ppm.cfg" || ::lstat(QFile::encodeName(path).constData(), &seen) != 0) {
+          continue;
+        }
+        const bool closed = S_ISDIR(seen.st_mode) ? (seen.st_mode & 0077) == 0
+                                                  : (seen.st_mode & 07777 & ~mode) == 0;
+        if (!closed && !opened.contains(name)) opened << name;
+      }
+      return 0;
+    });
+    const ExchangeOutcome outcome = Export(route);
+    platform::SetWholeFileFaultHookForTesting(nullptr);
+    ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+    EXPECT_EQ(opened.join(u' ').toStdString(), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    if (handedOver) {
+      EXPECT_EQ(st.st_uid, kOtherUser);
+      EXPECT_EQ(st.st_gid, kOtherGroup);
+    }
+    EXPECT_EQ(Read(copy), old_);
+    EXPECT_EQ(Entries(), QStringList({"k58_ppm.cfg", "k58_ppm.cfg.org"}));
+  }
+}
+
 TEST_F(K58PpmTest, MissingFolderOrFileIsReported) {
   ASSERT_TRUE(QFile::remove(file_));
   const ExchangeOutcome noFile = Export(Route(2));
@@ -133,26 +207,31 @@ TEST_F(K58PpmTest, MissingFolderOrFileIsReported) {
 
 TEST_F(K58PpmTest, FailedWriteKeepsTheOldConfiguration) {
   const qint64 route = Route(3);
-  for (const platform::WholeFileStep step :
-       {platform::WholeFileStep::kCreate, platform::WholeFileStep::kWrite, platform::WholeFileStep::kRename}) {
-    platform::ScopedWholeFileFault fault(step, step == platform::WholeFileStep::kWrite ? ENOSPC : EACCES);
+  // Each fails the copy first, its permissions and owner included.
+  const struct {
+    platform::WholeFileStep step;
+    int code;
+  } faults[] = {{platform::WholeFileStep::kCreate, EACCES},
+                {platform::WholeFileStep::kWrite, ENOSPC},
+                {platform::WholeFileStep::kRename, EACCES},
+                {platform::WholeFileStep::kKeepOwner, EIO},
+                {platform::WholeFileStep::kKeepMode, EIO}};
+  for (const auto& f : faults) {
+    SCOPED_TRACE(static_cast<int>(f.step));
+    platform::ScopedWholeFileFault fault(f.step, f.code);
     const ExchangeOutcome outcome = Export(route);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.message.startsWith("Error of saving to file\r\n"))
         << outcome.message.toStdString();
     EXPECT_EQ(Read(file_), old_);
+    EXPECT_EQ(Entries(), QStringList{"k58_ppm.cfg"});
   }
   // A read-only configuration is refused and stays.
   ASSERT_TRUE(QFile::setPermissions(file_, QFile::ReadOwner));
   EXPECT_FALSE(Export(route).ok);
   EXPECT_EQ(Read(file_), old_);
   // Nothing but the configuration and its copy is left in the folder.
-  QStringList left;
-  for (QDirIterator it(folder_, QDir::Files | QDir::Hidden); it.hasNext();) {
-    left << QFileInfo(it.next()).fileName();
-  }
-  left.sort();
-  EXPECT_EQ(left, QStringList({"k58_ppm.cfg", "k58_ppm.cfg.org"}));
+  EXPECT_EQ(Entries(), QStringList({"k58_ppm.cfg", "k58_ppm.cfg.org"}));
 }
 
 TEST_F(K58PpmTest, AirportNamesNeverNameAFile) {

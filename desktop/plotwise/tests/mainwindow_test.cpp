@@ -3,6 +3,8 @@
 // chooser and the about box.
 #include "main/mainwindow.h"
 
+#include <sys/stat.h>
+
 #include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QDir>
@@ -106,6 +108,13 @@ class MainWindowTest : public QObject {
     Settings s = ReadSettings(ProgramDir());
     s.fsPath = SimulatorFolder("FS9", 2549);
     WriteSettings(ProgramDir(), s, {});
+  }
+  // The file's identity on the disk: a compacted database put in its place has another.
+  static QString Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0
+               ? QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino)
+               : QString();
   }
   int Count(const MainWindow& w, const QString& statement) {
     QSqlQuery q(w.Database().Connection());
@@ -554,6 +563,90 @@ class MainWindowTest : public QObject {
     QVERIFY(watch.isNull() || !watch->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(watch.isNull());
+  }
+
+  // A folder under the compacted copy's name stops the compaction; each start says so once, in
+  // the current language, with the splash out of the way, and the program goes on with the
+  // database as it was.
+  void aFolderInTheCompactedCopysPlaceIsSaidAtEachStart() {
+    SettingsWithSimulatorFolder();
+    const QString folder = ProgramDir() + "/temp.pwb";
+    QVERIFY(Write(folder + "/inside.txt", "kept"));
+    const QString database = ProgramDir() + "/plotwisedb.pwb";
+    const QString inode = Inode(database);
+    {
+      auto* splash = new SplashForm;
+      splash->show();
+      prompter_->splash = splash;
+      MainWindow w(state_, *prompter_, splash);
+      w.show();
+      QVERIFY(w.Start());
+      QCOMPARE(prompter_->warnings,
+               QStringList{"Database not compressed. Remove or rename the folder in the way:\r\n" +
+                           QDir::toNativeSeparators(folder)});
+      QCOMPARE(prompter_->splashVisibleAtBox, QList<bool>{false});
+      QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+      QCOMPARE(w.RouteCount(), 2);
+      QCOMPARE(Inode(database), inode);  // not compacted
+    }
+    QVERIFY(QFileInfo(folder + "/inside.txt").isFile());
+    // The next start says it again, in the language chosen.
+    QVERIFY(Write(ProgramDir() + "/short.lng",
+                  "[PHRASES]\r\nDBNotCompressedFolder=Not compressed, folder:\r\n"));
+    WriteLanguageSetting(ProgramDir(), "short.lng");
+    prompter_ = std::make_unique<FakePrompter>();
+    state_ = AppState{};
+    state_.programDir = ProgramDir();
+    {
+      MainWindow w(state_, *prompter_, nullptr);
+      QVERIFY(w.Start());
+      QCOMPARE(prompter_->warnings,
+               QStringList{"Not compressed, folder:\r\n" + QDir::toNativeSeparators(folder)});
+    }
+    // Once the folder has gone, the database is compacted without a word.
+    QVERIFY(QDir(folder).removeRecursively());
+    prompter_ = std::make_unique<FakePrompter>();
+    {
+      MainWindow w(state_, *prompter_, nullptr);
+      QVERIFY(w.Start());
+      QVERIFY(prompter_->warnings.isEmpty());
+      QVERIFY(Inode(database) != inode);
+    }
+  }
+
+  // A symbolic link under the compacted copy's name, wherever it leads, is removed without a
+  // word and the database is compacted; what the link leads to stays as it was.
+  void aLinkInTheCompactedCopysPlaceGoesWithoutAWord() {
+    SettingsWithSimulatorFolder();
+    const QString elsewhere = dir_->filePath("elsewhere");
+    QVERIFY(Write(elsewhere + "/file.pwb", "the user's file"));
+    QVERIFY(Write(elsewhere + "/folder/inside.txt", "kept"));
+    const QString link = ProgramDir() + "/temp.pwb";
+    const QString database = ProgramDir() + "/plotwisedb.pwb";
+    for (const QString& leadsTo :
+         {elsewhere + "/missing.pwb", elsewhere + "/file.pwb", elsewhere + "/folder"}) {
+      QVERIFY(QFile::link(leadsTo, link));
+      const QString inode = Inode(database);
+      prompter_ = std::make_unique<FakePrompter>();
+      state_ = AppState{};
+      state_.programDir = ProgramDir();
+      {
+        MainWindow w(state_, *prompter_, nullptr);
+        QVERIFY(w.Start());
+        QVERIFY2(prompter_->warnings.isEmpty(), qPrintable(prompter_->warnings.join('|')));
+        QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+        QCOMPARE(w.RouteCount(), 2);
+      }
+      QVERIFY2(Inode(database) != inode, qPrintable(leadsTo));  // compacted
+      QVERIFY(!QFileInfo(link).isSymLink());
+      QVERIFY(!QFileInfo::exists(link));
+      QVERIFY(!QFileInfo::exists(elsewhere + "/missing.pwb"));
+      QFile file(elsewhere + "/file.pwb");
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), QByteArray("the user's file"));
+      QCOMPARE(QDir(elsewhere + "/folder").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+               QStringList{"inside.txt"});
+    }
   }
 
   void folderChooserListsHiddenFoldersAndTakesATypedPath() {
