@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QTextDocument>
 #include <chrono>
@@ -66,6 +67,18 @@ double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The processor time the process has had, every thread's, in milliseconds: what the work costs a
+// machine whose cores are busy (or a machine of one core), which the time it takes on idle cores
+// hides.
+double ProcessorMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Sets the process's peak resident size back to its present size; false where it cannot.
@@ -160,10 +173,33 @@ const TemplateEdit kNamesWrap = {{"td.w { white-space: nowrap; }\n", ""}};
 const TemplateEdit kBeaconNamed = {
     {"<td>{{FRDB1.ID_1}}</td>", "<td class=\"w\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
 const TemplateEdit kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
+const TemplateEdit kNoEdit = {};
 const TemplateEdit kPointClass = {
     {"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
     {"td.w { white-space: nowrap; }\n",
      "td.w { white-space: nowrap; }\nb.VOR { font-size: 8pt; }\n"}};
+// The rows' table asked 60 % of the page wide; the point's code joined to its name by a no-break
+// space.
+const TemplateEdit kTable60 = {
+    {"cellpadding=\"2\" width=\"100%\"", "cellpadding=\"2\" width=\"60%\""}};
+const TemplateEdit kNoBreakSpace = {
+    {"<b>{{FRDB1.ID}}</b> {{FRDB1.Name}}", "<b>{{FRDB1.ID}}</b>&nbsp;{{FRDB1.Name}}"}};
+
+// A column of the point type's symbol, a picture of the folder's (Airport.png, Intersection.png),
+// at 9 pt: nineteen columns.
+TemplateEdit PictureColumn(const bench::TempFolder& folder) {
+  static std::vector<std::string> texts;
+  for (const char* type : {"Airport", "Intersection"}) {
+    QImage symbol(14, 14, QImage::Format_RGB32);
+    symbol.fill(type[0] == 'A' ? Qt::blue : Qt::darkGreen);
+    symbol.save(QString::fromStdString(folder.File(std::string(type) + ".png")));
+  }
+  texts = {"<th>#</th>", "<th>#</th><th>{{LType}}</th>", "<td class=\"n\">{{FRDB1.Number}}</td>",
+           "<td class=\"n\">{{FRDB1.Number}}</td><td><img src=\"" + folder.File("") +
+               "{{FRDB1.Type}}.png\"></td>"};
+  return {
+      {texts[0].c_str(), texts[1].c_str()}, {texts[2].c_str(), texts[3].c_str()}, kNinePoint[0]};
+}
 
 void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
                         const TemplateEdit& edit, const QPageLayout& layout) {
@@ -179,7 +215,10 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
   plotwise::AppState appState;
   SilentPrompter prompter;
   int pages = 0, laidAgain = 0;
+  double processor = 0;
+  const bool reset = ResetPeak();
   for (auto _ : state) {
+    const double start = ProcessorMilliseconds();
     const plotwise::RouteReportOutcome data =
         plotwise::RouteReportData(database.db(), english, database.route());
     std::optional<plotwise::ReportParts> parts =
@@ -196,11 +235,13 @@ void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
     QApplication::processEvents();
     pages = preview.Preview()->pageCount();
     preview.close();
+    processor = ProcessorMilliseconds() - start;
   }
   state.counters["Pages"] = pages;
   state.counters["LaidAgain"] = laidAgain;
-  state.counters["PeakMB"] = PeakMegabytes();
-  state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB");
+  state.counters["CpuMs"] = processor;
+  state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
+  state.SetLabel("goal: 20000 points <= 5 s of processor time and <= 200 MB");
 }
 
 void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
@@ -213,10 +254,18 @@ void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
 const bench::RouteShape kRealRoute{{}, true, 11, 0, QStringLiteral("BLG"), {}};
 // The sample's airport and waypoints: every 7th point a VOR, a beacon on every other leg.
 const bench::RouteShape kSampleRoute{{}, false, 2, 0, {}, {}, true};
+// The real route without correction beacons (as most real routes): the beacon's column and its
+// five figures empty on every row.
+const bench::RouteShape kNoBeaconsRoute{{}, true, 1 << 30, -1, {}, {}};
 // The real route with a beacon of a 40-letter name on every 11th leg, the first point without one
 // (as on every real route).
 const bench::RouteShape kLongBeaconRoute{
-    {}, true, 11, 5, QStringLiteral("BLG"), QStringLiteral("Bologoye Vyshny Volochyok Udomlya Valdai")};
+    {},
+    true,
+    11,
+    5,
+    QStringLiteral("BLG"),
+    QStringLiteral("Bologoye Vyshny Volochyok Udomlya Valdai")};
 
 // The filled and paginated report of a long route, or nothing after telling the benchmark why.
 std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
@@ -358,6 +407,43 @@ void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportK
                  std::to_string(std::lround(open)) + " MB");
 }
 
+// The same, the report laid out anew for another paper (A5, as the page setup does) before each
+// export: the process's peak through the re-pagination and the export, the windows open.
+void RouteReportRepaginatedExport(benchmark::State& state,
+                                  plotwise::ReportPreview::ExportKind kind) {
+  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
+  OpenReport program(state, database);
+  plotwise::ReportPreview* preview = program.Preview();
+  if (preview == nullptr) return;
+  bench::TempFolder folder;
+  const QString path = QString::fromStdString(folder.File(
+      kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
+  const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+  const bool reset = ResetPeak();
+  double processor = 0;
+  for (auto _ : state) {
+    const double start = ProcessorMilliseconds();
+    const QPageLayout other =
+        preview->Report().Layout().isEquivalentTo(a5) ? plotwise::DefaultReportPageLayout() : a5;
+    if (!preview->Report().Repaginate(other)) {
+      state.SkipWithError("the re-pagination was cancelled");
+      return;
+    }
+    processor = ProcessorMilliseconds() - start;
+    if (!preview->ExportTo(kind, path)) {
+      state.SkipWithError("the export failed");
+      return;
+    }
+  }
+  state.counters["Pages"] = preview->PageCount();
+  state.counters["CpuMs"] = processor;
+  state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
+  state.SetLabel(
+      "goal: <= 200 MB through re-pagination and export; the re-pagination <= 5 s of "
+      "processor time");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -392,12 +478,48 @@ int main(int argc, char** argv) {
                                kLongBeaconRoute, kBeaconNamed, a4)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(
-      "RouteReportRealRouteA5", RouteReportPreview, kRealRoute, TemplateEdit{},
-      QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                  QPageLayout::Millimeter))
+  benchmark::RegisterBenchmark("RouteReportRealRouteA5", RouteReportPreview, kRealRoute,
+                               TemplateEdit{},
+                               QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter))
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
+  // The papers users pick, and the edits that take the widths to every level.
+  const auto paper = [](QPageSize::PageSizeId size, QPageLayout::Orientation orientation,
+                        double margins) {
+    return QPageLayout(QPageSize(size), orientation, QMarginsF(margins, margins, margins, margins),
+                       QPageLayout::Millimeter);
+  };
+  const QPageLayout a5 = paper(QPageSize::A5, QPageLayout::Portrait, 15);
+  const QPageLayout letter = paper(QPageSize::Letter, QPageLayout::Portrait, 15);
+  const QPageLayout landscape = paper(QPageSize::A4, QPageLayout::Landscape, 15);
+  const QPageLayout wideMargins = paper(QPageSize::A4, QPageLayout::Portrait, 30);
+  const QPageLayout a3 = paper(QPageSize::A3, QPageLayout::Portrait, 15);
+  static const bench::TempFolder pictures;
+  static const TemplateEdit kPictureColumn = PictureColumn(pictures);
+  const struct {
+    const char* name;
+    const bench::RouteShape* shape;
+    const TemplateEdit* edit;
+    QPageLayout layout;
+  } kPaperCases[] = {
+      {"NinePointBodyLetter", &kRealRoute, &kNinePoint, letter},
+      {"NinePointBodyA5", &kRealRoute, &kNinePoint, a5},
+      {"RealRouteLandscape", &kRealRoute, &kNoEdit, landscape},
+      {"RealRouteWideMargins", &kRealRoute, &kNoEdit, wideMargins},
+      {"RealRouteA3", &kRealRoute, &kNoEdit, a3},
+      {"NoBeaconsNinePointA5", &kNoBeaconsRoute, &kNinePoint, a5},
+      {"NoBeaconsNinePointWideMargins", &kNoBeaconsRoute, &kNinePoint, wideMargins},
+      {"PictureColumnNinePoint", &kRealRoute, &kPictureColumn, a4},
+      {"TableOf60Percent", &kRealRoute, &kTable60, a4},
+      {"NoBreakSpaceInPoint", &kRealRoute, &kNoBreakSpace, letter},
+  };
+  for (const auto& c : kPaperCases) {
+    benchmark::RegisterBenchmark((std::string("RouteReport") + c.name).c_str(), RouteReportPreview,
+                                 *c.shape, *c.edit, c.layout)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("RouteReportSampleRoute", RouteReportPreview, kSampleRoute,
                                TemplateEdit{}, a4)
       ->Arg(20000)
@@ -422,6 +544,14 @@ int main(int argc, char** argv) {
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
+  for (const auto& [name, kind] :
+       {std::pair{"RouteReportRepaginatedHtmlExport", plotwise::ReportPreview::ExportKind::kHtml},
+        std::pair{"RouteReportRepaginatedExcelExport",
+                  plotwise::ReportPreview::ExportKind::kExcel}}) {
+    benchmark::RegisterBenchmark(name, RouteReportRepaginatedExport, kind)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -2,125 +2,401 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace plotwise {
 namespace {
 
+// Widths are whole units: Qt lays a table's columns out at whole widths. A need is rounded up to
+// the unit, a room down.
+constexpr double kTiny = 1e-6;
+double Up(double value) { return std::ceil(value - kTiny); }
+double Down(double value) { return std::floor(value + kTiny); }
+
 double Sum(const std::vector<double>& values) {
   return std::accumulate(values.begin(), values.end(), 0.0);
 }
 
-// The widths in whole units, none below its floor (whole), together no wider than total: each
-// rounded down, and the whole units that leaves given, one each, to the columns that lost most
-// (the first of them when they lost alike) and are still below their ceiling.
-std::vector<double> WholeWidths(const std::vector<double>& widths,
-                                const std::vector<double>& floors,
-                                const std::vector<double>& ceilings, double total) {
-  const size_t count = widths.size();
-  std::vector<double> whole(count);
-  std::vector<size_t> order(count);
+double At(const std::vector<double>& values, size_t i) {
+  return i < values.size() ? values[i] : 0.0;
+}
+
+// Shares `amount` whole units among the columns in proportion to their weights (none more than its
+// weight), the units rounding leaves to those that lost most, the first of them when alike.
+std::vector<double> WholeShares(const std::vector<double>& weights, double amount) {
+  const size_t count = weights.size();
+  std::vector<double> shares(count, 0.0);
+  const double total = Sum(weights);
+  if (total <= 0 || amount <= 0) return shares;
+  std::vector<double> exact(count);
   for (size_t i = 0; i < count; ++i) {
-    whole[i] = std::max(floors[i], std::floor(widths[i] + 1e-9));
-    order[i] = i;
+    exact[i] = std::min(weights[i], weights[i] * amount / total);
+    shares[i] = Down(exact[i]);
   }
-  double left = std::floor(total + 1e-9) - Sum(whole);
+  double left = Down(amount) - Sum(shares);
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return widths[a] - whole[a] > widths[b] - whole[b]; });
+                   [&](size_t a, size_t b) { return exact[a] - shares[a] > exact[b] - shares[b]; });
   for (size_t k = 0; k < count && left >= 1; ++k) {
     const size_t i = order[k];
-    if (whole[i] + 1 <= ceilings[i] && widths[i] - whole[i] > 1e-9) {
-      whole[i] += 1;
+    if (shares[i] + 1 <= weights[i] + kTiny) {
+      shares[i] += 1;
       left -= 1;
     }
   }
-  return whole;
+  return shares;
 }
 
-// The widths between low and high (each low[i] <= high[i]) that take the total together, the
-// widest narrowed to one width t and none below its low: the t at which the columns together take
-// the total, found between the widths where a column starts or stops narrowing. The total lies
-// between the sums of low and of high.
-std::vector<double> NarrowedWidest(const std::vector<double>& low, const std::vector<double>& high,
-                                   double total) {
-  const size_t count = low.size();
-  auto taken = [&](double t) {
-    double sum = 0;
-    for (size_t i = 0; i < count; ++i) sum += std::clamp(t, low[i], high[i]);
-    return sum;
-  };
-  std::vector<double> bends = low;
-  bends.insert(bends.end(), high.begin(), high.end());
-  std::sort(bends.begin(), bends.end());
-  double t = bends.front();
-  for (size_t k = 1; k < bends.size(); ++k) {
-    const double at = taken(bends[k]);
-    if (at >= total) {
-      // Linear between the two bends.
-      const double before = taken(bends[k - 1]);
-      t = at > before ? bends[k - 1] + (bends[k] - bends[k - 1]) * (total - before) / (at - before)
-                      : bends[k - 1];
-      break;
+// Narrows the columns from `high` to a total of `total`, none below `low`, by what costs the
+// sample's rows least: see ChooseWidths.
+class Narrowing {
+ public:
+  Narrowing(SampleHeights& heights, double pageHeight, const std::vector<double>& low,
+            const std::vector<double>& high)
+      : heights_(heights), pageHeight_(pageHeight), low_(low), widths_(high) {
+    const int rows = heights_.Rows();
+    laid_.resize(static_cast<size_t>(rows));
+    line_.resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      const auto& cells = heights_.Cells(r);
+      for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        const SampleHeights::Laid laid = heights_.At(r, i, Width(cells[static_cast<size_t>(i)]));
+        laid_[static_cast<size_t>(r)].push_back(laid);
+        // A figure is on a line of its own as written: that line is what breaking it costs.
+        line_[static_cast<size_t>(r)].push_back(laid.height);
+      }
     }
-    t = bends[k];
+    touching_.resize(widths_.size());
+    for (int r = 0; r < rows; ++r) {
+      const auto& cells = heights_.Cells(r);
+      for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        const SampleHeights::Cell& cell = cells[static_cast<size_t>(i)];
+        for (int c = cell.column; c < cell.column + cell.span; ++c) {
+          if (c >= 0 && c < static_cast<int>(widths_.size())) {
+            touching_[static_cast<size_t>(c)].push_back({r, i});
+          }
+        }
+      }
+    }
+    tentative_.resize(widths_.size());
+    for (int r = 0; r < rows; ++r) {
+      if (heights_.Header(r)) {
+        header_ += RowHeight(r);
+      } else {
+        rowsHeight_ += heights_.Weight(r) * RowHeight(r);
+        rowsWeight_ += heights_.Weight(r);
+      }
+    }
   }
-  std::vector<double> narrowed(count);
-  for (size_t i = 0; i < count; ++i) narrowed[i] = std::clamp(t, low[i], high[i]);
-  return narrowed;
+
+  std::vector<double> To(double total) {
+    for (;;) {
+      const double excess = Sum(widths_) - total;
+      if (excess < 1 - kTiny) break;
+      // What each column can give without changing a cell's lines, given first.
+      std::vector<double> free(widths_.size(), 0.0);
+      for (size_t c = 0; c < widths_.size(); ++c) free[c] = widths_[c] - FreeFloor(c);
+      if (Sum(free) >= 1 - kTiny) {
+        const std::vector<double> shed = WholeShares(free, std::min(Sum(free), excess));
+        for (size_t c = 0; c < widths_.size(); ++c) {
+          if (shed[c] > 0) Narrow(c, widths_[c] - shed[c]);
+        }
+        continue;
+      }
+      // Then a unit off the column whose cells' new lines cost the rows least for the room that
+      // unit and what it then gives without changing a line again make; of columns alike, the one
+      // with the most room above its least.
+      size_t best = widths_.size();
+      double bestRate = 0;
+      for (size_t c = 0; c < widths_.size(); ++c) {
+        if (widths_[c] - 1 < low_[c] - kTiny) continue;
+        const double rate = RateOf(c);
+        const bool better =
+            best == widths_.size() || rate < bestRate - 1e-12 ||
+            (rate < bestRate + 1e-12 && widths_[c] - low_[c] > widths_[best] - low_[best]);
+        if (better) {
+          best = c;
+          bestRate = rate;
+        }
+      }
+      if (best == widths_.size()) break;  // every column at its least
+      Apply(best);
+    }
+    return widths_;
+  }
+
+ private:
+  struct Place {
+    int row, cell;
+  };
+
+  const SampleHeights::Cell& CellAt(const Place& place) const {
+    return heights_.Cells(place.row)[static_cast<size_t>(place.cell)];
+  }
+  SampleHeights::Laid& LaidAt(const Place& place) {
+    return laid_[static_cast<size_t>(place.row)][static_cast<size_t>(place.cell)];
+  }
+
+  double Width(const SampleHeights::Cell& cell) const {
+    double sum = 0;
+    for (int c = cell.column; c < cell.column + cell.span; ++c) {
+      if (c >= 0 && c < static_cast<int>(widths_.size())) sum += widths_[static_cast<size_t>(c)];
+    }
+    return sum;
+  }
+
+  // The row's height, with cell `cell` at `height` when cell >= 0 (else every cell as laid).
+  double RowHeight(int row, int cell = -1, double height = 0) const {
+    double tallest = 0;
+    const auto& laid = laid_[static_cast<size_t>(row)];
+    for (int i = 0; i < static_cast<int>(laid.size()); ++i) {
+      tallest = std::max(tallest, i == cell ? height : laid[static_cast<size_t>(i)].height);
+    }
+    return tallest;
+  }
+
+  // The pages the rows take, as their heights and the header's on every page tell.
+  double Pages(double rows, double header) const {
+    const double room = std::max(pageHeight_ - header, pageHeight_ * 0.05);
+    return rows / std::max(room, 1.0);
+  }
+
+  // The least width column c can have with every cell laid out as it is, or as `changed` lays
+  // its cells out.
+  double FreeFloor(size_t c,
+                   const std::vector<std::pair<Place, SampleHeights::Laid>>* changed = nullptr) {
+    double floor = low_[c];
+    const double less = changed != nullptr ? 1 : 0;
+    for (const Place& place : touching_[c]) {
+      double need = LaidAt(place).need;
+      if (changed != nullptr) {
+        for (const auto& [at, now] : *changed) {
+          if (at.row == place.row && at.cell == place.cell) need = now.need;
+        }
+      }
+      const double others = Width(CellAt(place)) - widths_[c];
+      floor = std::max(floor, Up(need - others));
+    }
+    return std::min(floor, widths_[c] - less);
+  }
+
+  void Narrow(size_t c, double width) {
+    widths_[c] = width;
+    // A cell laid out wider than its need keeps its lines: only a cell now narrower than its
+    // need is laid out again.
+    for (const Place& place : touching_[c]) {
+      const double at = Width(CellAt(place));
+      if (LaidAt(place).need > at + kTiny) Relay(place, heights_.At(place.row, place.cell, at));
+    }
+    Forget(c);
+  }
+
+  // The tentative steps of column c and of the columns its cells span are to be worked out anew.
+  void Forget(size_t c) {
+    tentative_[c].clear();
+    for (const Place& place : touching_[c]) {
+      const SampleHeights::Cell& cell = CellAt(place);
+      for (int other = cell.column; other < cell.column + cell.span; ++other) {
+        if (other >= 0 && other < static_cast<int>(tentative_.size())) {
+          tentative_[static_cast<size_t>(other)].clear();
+        }
+      }
+    }
+  }
+
+  // A cell laid out anew (no narrower than its need was: it breaks no figure it had whole).
+  void Relay(const Place& place, const SampleHeights::Laid& now) {
+    const double before = RowHeight(place.row);
+    LaidAt(place) = now;
+    const double after = RowHeight(place.row);
+    if (heights_.Header(place.row)) {
+      header_ += after - before;
+    } else {
+      rowsHeight_ += heights_.Weight(place.row) * (after - before);
+    }
+  }
+
+  // Whether the cell's widest figure is broken at that width of its columns.
+  bool Broken(const Place& place, double width) const {
+    return heights_.Figures(place.row, place.cell) > width + kTiny;
+  }
+  // A figure broken costs as much as a line more of its row; a caption's word broken, which
+  // stands above every row, as much as a line more of every row.
+  double BrokenCost(const Place& place) const {
+    const double line = line_[static_cast<size_t>(place.row)][static_cast<size_t>(place.cell)];
+    return (heights_.Header(place.row) ? rowsWeight_ : heights_.Weight(place.row)) * line;
+  }
+
+  // The cells of column c at a unit less, laid out once for the column's width as it is.
+  const std::vector<std::pair<Place, SampleHeights::Laid>>& Tentative(size_t c) {
+    auto& tentative = tentative_[c];
+    if (!tentative.empty() || touching_[c].empty()) return tentative;
+    for (const Place& place : touching_[c]) {
+      const double width = Width(CellAt(place)) - 1;
+      if (LaidAt(place).need > width + kTiny) {
+        tentative.push_back({place, heights_.At(place.row, place.cell, width)});
+      }
+    }
+    if (tentative.empty()) tentative.push_back({{-1, -1}, {}});  // nothing changes
+    return tentative;
+  }
+
+  // What a unit off column c costs for the room it makes: the pages its cells' new lines and the
+  // figures it breaks add, over that unit and what the column then gives without changing a line
+  // again.
+  double RateOf(size_t c) {
+    double rows = rowsHeight_, header = header_;
+    std::vector<std::pair<Place, SampleHeights::Laid>> changed;
+    for (const auto& [place, now] : Tentative(c)) {
+      if (place.row < 0) continue;
+      changed.push_back({place, now});
+      const double before = RowHeight(place.row);
+      const double after = RowHeight(place.row, place.cell, now.height);
+      if (heights_.Header(place.row)) {
+        header += after - before;
+      } else {
+        rows += heights_.Weight(place.row) * (after - before);
+      }
+    }
+    for (const Place& place : touching_[c]) {
+      const double width = Width(CellAt(place));
+      if (!Broken(place, width) && Broken(place, width - 1)) rows += BrokenCost(place);
+    }
+    const double cost = Pages(rows, header) - Pages(rowsHeight_, header_);
+    const double made = std::max(1.0, widths_[c] - FreeFloor(c, &changed));
+    return cost / made;
+  }
+
+  void Apply(size_t c) {
+    const std::vector<std::pair<Place, SampleHeights::Laid>> tentative = Tentative(c);
+    // The figures the unit breaks, counted before the cells change.
+    double broken = 0;
+    for (const Place& place : touching_[c]) {
+      const double width = Width(CellAt(place));
+      if (!Broken(place, width) && Broken(place, width - 1)) broken += BrokenCost(place);
+    }
+    widths_[c] -= 1;
+    for (const auto& [place, now] : tentative) {
+      if (place.row < 0) continue;
+      const double before = RowHeight(place.row);
+      LaidAt(place) = now;
+      const double after = RowHeight(place.row);
+      if (heights_.Header(place.row)) {
+        header_ += after - before;
+      } else {
+        rowsHeight_ += heights_.Weight(place.row) * (after - before);
+      }
+    }
+    rowsHeight_ += broken;
+    Forget(c);
+  }
+
+  SampleHeights& heights_;
+  const double pageHeight_;
+  const std::vector<double> low_;
+  std::vector<double> widths_;
+  std::vector<std::vector<SampleHeights::Laid>> laid_;
+  std::vector<std::vector<double>> line_;
+  std::vector<std::vector<Place>> touching_;
+  std::vector<std::vector<std::pair<Place, SampleHeights::Laid>>> tentative_;
+  // The rows' heights (with a line for each figure broken) and the header's.
+  double rowsHeight_ = 0, header_ = 0;
+  double rowsWeight_ = 0;  // the rows the sample stands for
+};
+
+std::vector<double> Bound(const std::vector<std::vector<double>>& needs, size_t count) {
+  std::vector<double> bound(count, 0.0);
+  for (size_t c = 0; c < count; ++c) {
+    for (const std::vector<double>& need : needs) bound[c] = std::max(bound[c], Up(At(need, c)));
+  }
+  return bound;
 }
 
 }  // namespace
 
-ColumnFit FitColumns(const std::vector<double>& minimum, const std::vector<double>& natural,
-                     double room, double wanted, const std::vector<std::vector<double>>& steps) {
-  ColumnFit fit;
-  const size_t count = minimum.size();
-  if (count == 0) return fit;
-  std::vector<double> low(count), high(count);
-  for (size_t i = 0; i < count; ++i) {
-    low[i] = std::max(0.0, std::ceil(minimum[i] - 1e-9));
-    high[i] = std::max(low[i], std::ceil((i < natural.size() ? natural[i] : 0.0) - 1e-9));
-  }
-  const double total = std::floor(std::max(0.0, wanted > 0 ? std::min(wanted, room) : room) + 1e-9);
-  const double highSum = Sum(high), lowSum = Sum(low);
-  if (highSum <= total) {
-    // Each its natural width, and a table that asks for a width an equal share of the rest.
-    fit.widths = high;
+ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, double pageHeight,
+                          SampleHeights& heights) {
+  ChosenWidths chosen;
+  const size_t count = needs.natural.size();
+  if (count == 0) return chosen;
+  room = Down(std::max(0.0, room));
+  // Each column at least a unit (Qt gives an empty column one).
+  const std::vector<double> unit(count, 1.0);
+  const std::vector<double> letters = Bound({unit, needs.letters}, count);
+  const std::vector<double> figures = Bound({letters, needs.figures}, count);
+  const std::vector<double> words = Bound({figures, needs.words}, count);
+  const std::vector<double> captioned = Bound({words, needs.captions}, count);
+  const std::vector<double> natural = Bound({captioned, needs.natural}, count);
+  const double asked = wanted > 0 ? std::min(Down(wanted), room) : room;
+  if (Sum(natural) <= asked + kTiny) {
+    chosen.fit = ColumnFit::kNatural;
+    chosen.widths = natural;
     if (wanted > 0) {
-      const double share = (total - highSum) / static_cast<double>(count);
-      std::vector<double> shared = high, none(count, 1e300);
-      for (double& width : shared) width += share;
-      fit.widths = WholeWidths(shared, high, none, total);
+      // The rest of the width asked, shared evenly.
+      const double rest = asked - Sum(natural);
+      std::vector<double> evenly(count, rest / static_cast<double>(count));
+      const std::vector<double> shares = WholeShares(evenly, rest);
+      for (size_t c = 0; c < count; ++c) chosen.widths[c] += shares[c];
     }
-    return fit;
+    return chosen;
   }
-  if (lowSum <= total) {
-    // The steps from the natural widths down to the minimums, each within the one before: the
-    // columns narrowed between the last step that does not fit and the first that does.
-    std::vector<std::vector<double>> ladder{high};
-    for (const std::vector<double>& step : steps) {
-      std::vector<double> widths(count);
-      for (size_t i = 0; i < count; ++i) {
-        const double width = std::ceil((i < step.size() ? step[i] : 0.0) - 1e-9);
-        widths[i] = std::clamp(width, low[i], ladder.back()[i]);
-      }
-      ladder.push_back(std::move(widths));
+  const auto narrowed = [&](const std::vector<double>& low, double total) {
+    return Narrowing(heights, pageHeight, low, natural).To(total);
+  };
+  if (Sum(captioned) <= room + kTiny) {
+    // Words whole: a table asked narrower than them takes their width.
+    chosen.fit = ColumnFit::kWordsWhole;
+    chosen.widths = narrowed(captioned, std::max(asked, Sum(captioned)));
+    return chosen;
+  }
+  if (Sum(words) <= room + kTiny) {
+    // The rows' words whole, and as many captions whole as the room holds, those that need the
+    // least beyond their rows first: a caption breaks only where keeping it whole would break a
+    // word of the rows.
+    chosen.fit = ColumnFit::kCaptionsBreak;
+    std::vector<double> low = words;
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return captioned[a] - words[a] < captioned[b] - words[b];
+    });
+    double left = room - Sum(words);
+    for (const size_t c : order) {
+      const double beyond = captioned[c] - words[c];
+      if (beyond <= 0 || beyond > left + kTiny) continue;
+      low[c] = captioned[c];
+      left -= beyond;
     }
-    ladder.push_back(low);
-    size_t k = 1;
-    while (Sum(ladder[k]) > total) ++k;
-    const std::vector<double> narrowed = NarrowedWidest(ladder[k], ladder[k - 1], total);
-    fit.widths = WholeWidths(narrowed, ladder[k], ladder[k - 1], total);
-    return fit;
+    chosen.widths = narrowed(low, room);
+    return chosen;
   }
-  // The minimums do not fit: shares in proportion to them.
-  fit.withinMinimums = false;
-  std::vector<double> shares(count), ones(count, 1.0), none(count, 1e300);
-  for (size_t i = 0; i < count; ++i) {
-    shares[i] = lowSum > 0 ? low[i] * total / lowSum : total / static_cast<double>(count);
+  if (Sum(figures) <= room + kTiny) {
+    chosen.fit = ColumnFit::kNamesBreak;
+    chosen.widths = narrowed(figures, room);
+    return chosen;
   }
-  fit.widths = WholeWidths(shares, ones, none, total);
-  return fit;
+  if (Sum(letters) <= room + kTiny) {
+    chosen.fit = ColumnFit::kFiguresBreak;
+    chosen.widths = narrowed(letters, room);
+    return chosen;
+  }
+  chosen.fit = ColumnFit::kCut;
+  chosen.widths = letters;
+  return chosen;
+}
+
+ColumnsLie LieOf(const ColumnNeeds& needs, const std::vector<double>& widths, double room) {
+  if (Sum(widths) > Down(room) + kTiny) return ColumnsLie::kCut;
+  ColumnsLie lie = ColumnsLie::kWhole;
+  for (size_t c = 0; c < widths.size(); ++c) {
+    if (widths[c] < Up(At(needs.letters, c)) - kTiny) return ColumnsLie::kCut;
+    if (widths[c] < Up(std::max(At(needs.words, c), At(needs.figures, c))) - kTiny) {
+      lie = ColumnsLie::kWordsBroken;
+    }
+  }
+  return lie;
 }
 
 }  // namespace plotwise

@@ -1,36 +1,98 @@
-// The widths of a table's columns within the room a page gives them, from what each column's
-// cells need as Qt lays them out: its minimum (the widest line of a cell that never wraps, the
-// widest word of one that wraps) and its natural width (its widest line, nothing wrapped).
+// The widths of a long report's table columns on a page, chosen by what the pages get: every word
+// of the rows whole where the page holds them, else figures and coordinates whole before names
+// break, and within that the rows as short as the widths make them (the fewest pages). The one
+// place that decides the widths, and reads from them how the columns lie.
 #pragma once
 
 #include <vector>
 
 namespace plotwise {
 
-struct ColumnFit {
-  // Each column's width, in whole units (Qt lays a table's columns out at whole widths), together
-  // no wider than the room.
-  std::vector<double> widths;
-  // Whether every column has at least its minimum: false when the minimums together are wider
-  // than the room.
-  bool withinMinimums = true;
+// What a table's columns need, each in the units of the columns' width (a cell's paddings and
+// margins included), from every row's cells and from the header's captions. A cell spanning
+// columns shares its needs among them.
+struct ColumnNeeds {
+  // A letter of every cell (Qt would widen a narrower column to hold it).
+  std::vector<double> letters;
+  // Every figure and coordinate whole (a word with a digit in it), and every line that cannot
+  // wrap.
+  std::vector<double> figures;
+  // Every word of the rows whole (a line that never wraps, given leave to wrap, wraps at its
+  // blanks).
+  std::vector<double> words;
+  // Every word of the header's captions whole.
+  std::vector<double> captions;
+  // Every line of the rows and the captions as written.
+  std::vector<double> natural;
 };
 
-// Fits columns whose minimum and natural widths (whole units; a natural width below its minimum
-// counts as the minimum) are given into `room`. `wanted` is the width the table asks its columns
-// to take together (from its own width), or 0 when it asks for none. `steps` are widths between
-// the natural ones and the minimums, from the widest (each taken within the minimums and the one
-// before): the columns give way to each in turn.
-// - When the natural widths fit, each column has its natural width, and when the table asks for
-//   a width, an equal share of what is left of it (within the room).
-// - Else the widest columns are narrowed to one width, none below the first step's width, as far
-//   as the room needs: the narrower columns keep their natural widths. When the first step's
-//   widths do not fit either, the columns are narrowed so from those towards the next step's,
-//   and so on to the minimums.
-// - When even the minimums do not fit, each column has a share of the room in proportion to its
-//   minimum (at least one unit), withinMinimums false.
-ColumnFit FitColumns(const std::vector<double>& minimum, const std::vector<double>& natural,
-                     double room, double wanted = 0,
-                     const std::vector<std::vector<double>>& steps = {});
+// The heights of some rows' cells at their columns' widths, as their layout gives them: the
+// rows the widths are chosen for, weighted by how many of the report's rows each stands for; a
+// row of the table's header counts on every page.
+class SampleHeights {
+ public:
+  struct Cell {
+    int column = 0, span = 1;
+  };
+  // A cell laid out at a width of its columns together: its height (its paddings included) and
+  // the least width that lays it out the same (its widest line with what is beside it).
+  struct Laid {
+    double height = 0;
+    double need = 0;
+  };
+
+  virtual ~SampleHeights() = default;
+  virtual int Rows() const = 0;
+  virtual double Weight(int row) const = 0;
+  virtual bool Header(int row) const = 0;
+  virtual const std::vector<Cell>& Cells(int row) const = 0;
+  virtual Laid At(int row, int cell, double width) = 0;
+  // The width its widest figure or coordinate needs whole (0: it has none); of a header's
+  // caption, its widest word.
+  virtual double Figures(int row, int cell) const = 0;
+};
+
+// How far the columns give way to the page, from none to a table that runs past it.
+enum class ColumnFit {
+  kNatural,        // every line as written, the table as wide as it asks
+  kWordsWhole,     // lines wrap at their blanks; every word whole, the captions' too
+  kCaptionsBreak,  // the rows' words whole; some caption words break
+  kNamesBreak,     // figures and coordinates whole; words of names break
+  kFiguresBreak,   // every column at least a letter; figures break too
+  kCut,            // not even a letter of each column: the table runs past the page
+};
+
+struct ChosenWidths {
+  std::vector<double> widths;  // whole units
+  ColumnFit fit = ColumnFit::kNatural;
+};
+
+// The columns' widths within `room` (what the page leaves them beside the table's borders and
+// spacing). `wanted` is the width the table asks its columns to take together (0: none); a table
+// asked narrower than its words takes their width, as a browser's does. `pageHeight` is the height
+// a page gives the rows, against which a taller header costs the rows' room on every page.
+// - When every line fits as written, each column has its widest line, and a table that asks a
+//   width shares the rest of it evenly.
+// - Else, within the first of these that fits, the columns are narrowed from their widest lines
+//   to the width by what costs the sample's rows least: first what changes no line; then, a step
+//   at a time, a unit off the column whose new lines add the fewest pages for the room the step
+//   makes (the unit and what the column then gives without changing a line again), a figure
+//   broken counting as a line more of its row and a caption's word broken as a line more of
+//   every row. The levels: every word of the rows and captions
+//   whole; the rows' words whole and as many captions' words whole as the room allows (those
+//   that need least first); figures whole; a letter of each column.
+// - Not even that: each column a letter wide, the table past the room.
+// A wider room never gives a column less width at the same level.
+ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, double pageHeight,
+                          SampleHeights& heights);
+
+// How the columns lie at the widths within the room, read from the widths themselves.
+enum class ColumnsLie {
+  kWhole,        // every word of the rows within its column
+  kWordsBroken,  // some row's word wider than its column: it breaks between letters
+  kCut,          // some column narrower than a letter of its cells, or the columns wider than
+                 // the room: the table runs past the page
+};
+ColumnsLie LieOf(const ColumnNeeds& needs, const std::vector<double>& widths, double room);
 
 }  // namespace plotwise

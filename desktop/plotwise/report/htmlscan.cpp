@@ -86,9 +86,9 @@ HtmlTag HtmlScan::Tag(bool endTag) {
   tag.start = at_;
   tag.endTag = endTag;
   at_ += endTag ? 2 : 1;
-  while (at_ < size && !IsBlank(html_[at_]) && html_[at_] != u'/' && html_[at_] != u'>') {
-    tag.name += html_[at_++].toLower();
-  }
+  const qsizetype nameStart = at_;
+  while (at_ < size && !IsBlank(html_[at_]) && html_[at_] != u'/' && html_[at_] != u'>') ++at_;
+  tag.name = QStringView(html_).sliced(nameStart, at_ - nameStart).toString().toLower();
   while (std::optional<HtmlAttribute> attribute = Attribute()) {
     tag.attributes.push_back(std::move(*attribute));
   }
@@ -106,22 +106,31 @@ std::optional<HtmlAttribute> HtmlScan::Attribute() {
   if (at_ >= size || html_[at_] == u'>') return std::nullopt;
   HtmlAttribute attribute;
   attribute.nameStart = at_;
+  // The name: up to a blank, "/", ">" or an "=" after its first character.
+  const auto named = [&] {
+    attribute.name = QStringView(html_)
+                         .sliced(attribute.nameStart, attribute.nameEnd - attribute.nameStart)
+                         .toString()
+                         .toLower();
+  };
   for (; at_ < size; ++at_) {
     const QChar c = html_[at_];
-    if (c == u'=' && !attribute.name.isEmpty()) break;
+    if (c == u'=' && at_ > attribute.nameStart) break;
     if (IsBlank(c)) {
       attribute.nameEnd = at_;
+      named();
       while (at_ < size && IsBlank(html_[at_])) ++at_;
       if (at_ >= size || html_[at_] != u'=') return attribute;
       break;
     }
     if (c == u'/' || c == u'>') {
       attribute.nameEnd = at_;
+      named();
       return attribute;
     }
-    attribute.name += c.toLower();
     attribute.nameEnd = at_ + 1;
   }
+  if (attribute.name.isEmpty()) named();
   if (at_ >= size) return attribute;
   attribute.valued = true;
   ++at_;  // the "="
@@ -170,9 +179,9 @@ QString WithNormalWhiteSpace(const QString& html, const std::vector<qsizetype>& 
     } else {
       const QStringView value = scan.Value(*style);
       const QStringView trimmed = value.trimmed();
-      const QString added =
-          (trimmed.isEmpty() || trimmed.endsWith(u';') ? QStringLiteral(" ") : QStringLiteral("; ")) +
-          kNormal;
+      const QString added = (trimmed.isEmpty() || trimmed.endsWith(u';') ? QStringLiteral(" ")
+                                                                         : QStringLiteral("; ")) +
+                            kNormal;
       if (style->quoted) {
         copyTo(style->valueEnd);
         out += added;

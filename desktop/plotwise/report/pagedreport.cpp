@@ -22,6 +22,7 @@
 
 #include "report/columnwidths.h"
 #include "report/htmlscan.h"
+#include "report/rowcells.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -29,24 +30,6 @@
 
 namespace plotwise {
 namespace {
-
-// The rows a measuring document holds: few enough that one is laid out in a few hundredths of a
-// second (progress and Cancel answer at once, the work spreads over the threads) and that the
-// documents the threads hold at once take a few megabytes each.
-constexpr int kBatchRows = 50;
-// Page documents kept for drawing again (the pages on the screen and a few around them).
-constexpr size_t kCachedDocuments = 6;
-// The rows planned between two reports of progress.
-constexpr int kPlannedRowsPerStep = 2000;
-// The rows of each cell's longest texts that the sample laying out the rows in open columns takes.
-constexpr size_t kLongestRows = 3;
-// A column's width in the documents that lay the rows out for their needs: far wider than any
-// page (a few thousand units at most), so that no line wraps. Qt's layout counts in fixed point
-// up to about 3.3e7 units: a table of very many columns gets less each.
-constexpr double kOpenColumn = 16384;
-constexpr double kLayoutReach = 2.0e7;
-// What a cell needs when a line of it is too long to measure so: more than any page.
-constexpr double kBeyondAnyPage = 1.0e7;
 
 void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
   for (QTextFrame* child : frame->childFrames()) {
@@ -139,50 +122,6 @@ std::vector<qsizetype> CellTags(const QString& html, qsizetype tableStart,
 QString WithCellsWrapping(const QString& html, qsizetype tableStart,
                           const std::vector<std::pair<int, int>>& cells) {
   return WithNormalWhiteSpace(html, CellTags(html, tableStart, cells));
-}
-
-// The length of each cell's text in a row's markup (its characters, a run of blanks as one, an
-// entity as one, the tags left out) and of its longest run of text between blanks, by the cell's
-// place among the row's cells.
-std::vector<std::pair<int, int>> CellTextLengths(const QString& html) {
-  std::vector<std::pair<int, int>> cells;
-  int depth = 0;  // of tables within the row
-  qsizetype textFrom = -1;
-  int run = 0;
-  bool blank = false;
-  const auto count = [&](qsizetype from, qsizetype to) {
-    if (cells.empty() || from < 0) return;
-    auto& [length, longest] = cells.back();
-    for (qsizetype i = from; i < to; ++i) {
-      const QChar c = html[i];
-      if (c.isSpace()) {
-        if (!blank) ++length;
-        blank = true;
-        run = 0;
-        continue;
-      }
-      if (c == u'&') {
-        const qsizetype semi = html.indexOf(u';', i);
-        if (semi > i && semi < to && semi - i <= 8) i = semi;
-      }
-      blank = false;
-      ++length;
-      longest = std::max(longest, ++run);
-    }
-  };
-  HtmlScan scan(html);
-  while (const std::optional<HtmlTag> tag = scan.Next()) {
-    count(textFrom, tag->start);
-    textFrom = tag->end;
-    if (tag->name == u"table") depth += tag->endTag ? -1 : 1;
-    if (depth == 0 && !tag->endTag && (tag->name == u"td" || tag->name == u"th")) {
-      cells.emplace_back(0, 0);
-      run = 0;
-      blank = false;
-    }
-  }
-  count(textFrom, html.size());
-  return cells;
 }
 
 // The table rows a row's markup opens: its <tr> tags outside any table of its own.
@@ -293,65 +232,29 @@ class RowTops {
   std::map<int, double> paddings_;
 };
 
-// The widest line of a text laid out by Qt's text layout in the font and formats of a block, its
-// lines wrapped so and given that width.
-double WidestLaidOutLine(const QTextBlock& block, const QString& text, QTextOption::WrapMode wrap,
-                         double lineWidth) {
-  QTextLayout layout(text, block.charFormat().font());
-  layout.setFormats(block.textFormats());
-  QTextOption option;
-  option.setWrapMode(wrap);
-  layout.setTextOption(option);
-  double widest = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(lineWidth);
-    widest = std::max(widest, line.naturalTextWidth());
-  }
-  layout.endLayout();
-  return widest;
-}
+// The threads a pagination runs on at most, the calling one among them. Qt's text layout looks its
+// fonts up under one lock that all threads share: more threads would wait on one another and cost
+// the machine more processor time than they save the user.
+constexpr int kMostThreads = 2;
 
-// The width of the widest of a block's runs of text between its blanks, once its cell wraps at
-// them (a figure, a word of a name; a cell that never wraps holds no-break spaces where it had
-// blanks): its text with a line break in place of each blank, with its formats, laid out by Qt's
-// text layout. The widest line of a text without blanks, when it has none.
-double WidestRun(const QTextBlock& block, double widestLine) {
-  QString text = block.text();
-  bool blanks = false;
-  for (QChar& c : text) {
-    if (c == QChar::Nbsp || c == u' ' || c == u'\t') {
-      c = QChar::LineSeparator;
-      blanks = true;
-    }
-  }
-  if (!blanks) return widestLine;
-  return WidestLaidOutLine(block, text, QTextOption::ManualWrap, kBeyondAnyPage);
-}
-
-// The width of the widest word of a block's text as Qt's line breaking finds its words: its text
-// with its formats laid out by Qt's text layout, a word on each line, each as wide as a line needs
-// it (the reach of its last letter included: Qt's own minimum width of a text leaves that out,
-// and a column just that wide breaks the word).
-double WidestWord(const QTextBlock& block) {
-  return WidestLaidOutLine(block, block.text(), QTextOption::WordWrap, 0);
-}
-
-// Runs job(0) ... job(count - 1), each once, on the calling thread and on as many more threads
-// as the machine runs at once (each job makes, lays out and reads QTextDocuments of its own:
-// QTextDocument is reentrant). told() runs on the calling thread after each job ends, once a
-// job; when it says false, no job starts after that, those running end, and the result is false.
-bool RunJobs(int count, const std::function<void(int)>& job, const std::function<bool()>& told) {
+// Runs job(0) ... job(count - 1), each once, on the calling thread and on another where the
+// machine runs more than one at once, each thread with a cell layout of its own (each job makes,
+// lays out and reads QTextDocuments and text layouts of its own: they are reentrant). told() runs
+// on the calling thread after each job ends, once a job; when it says false, no job starts after
+// that, those running end, and the result is false.
+bool RunJobs(int count, const std::function<void(int, CellLayout&)>& job,
+             const std::function<bool()>& told) {
   std::atomic<int> next{0}, ended{0};
   std::atomic<bool> stop{false};
   const auto work = [&] {
+    CellLayout cells;
     for (int k = next.fetch_add(1); k < count && !stop.load(); k = next.fetch_add(1)) {
-      job(k);
+      job(k, cells);
       ended.fetch_add(1);
     }
   };
   QThreadPool pool;
-  const int helpers = std::max(0, std::min(count, QThread::idealThreadCount()) - 1);
+  const int helpers = std::max(0, std::min({count, QThread::idealThreadCount(), kMostThreads}) - 1);
   pool.setMaxThreadCount(std::max(1, helpers));
   for (int h = 0; h < helpers; ++h) pool.start(work);
   int toldOf = 0;
@@ -365,69 +268,77 @@ bool RunJobs(int count, const std::function<void(int)>& job, const std::function
       }
     }
   };
+  CellLayout cells;
   for (int k = next.fetch_add(1); k < count && !stop.load(); k = next.fetch_add(1)) {
-    job(k);
+    job(k, cells);
     ended.fetch_add(1);
     tell();
   }
   pool.waitForDone();
   tell();
-#ifdef __GLIBC__
-  // Each thread's heap keeps what its documents took and gave back (tens of megabytes for a long
-  // report): given back to the system now that the threads are done.
-  malloc_trim(0);
-#endif
   return !stopped;
 }
 
 }  // namespace
 
-// A cell of a table row as Qt lays it out and applies its style to it, with what its columns need
-// of width, in the units of their width together (its padding included).
-struct PagedReport::Cell {
-  quint8 tableRow = 0;  // among the table rows of its row (or of the header)
-  quint8 place = 0;     // among the cells of its table row
-  quint8 span = 1;
-  quint16 column = 0;
-  // Its widest line (or, `soft`, more than the widths it wrapped in); its widest word as Qt
-  // wraps it (a line that never wraps whole); its widest run of text between blanks (a figure, a
-  // word of a name); and its columns' width beyond its first line's (its padding and margins).
-  float need = 0, word = 0, runs = 0, around = 0;
-  bool soft = false;      // a line of it wrapped in the widths it was laid out at
-  bool nowrap = false;    // a block of it never wraps
-  bool wrapping = false;  // given white-space: normal where it was laid out
-  bool frames = false;    // it holds a frame (a table of its own)
-  bool single = true;     // one run of text on each line (a figure, a word): no blank
-};
-
 namespace {
 
-// How far the columns give way when the page is too narrow for them, each tried when the one
-// before does not fit.
-enum Level {
-  kAsWritten = 1,  // every cell as written: a cell that never wraps keeps its lines
-  kWrapsAtBlanks,  // such a cell wider than its column wraps at its blanks; every word whole
-  kWordsBreak,     // words break between letters, but figures (cells of one run) stay whole
-  kFiguresBreak,   // figures break too: the columns share the page by their words' widths
-  kPastThePage,    // not even a letter of each column fits: the table runs past the page
-};
+// The rows a measuring job takes: few enough that progress and Cancel answer at once and the work
+// spreads over the threads.
+constexpr int kBatchRows = 50;
+// Page documents kept for drawing again (the pages on the screen and a few around them).
+constexpr size_t kCachedDocuments = 6;
+// The rows planned between two reports of progress.
+constexpr int kPlannedRowsPerStep = 2000;
+// The rows the widths are chosen for: every row of a report up to this many, else about this many
+// evenly spread (each standing for its share of the rows) and those with the widest lines.
+constexpr int kSampleRows = 500;
+// A column's width in the documents that lay the rows out for their needs: far wider than any
+// page, so that no line wraps. Qt's layout counts in fixed point up to about 3.3e7 units: a table
+// of very many columns gets less each.
+constexpr double kOpenColumn = 16384;
+constexpr double kLayoutReach = 2.0e7;
+// How many times the widths are chosen again when Qt's layout of the rows shows a column wider
+// than given (a letter wider than its cells' measure).
+constexpr int kMostRefits = 2;
+
+double OpenWidth(int columns) { return std::min(kOpenColumn, kLayoutReach / (columns + 2)); }
+
+// Lays a document out in open columns.
+void LayOutOpen(QTextDocument& document, QTextTable* table) {
+  const double open = OpenWidth(table->columns());
+  WithWidths(document, 0, std::vector<double>(static_cast<size_t>(table->columns()), open));
+  LayOut(document, open * (table->columns() + 2));
+}
+
+// Folds a value into a 64-bit FNV-1a hash.
+void Fold(uint64_t& hash, uint64_t value) {
+  for (int byte = 0; byte < 8; ++byte) {
+    hash ^= (value >> (8 * byte)) & 0xff;
+    hash *= 1099511628211ull;
+  }
+}
+
+// Whether a text may hold a place where Qt breaks a line within it: anything but letters of the
+// Latin and Cyrillic alphabets, digits and the few signs of figures and coordinates, between
+// which Qt's line breaking finds no break.
+bool MayBreak(QStringView text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x0500 && c.isLetterOrNumber()) continue;
+    if (c == u'.' || c == u',' || c == u'*' || c == u':' || c == u'%' || c == QChar(0xb0)) continue;
+    return true;
+  }
+  return false;
+}
+
+// The cells of a recipe by their places, for wrapping them all.
+std::vector<std::pair<int, int>> AllPlaces(const RowRecipe& recipe) {
+  std::vector<std::pair<int, int>> places;
+  for (const CellRecipe& cell : recipe.cells) places.emplace_back(cell.tableRow, cell.place);
+  return places;
+}
 
 }  // namespace
-
-// A measuring document's rows: some of the rows given, in order, laid out at the widths chosen
-// (or, for a sample, in open columns).
-struct PagedReport::Batch {
-  std::vector<int> rows;
-  bool ok = true;  // its table has the rows expected
-  int columns = 0;
-  // Of the first in open columns: the header rows' cells, what the table has beside its columns,
-  // the width the template asks of the table.
-  std::vector<Cell> header;
-  double around = 0;
-  QTextLength asked;
-  // What the layout at the widths showed: columns Qt made wider than given, and how wide.
-  std::map<int, double> wider;
-};
 
 // The state of one pagination, handed from step to step.
 struct PagedReport::Pagination {
@@ -447,76 +358,230 @@ struct PagedReport::Pagination {
 
   int headerRows = 0;  // the rows' table's rows before the block's
   int columns = 0;
-  // The table rows each row makes; each row's cells as last laid out, and whether it has been.
-  std::vector<int> tableRows;
-  std::vector<std::vector<Cell>> cells;
-  std::vector<bool> known;
-  std::vector<Cell> header;
-  // Each row's height as last laid out: from its top to the next row's top.
-  std::vector<double> pitch;
   // What the rows' table has beside its columns (borders, spacing, padding, margins), and the
   // width the template asks of it.
   double around = 0;
   QTextLength asked;
-  // How far the columns give way; the least width Qt has shown each column to take; the cells
-  // that kept from wrapping though given white-space: normal; the columns whose cells wrap.
-  int level = kAsWritten;
-  // The room the page leaves the columns over their count: an even share of it.
-  double share = 0;
+  RowRecipe header;  // the header rows' cells, and their facts
+  std::vector<CellFact> headerFacts;
+  // The forms of the rows as Qt read their probes; each row's form (-1: read whole by Qt), its
+  // texts in its markup, the table rows it makes and its cells as measured.
+  std::vector<RowRecipe> forms;
+  std::vector<int> formOf;
+  std::vector<std::vector<std::pair<qsizetype, qsizetype>>> texts;
+  std::vector<int> tableRows;
+  std::vector<std::vector<CellFact>> facts;
+  ColumnNeeds needs;
+  bool whole = false;  // the rows are not such as pages can take: the report laid out whole
+  // Each row's height as laid out: from its top to the next row's top.
+  std::vector<double> pitch;
+  // Qt's widths of columns that it made wider than given.
   std::vector<double> wider;
-  std::set<std::pair<int, std::pair<int, int>>> unwrappable;  // the row (-1 header), the cell
-  std::set<int> wrapColumns;
   CellPlaces headerWrapped;  // the header's cells given white-space: normal
   // Where the rows start on the first page and on later pages, and what the table has below the
   // top of the row after its last (its bottom border and what is around it).
   double firstTop = 0, laterTop = 0, below = 0;
+};
 
-  bool Wrappable(const Cell& cell, int row) const {
-    return unwrappable.count({row, {cell.tableRow, cell.place}}) == 0;
-  }
-  // What a cell needs of its columns with its words whole: its widest word, or of one that never
-  // wraps, its line (its runs once it may wrap at its blanks).
-  double Words(const Cell& cell, int row) const {
-    return cell.frames                                              ? cell.need
-           : cell.wrapping || (cell.nowrap && Wrappable(cell, row)) ? cell.runs
-                                                                    : cell.word;
-  }
-  // Whether a cell is a caption of the header that may break between letters at any level: it
-  // gives way before any cell of the rows (a caption broken costs a line once a page, a word of
-  // the rows a line on every row of its column). One that never wraps keeps its line until such
-  // cells may wrap.
-  bool Caption(const Cell& cell, int level, int row) const {
-    return row < 0 && !cell.frames &&
-           !(cell.nowrap && (level == kAsWritten || !Wrappable(cell, row)));
-  }
-  // What a cell of the row (-1: of the header) needs of its columns at a level.
-  double Needs(const Cell& cell, int level, int row) const {
-    const double floor = cell.around + 1;
-    if (Caption(cell, level, row)) return floor;
-    const double words = Words(cell, row);
-    switch (level) {
-      case kAsWritten:
-        return cell.frames ? cell.need : cell.word;
-      case kWrapsAtBlanks:
-        return words;
-      case kWordsBreak:
-        // Words break, but a cell of words keeps half its room for them, or an even share of
-        // the page when that is less: narrower, its text would run down a row a few letters a
-        // line, and breaking figures too serves better.
-        return cell.single || cell.frames ? words : std::max(floor, std::min(words / 2, share));
-      default:
-        return floor;
+namespace {
+
+// Needs of a cell folded into its columns' (shared evenly where it spans columns).
+void AddNeeds(ColumnNeeds& needs, int column, int span, double natural, double words,
+              double figures, double letter, bool caption) {
+  for (int c = column; c < column + span; ++c) {
+    if (c < 0 || c >= static_cast<int>(needs.natural.size())) continue;
+    const size_t at = static_cast<size_t>(c);
+    needs.natural[at] = std::max(needs.natural[at], natural / span);
+    needs.letters[at] = std::max(needs.letters[at], letter / span);
+    if (caption) {
+      // A caption's words may break before the rows', but not its letters: Qt would widen the
+      // column to hold one.
+      needs.captions[at] = std::max(needs.captions[at], words / span);
+      continue;
     }
+    needs.words[at] = std::max(needs.words[at], words / span);
+    needs.figures[at] = std::max(needs.figures[at], figures / span);
   }
-  // The width the widths give a cell's columns together.
-  double Given(const Cell& cell, const std::vector<double>& widths) const {
-    double sum = 0;
-    for (int c = cell.column; c < cell.column + cell.span && c < static_cast<int>(widths.size());
-         ++c) {
-      sum += widths[static_cast<size_t>(c)];
+}
+
+void MergeNeeds(ColumnNeeds& into, const ColumnNeeds& from) {
+  const auto merge = [](std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() < b.size()) a.resize(b.size(), 0.0);
+    for (size_t i = 0; i < b.size(); ++i) a[i] = std::max(a[i], b[i]);
+  };
+  merge(into.letters, from.letters);
+  merge(into.figures, from.figures);
+  merge(into.words, from.words);
+  merge(into.captions, from.captions);
+  merge(into.natural, from.natural);
+}
+
+ColumnNeeds NoNeeds(int columns) {
+  const std::vector<double> none(static_cast<size_t>(columns), 0.0);
+  return {none, none, none, none, none};
+}
+
+// A row's cells measured from its recipe: each cell's facts, its needs into `needs` (the header's
+// as captions). False when the row's texts do not make its blocks.
+bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces& texts,
+                  CellLayout& cells, bool caption, std::vector<CellFact>* facts,
+                  ColumnNeeds& needs) {
+  // Every block as written, built and laid out together first.
+  std::vector<BlockText> written;
+  std::vector<const BlockRecipe*> blocks;
+  for (const CellRecipe& cell : recipe.cells) {
+    if (cell.opaque) continue;
+    for (const BlockRecipe& block : cell.written) blocks.push_back(&block);
+  }
+  written.resize(blocks.size());
+  std::vector<const BlockText*> built(blocks.size());
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    if (!cells.Build(*blocks[b], row, texts, written[b])) return false;
+    built[b] = &written[b];
+  }
+  std::vector<BlockLines> lines;
+  cells.OpenLines(blocks, built, lines);
+  size_t next = 0;  // the cell's first block among them
+  BlockText wrapped;
+  for (const CellRecipe& cell : recipe.cells) {
+    CellFact fact;
+    fact.column = static_cast<quint16>(cell.column);
+    fact.span = static_cast<quint8>(std::min(cell.span, 255));
+    fact.tableRow = static_cast<quint8>(std::min(cell.tableRow, 255));
+    fact.place = static_cast<quint8>(std::min(cell.place, 255));
+    fact.opaque = cell.opaque;
+    fact.nowrap = KeepsLines(cell);
+    fact.wrappable = cell.wrappable;
+    double natural = 0, height = cell.verticalPadding, words = 0, figures = 0, letter = 0;
+    uint64_t shape = 1469598103934665603ull;
+    if (cell.opaque) {
+      natural = words = figures = letter = cell.opaqueNeed;
+      Fold(shape, static_cast<uint64_t>(std::llround(cell.opaqueNeed * 64)));
+    } else {
+      const size_t first = next;
+      next += cell.written.size();
+      for (size_t b = first; b < next; ++b) {
+        natural = std::max(natural, lines[b].need);
+        height += lines[b].height;
+        Fold(shape, lines[b].shape);
+      }
+      // Its words where it wraps: a cell that never wraps as it reads given white-space: normal;
+      // one that cannot wrap, its lines.
+      const bool nowrap = fact.nowrap;
+      if (nowrap && !cell.wrappable) {
+        words = figures = letter = natural;
+      } else {
+        const auto& wraps = nowrap ? cell.wrapped : cell.written;
+        for (size_t b = 0; b < wraps.size(); ++b) {
+          const BlockRecipe& block = wraps[b];
+          if (nowrap && !cells.Build(block, row, texts, wrapped)) return false;
+          const BlockText& text = nowrap ? wrapped : written[first + b];
+          if (block.ownDocument || MayBreak(text.text)) {
+            cells.Words(block, text, words, figures);
+            if (block.ownDocument) letter = std::max(letter, words);
+          } else {
+            // A run of letters and figures, which no line breaks within: the line itself (as
+            // written, when wrapping changed nothing of it).
+            const bool same = !nowrap || (first + b < next && text.text == written[first + b].text);
+            const double line =
+                same ? lines[first + b].need : cells.Lines(block, text, CellLayout::kOpen).need;
+            words = std::max(words, line);
+            if (std::any_of(text.text.begin(), text.text.end(),
+                            [](QChar c) { return c.isDigit(); })) {
+              figures = std::max(figures, line);
+            }
+          }
+          if (!block.ownDocument) letter = std::max(letter, cells.Letter(block, text));
+        }
+      }
     }
-    return sum;
+    fact.natural = static_cast<float>(natural);
+    // Of a caption, every word is to be kept whole as a row's figures are.
+    fact.figures = static_cast<float>(caption ? words : figures);
+    fact.height = static_cast<float>(height);
+    fact.shape = shape;
+    AddNeeds(needs, cell.column, cell.span, natural, words, figures, letter, caption);
+    if (facts != nullptr) facts->push_back(fact);
   }
+  return true;
+}
+
+}  // namespace
+
+// The rows the widths are chosen for, with the header's, laid out as the layout at each width
+// gives them.
+class PagedReport::Sample : public SampleHeights {
+ public:
+  // A row of the sample: its recipe and its cells' texts (as written and wrapped).
+  struct Row {
+    double weight = 1;
+    bool header = false;
+    const RowRecipe* recipe = nullptr;
+    std::unique_ptr<RowRecipe> own;  // the recipe of a row read whole
+    std::vector<Cell> cells;
+    std::vector<std::vector<BlockText>> written, wrapped;
+    std::vector<CellFact> facts;
+  };
+
+  int Rows() const override { return static_cast<int>(rows_.size()); }
+  double Weight(int row) const override { return rows_[static_cast<size_t>(row)].weight; }
+  bool Header(int row) const override { return rows_[static_cast<size_t>(row)].header; }
+  const std::vector<Cell>& Cells(int row) const override {
+    return rows_[static_cast<size_t>(row)].cells;
+  }
+  double Figures(int row, int cell) const override {
+    return rows_[static_cast<size_t>(row)].facts[static_cast<size_t>(cell)].figures;
+  }
+  Laid At(int row, int cell, double width) override {
+    const Row& read = rows_[static_cast<size_t>(row)];
+    const size_t at = static_cast<size_t>(cell);
+    const CellFact& fact = read.facts[at];
+    const CellRecipe& recipe = read.recipe->cells[at];
+    if (!Narrower(fact, width) || (fact.nowrap && !fact.wrappable)) {
+      return {fact.height, fact.natural};
+    }
+    const bool wrapped = fact.nowrap;
+    const auto& blocks = wrapped ? recipe.wrapped : recipe.written;
+    const auto& texts = wrapped ? read.wrapped[at] : read.written[at];
+    Laid laid{recipe.verticalPadding, 0};
+    for (size_t b = 0; b < blocks.size() && b < texts.size(); ++b) {
+      const BlockLines lines = layout_.Lines(blocks[b], texts[b], width);
+      laid.height += lines.height;
+      laid.need = std::max(laid.need, lines.need);
+    }
+    return laid;
+  }
+
+  // Adds a row of its recipe, texts and cells as measured; false when they do not make its
+  // blocks.
+  bool Add(Row row, const QString& markup, const TextPlaces& texts, std::vector<CellFact> facts) {
+    const RowRecipe& recipe = row.own ? *row.own : *row.recipe;
+    row.recipe = &recipe;
+    row.facts = std::move(facts);
+    if (row.facts.size() != recipe.cells.size()) return false;
+    for (const CellRecipe& cell : recipe.cells) {
+      row.cells.push_back({cell.column, cell.span});
+      std::vector<BlockText> written, wrapped;
+      for (const BlockRecipe& block : cell.written) {
+        BlockText text;
+        if (!layout_.Build(block, markup, texts, text)) return false;
+        written.push_back(std::move(text));
+      }
+      for (const BlockRecipe& block : cell.wrapped) {
+        BlockText text;
+        if (!layout_.Build(block, markup, texts, text)) return false;
+        wrapped.push_back(std::move(text));
+      }
+      row.written.push_back(std::move(written));
+      row.wrapped.push_back(std::move(wrapped));
+    }
+    rows_.push_back(std::move(row));
+    return true;
+  }
+
+ private:
+  std::vector<Row> rows_;
+  CellLayout layout_;
 };
 
 PagedReport::PagedReport(std::unique_ptr<QTextDocument> document) : whole_(std::move(document)) {}
@@ -546,6 +611,16 @@ bool PagedReport::Repaginate(const QPageLayout& layout, const Progress& progress
 }
 
 bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) {
+  const bool done = PaginateFor(layout, progress);
+#ifdef __GLIBC__
+  // Each thread's heap keeps what its work took and gave back (tens of megabytes for a long
+  // report): given back to the system once the pagination is done.
+  malloc_trim(0);
+#endif
+  return done;
+}
+
+bool PagedReport::PaginateFor(const QPageLayout& layout, const Progress& progress) {
   layout_ = layout;
   documents_.clear();
   plan_.clear();
@@ -582,540 +657,538 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
     QList<QTextTable*> tables;
     CollectTables(head.rootFrame(), tables);
     headTable_ = static_cast<int>(tables.size()) - 1;
-    QTextDocument opening;
-    opening.setHtml(continuation_);
-    QTextTable* table = TableOf(opening, 0);
-    if (table == nullptr || headTable_ < 0) return whole();
-    p.headerRows = table->rows();
+    if (headTable_ < 0 || !ReadHeader(p)) return whole();
   }
-  // A sample of the rows in open columns tells the widths: the first rows, the last, and those
-  // with the longest texts and runs of text in each cell (as their markup reads: the likeliest to
-  // be the widest). Every row is then laid out at the widths, which tells whether they hold for
-  // it.
-  std::vector<int> sample;
-  {
-    std::set<int> chosen;
-    for (int row = 0; row < std::min(rows, kBatchRows); ++row) chosen.insert(row);
-    for (int row = std::max(0, rows - kBatchRows / 4); row < rows; ++row) chosen.insert(row);
-    // Each cell's place: the rows of its longest texts and of its longest runs, longest first.
-    std::vector<std::vector<std::pair<int, int>>> longest, runs;
-    const auto keep = [](std::vector<std::pair<int, int>>& most, int length, int row) {
-      const std::pair<int, int> entry{length, row};
-      if (most.size() == kLongestRows && entry.first <= most.back().first) return;
-      most.insert(std::upper_bound(most.begin(), most.end(), entry,
-                                   [](const auto& a, const auto& b) { return a.first > b.first; }),
-                  entry);
-      if (most.size() > kLongestRows) most.pop_back();
-    };
-    for (int row = 0; row < rows; ++row) {
-      const std::vector<std::pair<int, int>> cells = CellTextLengths(parts_.rows.at(row));
-      if (longest.size() < cells.size()) {
-        longest.resize(cells.size());
-        runs.resize(cells.size());
-      }
-      for (size_t place = 0; place < cells.size(); ++place) {
-        keep(longest[place], cells[place].first, row);
-        keep(runs[place], cells[place].second, row);
-      }
-    }
-    for (const auto* most : {&longest, &runs}) {
-      for (const auto& place : *most) {
-        for (const auto& [length, row] : place) chosen.insert(row);
-      }
-    }
-    sample.assign(chosen.begin(), chosen.end());
-  }
-  const int sampleBatches = (static_cast<int>(sample.size()) + kBatchRows - 1) / kBatchRows;
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
-  p.total = 1 + sampleBatches + batches + p.planning();
-  if (!p.Step() || !Measure(p, sample)) return false;
-  if (p.columns == 0) return whole();  // the rows are no rows of the head's table as counted
-  FitWidths(p);
-  std::vector<int> all(static_cast<size_t>(rows));
-  for (int row = 0; row < rows; ++row) all[static_cast<size_t>(row)] = row;
-  std::vector<int> next = all;
-  for (;;) {
-    if (!Measure(p, next)) return false;
+  p.total = 1 + 3 * batches + p.planning();
+  if (!p.Step() || !ScanRows(p) || !MeasureRows(p)) return false;
+  if (p.whole) return whole();
+  for (int round = 0;; ++round) {
+    if (!ChooseColumnWidths(p) || !LayOutRows(p)) return false;
+    if (p.whole) return whole();
     bool refit = false;
-    std::set<int> again;
-    if (p.columns != 0) Check(p, refit, again);
-    if (p.columns != 0 && !MeasureHeads(p, refit)) return false;
-    if (p.columns == 0) return whole();  // the rows are no rows of the head's table as counted
-    if (!refit && again.empty()) break;
-    // Fitted again: every row laid out again at new widths; at the same widths, the rows whose
-    // cells wrap anew.
-    const std::vector<double> widths = widths_;
-    const std::map<int, CellPlaces> wraps = wrapped_;
-    const CellPlaces header = p.headerWrapped;
-    FitWidths(p);
-    next.clear();
-    if (widths_ != widths) {
-      // The rows with a cell whose lines may lie otherwise at the new widths: one that wrapped in
-      // its columns, or is wider than them now or was.
-      for (int row = 0; row < rows; ++row) {
-        bool changes = false;
-        for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
-          const double before = p.Given(cell, widths), now = p.Given(cell, widths_);
-          changes =
-              changes || (before != now && (cell.soft || cell.need > std::min(before, now) - 0.01));
-        }
-        const auto was = wraps.find(row);
-        const auto now = wrapped_.find(row);
-        changes = changes || (was == wraps.end()) != (now == wrapped_.end()) ||
-                  (was != wraps.end() && was->second != now->second);
-        if (changes || again.count(row) != 0) next.push_back(row);
+    for (size_t c = 0; c < p.wider.size() && c < widths_.size(); ++c) {
+      if (p.wider[c] > widths_[c] + 0.5) {
+        // Qt holds a letter wider than measured: the column takes it from now on.
+        p.needs.letters[c] = std::max(p.needs.letters[c], p.wider[c]);
+        refit = true;
       }
-    } else {
-      for (int row = 0; row < rows; ++row) {
-        const auto was = wraps.find(row);
-        const auto now = wrapped_.find(row);
-        const bool same = (was == wraps.end()) == (now == wrapped_.end()) &&
-                          (was == wraps.end() || was->second == now->second);
-        if (!same || again.count(row) != 0) next.push_back(row);
-      }
-      if (next.empty() && p.headerWrapped == header) break;  // nothing changes
     }
-    rowsLaidOutAgain_ += static_cast<int>(next.size());
-    p.total = p.done + (static_cast<int>(next.size()) + kBatchRows - 1) / kBatchRows + p.planning();
+    if (!refit || round == kMostRefits) break;
+    rowsLaidOutAgain_ += rows;
   }
+  if (!MeasureHeads(p)) return false;
+  if (p.whole) return whole();
   if (!PlanPages(p)) return false;
   return !progress || progress(p.total, p.total);
 }
 
-void PagedReport::ReadBatch(Pagination& p, Batch& batch) const {
-  // The continuation, the rows, and the last row once more (the row after it tells where it
-  // ends), as drawn at the widths chosen; or, before there are widths, as written in open columns.
-  const bool open = widths_.empty();
-  QString html = drawnContinuation_;
-  int expected = p.headerRows;
-  for (const int row : batch.rows) {
-    html += DrawnRow(row);
-    expected += p.tableRows[static_cast<size_t>(row)];
-  }
-  if (!batch.rows.empty()) {
-    html += DrawnRow(batch.rows.back());
-    expected += p.tableRows[static_cast<size_t>(batch.rows.back())];
-  }
-  // In open columns, lines wrapped at words only (so that a line longer than a page shows); at
-  // the widths, as the pages wrap them (a header's caption narrower than its words breaks there;
-  // a row's word wider than its column shows in its cell's needs).
-  const auto document = Measuring(html, open);
+bool PagedReport::ReadHeader(Pagination& p) {
+  // The continuation alone: the rows' table opened with its header rows, laid out in open
+  // columns, tells the table's columns, what it has beside them, the width it asks, and the header
+  // rows' cells.
+  const auto document = Measuring(continuation_, false);
   QTextTable* table = TableOf(*document, 0);
-  if (table == nullptr || table->rows() != expected) {
-    batch.ok = false;
-    return;
-  }
-  batch.columns = table->columns();
-  // Columns wider than any line; Qt's layout counts in fixed point, so a table of very many
-  // columns gets less room each. Rows with more columns than the widths have those open too (the
-  // widths are then fitted again).
-  const double openWidth = std::min(kOpenColumn, kLayoutReach / (batch.columns + 2));
-  std::vector<double> widths = widths_;
-  if (open) widths.clear();
-  widths.resize(static_cast<size_t>(batch.columns), openWidth);
-  WithWidths(*document, 0, widths);
-  LayOut(*document, open || widths.size() > widths_.size() ? openWidth * (batch.columns + 2)
-                                                           : PageSize().width());
-  QAbstractTextDocumentLayout* layout = document->documentLayout();
-  // A cell's needs, read from its blocks' lines: how much room each line has to spare, its widest
-  // word as Qt wraps it, its runs of text between blanks. What a line has beside it in its columns
-  // (padding, margins) is their width less its own; their width here is the sum of theirs (a cell
-  // spanning columns has the spacing and borders between them as well, here and on the pages).
-  const auto readCell = [&](const QTextTableCell& cell, int tableRow, int place,
-                            const bool wrapping) {
-    Cell read;
-    read.tableRow = static_cast<quint8>(std::min(tableRow, 255));
-    read.place = static_cast<quint8>(std::min(place, 255));
-    read.column = static_cast<quint16>(cell.column());
-    read.span = static_cast<quint8>(std::min(cell.columnSpan(), 255));
-    read.wrapping = wrapping;
-    double width = 0;
-    for (int c = cell.column(); c < cell.column() + cell.columnSpan(); ++c) {
-      width += widths[static_cast<size_t>(c)];
-    }
-    double spare = std::numeric_limits<double>::max(), frames = 0, word = 0, runs = 0;
-    bool first = true;
-    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-      if (it.currentFrame() != nullptr) {
-        read.frames = true;
-        frames = std::max(frames, layout->frameBoundingRect(it.currentFrame()).width());
-        continue;
-      }
-      const QTextBlock block = it.currentBlock();
-      const QTextLayout* lines = block.isValid() ? block.layout() : nullptr;
-      if (lines == nullptr) continue;
-      const bool nowrap = block.blockFormat().nonBreakableLines();
-      read.nowrap = read.nowrap || nowrap;
-      const QString text = block.text();
-      read.single = read.single && !text.trimmed().contains(u' ') && !text.contains(QChar::Nbsp) &&
-                    !text.contains(u'\t');
-      double around = 0, widest = 0;  // the block's most room beside a line; its widest line
-      for (int k = 0; k < lines->lineCount(); ++k) {
-        const QTextLine line = lines->lineAt(k);
-        spare = std::min(spare, line.width() - line.naturalTextWidth());
-        around = std::max(around, width - line.width());
-        widest = std::max(widest, line.naturalTextWidth());
-        if (first) read.around = static_cast<float>(width - line.width());
-        first = false;
-        // A line that ends neither the block nor at a line break wrapped in its width; so does
-        // one that reaches past the open column's half, too long to be measured so.
-        const int end = line.textStart() + line.textLength();
-        const bool broken = k + 1 == lines->lineCount() || (end > 0 && end <= text.size() &&
-                                                            text[end - 1] == QChar::LineSeparator);
-        read.soft = read.soft || !broken || (open && line.naturalTextWidth() > line.width() / 2);
-      }
-      // Its widest word (a line that never wraps is one); of a cell given white-space: normal,
-      // which needs its runs whole, its runs.
-      const double run = WidestRun(block, widest);
-      word = std::max(word, (nowrap ? widest : wrapping ? run : WidestWord(block)) + around);
-      runs = std::max(runs, run + around);
-    }
-    read.need =
-        static_cast<float>(spare == std::numeric_limits<double>::max() ? width : width - spare);
-    if (read.frames)
-      read.need = static_cast<float>(std::max<double>(read.need, frames + read.around));
-    if (read.soft) read.need = static_cast<float>(std::max<double>(read.need, width + 1));
-    if (read.soft && open) read.need = static_cast<float>(kBeyondAnyPage);
-    read.word = static_cast<float>(std::min<double>(word, read.need));
-    // A run of text between blanks holds Qt's words (which end at hyphens and the like too); a
-    // line that never wraps is one word to Qt.
-    if (!read.nowrap) runs = std::max<double>(runs, read.word);
-    read.runs = static_cast<float>(std::min<double>(runs, read.need));
-    return read;
-  };
-  const auto readRow = [&](int tableRow, int first, const CellPlaces* wraps,
-                           std::vector<Cell>& into) {
-    int place = 0;
-    for (int column = 0; column < table->columns(); ++column) {
-      const QTextTableCell cell = table->cellAt(tableRow, column);
-      if (cell.row() != tableRow || cell.column() != column) continue;
-      const bool wrapping =
-          wraps != nullptr && std::find(wraps->begin(), wraps->end(),
-                                        std::pair{tableRow - first, place}) != wraps->end();
-      into.push_back(readCell(cell, tableRow - first, place++, wrapping));
-    }
-  };
-  if (open && !batch.rows.empty() && batch.rows.front() == 0) {
-    // The header rows' cells, once; what the table has beside its columns, and the width it asks.
-    for (int row = 0; row < p.headerRows; ++row) readRow(row, 0, nullptr, batch.header);
-    batch.around = layout->frameBoundingRect(table).width() - openWidth * table->columns();
-    batch.asked = table->format().width();
-  }
-  RowTops tops(*document, table);
-  int at = p.headerRows;
-  double top = tops.Top(at);
-  for (const int row : batch.rows) {
-    const int made = p.tableRows[static_cast<size_t>(row)];
-    const double next = tops.Top(at + made);
-    p.pitch[static_cast<size_t>(row)] = next - top;
-    top = next;
-    const auto wraps = wrapped_.find(row);
-    std::vector<Cell> read;
-    for (int r = at; r < at + made; ++r) {
-      readRow(r, at, wraps == wrapped_.end() ? nullptr : &wraps->second, read);
-    }
-    p.cells[static_cast<size_t>(row)] = std::move(read);
-    at += made;
-  }
-  if (!open && widths.size() == widths_.size()) {
-    // Columns Qt made wider than given (a line or word of a cell wider than its room, kept so):
-    // each header cell's first line as wide as the column less what the cell has beside its lines
-    // (read in open columns); without a header row, from the places of the texts of the first row
-    // with a cell in each column: between two cells' texts lie the first's column and what is
-    // between the columns, the least of those beyond the column's width given. (What the last
-    // column then takes beyond its width shows as what the table has beside its columns:
-    // MeasureHeads.)
-    const int columns = table->columns();
-    bool read = false;
-    if (p.headerRows > 0 && p.header.size() >= static_cast<size_t>(columns)) {
-      read = true;
-      for (int column = 0; column < columns && read; ++column) {
-        const QTextTableCell cell = table->cellAt(0, column);
-        const Cell& was = p.header[static_cast<size_t>(column)];
-        const QTextBlock block = cell.begin().currentBlock();
-        read = cell.row() == 0 && cell.column() == column && cell.columnSpan() == 1 &&
-               was.column == column && was.span == 1 && block.layout() != nullptr &&
-               block.layout()->lineCount() > 0;
-        if (!read) break;
-        const double taken = block.layout()->lineAt(0).width() + was.around;
-        if (taken > widths_[static_cast<size_t>(column)] + 0.5) batch.wider[column] = taken;
-      }
-      if (!read) batch.wider.clear();
-    }
-    std::vector<double> lefts;
-    for (int row = 0; row < table->rows() && lefts.empty() && !read; ++row) {
-      for (int column = 0; column < columns; ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        if (cell.row() != row || cell.column() != column || cell.columnSpan() != 1) {
-          lefts.clear();
-          break;
-        }
-        lefts.push_back(layout->blockBoundingRect(cell.begin().currentBlock()).left());
-      }
-    }
-    double given = 0;
-    for (int c = 0; c < columns; ++c) given += widths_[static_cast<size_t>(c)];
-    const double excess = layout->frameBoundingRect(table).width() - p.around - given;
-    if (!read && excess > 0.5 && lefts.size() == static_cast<size_t>(columns) && columns > 1) {
-      double between = std::numeric_limits<double>::max();
-      for (int c = 0; c + 1 < columns; ++c) {
-        between =
-            std::min(between, lefts[static_cast<size_t>(c) + 1] - lefts[static_cast<size_t>(c)] -
-                                  widths_[static_cast<size_t>(c)]);
-      }
-      for (int c = 0; c + 1 < columns; ++c) {
-        const double taken =
-            lefts[static_cast<size_t>(c) + 1] - lefts[static_cast<size_t>(c)] - between;
-        if (taken > widths_[static_cast<size_t>(c)] + 0.5) batch.wider[c] = taken;
-      }
-    }
-  }
+  if (table == nullptr) return false;
+  p.headerRows = table->rows();
+  p.columns = table->columns();
+  LayOutOpen(*document, table);
+  const double open = OpenWidth(table->columns());
+  p.around = document->documentLayout()->frameBoundingRect(table).width() - open * table->columns();
+  p.asked = table->format().width();
+  p.needs = NoNeeds(p.columns);
+  if (p.headerRows == 0) return true;
+  if (!ReadRecipe(*document, table, 0, p.headerRows, open, 0, p.header)) return false;
+  const auto wrapped = Measuring(
+      WithCellsWrapping(continuation_, HeadPlaces(continuation_).second, AllPlaces(p.header)),
+      false);
+  if (QTextTable* wrappedTable = TableOf(*wrapped, 0)) ReadWrapped(wrappedTable, 0, 0, p.header);
+  CellLayout cells;
+  return MeasureCells(p.header, QString(), {}, cells, true, &p.headerFacts, p.needs);
 }
 
-bool PagedReport::Measure(Pagination& p, const std::vector<int>& rows) {
-  if (p.tableRows.empty()) {
-    p.tableRows.assign(static_cast<size_t>(p.rows), 1);
-    p.cells.assign(static_cast<size_t>(p.rows), {});
-    p.known.assign(static_cast<size_t>(p.rows), false);
-    p.pitch.assign(static_cast<size_t>(p.rows), 0.0);
-    // The table rows each row makes: one, unless the first rows as Qt reads them say otherwise;
-    // then as each row's markup opens them.
-    QString html = continuation_;
-    const int sample = std::min(p.rows, 20);
-    for (int row = 0; row < sample; ++row) html += parts_.rows.at(row);
-    QTextDocument first;
-    first.setHtml(html);
-    QTextTable* table = TableOf(first, 0);
-    if (table == nullptr) return true;
-    if (table->rows() != p.headerRows + sample) {
-      for (int row = 0; row < p.rows; ++row) {
-        const int made = TableRowsOf(parts_.rows.at(row));
-        if (made < 1) return true;  // a row of no table row: the report laid out whole
-        p.tableRows[static_cast<size_t>(row)] = made;
-      }
-    }
-  }
-  std::vector<Batch> batches;
-  for (const int row : rows) {
-    if (batches.empty() || static_cast<int>(batches.back().rows.size()) == kBatchRows) {
-      batches.emplace_back();
-    }
-    batches.back().rows.push_back(row);
-  }
+bool PagedReport::ScanRows(Pagination& p) {
+  // Each row's form and texts, read on the threads; the forms are then probed here, one by one.
+  const int rows = p.rows;
+  p.formOf.assign(static_cast<size_t>(rows), -1);
+  p.texts.assign(static_cast<size_t>(rows), {});
+  p.tableRows.assign(static_cast<size_t>(rows), 1);
+  const StyleNames names(parts_.head);
+  const int batches = (rows + kBatchRows - 1) / kBatchRows;
+  // Of each batch: its forms in the order met, each row's among them (-1: its own).
+  std::vector<std::vector<QString>> forms(static_cast<size_t>(batches));
+  std::vector<std::vector<int>> formOf(static_cast<size_t>(batches));
   if (!RunJobs(
-          static_cast<int>(batches.size()),
-          [&](int k) { ReadBatch(p, batches[static_cast<size_t>(k)]); },
+          batches,
+          [&](int k, CellLayout&) {
+            std::map<QString, int> met;
+            auto& batchForms = forms[static_cast<size_t>(k)];
+            auto& batchOf = formOf[static_cast<size_t>(k)];
+            for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
+              ScannedRow scanned = ScanRow(parts_.rows.at(row), names);
+              p.tableRows[static_cast<size_t>(row)] = scanned.tableRows;
+              if (scanned.ownForm) {
+                batchOf.push_back(-1);
+                continue;
+              }
+              const auto [it, added] =
+                  met.emplace(std::move(scanned.form), static_cast<int>(batchForms.size()));
+              if (added) batchForms.push_back(it->first);
+              batchOf.push_back(it->second);
+              p.texts[static_cast<size_t>(row)] = std::move(scanned.texts);
+            }
+          },
           [&p] { return p.Step(); })) {
     return false;
   }
-  int columns = 0;
-  for (const Batch& batch : batches) {
-    if (!batch.ok) {
-      p.columns = 0;  // the rows are not the rows counted: the report laid out whole
+  std::map<QString, int> known;
+  std::vector<QString> distinct;
+  for (int k = 0; k < batches; ++k) {
+    std::vector<int> global;
+    for (const QString& form : forms[static_cast<size_t>(k)]) {
+      const auto [it, added] = known.emplace(form, static_cast<int>(distinct.size()));
+      if (added) distinct.push_back(form);
+      global.push_back(it->second);
+    }
+    const auto& batchOf = formOf[static_cast<size_t>(k)];
+    for (size_t i = 0; i < batchOf.size(); ++i) {
+      p.formOf[static_cast<size_t>(k * kBatchRows) + i] =
+          batchOf[i] < 0 ? -1 : global[static_cast<size_t>(batchOf[i])];
+    }
+  }
+  for (int row = 0; row < rows; ++row) {
+    if (p.tableRows[static_cast<size_t>(row)] < 1) {
+      p.whole = true;  // a row of no table row of its own
       return true;
     }
-    columns = std::max(columns, batch.columns);
   }
-  for (const int row : rows) p.known[static_cast<size_t>(row)] = true;
-  if (widths_.empty()) {
-    const Batch& first = batches.front();
-    p.header = first.header;
-    p.around = first.around;
-    p.asked = first.asked;
-    p.columns = columns;
-    p.wider.assign(static_cast<size_t>(columns), 0.0);
-    return true;
-  }
-  p.columns = std::max(p.columns, columns);
-  p.wider.resize(static_cast<size_t>(p.columns), 0.0);
-  for (const Batch& batch : batches) {
-    for (const auto& [column, taken] : batch.wider) {
-      double& least = p.wider[static_cast<size_t>(column)];
-      least = std::max(least, taken);
+  // Each form's probe, as written and with every cell wrapped; a form Qt does not read as
+  // expected (a mark of a text lost, a table within a cell) leaves its rows to be read whole.
+  p.forms.assign(distinct.size(), {});
+  std::vector<bool> usable(distinct.size(), false);
+  for (size_t f = 0; f < distinct.size(); ++f) {
+    const QString probe = ProbeMarkup(distinct[f]);
+    const int texts = static_cast<int>(distinct[f].count(kSlot));
+    const auto document = Measuring(continuation_ + probe, false);
+    QTextTable* table = TableOf(*document, 0);
+    const int made = TableRowsOf(probe);
+    if (table == nullptr || table->rows() != p.headerRows + made || table->columns() > p.columns) {
+      p.whole = true;  // the rows are not rows of the head's table as counted
+      return true;
     }
+    LayOutOpen(*document, table);
+    RowRecipe& recipe = p.forms[f];
+    if (!ReadRecipe(*document, table, p.headerRows, made, OpenWidth(table->columns()), texts,
+                    recipe)) {
+      continue;
+    }
+    recipe.columns = p.columns;
+    if (std::any_of(recipe.cells.begin(), recipe.cells.end(),
+                    [](const CellRecipe& cell) { return cell.opaque; })) {
+      continue;
+    }
+    const auto wrapped =
+        Measuring(continuation_ + WithCellsWrapping(probe, -1, AllPlaces(recipe)), false);
+    if (QTextTable* wrappedTable = TableOf(*wrapped, 0);
+        wrappedTable != nullptr && wrappedTable->rows() == table->rows()) {
+      ReadWrapped(wrappedTable, p.headerRows, texts, recipe);
+    }
+    usable[f] = true;
+  }
+  for (int row = 0; row < rows; ++row) {
+    int& form = p.formOf[static_cast<size_t>(row)];
+    if (form >= 0 && !usable[static_cast<size_t>(form)]) form = -1;
+    if (form < 0) p.texts[static_cast<size_t>(row)].clear();
   }
   return true;
 }
 
-void PagedReport::FitWidths(Pagination& p) {
-  const size_t columns = static_cast<size_t>(p.columns);
-  // What each column's cells (of the rows laid out, and the header's) need at each level, and
-  // their widest lines: a cell spanning columns shared among them.
-  std::vector<std::vector<double>> least(kPastThePage, std::vector<double>(columns, 0.0));
-  // The widest lines of all cells, of the rows' cells alone, and the header's captions with their
-  // words whole.
-  std::vector<double> natural(columns, 0.0), rowsNatural(columns, 0.0), captions(columns, 0.0);
-  // The room the page leaves the columns, and what the template asks them to take.
-  const double pageWidth = PageSize().width();
-  const double room = pageWidth - p.around;
-  p.share = room / static_cast<double>(std::max<size_t>(columns, 1));
-  const auto add = [&](const Cell& cell, int row) {
-    for (int level = kAsWritten; level < kPastThePage; ++level) {
-      const double needs = p.Needs(cell, level, row) / cell.span;
-      for (int c = cell.column; c < cell.column + cell.span && c < p.columns; ++c) {
-        double& at = least[static_cast<size_t>(level)][static_cast<size_t>(c)];
-        at = std::max(at, needs);
-      }
+bool PagedReport::MeasureRows(Pagination& p) {
+  // Every row's cells measured on the threads: a row of a form from the form's recipe and its
+  // texts; a row read whole from Qt's reading of it (fifty to a document, as written and with
+  // every cell wrapped, in open columns).
+  const int rows = p.rows;
+  p.facts.assign(static_cast<size_t>(rows), {});
+  const int batches = (rows + kBatchRows - 1) / kBatchRows;
+  std::vector<ColumnNeeds> needs(static_cast<size_t>(batches), NoNeeds(p.columns));
+  std::atomic<bool> whole{false};
+  if (!RunJobs(
+          batches,
+          [&](int k, CellLayout& cells) {
+            ColumnNeeds& batchNeeds = needs[static_cast<size_t>(k)];
+            std::vector<int> own;
+            for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
+              const int form = p.formOf[static_cast<size_t>(row)];
+              if (form < 0 || !MeasureCells(p.forms[static_cast<size_t>(form)], parts_.rows.at(row),
+                                            p.texts[static_cast<size_t>(row)], cells, false,
+                                            &p.facts[static_cast<size_t>(row)], batchNeeds)) {
+                p.facts[static_cast<size_t>(row)].clear();
+                own.push_back(row);
+              }
+            }
+            if (!own.empty() && !MeasureOwnRows(p, own, cells, batchNeeds)) whole.store(true);
+          },
+          [&p] { return p.Step(); })) {
+    return false;
+  }
+  for (const ColumnNeeds& batch : needs) MergeNeeds(p.needs, batch);
+  if (whole.load()) p.whole = true;
+  return true;
+}
+
+std::vector<std::unique_ptr<RowRecipe>> PagedReport::OwnRecipes(
+    const Pagination& p, const std::vector<int>& rows) const {
+  std::vector<std::unique_ptr<RowRecipe>> recipes;
+  QString html = continuation_;
+  int expected = p.headerRows;
+  for (const int row : rows) {
+    html += parts_.rows.at(row);
+    expected += p.tableRows[static_cast<size_t>(row)];
+  }
+  const auto document = Measuring(html, false);
+  QTextTable* table = TableOf(*document, 0);
+  if (table == nullptr || table->rows() != expected) return recipes;
+  LayOutOpen(*document, table);
+  const double open = OpenWidth(table->columns());
+  int at = p.headerRows;
+  QString wrappedHtml = continuation_;
+  for (const int row : rows) {
+    auto recipe = std::make_unique<RowRecipe>();
+    const int made = p.tableRows[static_cast<size_t>(row)];
+    if (!ReadRecipe(*document, table, at, made, open, 0, *recipe)) return {};
+    recipe->columns = p.columns;
+    wrappedHtml += WithCellsWrapping(parts_.rows.at(row), -1, AllPlaces(*recipe));
+    recipes.push_back(std::move(recipe));
+    at += made;
+  }
+  const auto wrapped = Measuring(wrappedHtml, false);
+  QTextTable* wrappedTable = TableOf(*wrapped, 0);
+  if (wrappedTable != nullptr && wrappedTable->rows() == expected) {
+    at = p.headerRows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ReadWrapped(wrappedTable, at, 0, *recipes[i]);
+      at += p.tableRows[static_cast<size_t>(rows[i])];
     }
-    const bool caption = p.Caption(cell, kAsWritten, row);
-    for (int c = cell.column; c < cell.column + cell.span && c < p.columns; ++c) {
-      const size_t at = static_cast<size_t>(c);
-      natural[at] = std::max(natural[at], static_cast<double>(cell.need) / cell.span);
-      if (!caption)
-        rowsNatural[at] = std::max(rowsNatural[at], static_cast<double>(cell.need) / cell.span);
-      if (caption) captions[at] = std::max(captions[at], p.Words(cell, row) / cell.span);
+  }
+  return recipes;
+}
+
+bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
+                                 ColumnNeeds& needs) const {
+  const std::vector<std::unique_ptr<RowRecipe>> recipes = OwnRecipes(p, rows);
+  if (recipes.size() != rows.size()) return false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int row = rows[i];
+    std::vector<CellFact>& facts = p.facts[static_cast<size_t>(row)];
+    facts.clear();
+    if (!MeasureCells(*recipes[i], QString(), {}, cells, false, &facts, needs)) {
+      cells.Forget();
+      return false;
     }
+    // Told apart from every other row: a row read whole is laid out whole by Qt.
+    for (CellFact& fact : facts)
+      Fold(fact.shape, 0x8000000000000000ull | static_cast<uint64_t>(row));
+  }
+  cells.Forget();  // the recipes are gone
+  return true;
+}
+
+bool PagedReport::ChooseColumnWidths(Pagination& p) {
+  // The sample: the header's rows, and every row of a short report, else rows spread evenly
+  // (each standing for its share) with those of the widest lines in each column.
+  Sample sample;
+  if (p.headerRows > 0) {
+    Sample::Row header;
+    header.header = true;
+    header.recipe = &p.header;
+    sample.Add(std::move(header), QString(), {}, p.headerFacts);
+  }
+  std::set<int> chosen;
+  const int rows = p.rows;
+  const int step = std::max(1, rows / kSampleRows);
+  for (int row = 0; row < rows; row += step) chosen.insert(row);
+  const double weight = static_cast<double>(rows) / static_cast<double>(chosen.size());
+  std::vector<std::pair<float, int>> widest(static_cast<size_t>(p.columns), {-1.0f, -1});
+  for (int row = 0; rows > kSampleRows && row < rows; ++row) {
+    for (const CellFact& fact : p.facts[static_cast<size_t>(row)]) {
+      auto& most = widest[std::min<size_t>(fact.column, widest.size() - 1)];
+      if (fact.natural > most.first) most = {fact.natural, row};
+    }
+  }
+  std::set<int> extremes;
+  for (const auto& [natural, row] : widest) {
+    if (row >= 0 && chosen.count(row) == 0) extremes.insert(row);
+  }
+  const auto add = [&](int row, double rowWeight) {
+    Sample::Row read;
+    read.weight = rowWeight;
+    const int form = p.formOf[static_cast<size_t>(row)];
+    if (form >= 0) {
+      read.recipe = &p.forms[static_cast<size_t>(form)];
+      sample.Add(std::move(read), parts_.rows.at(row), p.texts[static_cast<size_t>(row)],
+                 p.facts[static_cast<size_t>(row)]);
+      return;
+    }
+    std::vector<std::unique_ptr<RowRecipe>> own = OwnRecipes(p, {row});
+    if (own.size() != 1) return;
+    read.own = std::move(own.front());
+    sample.Add(std::move(read), QString(), {}, p.facts[static_cast<size_t>(row)]);
   };
-  for (const Cell& cell : p.header) add(cell, -1);
-  for (int row = 0; row < p.rows; ++row) {
-    if (!p.known[static_cast<size_t>(row)]) continue;
-    for (const Cell& cell : p.cells[static_cast<size_t>(row)]) add(cell, row);
-  }
-  // Each level at least the next; every level at least what Qt has shown a column to take.
-  for (size_t c = 0; c < columns; ++c) {
-    for (int level = kPastThePage - 1; level >= kAsWritten; --level) {
-      double& at = least[static_cast<size_t>(level)][c];
-      at = std::max(at, p.wider[c]);
-      if (level + 1 < kPastThePage) at = std::max(at, least[static_cast<size_t>(level) + 1][c]);
-    }
-    natural[c] = std::max(natural[c], least[kAsWritten][c]);
-  }
+  for (const int row : chosen) add(row, weight);
+  for (const int row : extremes) add(row, 1);
+  const double pageWidth = PageSize().width();
   double wanted = 0;
   if (p.asked.type() == QTextLength::PercentageLength) {
     wanted = pageWidth * p.asked.rawValue() / 100 - p.around;
   } else if (p.asked.type() == QTextLength::FixedLength) {
     wanted = p.asked.rawValue() - p.around;
   }
-  // The cells as written; when their minimums do not fit, the cells that never wrap may wrap at
-  // their blanks (widths between the minimums and the widest lines, the widest narrowed first);
-  // when not even every word fits, the columns of the widest words are narrowed below them (the
-  // words break between letters there), but not below a figure or another cell of one run of
-  // text, nor below half its words; when those do not fit, every column is given a share of the
-  // room in proportion to its words, each at least a letter's room. A level once taken stays for
-  // the pagination: the rows laid out later only need more.
-  ColumnFit fit;
-  for (;; ++p.level) {
-    if (p.level >= kPastThePage) {
-      fit.widths.resize(columns);
-      for (size_t c = 0; c < columns; ++c) {
-        fit.widths[c] = std::ceil(least[kFiguresBreak][c] - 1e-9);
-      }
+  const ChosenWidths chosenWidths =
+      ChooseWidths(p.needs, pageWidth - p.around, wanted, PageSize().height(), sample);
+  widths_ = chosenWidths.widths;
+  switch (LieOf(p.needs, widths_, pageWidth - p.around)) {
+    case ColumnsLie::kWhole:
+      columns_ = Columns::kWhole;
       break;
-    }
-    const std::vector<double>& floor = least[static_cast<size_t>(p.level)];
-    if (p.level <= kWrapsAtBlanks) {
-      // The header's captions give way first: wrapped at their blanks, then broken between
-      // letters, down to the rows' widest lines; only then are the rows' cells narrowed.
-      std::vector<double> captionsWrapped(columns);
-      for (size_t c = 0; c < columns; ++c)
-        captionsWrapped[c] = std::max(rowsNatural[c], captions[c]);
-      fit = FitColumns(floor, natural, room, wanted, {captionsWrapped, rowsNatural});
-    } else {
-      // Every word whole, the captions' too, down to the rows' words whole; then below them.
-      std::vector<double> wordsWhole(columns);
-      for (size_t c = 0; c < columns; ++c) {
-        wordsWhole[c] = std::max(least[kWrapsAtBlanks][c], captions[c]);
-      }
-      if (p.level == kFiguresBreak) {
-        // Figures break too: each column a share of the room in proportion to what its words
-        // need whole, so that a column of names keeps as many letters a line as the figures do
-        // (narrowed to the figures' widths, it would run down a row a few letters a line).
-        fit = FitColumns(least[kWrapsAtBlanks], wordsWhole, room);
-        bool aboveFloor = true;
-        for (size_t c = 0; c < columns; ++c) aboveFloor = aboveFloor && fit.widths[c] >= floor[c];
-        if (aboveFloor) break;
-        continue;
-      }
-      fit = FitColumns(floor, wordsWhole, room, 0, {least[kWrapsAtBlanks]});
-    }
-    if (fit.withinMinimums) break;
+    case ColumnsLie::kWordsBroken:
+      columns_ = Columns::kWordsBroken;
+      break;
+    case ColumnsLie::kCut:
+      columns_ = Columns::kCut;
+      break;
   }
-  widths_ = fit.widths;
-  // The cells that never wrap and are wider than their columns wrap, each on its own; a column
-  // with such cells has every cell given white-space: normal (a cell no wider than its column is
-  // laid out as before), so that the rows not yet laid out at the widths wrap there too.
-  if (p.level >= kWrapsAtBlanks) {
-    const auto wider = [&](const Cell& cell, int row) {
-      return cell.nowrap && !cell.frames && p.Wrappable(cell, row) &&
-             cell.need > p.Given(cell, widths_) + 0.01;
-    };
-    for (const Cell& cell : p.header) {
-      if (wider(cell, -1)) p.wrapColumns.insert(cell.column);
+  // A cell that never wraps, narrower than its line, is given white-space: normal: its lines
+  // wrap at its blanks (and its words break where they must).
+  const auto wraps = [&](const CellFact& fact) {
+    double given = 0;
+    for (int c = fact.column; c < fact.column + fact.span && c < static_cast<int>(widths_.size());
+         ++c) {
+      given += widths_[static_cast<size_t>(c)];
     }
-    for (int row = 0; row < p.rows; ++row) {
-      for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
-        if (p.known[static_cast<size_t>(row)] && wider(cell, row) && cell.span == 1) {
-          p.wrapColumns.insert(cell.column);
-        }
-      }
-    }
-  }
-  // Each row's cells given white-space: normal: in those columns, the cells already so given,
-  // and the cells that never wrap wider than their columns; a row not laid out yet, the cells of
-  // those columns' places.
-  const auto wraps = [&](const Cell& cell, int row) {
-    if (p.level < kWrapsAtBlanks || cell.frames || !p.Wrappable(cell, row)) return false;
-    for (int c = cell.column; c < cell.column + cell.span; ++c) {
-      if (p.wrapColumns.count(c) != 0) return true;
-    }
-    return cell.wrapping || (cell.nowrap && cell.need > p.Given(cell, widths_) + 0.01);
+    return fact.nowrap && fact.wrappable && Narrower(fact, given);
   };
   p.headerWrapped.clear();
-  for (const Cell& cell : p.header) {
-    if (wraps(cell, -1)) p.headerWrapped.push_back({cell.tableRow, cell.place});
+  for (const CellFact& fact : p.headerFacts) {
+    if (wraps(fact)) p.headerWrapped.push_back({fact.tableRow, fact.place});
   }
-  for (int row = 0; row < p.rows; ++row) {
+  wrapped_.clear();
+  for (int row = 0; row < rows; ++row) {
     CellPlaces places;
-    if (p.known[static_cast<size_t>(row)]) {
-      for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
-        if (wraps(cell, row)) places.push_back({cell.tableRow, cell.place});
-      }
-    } else {
-      for (int tableRow = 0; tableRow < p.tableRows[static_cast<size_t>(row)]; ++tableRow) {
-        for (const int column : p.wrapColumns) places.push_back({tableRow, column});
-      }
+    for (const CellFact& fact : p.facts[static_cast<size_t>(row)]) {
+      if (wraps(fact)) places.push_back({fact.tableRow, fact.place});
     }
-    if (places.empty()) {
-      wrapped_.erase(row);
-    } else {
-      wrapped_[row] = std::move(places);
-    }
+    if (!places.empty()) wrapped_[row] = std::move(places);
   }
   drawnHead_ = WithCellsWrapping(parts_.head, HeadPlaces(parts_.head).second, p.headerWrapped);
   drawnContinuation_ =
       WithCellsWrapping(continuation_, HeadPlaces(continuation_).second, p.headerWrapped);
+  return p.Step();
 }
 
-void PagedReport::Check(Pagination& p, bool& refit, std::set<int>& again) {
-  // Whether the widths hold for every row as laid out at them: its cells no wider than given at
-  // the level, each cell given white-space: normal wrapping, no column made wider by Qt; and the
-  // cells that never wrap, wider than their columns, to wrap on their own.
-  for (int row = 0; row < p.rows; ++row) {
-    for (const Cell& cell : p.cells[static_cast<size_t>(row)]) {
-      const double given = p.Given(cell, widths_);
-      if (cell.wrapping && cell.nowrap) {
-        // Given white-space: normal, it kept from wrapping: it needs its whole lines.
-        if (p.unwrappable.insert({row, {cell.tableRow, cell.place}}).second) refit = true;
+bool PagedReport::LayOutRows(Pagination& p) {
+  // Each row's cells at the widths: a cell no narrower than its lines keeps them; another is laid
+  // out at its width. Rows of one form whose cells have lines of the same count and heights have
+  // one height: Qt lays out one row of each such kind, and each row read whole, fifty to a
+  // document at the widths, which gives the rows' heights. A row of a form whose lines Qt lays
+  // out otherwise than measured takes its form's rows to be laid out by Qt each.
+  const int rows = p.rows;
+  const int batches = (rows + kBatchRows - 1) / kBatchRows;
+  std::vector<uint64_t> kind(static_cast<size_t>(rows), 0);
+  const auto given = [&](int column, int span) {
+    double sum = 0;
+    for (int c = column; c < column + span && c < static_cast<int>(widths_.size()); ++c) {
+      sum += widths_[static_cast<size_t>(c)];
+    }
+    return sum;
+  };
+  const auto kindOf = [&](int row, CellLayout& cells) {
+    const int form = p.formOf[static_cast<size_t>(row)];
+    uint64_t hash = 1469598103934665603ull;
+    Fold(hash, static_cast<uint64_t>(static_cast<int64_t>(form)));
+    const std::vector<CellFact>& facts = p.facts[static_cast<size_t>(row)];
+    BlockText text;
+    for (size_t i = 0; i < facts.size(); ++i) {
+      const CellFact& fact = facts[i];
+      const double width = given(fact.column, fact.span);
+      if (form < 0 || !Narrower(fact, width) || (fact.nowrap && !fact.wrappable)) {
+        Fold(hash, fact.shape);
+        continue;
       }
-      if (p.Needs(cell, p.level, row) > given + 0.01) refit = true;
-      if (p.level >= kWrapsAtBlanks && !cell.wrapping && cell.nowrap && !cell.frames &&
-          p.Wrappable(cell, row) && cell.need > given + 0.01) {
-        again.insert(row);
+      const CellRecipe& cell = p.forms[static_cast<size_t>(form)].cells[i];
+      Fold(hash, 0x5a5a5a5a5a5a5a5aull);  // laid out at its width
+      for (const BlockRecipe& block : fact.nowrap ? cell.wrapped : cell.written) {
+        cells.Build(block, parts_.rows.at(row), p.texts[static_cast<size_t>(row)], text);
+        Fold(hash, cells.Lines(block, text, width).shape);
       }
     }
+    return hash;
+  };
+  if (!RunJobs(
+          batches,
+          [&](int k, CellLayout& cells) {
+            for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
+              kind[static_cast<size_t>(row)] = kindOf(row, cells);
+            }
+          },
+          [&p] { return p.Step(); })) {
+    return false;
   }
-  for (size_t c = 0; c < p.wider.size() && c < widths_.size(); ++c) {
-    if (p.wider[c] > widths_[c] + 0.01) refit = true;
+  p.pitch.assign(static_cast<size_t>(rows), 0.0);
+  p.wider.assign(static_cast<size_t>(p.columns), 0.0);
+  std::set<int> exact;  // the forms whose rows Qt lays out each
+  for (int pass = 0; pass < 2; ++pass) {
+    // The rows Qt lays out: the first of each kind, or (the second time) every row of a form
+    // found wanting.
+    std::map<uint64_t, int> first;
+    std::vector<int> laid;
+    for (int row = 0; row < rows; ++row) {
+      const int form = p.formOf[static_cast<size_t>(row)];
+      if (pass == 1 && exact.count(form) == 0) continue;
+      if (pass == 1 || first.emplace(kind[static_cast<size_t>(row)], row).second) {
+        laid.push_back(row);
+      }
+    }
+    if (laid.empty()) break;
+    const int docs = (static_cast<int>(laid.size()) + kBatchRows - 1) / kBatchRows;
+    p.total += docs;
+    std::vector<std::vector<double>> wider(static_cast<size_t>(docs));
+    std::vector<std::set<int>> wanting(static_cast<size_t>(docs));
+    std::atomic<bool> whole{false};
+    if (!RunJobs(
+            docs,
+            [&](int k, CellLayout& cells) {
+              const std::vector<int> batch(
+                  laid.begin() + k * kBatchRows,
+                  laid.begin() + std::min<qsizetype>(laid.size(), (k + 1) * kBatchRows));
+              if (!LayOutBatch(p, batch, cells, wider[static_cast<size_t>(k)],
+                               wanting[static_cast<size_t>(k)])) {
+                whole.store(true);
+              }
+            },
+            [&p] { return p.Step(); })) {
+      return false;
+    }
+    if (whole.load()) {
+      p.whole = true;
+      return true;
+    }
+    for (const auto& batch : wider) {
+      for (size_t c = 0; c < batch.size() && c < p.wider.size(); ++c) {
+        p.wider[c] = std::max(p.wider[c], batch[c]);
+      }
+    }
+    if (pass == 1) break;
+    for (const auto& batch : wanting) exact.insert(batch.begin(), batch.end());
+    // Every row takes the height of the row of its kind Qt laid out.
+    std::map<uint64_t, double> pitchOf;
+    for (const auto& [rowKind, row] : first) pitchOf[rowKind] = p.pitch[static_cast<size_t>(row)];
+    for (int row = 0; row < rows; ++row) {
+      p.pitch[static_cast<size_t>(row)] = pitchOf[kind[static_cast<size_t>(row)]];
+    }
+    if (exact.empty()) break;
+    rowsLaidOutAgain_ += static_cast<int>(
+        std::count_if(p.formOf.begin(), p.formOf.end(), [&](int f) { return exact.count(f); }));
   }
-  if (static_cast<int>(widths_.size()) < p.columns) refit = true;  // rows of more columns
+  return true;
 }
 
-bool PagedReport::MeasureHeads(Pagination& p, bool& refit) {
+bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
+                              std::vector<double>& wider, std::set<int>& wanting) const {
+  // The continuation, the rows, and the last row once more (the row after it tells where it
+  // ends), as drawn at the widths.
+  QString html = drawnContinuation_;
+  int expected = p.headerRows;
+  for (const int row : rows) {
+    html += DrawnRow(row);
+    expected += p.tableRows[static_cast<size_t>(row)];
+  }
+  html += DrawnRow(rows.back());
+  expected += p.tableRows[static_cast<size_t>(rows.back())];
+  const auto document = Measuring(html, false);
+  QTextTable* table = TableOf(*document, 0);
+  if (table == nullptr || table->rows() != expected) return false;
+  WithWidths(*document, 0, widths_);
+  LayOut(*document, PageSize().width());
+  RowTops tops(*document, table);
+  BlockText text;
+  int at = p.headerRows;
+  double top = tops.Top(at);
+  for (const int row : rows) {
+    const int made = p.tableRows[static_cast<size_t>(row)];
+    const double next = tops.Top(at + made);
+    p.pitch[static_cast<size_t>(row)] = next - top;
+    top = next;
+    // Its blocks' lines as Qt laid them out against those measured.
+    const int form = p.formOf[static_cast<size_t>(row)];
+    if (form >= 0) {
+      const RowRecipe& recipe = p.forms[static_cast<size_t>(form)];
+      const std::vector<CellFact>& facts = p.facts[static_cast<size_t>(row)];
+      bool same = facts.size() == recipe.cells.size();
+      for (size_t i = 0; same && i < facts.size(); ++i) {
+        const CellFact& fact = facts[i];
+        const CellRecipe& cell = recipe.cells[i];
+        const QTextTableCell laid = table->cellAt(at + cell.tableRow, cell.column);
+        double width = 0;
+        for (int c = fact.column; c < fact.column + fact.span; ++c) {
+          width += widths_[static_cast<size_t>(c)];
+        }
+        const bool wrapped = fact.nowrap && fact.wrappable && Narrower(fact, width);
+        const auto& blocks = wrapped ? cell.wrapped : cell.written;
+        size_t b = 0;
+        for (QTextFrame::iterator it = laid.begin(); !it.atEnd() && same; ++it) {
+          const QTextBlock block = it.currentBlock();
+          if (!block.isValid() || block.layout() == nullptr) continue;
+          same = b < blocks.size() &&
+                 cells.Build(blocks[b], parts_.rows.at(row), p.texts[static_cast<size_t>(row)],
+                             text) &&
+                 text.text == block.text() &&
+                 cells.Lines(blocks[b], text, width).lines == block.layout()->lineCount();
+          ++b;
+        }
+        same = same && b == blocks.size();
+      }
+      if (!same) wanting.insert(form);
+    }
+    at += made;
+  }
+  // Columns Qt made wider than given (a letter wider than measured): each header cell's first
+  // line as wide as its column less what is beside it; without a header, from where the first
+  // row's cells' texts start.
+  wider.assign(static_cast<size_t>(table->columns()), 0.0);
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  std::vector<double> lefts;
+  for (int column = 0; column < table->columns(); ++column) {
+    const QTextTableCell cell = table->cellAt(p.headerRows, column);
+    if (cell.row() != p.headerRows || cell.column() != column || cell.columnSpan() != 1) {
+      lefts.clear();
+      break;
+    }
+    lefts.push_back(layout->blockBoundingRect(cell.begin().currentBlock()).left());
+  }
+  double given = 0;
+  for (double width : widths_) given += width;
+  const double excess = layout->frameBoundingRect(table).width() - p.around - given;
+  if (excess > 0.5 && lefts.size() == static_cast<size_t>(table->columns()) && lefts.size() > 1) {
+    double between = std::numeric_limits<double>::max();
+    for (size_t c = 0; c + 1 < lefts.size(); ++c) {
+      between = std::min(between, lefts[c + 1] - lefts[c] - widths_[c]);
+    }
+    for (size_t c = 0; c + 1 < lefts.size(); ++c) {
+      const double taken = lefts[c + 1] - lefts[c] - between;
+      if (taken > widths_[c] + 0.5) wider[c] = taken;
+    }
+    if (std::all_of(wider.begin(), wider.end(), [](double w) { return w == 0; })) {
+      wider.back() = widths_.back() + excess;  // the last column took it
+    }
+  }
+  return true;
+}
+
+bool PagedReport::MeasureHeads(Pagination& p) {
   // The pages' heads at the widths: the continuation with the first row twice (where the rows
   // start on a later page, and what the table has below the row after its last), and the head
   // with the first row on page 1 as the pages lay it out (where the rows start there, below the
-  // head lying on it). The table's width as the page lays it out: what it has beside its columns,
-  // and whether it runs past the page.
+  // head lying on it). The table's width as the page lays it out: past the page, it is cut.
   const QString first = DrawnRow(0);
   const int made = p.tableRows[0];
   {
@@ -1124,7 +1197,7 @@ bool PagedReport::MeasureHeads(Pagination& p, bool& refit) {
     LayOut(*document, PageSize().width());
     QTextTable* table = TableOf(*document, 0);
     if (table == nullptr || table->rows() != p.headerRows + 2 * made) {
-      p.columns = 0;
+      p.whole = true;
       return true;
     }
     RowTops tops(*document, table);
@@ -1132,49 +1205,18 @@ bool PagedReport::MeasureHeads(Pagination& p, bool& refit) {
     const double second = tops.Top(p.headerRows + made);
     const QRectF frame = document->documentLayout()->frameBoundingRect(table);
     p.below = frame.bottom() - (second + (second - p.laterTop));
-    // Qt's frame of a table has the table's width, margins included (but lies at its first cell's
-    // text): the table lies within the page when it is no wider than the page.
-    double columns = 0;
-    for (int c = 0; c < table->columns(); ++c) columns += widths_[static_cast<size_t>(c)];
-    for (int c = 0; c < table->columns(); ++c) {
-      columns += std::max(0.0, p.wider[static_cast<size_t>(c)] - widths_[static_cast<size_t>(c)]);
-    }
-    if (frame.width() - columns > p.around + 0.01) {
-      p.around = frame.width() - columns;
-      refit = true;
-    }
-    columns_ = frame.width() > PageSize().width() + 0.01 ? Columns::kCut
-               : p.level >= kWordsBreak                  ? Columns::kWordsBroken
-                                                         : Columns::kWhole;
-    // A header cell given white-space: normal that kept from wrapping.
-    for (int row = 0; row < p.headerRows; ++row) {
-      int place = 0;
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        if (cell.row() != row || cell.column() != column) continue;
-        bool nowrap = false;
-        for (auto it = cell.begin(); !it.atEnd(); ++it) {
-          nowrap = nowrap || (it.currentFrame() == nullptr &&
-                              it.currentBlock().blockFormat().nonBreakableLines());
-        }
-        if (nowrap && std::find(p.headerWrapped.begin(), p.headerWrapped.end(),
-                                std::pair{row, place}) != p.headerWrapped.end()) {
-          if (p.unwrappable.insert({-1, {row, place}}).second) refit = true;
-        }
-        ++place;
-      }
-    }
+    if (frame.width() > PageSize().width() + 0.01) columns_ = Columns::kCut;
   }
   {
     const auto document = LaidOut(drawnHead_ + first, layout_, headTable_, widths_);
     QTextTable* table = TableOf(*document, headTable_);
     if (table == nullptr || table->rows() != p.headerRows + made) {
-      p.columns = 0;
+      p.whole = true;
       return true;
     }
     p.firstTop = RowTops(*document, table).Top(p.headerRows);
   }
-  return true;
+  return p.Step();
 }
 
 bool PagedReport::PlanPages(Pagination& p) {

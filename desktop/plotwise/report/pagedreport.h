@@ -3,32 +3,24 @@
 // route of thousands of points would take seconds and hundreds of megabytes to lay out whole,
 // and a short one is paged the same way so that it looks the same), each page a small document
 // of its own, made only when the page is drawn: the head and the first rows for page 1 (or the
-// head alone when no row fits below it, so that the table's header never stands alone at the
+// head alone when no row fits below it, so that the table's header never stands alone at a
 // page's foot); the head's markup up to its body and the enclosing table's opening (with its
 // header rows) before the rows of every later page; the tail after the last rows, flowing on to
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
-// Every fact the pagination goes by comes from Qt's own layout of the rows, in documents of fifty
-// rows each, laid out on worker threads as well as the calling one (each QTextDocument
-// made, laid out and read on one thread):
-// - Each cell tells, as Qt applies its styles to it, whether it never wraps, its widest line, its
-//   widest word and its widest run of text between blanks, in the units of its columns' width
-//   (its padding and margins read from the layout too); each row tells its height.
-// - A sample of the rows laid out in columns wider than any line (the first rows, the last, those
-//   with the longest texts in each cell) tells the columns' widths, fitted to the page by
-//   FitColumns (report/columnwidths.h), the table's borders, spacing and padding read from its
-//   layout: the widest lines when they fit; else the widest columns narrowed, none below its
-//   widest word; when the cells that never wrap do not fit either, those wider than their column
-//   wrap (their column's cells given "white-space: normal"); when not even every word fits, the
-//   columns whose header captions are wider than their rows narrowed below those captions first
-//   (a caption breaks between letters once a page, the rows' words stay whole); then the columns
-//   of the widest words narrowed below them (the words break between letters), figures kept
-//   whole and names keeping half their words' width as long as the page allows; beyond that,
-//   each column a share of the page in proportion to its words' width (figures break too, and
-//   a row keeps a few lines); and the report says so (ColumnsOnPages).
-// - Every row is then laid out at the widths, as it is drawn, which tells its height there and
-//   whether the widths hold for it; when a row needs more, the widths are fitted again from every
-//   row's cells and the rows they change laid out again.
+// Every fact the pagination goes by comes from Qt's own layout, measured as cheaply as Qt
+// allows (report/rowcells.h), on worker threads as well as the calling one:
+// - Each row's cells are read by Qt from the form of its markup and laid out by Qt's text layout:
+//   each cell's widest line as written, its widest word (of those, its widest figure or
+//   coordinate) where it wraps, its widest letter; the header's captions likewise.
+// - The columns' widths are chosen from those needs and from the heights a sample of the rows
+//   takes at each width (report/columnwidths.h): every word whole where the page holds them,
+//   else figures and coordinates whole before names break, and within that the rows as short as
+//   they can be; a cell that never wraps, narrower than its line, wraps (it is given
+//   "white-space: normal"). How the columns lie (ColumnsOnPages) is read from the widths.
+// - Each row's cells are laid out at the widths by Qt's text layout; rows of one form whose
+//   lines come out alike have one height, which Qt's layout of one of them at the widths gives
+//   (fifty rows to a document); a row Qt reads whole is laid out so itself.
 // - The pages are planned from the rows' heights: every row on one page, in order, the table with
 //   its bottom border within the page.
 #pragma once
@@ -51,6 +43,10 @@ class QPagedPaintDevice;
 class QTextDocument;
 
 namespace plotwise {
+
+class CellLayout;
+struct ColumnNeeds;
+struct RowRecipe;
 
 class PagedReport {
  public:
@@ -83,8 +79,8 @@ class PagedReport {
   bool Filled() const { return filled_; }
   // How the rows' table's columns lie on the pages of a paged report.
   Columns ColumnsOnPages() const { return columns_; }
-  // The rows the last pagination laid out a second time: to widths fitted anew when rows that the
-  // sample setting them did not foresee needed more, or with cells that wrap anew.
+  // The rows the last pagination laid out a second time: when Qt's layout showed a column wider
+  // than measured, or lines other than measured.
   int RowsLaidOutAgain() const { return rowsLaidOutAgain_; }
   // The page layout of the last pagination.
   const QPageLayout& Layout() const { return layout_; }
@@ -140,20 +136,29 @@ class PagedReport {
   // The steps of Paginate, each handed the state of the pagination; a step that reports progress
   // gives false when cancelled.
   struct Pagination;
-  struct Batch;
-  struct Cell;
-  // Lays the rows given out, fifty to a document on the threads: at the widths chosen,
-  // or (before there are any) in open columns, and reads their cells and heights.
-  bool Measure(Pagination& p, const std::vector<int>& rows);
-  void ReadBatch(Pagination& p, Batch& batch) const;
-  // The columns' widths from the cells' needs, and the cells that wrap.
-  void FitWidths(Pagination& p);
-  // Whether the widths hold for every row laid out at them: refit becomes true when they must be
-  // fitted again; again holds the rows with cells that never wrap and must wrap on their own.
-  void Check(Pagination& p, bool& refit, std::set<int>& again);
-  // Where the rows start on the pages, what the table has below its last row, and its width as a
-  // page lays it out; refit becomes true when the widths must be fitted again.
-  bool MeasureHeads(Pagination& p, bool& refit);
+  class Sample;
+  bool PaginateFor(const QPageLayout& layout, const Progress& progress);
+  // The rows' table's columns, the width it asks, and its header's cells.
+  bool ReadHeader(Pagination& p);
+  // Each row's form and texts, and each form's probe.
+  bool ScanRows(Pagination& p);
+  // Each row's cells measured, and the columns' needs.
+  bool MeasureRows(Pagination& p);
+  // The recipes of rows Qt reads whole (empty when their markup is not such rows).
+  std::vector<std::unique_ptr<RowRecipe>> OwnRecipes(const Pagination& p,
+                                                     const std::vector<int>& rows) const;
+  bool MeasureOwnRows(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
+                      ColumnNeeds& needs) const;
+  // The widths, how the columns lie, and the cells that wrap.
+  bool ChooseColumnWidths(Pagination& p);
+  // Each row's height at the widths.
+  bool LayOutRows(Pagination& p);
+  // Qt's layout of the rows given at the widths: their heights, the columns Qt made wider, the
+  // forms whose rows it laid out otherwise than measured. False when the rows are not as counted.
+  bool LayOutBatch(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
+                   std::vector<double>& wider, std::set<int>& wanting) const;
+  // Where the rows start on the pages, and what the table has below its last row.
+  bool MeasureHeads(Pagination& p);
   bool PlanPages(Pagination& p);
   void AddPage(const PageDocument& page, int pages);
   // The page's markup; as drawn, with the cells that wrap on it (wrapped_), else as filled.
