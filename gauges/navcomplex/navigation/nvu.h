@@ -62,9 +62,10 @@ extern int32_t SORB_nvu_rsbn_vvod;
 // second is a leg change that waits for the crew's word (0/1): it was due while the standby set
 // held no leg or while a keying's window ran. Only the manual set change (the preset at -1), an
 // entry ("NVU data enter", or automatic entry switched on) or a set change ends that wait; keys
-// never do. The third is a beacon keyed by hand into the working set (its offset pair, the map
-// angle, the receiver's channel) while the correction was on (0/1): no radio fix is taken until
-// the crew switches the correction on again after it.
+// never do, nor does an entry without a route read since the module loaded. The third is a beacon
+// keyed by hand into the working set (its offset pair, the map angle, the receiver's channel)
+// while the correction was on (0/1): no radio fix is taken until the crew switches the correction
+// on again after it.
 extern int32_t SORB_nvu_rez_kompl_okno;
 extern int32_t SORB_nvu_smena_zhdet;
 extern int32_t SORB_nvu_rsbn_zhdet;

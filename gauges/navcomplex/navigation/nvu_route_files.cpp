@@ -141,8 +141,15 @@ int32_t ReadRouteFile() {
 // and leg L + 1 into the standby set. The standby set then holds the next leg, which lets the
 // computer's next leg change come; the working set's offset pair is its own leg's beacon only for
 // a leg that has one. It ends any keying by hand of either, and a leg change's wait for the
-// crew's word: the entry is that word, and puts in what the crew was keying.
+// crew's word: the entry is that word, and puts in what the crew was keying. Given as that word on
+// leg 1, it leaves the working set where the aircraft flies: the change comes from there into leg
+// 2, not after the whole of leg 1 flown again from its start. Without a route read since the
+// module loaded (a restored flight whose file the crew has not read again) the tables are empty:
+// the entry puts in nothing, neither a leg nor a preset nor a channel, and ends no wait, so that a
+// leg the crew keyed stays for the manual set change.
 void EnterLeg() {
+  NvuEntryRequest = 0;
+  if (NvuRouteFileRead != 1) return;
   const int32_t l = SORB_c_num;
   const RouteLeg leg = NvuRouteLeg(l);
   NvuChannelPushTicks = kChannelPushTicks;
@@ -150,7 +157,7 @@ void EnterLeg() {
   if (NvuPowered == 1) {
     CoordinateSet& working = NvuWorkingSet();
     CoordinateSet& standby = NvuStandbySet();
-    if (l == kFirstLeg) {
+    if (l == kFirstLeg && SORB_nvu_smena_zhdet == 0) {
       working.z = leg.startZ * 1000.0;
       working.s = -leg.length * 1000.0;
       working.track = leg.track;
@@ -172,7 +179,6 @@ void EnterLeg() {
     SORB_nvu_smena_zhdet = 0;
     SORB_nvu_rsbn_zhdet = 0;
   }
-  NvuEntryRequest = 0;
 }
 
 // Realignment to the arrival airport's meridian: the heading system's gyros and the working
@@ -258,8 +264,16 @@ int32_t FileRead(sdk::PixPoint*, uint32_t) {
   }
   return 1;
 }
+// Switched on while a leg change waits for the crew's word (from off, or off and on again), it is
+// that word, however the standby set was filled: the route's next leg is entered at the next tick
+// and the change comes into it. Not while the data-entry panel has still to take the notice of
+// the last change: the leg number has not advanced yet, and the automatic entry that ends the wait
+// comes with it.
 int32_t AutoEntryToggle(sdk::PixPoint*, uint32_t) {
   SORB_c_virt_avto = SORB_c_virt_avto == 1 ? 0 : 1;
+  if (SORB_c_virt_avto == 1 && SORB_nvu_smena_zhdet == 1 && SORB_nvu_smena_kompl_virtnav == 0) {
+    NvuEntryRequest = 1;
+  }
   return 1;
 }
 int32_t Enter(sdk::PixPoint*, uint32_t) {

@@ -26,7 +26,9 @@ namespace VK_MODULE_LOCAL navcomplex {
 // computer); the turn-anticipation preset SORB_nvu_v51_per_lbu (control panel); the set latitude
 // SORB_tks_schirota_zad, the gyro errors SORB_tks_ga_1_error and SORB_tks_ga_2_error and the
 // alignment counter TksAlignTicks (heading system and its panel). SORB_nvu_rez_kompl_vvod is read
-// too: automatic entry enters a leg the standby set lacks.
+// too: automatic entry enters a leg the standby set lacks; and SORB_nvu_smena_zhdet: automatic
+// entry switched on in a leg change's wait is the crew's word, and an entry given as that word on
+// leg 1 leaves the working set where it is.
 
 // ---- owned --------------------------------------------------------------------------------------
 inline constexpr int kRouteFileCount = 20;

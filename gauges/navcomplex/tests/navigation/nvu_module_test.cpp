@@ -1,7 +1,8 @@
 // The navigation computer through the stand-in: integration with the measured step, the
 // simulation rate and a still simulation time, the leg-end triggers and the set change, a leg and
-// a beacon keyed by hand and the crew's word for them, the standby conversion and tracking, the
-// radio correction, memory mode, the counter scale and the state kept with a flight.
+// a beacon keyed by hand and the crew's word for them (also for a leg entered and then corrected,
+// and after a restore without a route read), the standby conversion and tracking, the radio
+// correction, memory mode, the counter scale and the state kept with a flight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "frame/save_load.h"
 #include "frame/state_file.h"
+#include "route_file.h"
 #include "testbed.h"
 
 namespace navcomplex {
@@ -479,7 +481,7 @@ TEST_F(NavcomplexNvu, AHeldLegChangeComesOnlyOnTheCrewsWord) {
 // leg 2's change point across it. The change waits through the keying and for as long after it
 // as the crew takes, its warning lit once the change point is passed; the crew's word (the manual
 // set change) then makes one change, into the leg keyed, and the leg number advances once.
-class NavcomplexNvuKeying : public NavcomplexNvu, public testing::WithParamInterface<int> {};
+class NavcomplexNvuKeying : public NavcomplexNvu, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NavcomplexNvuKeying, ALegKeyedByHandChangesOnceOnTheCrewsWord) {
   const int pause = GetParam();
@@ -523,7 +525,7 @@ TEST_P(NavcomplexNvuKeying, ALegKeyedByHandChangesOnceOnTheCrewsWord) {
 }
 
 // Half a second, six seconds and half a minute between two keys.
-INSTANTIATE_TEST_SUITE_P(Pauses, NavcomplexNvuKeying, testing::Values(9, 108, 540));
+INSTANTIATE_TEST_SUITE_P(Pauses, NavcomplexNvuKeying, ::testing::Values(9, 108, 540));
 
 // A leg keyed by hand well before its change point is the leg the crew meant: its last key a
 // minute (1080 ticks) or more before the change is due, the change comes there by itself, as after
@@ -645,6 +647,289 @@ TEST_F(NavcomplexNvu, NeitherAPowerLossNorAPauseInAKeyingEndsIt) {
   }
 }
 
+// The crew's word for a leg entered from the route file and then corrected by hand within the
+// minute before its change point, on leg 1 and on leg 2. A route of four 40 km legs at 000, 045,
+// 090 and 135 degrees, 10 km anticipation at the ends of the first three (preset 2), is read from
+// file 1 and leg 1 entered over its start ("File reading", "NVU data enter"); automatic entry then
+// switched on, or left off. On leg 2 the next leg came by automatic entry, or by "NVU data enter".
+class NavcomplexNvuWord : public NavcomplexNvu {
+ protected:
+  static constexpr double kTracks[] = {0.0, 0.0, 45.0, 90.0, 135.0};  // by leg, 1..4
+  static constexpr double kCorrection = 0.1;  // one left step of a track setter, degrees
+
+  // "File reading" on the data-entry panel.
+  const Key kFileRead = {"VirtNav", 290, 20, kLeft};
+  // One left step of the standby set's track setter: set 2's on leg 1, set 1's on leg 2.
+  const Key kSet1TrackStep = {"NVU_V140_Pult", 250, 160, kLeft};
+  const Key kSet2TrackStep = {"NVU_V140_Pult", 250, 305, kLeft};
+
+  static std::string WordRoute() {
+    const testing::RouteFile file(5, 0.0,
+                                  {{0.0, 40.0, kTracks[1], 0, 0, 0, 0, 10.0},
+                                   {0.0, 40.0, kTracks[2], 0, 0, 0, 0, 10.0},
+                                   {0.0, 40.0, kTracks[3], 0, 0, 0, 0, 10.0},
+                                   {0.0, 40.0, kTracks[4]}});
+    return file.bytes();
+  }
+
+  // Loaded afresh with the panels open and powered up (the preset at 0): the route read and leg
+  // 1 entered, automatic entry then switched on when `automatic`. For `leg` 2 the sets then
+  // change over at leg 1's change point, and leg 3 comes into the standby set (set 1) by
+  // automatic entry or by "NVU data enter".
+  void OnLegEntered(int leg, bool automatic) {
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Load(kModule));
+    for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
+      ASSERT_TRUE(OpenGauge(gauge));
+    }
+    PowerUp();
+    SetFlight("fresh.flt");  // none saved: nothing restored at the seventh tick
+    WriteFile("gauges\\Vk730m_cfg\\nvu_dat_1.dat", WordRoute());
+    Press(kFileRead);
+    Pass(1);
+    ASSERT_EQ(P("NvuRouteFileRead"), 1.0);
+    Press(kEnter);
+    Pass(2);  // entered, then armed at the computer's next run
+    ASSERT_EQ(P("SORB_nvu_smen_trig_1"), 1.0);
+    ASSERT_EQ(P("SORB_nvu_v140_zpu_2"), kTracks[2]);
+    ASSERT_EQ(P("SORB_nvu_v51_per_lbu"), 2.0);
+    if (automatic) Press(kAutoEntry);
+    if (leg == 2) {
+      Set("SORB_nvu_v52_1_in_dig_s", -10100.0);
+      ASSERT_LT(TicksUntilTheSetsChange(), 100);
+      Set("SORB_tks_ga_1_pos", kTracks[2]);  // the aircraft on leg 2's heading
+      if (automatic) {
+        Pass(37);
+      } else {
+        Press(kEnter);
+        Pass(1);
+      }
+      ASSERT_EQ(P("SORB_c_num"), 2.0);
+    }
+    ASSERT_EQ(P("SORB_nvu_rab_kompl"), leg == 2 ? 1.0 : 0.0);
+    ASSERT_EQ(StandbyTrack(), kTracks[leg + 1]);
+    ASSERT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+  }
+  // The standby set's track as it stands (the computer's copy is made at its next run).
+  double StandbyTrack() {
+    return P(P("SORB_nvu_rab_kompl") == 1.0 ? "SORB_nvu_v140_zpu_1" : "SORB_nvu_v140_zpu_2");
+  }
+  double WorkingS() {
+    return P(P("SORB_nvu_rab_kompl") == 1.0 ? "SORB_nvu_v52_2_in_dig_s"
+                                            : "SORB_nvu_v52_1_in_dig_s");
+  }
+
+  // Half a minute before the change point of `leg` the crew corrects the standby set's track by
+  // one step; the change then waits for the word, and the aircraft flies on 200 ticks into the
+  // wait.
+  void CorrectedAndWaiting(int leg) {
+    Press(leg == 1 ? kSet2TrackStep : kSet1TrackStep);
+    EXPECT_NEAR(StandbyTrack(), kTracks[leg + 1] + kCorrection, 1e-9);
+    Set(leg == 1 ? "SORB_nvu_v52_1_in_dig_s" : "SORB_nvu_v52_2_in_dig_s", -10000.0 - 5800.0);
+    int ticks = 0;
+    while (P("SORB_nvu_smena_zhdet") == 0.0 && ++ticks < kKeyingWindowTicks) {
+      Pass(1);
+      ASSERT_EQ(P("SORB_nvu_smena_kompl"), 0.0);
+    }
+    EXPECT_GT(ticks, 500);
+    EXPECT_LT(ticks, 560);
+    Pass(200);
+    StillWaiting(leg);
+  }
+  // The change of `leg` waits, the turn warning lit, the leg corrected by hand on standby.
+  void StillWaiting(int leg, testbed::Where where = {}) {
+    EXPECT_EQ(P("SORB_nvu_rab_kompl", where), leg == 2 ? 1.0 : 0.0) << where.line;
+    EXPECT_EQ(P("SORB_nvu_smena_kompl", where), 0.0) << where.line;
+    EXPECT_EQ(P("SORB_nvu_smena_zhdet", where), 1.0) << where.line;
+    EXPECT_EQ(P("SORB_nvu_smen_trig_2", where), 1.0) << where.line;
+    EXPECT_EQ(P("SORB_c_num", where), leg) << where.line;
+    EXPECT_GT(WorkingS(), -10000.0) << where.line;
+    EXPECT_NEAR(StandbyTrack(), kTracks[leg + 1] + kCorrection, 1e-9) << where.line;
+  }
+  // The manual set change from the preset at 2: down to 0 (the change armed), on to -1, where
+  // the change is asked for at the first tick (and served at the next), and straight back to 2.
+  void PresetWord() {
+    ASSERT_EQ(P("SORB_nvu_v51_per_lbu"), 2.0);
+    Press(kPresetDown);
+    Press(kPresetDown);
+    Pass(1);
+    Press(kPresetDown);
+    Pass(1);
+    EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+    for (int step = 0; step < 3; ++step) Press(kPresetUp);
+  }
+};
+
+// Each of the crew's three words ends the wait however the standby set was filled, and makes one
+// change, into the leg keyed by the manual set change, into the route's next leg by an entry:
+// "NVU data enter" with automatic entry off, automatic entry switched on (with it on, off and on
+// again). With automatic entry on, "NVU data enter" does nothing. Given on leg 1, an entry leaves
+// the working set where the aircraft flies: the change comes from there, not from leg 1's start.
+TEST_F(NavcomplexNvuWord, EveryWordEndsTheWaitOfALegEnteredAndCorrectedByHand) {
+  enum class Word { kPreset, kEnter, kAutomaticEntry };
+  const struct {
+    const char* what;
+    bool automatic;  // automatic entry on throughout
+    Word word;
+  } words[] = {
+      {"automatic entry off, the preset", false, Word::kPreset},
+      {"automatic entry off, NVU data enter", false, Word::kEnter},
+      {"automatic entry switched on late", false, Word::kAutomaticEntry},
+      {"automatic entry on, the preset", true, Word::kPreset},
+      {"automatic entry on, switched off and on", true, Word::kAutomaticEntry},
+  };
+  for (int leg : {1, 2}) {
+    for (const auto& w : words) {
+      SCOPED_TRACE(std::string(w.what) + " on leg " + std::to_string(leg));
+      OnLegEntered(leg, w.automatic);
+      CorrectedAndWaiting(leg);
+      if (w.automatic) {
+        // Not a word while automatic entry is on.
+        Press(kEnter);
+        EXPECT_EQ(P("NvuEntryRequest"), 0.0);
+        Pass(100);
+        StillWaiting(leg);
+      }
+      const double working = P("SORB_nvu_rab_kompl");
+      switch (w.word) {
+        case Word::kPreset:
+          PresetWord();
+          break;
+        case Word::kEnter:
+        case Word::kAutomaticEntry:
+          if (w.word == Word::kEnter) {
+            Press(kEnter);
+          } else {
+            if (w.automatic) {
+              Press(kAutoEntry);
+              Pass(18);
+              StillWaiting(leg);
+            }
+            Press(kAutoEntry);
+          }
+          // The entry at the next tick, the change asked for at the one after.
+          for (int tick = 1; tick <= 2; ++tick) {
+            Pass(1);
+            EXPECT_GT(WorkingS(), -10000.0) << tick;
+          }
+          EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 0.0);
+          EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+          break;
+      }
+      // The new working set takes over where the aircraft is: at the position converted into its
+      // system at the tick the change was asked for (and one tick's flight on), less than 47 km
+      // before its end point (the change point itself converted); from leg 1's start it would
+      // be 68 km.
+      const double converted = P("NvuStandbyTargetS");
+      EXPECT_GT(converted, -47100.0);
+      Pass(1);
+      EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+      const double keyed = w.word == Word::kPreset ? kCorrection : 0.0;
+      EXPECT_NEAR(P("NvuTrackAngle"), kTracks[leg + 1] + keyed, 1e-9);
+      EXPECT_NEAR(P("NvuCurrentS"), converted, 12.0);
+      // Automatic entry then enters the leg after it, with the leg number; without it the number
+      // advanced at the change, and the standby set waits for the crew's entry.
+      Pass(60);
+      EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+      EXPECT_EQ(P("SORB_c_num"), leg + 1);
+      const bool automaticNow = w.automatic || w.word == Word::kAutomaticEntry;
+      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), automaticNow ? 1.0 : 0.0);
+      if (automaticNow) {
+        EXPECT_EQ(StandbyTrack(), kTracks[leg + 2]);
+      }
+      EXPECT_EQ(P("SORB_nvu_v51_per_lbu"), 2.0);
+    }
+  }
+}
+
+// A flight restored in the wait, its route file not read again since the module loaded: the route
+// tables are empty, so "NVU data enter" and automatic entry switched on (from off, or off and on)
+// enter nothing, neither the standby set nor the preset, and the change waits on; the manual set
+// change then changes into the leg as the crew corrected it.
+TEST_F(NavcomplexNvuWord, WithoutAReadSinceLoadingOnlyThePresetEndsTheWait) {
+  enum class Word { kNone, kEnter, kAutomaticEntry };
+  const struct {
+    const char* what;
+    bool automatic;
+    Word word;  // given first, to no effect
+  } words[] = {
+      {"automatic entry off, the preset", false, Word::kNone},
+      {"automatic entry off, NVU data enter", false, Word::kEnter},
+      {"automatic entry switched on", false, Word::kAutomaticEntry},
+      {"automatic entry on, the preset", true, Word::kNone},
+      {"automatic entry on, switched off and on", true, Word::kAutomaticEntry},
+  };
+  for (const auto& w : words) {
+    SCOPED_TRACE(w.what);
+    OnLegEntered(2, w.automatic);
+    CorrectedAndWaiting(2);
+    const std::string flight = "word" + std::to_string(&w - words) + ".flt";
+    SetFlight(flight);
+    SaveFlight(flight);
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Load(kModule));
+    for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
+      ASSERT_TRUE(OpenGauge(gauge));
+    }
+    PowerUp();
+    Pass(7 + 18 + 2);  // the state restored at the seventh tick, then a second's hold
+    ASSERT_EQ(P("PanelStateLoadDone"), 1.0);
+    EXPECT_EQ(P("NvuRouteFileRead"), 0.0);
+    EXPECT_EQ(P("SORB_c_virt_avto"), w.automatic ? 1.0 : 0.0);
+    StillWaiting(2);
+    if (w.word != Word::kNone) {
+      if (w.word == Word::kEnter) {
+        Press(kEnter);
+      } else {
+        if (w.automatic) {
+          Press(kAutoEntry);
+          Pass(18);
+        }
+        Press(kAutoEntry);
+      }
+      Pass(100);
+      StillWaiting(2);
+      EXPECT_EQ(P("NvuStandbyOffsetS"), -40000.0);
+      EXPECT_EQ(P("SORB_nvu_v51_per_lbu"), 2.0);
+      EXPECT_EQ(P("SORB_virt_n_rsbn_kanal"), 0.0);
+    }
+    PresetWord();
+    Pass(1);
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+    EXPECT_NEAR(P("NvuTrackAngle"), kTracks[3] + kCorrection, 1e-9);
+    // The leg number advances (with automatic entry on its 37th tick), but nothing is entered:
+    // the standby set holds the leg just left, the preset stays.
+    Pass(40);
+    EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+    EXPECT_EQ(P("SORB_c_num"), 3.0);
+    EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+    EXPECT_EQ(StandbyTrack(), kTracks[2]);
+    EXPECT_EQ(P("SORB_nvu_v51_per_lbu"), 2.0);
+  }
+}
+
+// Automatic entry switched off and on between two ticks while the data-entry panel has still to
+// take the notice of a leg change (leg 2 taking over already past its own change point, which then
+// waits): no word, which would enter the leg number not yet advanced, leg 1, whose beacon would go
+// into leg 2's working set; the automatic entry that comes with the next leg's number ends the
+// wait, and the change goes on to leg 3.
+TEST_F(NavcomplexNvuWord, AutomaticEntrySwitchedOffAndOnBeforeItsEntryIsNoWord) {
+  OnLegEntered(1, true);
+  Set("SORB_nvu_v52_1_in_dig_s", -10100.0);
+  ASSERT_LT(TicksUntilTheSetsChange(), 100);
+  Set("SORB_nvu_v52_2_in_dig_s", -9000.0);
+  Pass(2);
+  ASSERT_EQ(P("SORB_nvu_smena_zhdet"), 1.0);
+  ASSERT_EQ(P("SORB_nvu_smena_kompl_virtnav"), 1.0);
+  Press(kAutoEntry);
+  Press(kAutoEntry);
+  EXPECT_EQ(P("NvuEntryRequest"), 0.0);
+  Pass(40);
+  EXPECT_EQ(P("SORB_c_num"), 2.0);
+  EXPECT_EQ(P("SORB_nvu_rab_kompl"), 0.0);
+  EXPECT_EQ(P("NvuTrackAngle"), kTracks[3]);
+}
+
 // After a set change the receiver still gives the last leg's beacon, and the new working set's
 // offset pair is the end point it held on standby: no fix is taken, and the correction lamp stays
 // dark, until the new leg's beacon is entered: by the entry of a leg that has one (the next tick),
@@ -686,6 +971,7 @@ TEST_F(NavcomplexNvu, AfterASetChangeTheFixWaitsForTheNewLegsBeacon) {
     Set("NvuRouteBeaconS[2]", -40.0);
     Set("NvuRouteBeaconZ[2]", 0.0);
     Set("NvuRouteMapAngle[2]", 0.0);
+    Set("NvuRouteFileRead", 1);  // the tables as a good read leaves them
     // The set taking over (set 2) holds leg 1's end point in leg 2's system, -50 km along.
     Set("SORB_nvu_v52_2_in_dig_s_p", -50000.0);
     Set("SORB_nvu_v52_2_in_dig_z_p", 0.0);
@@ -870,7 +1156,8 @@ TEST_F(NavcomplexNvu, NoFixFromTheOldBeaconUntilTheReceiverFindsTheNewOne) {
 // with the old pair, and the lamp stays dark, however long the crew takes, until its word: the
 // correction switched on after the keying (off and on again when it was on). Then fixes come from
 // the new beacon with the pair and angle keyed.
-class NavcomplexNvuBeaconKeying : public NavcomplexNvu, public testing::WithParamInterface<int> {};
+class NavcomplexNvuBeaconKeying : public NavcomplexNvu,
+                                  public ::testing::WithParamInterface<int> {};
 
 TEST_P(NavcomplexNvuBeaconKeying, ABeaconKeyedByHandGivesFixesOnlyOnTheCrewsWord) {
   const int pause = GetParam();
@@ -950,7 +1237,7 @@ TEST_P(NavcomplexNvuBeaconKeying, ABeaconKeyedByHandGivesFixesOnlyOnTheCrewsWord
 }
 
 // Half a second, six seconds and half a minute between two keys.
-INSTANTIATE_TEST_SUITE_P(Pauses, NavcomplexNvuBeaconKeying, testing::Values(9, 108, 540));
+INSTANTIATE_TEST_SUITE_P(Pauses, NavcomplexNvuBeaconKeying, ::testing::Values(9, 108, 540));
 
 TEST_F(NavcomplexNvu, TheStandbySetTracksTheConvertedPositionWithinEightyKilometres) {
   PowerUp();
