@@ -10,6 +10,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -222,6 +223,8 @@ namespace {
 // out of place (a text's two marks not together).
 bool ReadBlock(const QTextBlock& block, double cellWidth, int texts, std::vector<int>& found,
                BlockRecipe& recipe) {
+  static std::atomic<uint64_t> read{0};
+  recipe.id = ++read;
   recipe.charFormat = block.charFormat();
   recipe.blockFormat = block.blockFormat();
   recipe.nowrap = recipe.blockFormat.nonBreakableLines();
@@ -481,7 +484,7 @@ void CellLayout::Remember(Owned& owned, const QString& text, const BlockLines& l
 }
 
 CellLayout::Owned& CellLayout::Own(const BlockRecipe& recipe) {
-  std::unique_ptr<Owned>& owned = owned_[&recipe];
+  std::unique_ptr<Owned>& owned = owned_[recipe.id];
   if (!owned) {
     owned = std::make_unique<Owned>();
     for (const QTextCharFormat& format : recipe.formats) owned->formats.push_back(OwnCopy(format));

@@ -86,6 +86,8 @@ bool DecodeText(QStringView raw, QChar blank, QString& out);
 // A block of a cell as Qt reads a form's probe: its pieces of text, each literal or a row's text,
 // with its format.
 struct BlockRecipe {
+  // Told apart from every other recipe read, for what a layout keeps of it.
+  uint64_t id = 0;
   struct Piece {
     QString literal;  // when text < 0
     int text = -1;    // the row's text in the form's order
@@ -193,7 +195,7 @@ inline bool Narrower(const CellFact& fact, double width) {
 
 // Lays out blocks of cells, as the table's layout does, on one thread: each thread its own, with
 // copies of the recipes' formats of its own (Qt's formats and fonts keep what they work out, and
-// are not to be shared by threads at work). A recipe must outlast its use here, or be forgotten.
+// are not to be shared by threads at work), kept by the recipe's id.
 class CellLayout {
  public:
   CellLayout();
@@ -216,7 +218,7 @@ class CellLayout {
   // The widest letter of the recipe's texts so far, of those in this block's formats: a column
   // needs its cells' widest.
   double Letter(const BlockRecipe& recipe, const BlockText& text);
-  // Forgets the recipes it has seen (before they are gone).
+  // Forgets what it keeps of the recipes it has seen (of rows read whole, once they are done).
   void Forget();
 
   static constexpr double kOpen = 1.0e6;
@@ -234,7 +236,7 @@ class CellLayout {
   QTextDocument& Scratch(const BlockRecipe& recipe, const BlockText& text,
                          QTextOption::WrapMode wrap);
   std::unique_ptr<QTextDocument> scratch_;
-  std::unordered_map<const BlockRecipe*, std::unique_ptr<Owned>> owned_;
+  std::unordered_map<uint64_t, std::unique_ptr<Owned>> owned_;
 };
 
 }  // namespace plotwise
