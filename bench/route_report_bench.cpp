@@ -1,24 +1,26 @@
 // The route report of a long route, as the route editor's Print opens it: the report's data read,
-// the template filled, the document laid out and the report preview shown with its first page
-// drawn, for routes of 2,000 and 20,000 points. The route runs between two airports with their
-// names, and its second point has a name no column fits (RouteReportLongRouteOddFirst: its first
-// point, the model row's usual place, has it). The goals for 20,000 points: within 5 s whatever
-// the first name, and the process's peak memory (counter PeakMB) within 200 MB. A report this
-// long is paginated page by page rather than laid out whole, which takes a second or two, so the
-// quick run (VK_BENCH_QUICK=1) measures both sizes as well.
+// the template filled, the pages planned and the report preview shown with its first page drawn,
+// for routes of 2,000 and 20,000 points. The route runs between two airports with their names, and
+// its second point has a name no column fits (RouteReportLongRouteOddFirst: its first point, where
+// the rows' form is first met, has it). The goals for 20,000 points: within 5 s of processor time,
+// every thread's (counter CpuMs: what a busy machine, or one of a single core, pays, which the time
+// on idle cores hides), and the process's peak memory (counter PeakMB, from before the preview
+// opens) within 200 MB. The quick run (VK_BENCH_QUICK=1) measures both sizes as well.
 //
 // A real route of 20,000 points (RouteReportRealRoute: town names, some long, one with a hyphen, a
 // correction beacon "BLG" on every 11th leg), with the shipped template and with each of the edits
 // a user makes to it (RouteReportEdited...: the id bold with a class, the name in italics, an id
 // and a title on every row, names that wrap, the body in 9 pt instead of 7, and the beacon's name
 // of 40 letters beside its identifier in a cell that never wraps, the first point without a
-// beacon), and on A5 paper (RouteReportRealRouteA5), within the same goals: every row laid out by
-// Qt, counter LaidAgain the rows laid out a second time (the widths fitted anew to rows the
-// sample of rows that set them did not foresee). So is a route from the sample's airport under its
-// own name over the sample's waypoints, every 7th a VOR, a beacon on every other leg
+// beacon), on the papers users pick (A5, A4 landscape, A4 with 30 mm margins, A3, and Letter and A5
+// with the 9 pt body), without correction beacons (their columns empty) at 9 pt on A5 and with
+// 30 mm margins, with a column of the point type's picture at 9 pt, with the rows' table asked 60 %
+// wide and with a no-break space in the point's cell: each within the same goals, counter
+// LaidAgain the rows laid out a second time (a column Qt's layout showed wider than measured, or a
+// form whose rows it laid out otherwise). So is a route from the sample's airport under its own
+// name over the sample's waypoints, every 7th a VOR, a beacon on every other leg
 // (RouteReportSampleRoute), with the shipped template and with a class that sets the VORs'
-// identifiers smaller (RouteReportEditedPointClass). Each edited template, the paper and the
-// sample route also within 3 times the real route with the shipped template.
+// identifiers smaller (RouteReportEditedPointClass).
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
@@ -28,7 +30,10 @@
 // preview open over it (as the editor's Print opens it, its first page drawn), and the export run
 // from the preview to a file. The same goals: within 5 s, and the process's peak memory during
 // the export (PeakMB, from the peak set back before it where the system allows, else the
-// process's peak so far), the open windows' own included, within 200 MB.
+// process's peak so far), the open windows' own included, within 200 MB. Then each again after
+// the report is laid out anew for A5 (RouteReportRepaginated...Export), as the page setup does:
+// the re-pagination within 5 s of processor time, the peak through it and the export within
+// 200 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -1,8 +1,9 @@
 // The route report's pagination of a user's template: the bytes are parsed as a template, filled
 // from data shaped like a route's (names of their own, some long, figures, beacons) and paginated
 // page by page, as the preview does. The pagination reads the head's and each row's markup (where
-// the rows' table opens, each row's cells and their texts), lays the rows out with Qt on worker
-// threads, fits the columns to the page and rewrites the cells that must wrap; whatever the
+// the rows' table opens, each row's form and texts), has Qt read each form's probe and the rows
+// it cannot take from a form, makes each row's cells again from those and lays them out with Qt's
+// text layout, chooses the columns' widths and rewrites the cells that must wrap; whatever the
 // template holds, every row lands on exactly one page, in order, and every page is drawn.
 #include <QGuiApplication>
 #include <QImage>
@@ -103,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QPageLayout layout = plotwise::DefaultReportPageLayout();
   PagedReport paged(std::move(*parts), layout);
   fuzz::Require(paged.Paginate(layout), "a pagination that stopped uncancelled");
-  fuzz::Require(paged.PageCount() >= 1, "a report of no page");
+  // A report laid out whole (its rows no table's rows) is Qt's document as it is: laying out a
+  // mangled one (hundreds of cells in one table row) is Qt's work alone, and can take minutes.
   if (!paged.Paged()) return 0;
+  fuzz::Require(paged.PageCount() >= 1, "a report of no page");
   // Every row on one page, in order: the pages' rows follow one another from the first to the
   // last.
   int next = 0;

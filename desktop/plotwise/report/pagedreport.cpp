@@ -11,10 +11,7 @@
 #include <QTextOption>
 #include <QTextTable>
 #include <QTextTableFormat>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -232,59 +229,26 @@ class RowTops {
   std::map<int, double> paddings_;
 };
 
-// The threads a pagination runs on at most, the calling one among them. Qt's text layout looks its
-// fonts up under one lock that all threads share: more threads would wait on one another and cost
-// the machine more processor time than they save the user.
-constexpr int kMostThreads = 2;
-
-// Runs job(0) ... job(count - 1), each once, on the calling thread and on another where the
-// machine runs more than one at once, each thread with a cell layout of its own (each job makes,
-// lays out and reads QTextDocuments and text layouts of its own: they are reentrant). told() runs
-// on the calling thread after each job ends, once a job; when it says false, no job starts after
-// that, those running end, and the result is false.
+// Runs job(0) ... job(count - 1) in turn, with one cell layout for them all (what it keeps of
+// the forms serves every row), telling the progress after each; told() saying false cancels, and
+// the result is false. The jobs run on the calling thread: Qt's text layout looks its fonts up
+// under locks that every thread shares, so that threads of their own would cost the machine more
+// processor time than they saved the user.
 bool RunJobs(int count, const std::function<void(int, CellLayout&)>& job,
              const std::function<bool()>& told) {
-  std::atomic<int> next{0}, ended{0};
-  std::atomic<bool> stop{false};
-  const auto work = [&] {
-    CellLayout cells;
-    for (int k = next.fetch_add(1); k < count && !stop.load(); k = next.fetch_add(1)) {
-      job(k, cells);
-      ended.fetch_add(1);
-    }
-  };
-  QThreadPool pool;
-  const int helpers = std::max(0, std::min({count, QThread::idealThreadCount(), kMostThreads}) - 1);
-  pool.setMaxThreadCount(std::max(1, helpers));
-  for (int h = 0; h < helpers; ++h) pool.start(work);
-  int toldOf = 0;
-  bool stopped = false;
-  const auto tell = [&] {
-    while (!stopped && toldOf < ended.load()) {
-      ++toldOf;
-      if (!told()) {
-        stopped = true;
-        stop.store(true);
-      }
-    }
-  };
   CellLayout cells;
-  for (int k = next.fetch_add(1); k < count && !stop.load(); k = next.fetch_add(1)) {
+  for (int k = 0; k < count; ++k) {
     job(k, cells);
-    ended.fetch_add(1);
-    tell();
+    if (!told()) return false;
   }
-  pool.waitForDone();
-  tell();
-  return !stopped;
+  return true;
 }
 
 }  // namespace
 
 namespace {
 
-// The rows a measuring job takes: few enough that progress and Cancel answer at once and the work
-// spreads over the threads.
+// The rows a measuring job takes: few enough that progress and Cancel answer at once.
 constexpr int kBatchRows = 50;
 // Page documents kept for drawing again (the pages on the screen and a few around them).
 constexpr size_t kCachedDocuments = 6;
@@ -613,8 +577,8 @@ bool PagedReport::Repaginate(const QPageLayout& layout, const Progress& progress
 bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) {
   const bool done = PaginateFor(layout, progress);
 #ifdef __GLIBC__
-  // Each thread's heap keeps what its work took and gave back (tens of megabytes for a long
-  // report): given back to the system once the pagination is done.
+  // The heap keeps what the pagination's work took and gave back (tens of megabytes for a long
+  // report): given back to the system once it is done.
   malloc_trim(0);
 #endif
   return done;
@@ -661,7 +625,9 @@ bool PagedReport::PaginateFor(const QPageLayout& layout, const Progress& progres
   }
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
   p.total = 1 + 3 * batches + p.planning();
-  if (!p.Step() || !ScanRows(p) || !MeasureRows(p)) return false;
+  if (!p.Step() || !ScanRows(p)) return false;
+  if (p.whole) return whole();
+  if (!MeasureRows(p)) return false;
   if (p.whole) return whole();
   for (int round = 0;; ++round) {
     if (!ChooseColumnWidths(p) || !LayOutRows(p)) return false;
@@ -708,7 +674,7 @@ bool PagedReport::ReadHeader(Pagination& p) {
 }
 
 bool PagedReport::ScanRows(Pagination& p) {
-  // Each row's form and texts, read on the threads; the forms are then probed here, one by one.
+  // Each row's form and texts; then each form's probe.
   const int rows = p.rows;
   p.formOf.assign(static_cast<size_t>(rows), -1);
   p.texts.assign(static_cast<size_t>(rows), {});
@@ -804,14 +770,14 @@ bool PagedReport::ScanRows(Pagination& p) {
 }
 
 bool PagedReport::MeasureRows(Pagination& p) {
-  // Every row's cells measured on the threads: a row of a form from the form's recipe and its
+  // Every row's cells measured: a row of a form from the form's recipe and its
   // texts; a row read whole from Qt's reading of it (fifty to a document, as written and with
   // every cell wrapped, in open columns).
   const int rows = p.rows;
   p.facts.assign(static_cast<size_t>(rows), {});
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
   std::vector<ColumnNeeds> needs(static_cast<size_t>(batches), NoNeeds(p.columns));
-  std::atomic<bool> whole{false};
+  bool whole = false;
   if (!RunJobs(
           batches,
           [&](int k, CellLayout& cells) {
@@ -826,13 +792,13 @@ bool PagedReport::MeasureRows(Pagination& p) {
                 own.push_back(row);
               }
             }
-            if (!own.empty() && !MeasureOwnRows(p, own, cells, batchNeeds)) whole.store(true);
+            if (!own.empty() && !MeasureOwnRows(p, own, cells, batchNeeds)) whole = true;
           },
           [&p] { return p.Step(); })) {
     return false;
   }
   for (const ColumnNeeds& batch : needs) MergeNeeds(p.needs, batch);
-  if (whole.load()) p.whole = true;
+  if (whole) p.whole = true;
   return true;
 }
 
@@ -1053,7 +1019,7 @@ bool PagedReport::LayOutRows(Pagination& p) {
     p.total += docs;
     std::vector<std::vector<double>> wider(static_cast<size_t>(docs));
     std::vector<std::set<int>> wanting(static_cast<size_t>(docs));
-    std::atomic<bool> whole{false};
+    bool whole = false;
     if (!RunJobs(
             docs,
             [&](int k, CellLayout& cells) {
@@ -1062,13 +1028,13 @@ bool PagedReport::LayOutRows(Pagination& p) {
                   laid.begin() + std::min<qsizetype>(laid.size(), (k + 1) * kBatchRows));
               if (!LayOutBatch(p, batch, cells, wider[static_cast<size_t>(k)],
                                wanting[static_cast<size_t>(k)])) {
-                whole.store(true);
+                whole = true;
               }
             },
             [&p] { return p.Step(); })) {
       return false;
     }
-    if (whole.load()) {
+    if (whole) {
       p.whole = true;
       return true;
     }

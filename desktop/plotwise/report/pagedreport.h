@@ -9,7 +9,7 @@
 // further pages as far as it needs. Any other report is one QTextDocument laid out whole.
 //
 // Every fact the pagination goes by comes from Qt's own layout, measured as cheaply as Qt
-// allows (report/rowcells.h), on worker threads as well as the calling one:
+// allows (report/rowcells.h):
 // - Each row's cells are read by Qt from the form of its markup and laid out by Qt's text layout:
 //   each cell's widest line as written, its widest word (of those, its widest figure or
 //   coordinate) where it wraps, its widest letter; the header's captions likewise.
@@ -50,8 +50,7 @@ struct RowRecipe;
 
 class PagedReport {
  public:
-  // Told the work done and the work to do; false cancels. Always called on the thread that
-  // paginates.
+  // Told the work done and the work to do; false cancels. Called on the thread that paginates.
   using Progress = std::function<bool(int done, int total)>;
 
   // How the rows' table's columns lie on the pages.

@@ -465,6 +465,8 @@ struct CellLayout::Owned {
   // lays out nothing but its font; -1 when it does more.
   std::vector<int> plainFonts;
   int plainBlockFont = -1;
+  // Of its texts met last, the widest word and figure.
+  QHash<QString, std::pair<double, double>> words;
 };
 
 CellLayout::CellLayout() = default;
@@ -749,6 +751,24 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
 
 void CellLayout::Words(const BlockRecipe& recipe, const BlockText& text, double& words,
                        double& figures) {
+  // The block's own widest word and figure, kept by its text as its lines as written are.
+  Owned& owned = Own(recipe);
+  const auto known = owned.words.constFind(text.text);
+  if (known != owned.words.cend()) {
+    words = std::max(words, known->first);
+    figures = std::max(figures, known->second);
+    return;
+  }
+  double widest = 0, widestFigure = 0;
+  BlockWords(recipe, text, widest, widestFigure);
+  if (owned.words.size() >= kRememberedTexts) owned.words.clear();
+  owned.words.insert(text.text, {widest, widestFigure});
+  words = std::max(words, widest);
+  figures = std::max(figures, widestFigure);
+}
+
+void CellLayout::BlockWords(const BlockRecipe& recipe, const BlockText& text, double& words,
+                            double& figures) {
   // Each word on a line of its own: a line of no width wrapping at words only.
   const auto take = [&](double width, QStringView line) {
     words = std::max(words, width);

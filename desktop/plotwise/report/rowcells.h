@@ -227,6 +227,7 @@ class CellLayout {
   struct Owned;
   Owned& Own(const BlockRecipe& recipe);
   void Remember(Owned& owned, const QString& text, const BlockLines& lines);
+  void BlockWords(const BlockRecipe& recipe, const BlockText& text, double& words, double& figures);
   // The font a format lays out as, among fonts_ (-1: it lays out more than its font); of a
   // block, when all its formats lay out as one font alone (a layout of that font without
   // formats lays it out alike, and looks its font up once).

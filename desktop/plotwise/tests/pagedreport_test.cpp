@@ -130,26 +130,32 @@ class PagedReportTest : public QObject {
     QCOMPARE(shared, made.rows);
   }
 
-  // A report with no more rows than its threshold, and one whose rows are no table's: one
-  // document laid out whole. Its HTML export is the filled markup all the same, its spreadsheet
-  // the whole document's.
+  // A report with no more rows than its threshold, one whose rows are no table's, and one whose
+  // rows are cells of no table row of their own: one document laid out whole. Its HTML export is
+  // the filled markup all the same, its spreadsheet the whole document's.
   void reportIsOneDocumentAsBefore_data() {
-    QTest::addColumn<bool>("table");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<int>("rows");
-    QTest::newRow("rows up to the threshold") << true << kPagedFrom;
-    QTest::newRow("rows in paragraphs") << false << 3 * kPagedFrom;
+    QTest::newRow("rows up to the threshold") << 0 << kPagedFrom;
+    QTest::newRow("rows in paragraphs") << 1 << 3 * kPagedFrom;
+    QTest::newRow("rows of cells without a table row") << 2 << 3 * kPagedFrom;
   }
   void reportIsOneDocumentAsBefore() {
-    QFETCH(bool, table);
+    QFETCH(int, kind);
     QFETCH(int, rows);
     const QPageLayout layout = DefaultReportPageLayout();
     ReportParts parts = Parts(rows, {});
-    if (!table) {
+    if (kind == 1) {
       parts.head = "<html><body><h1>TITLE</h1>";
       for (qsizetype i = 0; i < parts.rows.size(); ++i) {
         parts.rows[i] = QStringLiteral("<p>%1</p>").arg(i + 1);
       }
       parts.tail = "<p>CLOSING LINE</p></body></html>";
+    }
+    if (kind == 2) {
+      for (qsizetype i = 0; i < parts.rows.size(); ++i) {
+        parts.rows[i] = QStringLiteral("<td>%1 Point</td>").arg(i + 1);
+      }
     }
     const QString html = parts.head + parts.rows.join(QString()) + parts.tail;
     PagedReport report(std::move(parts), layout, kPagedFrom);
