@@ -262,6 +262,10 @@ constexpr int kSampleRows = 500;
 // of very many columns gets less each.
 constexpr double kOpenColumn = 16384;
 constexpr double kLayoutReach = 2.0e7;
+// The forms probed whatever rows they serve; of more, those of a single row are read with it. And
+// the forms probed between two reports of progress.
+constexpr size_t kProbedForms = 64;
+constexpr size_t kProbesPerStep = 25;
 // How many times the widths are chosen again when Qt's layout of the rows shows a column wider
 // than given (a letter wider than its cells' measure).
 constexpr int kMostRefits = 2;
@@ -729,10 +733,20 @@ bool PagedReport::ScanRows(Pagination& p) {
     }
   }
   // Each form's probe, as written and with every cell wrapped; a form Qt does not read as
-  // expected (a mark of a text lost, a table within a cell) leaves its rows to be read whole.
+  // expected (a mark of a text lost, a table within a cell) leaves its rows to be read whole. Of
+  // many forms, one of a single row is read with that row (its rows read whole, fifty to a
+  // document, cost Qt less than a probe each).
+  std::vector<int> uses(distinct.size(), 0);
+  for (const int form : p.formOf) {
+    if (form >= 0) ++uses[static_cast<size_t>(form)];
+  }
+  const bool many = distinct.size() > kProbedForms;
   p.forms.assign(distinct.size(), {});
   std::vector<bool> usable(distinct.size(), false);
+  p.total += static_cast<int>(distinct.size()) / kProbesPerStep;
   for (size_t f = 0; f < distinct.size(); ++f) {
+    if ((f + 1) % kProbesPerStep == 0 && !p.Step()) return false;
+    if (many && uses[f] < 2) continue;
     const QString probe = ProbeMarkup(distinct[f]);
     const int texts = static_cast<int>(distinct[f].count(kSlot));
     const auto document = Measuring(continuation_ + probe, false);

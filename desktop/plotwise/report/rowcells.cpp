@@ -152,6 +152,11 @@ ScannedRow ScanRow(const QString& row, const StyleNames& names) {
                  (attribute.name == u"title" || !names.Styles(value))) {
         form += QStringView(row).sliced(copied, attribute.nameStart - copied);
         copied = end;
+      } else if (attribute.name == u"href" && attribute.valued) {
+        // A link lays out as a link whatever it leads to.
+        form += QStringView(row).sliced(copied, attribute.nameStart - copied);
+        form += QStringLiteral("href=\"#\"");
+        copied = end;
       }
     }
     form += QStringView(row).sliced(copied, tag->end - copied);

@@ -11,8 +11,8 @@
 // report's values are escaped with, a blank as Qt makes it in that cell: a space, or a no-break
 // space where the cell never wraps). A text that Qt would read otherwise (runs of blanks, other
 // entities, control characters) makes its row one of its own, which Qt reads whole. Attributes
-// that style nothing (an id or a class the style sheet never names, a title) are left out of a
-// form, so that rows numbered by their id share one.
+// that style nothing (an id or a class the style sheet never names, a title, where a link leads)
+// are left out of a form, so that rows numbered by their id share one.
 //
 // Each block is then laid out by Qt's text layout (QTextLayout) as the table's layout lays out a
 // block of a cell: its text, its formats and font, its text option (never wrapping for a cell of

@@ -50,6 +50,11 @@ class PagedReportTemplatesTest : public QObject {
         << Changes{{"{{FRDB1.Name}}", "<span class=\"{{FRDB1.Type}}\">{{FRDB1.Name}}</span>"},
                    {style, "span.VOR { font-size: 12pt; }\n"}}
         << 120;
+    QTest::newRow("a style and a link of its own on every row")
+        << Changes{{"<td class=\"n\">{{FRDB1.Number}}</td>",
+                    "<td class=\"n\" style=\"color: rgb(0, 0, {{FRDB1.Number}})\"><a "
+                    "href=\"https://example.org/p{{FRDB1.Number}}\">{{FRDB1.Number}}</a></td>"}}
+        << 150;
     QTest::newRow("cell style from a column")
         << Changes{{"<td class=\"n\">{{FRDB1.Number}}</td>",
                     "<td class=\"n\" style=\"{{FRDB1.Style}}\">{{FRDB1.Number}}</td>"}}
