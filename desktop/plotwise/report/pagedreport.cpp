@@ -466,6 +466,7 @@ bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces&
     fact.natural = static_cast<float>(natural);
     // Of a caption, every word is to be kept whole as a row's figures are.
     fact.figures = static_cast<float>(caption ? words : figures);
+    fact.words = static_cast<float>(words);
     fact.height = static_cast<float>(height);
     fact.shape = shape;
     AddNeeds(needs, cell.column, cell.span, natural, words, figures, letter, caption);
@@ -873,6 +874,38 @@ bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows, Ce
   return true;
 }
 
+ColumnNeeds PagedReport::FittingNeeds(const Pagination& p, double room) const {
+  // What a column can take at most: the room less a letter of every other column. A line, word
+  // or figure wider than that breaks whatever the widths: the level the widths take is chosen
+  // without it, so that one row's long word does not change every page (and the preview still
+  // says that it breaks).
+  const size_t columns = static_cast<size_t>(p.columns);
+  double letters = 0;
+  for (size_t c = 0; c < columns; ++c) letters += std::max(1.0, std::ceil(p.needs.letters[c]));
+  std::vector<double> reach(columns);
+  for (size_t c = 0; c < columns; ++c) {
+    reach[c] = room - letters + std::max(1.0, std::ceil(p.needs.letters[c]));
+  }
+  ColumnNeeds needs = NoNeeds(p.columns);
+  needs.letters = p.needs.letters;
+  const auto add = [&](const CellFact& fact, bool caption) {
+    const double span = fact.span;
+    const auto within = [&](double value) {
+      for (int c = fact.column; c < fact.column + fact.span && c < p.columns; ++c) {
+        if (value / span > reach[static_cast<size_t>(c)] + 1e-6) return 0.0;
+      }
+      return value;
+    };
+    AddNeeds(needs, fact.column, fact.span, within(fact.natural), within(fact.words),
+             caption ? 0.0 : within(fact.figures), 0, caption);
+  };
+  for (const CellFact& fact : p.headerFacts) add(fact, true);
+  for (const std::vector<CellFact>& row : p.facts) {
+    for (const CellFact& fact : row) add(fact, false);
+  }
+  return needs;
+}
+
 bool PagedReport::ChooseColumnWidths(Pagination& p) {
   // The sample: the header's rows, and every row of a short report, else rows spread evenly
   // (each standing for its share) with those of the widest lines in each column.
@@ -923,10 +956,11 @@ bool PagedReport::ChooseColumnWidths(Pagination& p) {
   } else if (p.asked.type() == QTextLength::FixedLength) {
     wanted = p.asked.rawValue() - p.around;
   }
+  const double room = pageWidth - p.around;
   const ChosenWidths chosenWidths =
-      ChooseWidths(p.needs, pageWidth - p.around, wanted, PageSize().height(), sample);
+      ChooseWidths(FittingNeeds(p, room), room, wanted, PageSize().height(), sample);
   widths_ = chosenWidths.widths;
-  switch (LieOf(p.needs, widths_, pageWidth - p.around)) {
+  switch (LieOf(p.needs, widths_, room)) {
     case ColumnsLie::kWhole:
       columns_ = Columns::kWhole;
       break;

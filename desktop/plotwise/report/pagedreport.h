@@ -150,6 +150,8 @@ class PagedReport {
                       ColumnNeeds& needs) const;
   // The widths, how the columns lie, and the cells that wrap.
   bool ChooseColumnWidths(Pagination& p);
+  // The columns' needs the widths are chosen by: those that can be met at all within the room.
+  ColumnNeeds FittingNeeds(const Pagination& p, double room) const;
   // Each row's height at the widths.
   bool LayOutRows(Pagination& p);
   // Qt's layout of the rows given at the widths: their heights, the columns Qt made wider, the

@@ -178,6 +178,7 @@ struct CellFact {
   float natural = 0;   // its widest line as written, in its columns' units
   float figures = 0;   // its widest figure or coordinate (a word with a digit), 0 when none; of a
                        // caption, its widest word
+  float words = 0;     // its widest word where it wraps (its line, where it cannot)
   float height = 0;    // its lines as written, with its paddings
   uint64_t shape = 0;  // its lines' count and heights as written
   quint16 column = 0;
