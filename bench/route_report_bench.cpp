@@ -387,35 +387,11 @@ class OpenReport {
   std::unique_ptr<plotwise::ReportPreview> preview_;
 };
 
-void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportKind kind) {
-  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
-  OpenReport program(state, database);
-  plotwise::ReportPreview* preview = program.Preview();
-  if (preview == nullptr) return;
-  bench::TempFolder folder;
-  const QString path = QString::fromStdString(folder.File(
-      kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
-  const double open = StatusMegabytes("VmRSS");
-  const bool reset = ResetPeak();
-  for (auto _ : state) {
-    if (!preview->ExportTo(kind, path)) {
-      state.SkipWithError("the export failed");
-      return;
-    }
-  }
-  state.counters["Pages"] = preview->PageCount();
-  state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
-  // The label also gives the process's size with the windows open, before the export. (A counter
-  // of its own would have to be in every benchmark's row.)
-  state.SetLabel("goal: 20000 points <= 5 s and <= 200 MB; " +
-                 std::to_string(QFileInfo(path).size() / 1024) + " KB; open " +
-                 std::to_string(std::lround(open)) + " MB");
-}
-
-// The same, the report laid out anew for another paper (A5, as the page setup does) before each
-// export: the process's peak through the re-pagination and the export, the windows open.
-void RouteReportRepaginatedExport(benchmark::State& state,
-                                  plotwise::ReportPreview::ExportKind kind) {
+// An export as a user makes it from the open preview; `anew`, the report laid out anew for
+// another paper (A5, or A4 again, as the page setup does) before each: the process's peak through
+// the re-pagination and the export, the windows open, and the re-pagination's processor time.
+void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportKind kind,
+                       bool anew) {
   const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
   OpenReport program(state, database);
   plotwise::ReportPreview* preview = program.Preview();
@@ -425,28 +401,35 @@ void RouteReportRepaginatedExport(benchmark::State& state,
       kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
   const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                        QPageLayout::Millimeter);
+  const double open = StatusMegabytes("VmRSS");
   const bool reset = ResetPeak();
   double processor = 0;
   for (auto _ : state) {
-    const double start = ProcessorMilliseconds();
-    const QPageLayout other =
-        preview->Report().Layout().isEquivalentTo(a5) ? plotwise::DefaultReportPageLayout() : a5;
-    if (!preview->Report().Repaginate(other)) {
-      state.SkipWithError("the re-pagination was cancelled");
-      return;
+    if (anew) {
+      const double start = ProcessorMilliseconds();
+      const QPageLayout other =
+          preview->Report().Layout().isEquivalentTo(a5) ? plotwise::DefaultReportPageLayout() : a5;
+      if (!preview->Report().Repaginate(other)) {
+        state.SkipWithError("the re-pagination was cancelled");
+        return;
+      }
+      processor = ProcessorMilliseconds() - start;
     }
-    processor = ProcessorMilliseconds() - start;
     if (!preview->ExportTo(kind, path)) {
       state.SkipWithError("the export failed");
       return;
     }
   }
   state.counters["Pages"] = preview->PageCount();
-  state.counters["CpuMs"] = processor;
+  if (anew) state.counters["CpuMs"] = processor;
   state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
-  state.SetLabel(
-      "goal: <= 200 MB through re-pagination and export; the re-pagination <= 5 s of "
-      "processor time");
+  // The label also gives the process's size with the windows open, before the export. (A counter
+  // of its own would have to be in every benchmark's row.)
+  state.SetLabel(std::string(anew ? "goal: <= 200 MB through re-pagination and export; the "
+                                    "re-pagination <= 5 s of processor time; "
+                                  : "goal: 20000 points <= 5 s and <= 200 MB; ") +
+                 std::to_string(QFileInfo(path).size() / 1024) + " KB; open " +
+                 std::to_string(std::lround(open)) + " MB");
 }
 
 }  // namespace
@@ -540,12 +523,12 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport,
-                               plotwise::ReportPreview::ExportKind::kHtml)
+                               plotwise::ReportPreview::ExportKind::kHtml, false)
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportExcelExport", RouteReportExport,
-                               plotwise::ReportPreview::ExportKind::kExcel)
+                               plotwise::ReportPreview::ExportKind::kExcel, false)
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
@@ -553,7 +536,7 @@ int main(int argc, char** argv) {
        {std::pair{"RouteReportRepaginatedHtmlExport", plotwise::ReportPreview::ExportKind::kHtml},
         std::pair{"RouteReportRepaginatedExcelExport",
                   plotwise::ReportPreview::ExportKind::kExcel}}) {
-    benchmark::RegisterBenchmark(name, RouteReportRepaginatedExport, kind)
+    benchmark::RegisterBenchmark(name, RouteReportExport, kind, true)
         ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
   }

@@ -206,7 +206,7 @@ class Narrowing {
     }
   }
 
-  // A cell laid out anew (no narrower than its need was: it breaks no figure it had whole).
+  // A cell laid out anew, its row's height with it (what it breaks is counted by its caller).
   void Relay(const Place& place, const SampleHeights::Laid& now) {
     const double before = RowHeight(place.row);
     LaidAt(place) = now;
@@ -279,15 +279,7 @@ class Narrowing {
     }
     widths_[c] -= 1;
     for (const auto& [place, now] : tentative) {
-      if (place.row < 0) continue;
-      const double before = RowHeight(place.row);
-      LaidAt(place) = now;
-      const double after = RowHeight(place.row);
-      if (heights_.Header(place.row)) {
-        header_ += after - before;
-      } else {
-        rowsHeight_ += heights_.Weight(place.row) * (after - before);
-      }
+      if (place.row >= 0) Relay(place, now);
     }
     rowsHeight_ += broken;
     Forget(c);

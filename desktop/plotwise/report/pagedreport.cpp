@@ -244,10 +244,6 @@ bool RunJobs(int count, const std::function<void(int, CellLayout&)>& job,
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The rows a measuring job takes: few enough that progress and Cancel answer at once.
 constexpr int kBatchRows = 50;
 // Page documents kept for drawing again (the pages on the screen and a few around them).

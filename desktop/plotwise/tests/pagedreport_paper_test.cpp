@@ -18,6 +18,7 @@
 #include "main/reportpreview.h"
 #include "paged_checks.h"
 #include "paged_fixtures.h"
+#include "preview_warning.h"
 #include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 
@@ -26,6 +27,7 @@ using plotwise::testing::CalculatedRouteParts;
 using plotwise::testing::CheckPages;
 using plotwise::testing::FiguresWhole;
 using plotwise::testing::PointRow;
+using plotwise::testing::PreviewWarning;
 using plotwise::testing::RouteBeacons;
 using plotwise::testing::RoutePoints;
 using plotwise::testing::ShippedParts;
@@ -47,7 +49,8 @@ const QString kBeaconName87 = QStringLiteral(
 const TemplateChanges kBeaconNamed = {
     {"<td>{{FRDB1.ID_1}}</td>", "<td class=\"w\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
 const TemplateChanges kBeaconNamedByClass = {
-    {"<td>{{FRDB1.ID_1}}</td>", "<td class=\"{{FRDB1.Cls}}\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
+    {"<td>{{FRDB1.ID_1}}</td>",
+     "<td class=\"{{FRDB1.Cls}}\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
 // The body font at 9 pt instead of 7.
 const TemplateChanges kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
 
@@ -65,20 +68,6 @@ void AddPapers() {
   QTest::newRow("Letter") << Paper(QPageSize::Letter, QPageLayout::Portrait, 15);
   QTest::newRow("A4 landscape") << Paper(QPageSize::A4, QPageLayout::Landscape, 15);
   QTest::newRow("A4, 30 mm margins") << Paper(QPageSize::A4, QPageLayout::Portrait, 30);
-}
-
-// The preview of the report, shown; what it says above the pages (empty when it says nothing).
-QString PreviewWarning(std::unique_ptr<PagedReport> report) {
-  QTemporaryDir dir;
-  AppState state;
-  state.programDir = dir.path();
-  testing::FakePrompter prompter;
-  ReportPreview preview(std::move(report), state, prompter, nullptr);
-  preview.show();
-  if (!QTest::qWaitForWindowExposed(&preview, desktop::testing::kEventWaitMs)) {
-    return QStringLiteral("(the preview was not shown)");
-  }
-  return preview.PageWarning()->isVisible() ? preview.PageWarning()->text() : QString();
 }
 
 }  // namespace
@@ -150,10 +139,9 @@ class PagedReportPaperTest : public QObject {
       counted = document;
     }
     QCOMPARE(named, (kPoints - 5 + 10) / 11);
-    QVERIFY2(report->PageCount() <= shortPages * 3 / 2 + 1,
-             qPrintable(QStringLiteral("%1 pages against %2")
-                            .arg(report->PageCount())
-                            .arg(shortPages)));
+    QVERIFY2(
+        report->PageCount() <= shortPages * 3 / 2 + 1,
+        qPrintable(QStringLiteral("%1 pages against %2").arg(report->PageCount()).arg(shortPages)));
     const bool whole = report->ColumnsOnPages() == PagedReport::Columns::kWhole;
     QCOMPARE(PreviewWarning(std::move(report)).isEmpty(), whole);
   }

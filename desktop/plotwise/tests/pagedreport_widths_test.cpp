@@ -23,6 +23,7 @@
 #include "main/reportpreview.h"
 #include "paged_checks.h"
 #include "paged_fixtures.h"
+#include "preview_warning.h"
 #include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 
@@ -30,6 +31,7 @@ using namespace plotwise;
 using plotwise::testing::CalculatedRouteParts;
 using plotwise::testing::CheckPages;
 using plotwise::testing::NumberedTable;
+using plotwise::testing::PreviewWarning;
 using plotwise::testing::RouteBeacons;
 using plotwise::testing::TemplateChanges;
 using plotwise::testing::ZigzagRoute;
@@ -84,20 +86,6 @@ QStringList BrokenWordsOnPages(PagedReport& report, bool header = false) {
     broken += BrokenWords(*report.PageSource(page).first, header);
   }
   return broken;
-}
-
-// What the preview says above the pages (empty when it says nothing).
-QString PreviewWarning(std::unique_ptr<PagedReport> report) {
-  QTemporaryDir dir;
-  AppState state;
-  state.programDir = dir.path();
-  testing::FakePrompter prompter;
-  ReportPreview preview(std::move(report), state, prompter, nullptr);
-  preview.show();
-  if (!QTest::qWaitForWindowExposed(&preview, desktop::testing::kEventWaitMs)) {
-    return QStringLiteral("(the preview was not shown)");
-  }
-  return preview.PageWarning()->isVisible() ? preview.PageWarning()->text() : QString();
 }
 
 // The report paginated on the paper: every row once, in order, whole within its page, every
