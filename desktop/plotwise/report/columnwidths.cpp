@@ -64,7 +64,7 @@ class Narrowing {
       for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const SampleHeights::Laid laid = heights_.At(r, i, Width(cells[static_cast<size_t>(i)]));
         laid_[static_cast<size_t>(r)].push_back(laid);
-        // A figure is on a line of its own as written: that line is what breaking it costs.
+        // Its lines as written: a word of it broken between letters costs the lines beyond.
         line_[static_cast<size_t>(r)].push_back(laid.height);
       }
     }
@@ -86,7 +86,6 @@ class Narrowing {
         header_ += RowHeight(r);
       } else {
         rowsHeight_ += heights_.Weight(r) * RowHeight(r);
-        rowsWeight_ += heights_.Weight(r);
       }
     }
   }
@@ -147,14 +146,26 @@ class Narrowing {
     return sum;
   }
 
-  // The row's height, with cell `cell` at `height` when cell >= 0 (else every cell as laid).
-  double RowHeight(int row, int cell = -1, double height = 0) const {
-    double tallest = 0;
+  // The row's height as it costs the pages, with cell `cell` laid out as `as` when cell >= 0
+  // (else every cell as laid): its tallest cell's, and for each cell whose widest figure (or, of
+  // a caption, word) breaks between letters, the lines that cell has beyond its lines as written,
+  // each piece of a broken word counted as a line more of its row.
+  double RowHeight(int row, int cell = -1, const SampleHeights::Laid* as = nullptr) const {
+    double tallest = 0, broken = 0;
     const auto& laid = laid_[static_cast<size_t>(row)];
     for (int i = 0; i < static_cast<int>(laid.size()); ++i) {
-      tallest = std::max(tallest, i == cell ? height : laid[static_cast<size_t>(i)].height);
+      const SampleHeights::Laid& at =
+          i == cell && as != nullptr ? *as : laid[static_cast<size_t>(i)];
+      tallest = std::max(tallest, at.height);
+      if (heights_.Figures(row, i) > at.need + kTiny) {
+        // In as many pieces as lines beyond its own: each more piece costs more than the one
+        // before, so that figures break into few pieces each rather than one into many.
+        const double line = line_[static_cast<size_t>(row)][static_cast<size_t>(i)];
+        const double pieces = std::max(0.0, at.height - line) / std::max(line, 1.0);
+        broken += line * pieces * (pieces + 1) / 2;
+      }
     }
-    return tallest;
+    return tallest + broken;
   }
 
   // The pages the rows take, as their heights and the header's on every page tell.
@@ -206,7 +217,7 @@ class Narrowing {
     }
   }
 
-  // A cell laid out anew, its row's height with it (what it breaks is counted by its caller).
+  // A cell laid out anew, its row's height with it.
   void Relay(const Place& place, const SampleHeights::Laid& now) {
     const double before = RowHeight(place.row);
     LaidAt(place) = now;
@@ -216,17 +227,6 @@ class Narrowing {
     } else {
       rowsHeight_ += heights_.Weight(place.row) * (after - before);
     }
-  }
-
-  // Whether the cell's widest figure is broken at that width of its columns.
-  bool Broken(const Place& place, double width) const {
-    return heights_.Figures(place.row, place.cell) > width + kTiny;
-  }
-  // A figure broken costs as much as a line more of its row; a caption's word broken, which
-  // stands above every row, as much as a line more of every row.
-  double BrokenCost(const Place& place) const {
-    const double line = line_[static_cast<size_t>(place.row)][static_cast<size_t>(place.cell)];
-    return (heights_.Header(place.row) ? rowsWeight_ : heights_.Weight(place.row)) * line;
   }
 
   // The cells of column c at a unit less, laid out once for the column's width as it is.
@@ -253,16 +253,12 @@ class Narrowing {
       if (place.row < 0) continue;
       changed.push_back({place, now});
       const double before = RowHeight(place.row);
-      const double after = RowHeight(place.row, place.cell, now.height);
+      const double after = RowHeight(place.row, place.cell, &now);
       if (heights_.Header(place.row)) {
         header += after - before;
       } else {
         rows += heights_.Weight(place.row) * (after - before);
       }
-    }
-    for (const Place& place : touching_[c]) {
-      const double width = Width(CellAt(place));
-      if (!Broken(place, width) && Broken(place, width - 1)) rows += BrokenCost(place);
     }
     const double cost = Pages(rows, header) - Pages(rowsHeight_, header_);
     const double made = std::max(1.0, widths_[c] - FreeFloor(c, &changed));
@@ -271,17 +267,10 @@ class Narrowing {
 
   void Apply(size_t c) {
     const std::vector<std::pair<Place, SampleHeights::Laid>> tentative = Tentative(c);
-    // The figures the unit breaks, counted before the cells change.
-    double broken = 0;
-    for (const Place& place : touching_[c]) {
-      const double width = Width(CellAt(place));
-      if (!Broken(place, width) && Broken(place, width - 1)) broken += BrokenCost(place);
-    }
     widths_[c] -= 1;
     for (const auto& [place, now] : tentative) {
       if (place.row >= 0) Relay(place, now);
     }
-    rowsHeight_ += broken;
     Forget(c);
   }
 
@@ -295,7 +284,6 @@ class Narrowing {
   std::vector<std::vector<std::pair<Place, SampleHeights::Laid>>> tentative_;
   // The rows' heights (with a line for each figure broken) and the header's.
   double rowsHeight_ = 0, header_ = 0;
-  double rowsWeight_ = 0;  // the rows the sample stands for
 };
 
 std::vector<double> Bound(const std::vector<std::vector<double>>& needs, size_t count) {

@@ -76,11 +76,13 @@ struct ChosenWidths {
 // - Else, within the first of these that fits, the columns are narrowed from their widest lines
 //   to the width by what costs the sample's rows least: first what changes no line; then, a step
 //   at a time, a unit off the column whose new lines add the fewest pages for the room the step
-//   makes (the unit and what the column then gives without changing a line again), a figure
-//   broken counting as a line more of its row and a caption's word broken as a line more of
-//   every row. The levels: every word of the rows and captions
-//   whole; the rows' words whole and as many captions' words whole as the room allows (those
-//   that need least first); figures whole; a letter of each column.
+//   makes (the unit and what the column then gives without changing a line again), each piece
+//   of a broken word costing more than the one before (a figure's in lines of its row, a
+//   caption's in lines of the header on every page), so that words break into few pieces each
+//   rather than one into many. The levels: every word of the rows and captions whole; the rows'
+//   words whole and as many captions' words whole as the room allows (those that need least
+//   first: a caption breaks only where keeping it whole would break a word of the rows); figures
+//   whole; a letter of each column.
 // - Not even that: each column a letter wide, the table past the room.
 // A wider room never gives a column less width at the same level.
 ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, double pageHeight,

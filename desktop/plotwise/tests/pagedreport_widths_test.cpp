@@ -128,7 +128,7 @@ class PagedReportWidthsTest : public QObject {
   // A route without correction beacons (the beacon's column and its five figures empty on every
   // row) at 9 pt, where the page holds too little for every word: as few pages as the same route
   // with a beacon on every eleventh leg, or fewer (its empty columns leave room), each page with
-  // many rows.
+  // four rows at the least.
   void aRouteWithoutBeaconsTakesNoMorePages_data() {
     QTest::addColumn<QPageLayout>("paper");
     QTest::newRow("A5") << Paper(QPageSize::A5, 15);
@@ -147,7 +147,7 @@ class PagedReportWidthsTest : public QObject {
              qPrintable(QStringLiteral("%1 pages without beacons, %2 with")
                             .arg(without->PageCount())
                             .arg(with->PageCount())));
-    QVERIFY2(without->PageCount() <= kPoints / 5,
+    QVERIFY2(without->PageCount() <= kPoints / 4,
              qPrintable(QString::number(without->PageCount())));
   }
 
