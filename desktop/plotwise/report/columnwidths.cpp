@@ -174,23 +174,23 @@ class Narrowing {
     return rows / std::max(room, 1.0);
   }
 
-  // The least width column c can have with every cell laid out as it is, or as `changed` lays
-  // its cells out.
-  double FreeFloor(size_t c,
-                   const std::vector<std::pair<Place, SampleHeights::Laid>>* changed = nullptr) {
+  // The least width column c can have with every cell laid out as it is, or, `after` a unit
+  // less, with the cells the unit lays out anew (Tentative(c), in the order of touching_[c]) as it
+  // lays them out.
+  double FreeFloor(size_t c, bool after = false) {
     double floor = low_[c];
-    const double less = changed != nullptr ? 1 : 0;
+    const auto& changed = tentative_[c];
+    size_t next = 0;
     for (const Place& place : touching_[c]) {
       double need = LaidAt(place).need;
-      if (changed != nullptr) {
-        for (const auto& [at, now] : *changed) {
-          if (at.row == place.row && at.cell == place.cell) need = now.need;
-        }
+      if (after && next < changed.size() && changed[next].first.row == place.row &&
+          changed[next].first.cell == place.cell) {
+        need = changed[next++].second.need;
       }
       const double others = Width(CellAt(place)) - widths_[c];
       floor = std::max(floor, Up(need - others));
     }
-    return std::min(floor, widths_[c] - less);
+    return std::min(floor, widths_[c] - (after ? 1 : 0));
   }
 
   void Narrow(size_t c, double width) {
@@ -248,10 +248,8 @@ class Narrowing {
   // again.
   double RateOf(size_t c) {
     double rows = rowsHeight_, header = header_;
-    std::vector<std::pair<Place, SampleHeights::Laid>> changed;
     for (const auto& [place, now] : Tentative(c)) {
       if (place.row < 0) continue;
-      changed.push_back({place, now});
       const double before = RowHeight(place.row);
       const double after = RowHeight(place.row, place.cell, &now);
       if (heights_.Header(place.row)) {
@@ -261,7 +259,7 @@ class Narrowing {
       }
     }
     const double cost = Pages(rows, header) - Pages(rowsHeight_, header_);
-    const double made = std::max(1.0, widths_[c] - FreeFloor(c, &changed));
+    const double made = std::max(1.0, widths_[c] - FreeFloor(c, true));
     return cost / made;
   }
 
