@@ -24,10 +24,6 @@ CompactOutcome Fail(QString* error, const QString& message,
   return outcome;
 }
 
-std::filesystem::path NativePath(const QString& path) {
-  return std::filesystem::path(path.toStdU16String());
-}
-
 // Runs statement on a private connection to path with value bound to its one parameter (or
 // none); returns the first column of the first row in result.
 bool RunOnFile(const QString& path, const QString& statement, const QVariant& value,

@@ -68,21 +68,19 @@ namespace {
 bool KeepFirstConfiguration(const QString& file, const QString& copy, const QByteArray& bytes,
                             QString* error) {
   const QFileInfo info(copy);
-  QTemporaryDir staging(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                        QStringLiteral("-XXXXXX"));
+  QTemporaryDir staging(StagingFolderBeside(copy));
   if (!staging.isValid()) {
-    *error = QStringLiteral("Cannot create a file in %1: %2")
-                 .arg(QDir::toNativeSeparators(info.absolutePath()), staging.errorString());
+    *error = FileFault(QStringLiteral("Cannot create a file in"), info.absolutePath(),
+                       staging.errorString());
     return false;
   }
   const QString staged = staging.filePath(info.fileName());
   if (!WriteFileWhole(staged, bytes, error) || !KeepAttributes(file, staged, error)) return false;
   std::error_code failure;
-  std::filesystem::rename(std::filesystem::path(staged.toStdU16String()),
-                          std::filesystem::path(copy.toStdU16String()), failure);
+  std::filesystem::rename(NativePath(staged), NativePath(copy), failure);
   if (failure) {
-    *error = QStringLiteral("Cannot write %1: %2")
-                 .arg(QDir::toNativeSeparators(copy), QString::fromLocal8Bit(failure.message()));
+    *error = FileFault(QStringLiteral("Cannot write"), copy,
+                       QString::fromLocal8Bit(failure.message()));
     return false;
   }
   return true;

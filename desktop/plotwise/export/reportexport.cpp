@@ -697,17 +697,6 @@ QString JpegPagePath(const QString& path, int page) {
 
 namespace {
 
-std::filesystem::path NativePath(const QString& path) {
-  return std::filesystem::path(path.toStdU16String());
-}
-
-// "<what> <file>: <reason>", as the whole-file writer says what failed.
-QString FileFault(const QString& what, const QString& path, const QString& reason = {}) {
-  QString text = what + u' ' + QDir::toNativeSeparators(path);
-  if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
-  return text;
-}
-
 // A page of a JPEG export carries a comment segment (marker FF FE) that marks it as that export's
 // page: the page's number, the name of the export's page 1, and the SHA-256 digest of the file
 // without this segment, so that a page changed since (by an image editor that keeps comments) is
@@ -809,8 +798,7 @@ class JpegPageFiles {
   JpegPageFiles(const QString& path, const ReplaceQuestion& mayReplace)
       : path_(path),
         mayReplace_(mayReplace),
-        folder_(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
-                QStringLiteral("-XXXXXX")) {}
+        folder_(StagingFolderBeside(path)) {}
   ~JpegPageFiles() { Undo(); }
   JpegPageFiles(const JpegPageFiles&) = delete;
   JpegPageFiles& operator=(const JpegPageFiles&) = delete;

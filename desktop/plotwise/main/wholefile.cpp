@@ -11,21 +11,26 @@
 #include "platform/whole_file.h"
 
 namespace plotwise {
-namespace {
 
 std::filesystem::path NativePath(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
 }
 
-QString FromNativePath(const std::filesystem::path& path) {
-  return QString::fromStdU16String(path.u16string());
+QString StagingFolderBeside(const QString& path) {
+  const QFileInfo info(path);
+  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral("-XXXXXX");
 }
 
-// "<what> <file>: <reason>", the file with the system's separators.
-QString Describe(const QString& what, const QString& path, const QString& reason) {
+QString FileFault(const QString& what, const QString& path, const QString& reason) {
   QString text = what + QStringLiteral(" ") + QDir::toNativeSeparators(path);
   if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
   return text;
+}
+
+namespace {
+
+QString FromNativePath(const std::filesystem::path& path) {
+  return QString::fromStdU16String(path.u16string());
 }
 
 // The program's words for what the writer reports: the file it wrote (links followed) as an
@@ -39,36 +44,36 @@ QString Describe(const QString& path, const platform::WholeFileError& failure) {
     case Fault::kNone:
       return {};
     case Fault::kLinkLoop:
-      return Describe(QStringLiteral("Too many symbolic links on the way to"), path, {});
+      return FileFault(QStringLiteral("Too many symbolic links on the way to"), path, {});
     case Fault::kNotRegularFile:
-      return Describe(QStringLiteral("Not a file:"), target, {});
+      return FileFault(QStringLiteral("Not a file:"), target, {});
     case Fault::kReadOnly:
     case Fault::kNotWritable:
-      return Describe(QStringLiteral("The file is read-only:"), target, {});
+      return FileFault(QStringLiteral("The file is read-only:"), target, {});
     case Fault::kTargetUnreachable:
     case Fault::kCannotCreate:
-      return Describe(QStringLiteral("Cannot create a file in"), QFileInfo(target).absolutePath(),
+      return FileFault(QStringLiteral("Cannot create a file in"), QFileInfo(target).absolutePath(),
                       reason);
     case Fault::kWriteFailed:
     case Fault::kCloseFailed:
-      return Describe(QStringLiteral("Cannot write"), target, reason);
+      return FileFault(QStringLiteral("Cannot write"), target, reason);
     case Fault::kCutShort:
-      return Describe(QStringLiteral("Cannot write"), target,
+      return FileFault(QStringLiteral("Cannot write"), target,
                       QStringLiteral("the file was cut short"));
     case Fault::kFlushFailed:
-      return Describe(QStringLiteral("Cannot flush"), target, reason);
+      return FileFault(QStringLiteral("Cannot flush"), target, reason);
     case Fault::kCannotReadAttributes:
-      return Describe(QStringLiteral("Cannot read the attributes of"), target, reason);
+      return FileFault(QStringLiteral("Cannot read the attributes of"), target, reason);
     case Fault::kCannotKeepOwner:
-      return Describe(QStringLiteral("Cannot keep the owner of"), target, reason);
+      return FileFault(QStringLiteral("Cannot keep the owner of"), target, reason);
     case Fault::kCannotKeepMode:
-      return Describe(QStringLiteral("Cannot keep the permissions of"), target, reason);
+      return FileFault(QStringLiteral("Cannot keep the permissions of"), target, reason);
     case Fault::kCannotReplace:
-      return Describe(QStringLiteral("Cannot replace"), target, reason);
+      return FileFault(QStringLiteral("Cannot replace"), target, reason);
     case Fault::kContentNotMade:
-      return Describe(QStringLiteral("Cannot make the content of"), target, reason);
+      return FileFault(QStringLiteral("Cannot make the content of"), target, reason);
   }
-  return Describe(QStringLiteral("Cannot write"), target, reason);
+  return FileFault(QStringLiteral("Cannot write"), target, reason);
 }
 
 // A device that passes what is written to it on to the whole-file writer, in pieces of

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <functional>
 
 class QIODevice;
@@ -37,5 +38,16 @@ bool IsReadOnlyFile(const QString& path);
 // Gives the file at newPath the permissions and, where the system lets us, the owner of the file
 // at oldPath, before it takes the old file's place.
 bool KeepAttributes(const QString& oldPath, const QString& newPath, QString* error = nullptr);
+
+// "<what> <file>: <reason>", the file with the system's separators: how the program says what
+// failed on a file.
+QString FileFault(const QString& what, const QString& path, const QString& reason = {});
+
+// The path as the system's file functions take it.
+std::filesystem::path NativePath(const QString& path);
+
+// The name pattern (for QTemporaryDir) of a hidden folder beside `path`, that only this user may
+// open, where files are made whole before they take their names beside it.
+QString StagingFolderBeside(const QString& path);
 
 }  // namespace plotwise
