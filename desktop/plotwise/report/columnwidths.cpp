@@ -139,11 +139,7 @@ class Narrowing {
   }
 
   double Width(const SampleHeights::Cell& cell) const {
-    double sum = 0;
-    for (int c = cell.column; c < cell.column + cell.span; ++c) {
-      if (c >= 0 && c < static_cast<int>(widths_.size())) sum += widths_[static_cast<size_t>(c)];
-    }
-    return sum;
+    return SpanWidth(widths_, cell.column, cell.span);
   }
 
   // The row's height as it costs the pages, with cell `cell` laid out as `as` when cell >= 0
@@ -363,6 +359,14 @@ ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, 
   chosen.fit = ColumnFit::kCut;
   chosen.widths = letters;
   return chosen;
+}
+
+double SpanWidth(const std::vector<double>& widths, int column, int span) {
+  double sum = 0;
+  for (int c = std::max(column, 0); c < column + span && c < static_cast<int>(widths.size()); ++c) {
+    sum += widths[static_cast<size_t>(c)];
+  }
+  return sum;
 }
 
 ColumnsLie LieOf(const ColumnNeeds& needs, const std::vector<double>& widths, double room) {

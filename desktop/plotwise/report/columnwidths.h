@@ -88,6 +88,9 @@ struct ChosenWidths {
 ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, double pageHeight,
                           SampleHeights& heights);
 
+// The width columns [column, column + span) have together (of those the widths give).
+double SpanWidth(const std::vector<double>& widths, int column, int span);
+
 // How the columns lie at the widths within the room, read from the widths themselves.
 enum class ColumnsLie {
   kWhole,        // every word of the rows within its column

@@ -121,17 +121,6 @@ QString WithCellsWrapping(const QString& html, qsizetype tableStart,
   return WithNormalWhiteSpace(html, CellTags(html, tableStart, cells));
 }
 
-// The table rows a row's markup opens: its <tr> tags outside any table of its own.
-int TableRowsOf(const QString& html) {
-  int rows = 0, depth = 0;
-  HtmlScan scan(html);
-  while (const std::optional<HtmlTag> tag = scan.Next()) {
-    if (tag->name == u"table") depth += tag->endTag ? -1 : 1;
-    if (tag->name == u"tr" && !tag->endTag && depth == 0) ++rows;
-  }
-  return rows;
-}
-
 // Draws the document's page as QTextDocument::print does.
 void DrawDocumentPage(QPainter* painter, QTextDocument& document, int page) {
   const QSizeF size = document.pageSize();
@@ -275,14 +264,6 @@ void LayOutOpen(QTextDocument& document, QTextTable* table) {
   LayOut(document, open * (table->columns() + 2));
 }
 
-// Folds a value into a 64-bit FNV-1a hash.
-void Fold(uint64_t& hash, uint64_t value) {
-  for (int byte = 0; byte < 8; ++byte) {
-    hash ^= (value >> (8 * byte)) & 0xff;
-    hash *= 1099511628211ull;
-  }
-}
-
 // Whether a text may hold a place where Qt breaks a line within it: anything but letters of the
 // Latin and Cyrillic alphabets, digits and the few signs of figures and coordinates, between
 // which Qt's line breaking finds no break.
@@ -368,18 +349,6 @@ void AddNeeds(ColumnNeeds& needs, int column, int span, double natural, double w
   }
 }
 
-void MergeNeeds(ColumnNeeds& into, const ColumnNeeds& from) {
-  const auto merge = [](std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() < b.size()) a.resize(b.size(), 0.0);
-    for (size_t i = 0; i < b.size(); ++i) a[i] = std::max(a[i], b[i]);
-  };
-  merge(into.letters, from.letters);
-  merge(into.figures, from.figures);
-  merge(into.words, from.words);
-  merge(into.captions, from.captions);
-  merge(into.natural, from.natural);
-}
-
 ColumnNeeds NoNeeds(int columns) {
   const std::vector<double> none(static_cast<size_t>(columns), 0.0);
   return {none, none, none, none, none};
@@ -400,7 +369,7 @@ bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces&
   written.resize(blocks.size());
   std::vector<const BlockText*> built(blocks.size());
   for (size_t b = 0; b < blocks.size(); ++b) {
-    if (!cells.Build(*blocks[b], row, texts, written[b])) return false;
+    if (!BuildBlock(*blocks[b], row, texts, written[b])) return false;
     built[b] = &written[b];
   }
   std::vector<BlockLines> lines;
@@ -417,7 +386,7 @@ bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces&
     fact.nowrap = KeepsLines(cell);
     fact.wrappable = cell.wrappable;
     double natural = 0, height = cell.verticalPadding, words = 0, figures = 0, letter = 0;
-    uint64_t shape = 1469598103934665603ull;
+    uint64_t shape = kShapeBasis;
     if (cell.opaque) {
       natural = words = figures = letter = cell.opaqueNeed;
       Fold(shape, static_cast<uint64_t>(std::llround(cell.opaqueNeed * 64)));
@@ -438,7 +407,7 @@ bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces&
         const auto& wraps = nowrap ? cell.wrapped : cell.written;
         for (size_t b = 0; b < wraps.size(); ++b) {
           const BlockRecipe& block = wraps[b];
-          if (nowrap && !cells.Build(block, row, texts, wrapped)) return false;
+          if (nowrap && !BuildBlock(block, row, texts, wrapped)) return false;
           const BlockText& text = nowrap ? wrapped : written[first + b];
           if (block.ownDocument || MayBreak(text.text)) {
             cells.Words(block, text, words, figures);
@@ -450,10 +419,7 @@ bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces&
             const double line =
                 same ? lines[first + b].need : cells.Lines(block, text, CellLayout::kOpen).need;
             words = std::max(words, line);
-            if (std::any_of(text.text.begin(), text.text.end(),
-                            [](QChar c) { return c.isDigit(); })) {
-              figures = std::max(figures, line);
-            }
+            if (HasDigit(text.text)) figures = std::max(figures, line);
           }
           if (!block.ownDocument) letter = std::max(letter, cells.Letter(block, text));
         }
@@ -502,9 +468,7 @@ class PagedReport::Sample : public SampleHeights {
     const size_t at = static_cast<size_t>(cell);
     const CellFact& fact = read.facts[at];
     const CellRecipe& recipe = read.recipe->cells[at];
-    if (!Narrower(fact, width) || (fact.nowrap && !fact.wrappable)) {
-      return {fact.height, fact.natural};
-    }
+    if (!LinesChangeAt(fact, width)) return {fact.height, fact.natural};
     const bool wrapped = fact.nowrap;
     const auto& blocks = wrapped ? recipe.wrapped : recipe.written;
     const auto& texts = wrapped ? read.wrapped[at] : read.written[at];
@@ -529,12 +493,12 @@ class PagedReport::Sample : public SampleHeights {
       std::vector<BlockText> written, wrapped;
       for (const BlockRecipe& block : cell.written) {
         BlockText text;
-        if (!layout_.Build(block, markup, texts, text)) return false;
+        if (!BuildBlock(block, markup, texts, text)) return false;
         written.push_back(std::move(text));
       }
       for (const BlockRecipe& block : cell.wrapped) {
         BlockText text;
-        if (!layout_.Build(block, markup, texts, text)) return false;
+        if (!BuildBlock(block, markup, texts, text)) return false;
         wrapped.push_back(std::move(text));
       }
       row.written.push_back(std::move(written));
@@ -682,46 +646,29 @@ bool PagedReport::ScanRows(Pagination& p) {
   p.tableRows.assign(static_cast<size_t>(rows), 1);
   const StyleNames names(parts_.head);
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
-  // Of each batch: its forms in the order met, each row's among them (-1: its own).
-  std::vector<std::vector<QString>> forms(static_cast<size_t>(batches));
-  std::vector<std::vector<int>> formOf(static_cast<size_t>(batches));
+  // The forms in the order met, and the table rows each makes.
+  std::map<QString, int> known;
+  std::vector<QString> distinct;
+  std::vector<int> formRows;
   if (!RunJobs(
           batches,
           [&](int k, CellLayout&) {
-            std::map<QString, int> met;
-            auto& batchForms = forms[static_cast<size_t>(k)];
-            auto& batchOf = formOf[static_cast<size_t>(k)];
             for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
               ScannedRow scanned = ScanRow(parts_.rows.at(row), names);
               p.tableRows[static_cast<size_t>(row)] = scanned.tableRows;
-              if (scanned.ownForm) {
-                batchOf.push_back(-1);
-                continue;
-              }
+              if (scanned.ownForm) continue;
               const auto [it, added] =
-                  met.emplace(std::move(scanned.form), static_cast<int>(batchForms.size()));
-              if (added) batchForms.push_back(it->first);
-              batchOf.push_back(it->second);
+                  known.emplace(std::move(scanned.form), static_cast<int>(distinct.size()));
+              if (added) {
+                distinct.push_back(it->first);
+                formRows.push_back(scanned.tableRows);
+              }
+              p.formOf[static_cast<size_t>(row)] = it->second;
               p.texts[static_cast<size_t>(row)] = std::move(scanned.texts);
             }
           },
           [&p] { return p.Step(); })) {
     return false;
-  }
-  std::map<QString, int> known;
-  std::vector<QString> distinct;
-  for (int k = 0; k < batches; ++k) {
-    std::vector<int> global;
-    for (const QString& form : forms[static_cast<size_t>(k)]) {
-      const auto [it, added] = known.emplace(form, static_cast<int>(distinct.size()));
-      if (added) distinct.push_back(form);
-      global.push_back(it->second);
-    }
-    const auto& batchOf = formOf[static_cast<size_t>(k)];
-    for (size_t i = 0; i < batchOf.size(); ++i) {
-      p.formOf[static_cast<size_t>(k * kBatchRows) + i] =
-          batchOf[i] < 0 ? -1 : global[static_cast<size_t>(batchOf[i])];
-    }
   }
   for (int row = 0; row < rows; ++row) {
     if (p.tableRows[static_cast<size_t>(row)] < 1) {
@@ -748,7 +695,7 @@ bool PagedReport::ScanRows(Pagination& p) {
     const int texts = static_cast<int>(distinct[f].count(kSlot));
     const auto document = Measuring(continuation_ + probe, false);
     QTextTable* table = TableOf(*document, 0);
-    const int made = TableRowsOf(probe);
+    const int made = formRows[f];
     if (table == nullptr || table->rows() != p.headerRows + made || table->columns() > p.columns) {
       p.whole = true;  // the rows are not rows of the head's table as counted
       return true;
@@ -787,30 +734,22 @@ bool PagedReport::MeasureRows(Pagination& p) {
   const int rows = p.rows;
   p.facts.assign(static_cast<size_t>(rows), {});
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
-  std::vector<ColumnNeeds> needs(static_cast<size_t>(batches), NoNeeds(p.columns));
-  bool whole = false;
-  if (!RunJobs(
-          batches,
-          [&](int k, CellLayout& cells) {
-            ColumnNeeds& batchNeeds = needs[static_cast<size_t>(k)];
-            std::vector<int> own;
-            for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
-              const int form = p.formOf[static_cast<size_t>(row)];
-              if (form < 0 || !MeasureCells(p.forms[static_cast<size_t>(form)], parts_.rows.at(row),
-                                            p.texts[static_cast<size_t>(row)], cells, false,
-                                            &p.facts[static_cast<size_t>(row)], batchNeeds)) {
-                p.facts[static_cast<size_t>(row)].clear();
-                own.push_back(row);
-              }
-            }
-            if (!own.empty() && !MeasureOwnRows(p, own, cells, batchNeeds)) whole = true;
-          },
-          [&p] { return p.Step(); })) {
-    return false;
-  }
-  for (const ColumnNeeds& batch : needs) MergeNeeds(p.needs, batch);
-  if (whole) p.whole = true;
-  return true;
+  return RunJobs(
+      batches,
+      [&](int k, CellLayout& cells) {
+        std::vector<int> own;
+        for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
+          const int form = p.formOf[static_cast<size_t>(row)];
+          if (form < 0 || !MeasureCells(p.forms[static_cast<size_t>(form)], parts_.rows.at(row),
+                                        p.texts[static_cast<size_t>(row)], cells, false,
+                                        &p.facts[static_cast<size_t>(row)], p.needs)) {
+            p.facts[static_cast<size_t>(row)].clear();
+            own.push_back(row);
+          }
+        }
+        if (!own.empty() && !MeasureOwnRows(p, own, cells)) p.whole = true;
+      },
+      [&p] { return p.Step(); });
 }
 
 std::vector<std::unique_ptr<RowRecipe>> PagedReport::OwnRecipes(
@@ -850,15 +789,15 @@ std::vector<std::unique_ptr<RowRecipe>> PagedReport::OwnRecipes(
   return recipes;
 }
 
-bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
-                                 ColumnNeeds& needs) const {
+bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows,
+                                 CellLayout& cells) const {
   const std::vector<std::unique_ptr<RowRecipe>> recipes = OwnRecipes(p, rows);
   if (recipes.size() != rows.size()) return false;
   for (size_t i = 0; i < rows.size(); ++i) {
     const int row = rows[i];
     std::vector<CellFact>& facts = p.facts[static_cast<size_t>(row)];
     facts.clear();
-    if (!MeasureCells(*recipes[i], QString(), {}, cells, false, &facts, needs)) {
+    if (!MeasureCells(*recipes[i], QString(), {}, cells, false, &facts, p.needs)) {
       cells.Forget();
       return false;
     }
@@ -970,12 +909,7 @@ bool PagedReport::ChooseColumnWidths(Pagination& p) {
   // A cell that never wraps, narrower than its line, is given white-space: normal: its lines
   // wrap at its blanks (and its words break where they must).
   const auto wraps = [&](const CellFact& fact) {
-    double given = 0;
-    for (int c = fact.column; c < fact.column + fact.span && c < static_cast<int>(widths_.size());
-         ++c) {
-      given += widths_[static_cast<size_t>(c)];
-    }
-    return fact.nowrap && fact.wrappable && Narrower(fact, given);
+    return WrappedAt(fact, SpanWidth(widths_, fact.column, fact.span));
   };
   p.headerWrapped.clear();
   for (const CellFact& fact : p.headerFacts) {
@@ -1004,30 +938,23 @@ bool PagedReport::LayOutRows(Pagination& p) {
   const int rows = p.rows;
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
   std::vector<uint64_t> kind(static_cast<size_t>(rows), 0);
-  const auto given = [&](int column, int span) {
-    double sum = 0;
-    for (int c = column; c < column + span && c < static_cast<int>(widths_.size()); ++c) {
-      sum += widths_[static_cast<size_t>(c)];
-    }
-    return sum;
-  };
   const auto kindOf = [&](int row, CellLayout& cells) {
     const int form = p.formOf[static_cast<size_t>(row)];
-    uint64_t hash = 1469598103934665603ull;
+    uint64_t hash = kShapeBasis;
     Fold(hash, static_cast<uint64_t>(static_cast<int64_t>(form)));
     const std::vector<CellFact>& facts = p.facts[static_cast<size_t>(row)];
     BlockText text;
     for (size_t i = 0; i < facts.size(); ++i) {
       const CellFact& fact = facts[i];
-      const double width = given(fact.column, fact.span);
-      if (form < 0 || !Narrower(fact, width) || (fact.nowrap && !fact.wrappable)) {
+      const double width = SpanWidth(widths_, fact.column, fact.span);
+      if (form < 0 || !LinesChangeAt(fact, width)) {
         Fold(hash, fact.shape);
         continue;
       }
       const CellRecipe& cell = p.forms[static_cast<size_t>(form)].cells[i];
       Fold(hash, 0x5a5a5a5a5a5a5a5aull);  // laid out at its width
       for (const BlockRecipe& block : fact.nowrap ? cell.wrapped : cell.written) {
-        cells.Build(block, parts_.rows.at(row), p.texts[static_cast<size_t>(row)], text);
+        BuildBlock(block, parts_.rows.at(row), p.texts[static_cast<size_t>(row)], text);
         Fold(hash, cells.Lines(block, text, width).shape);
       }
     }
@@ -1061,34 +988,28 @@ bool PagedReport::LayOutRows(Pagination& p) {
     if (laid.empty()) break;
     const int docs = (static_cast<int>(laid.size()) + kBatchRows - 1) / kBatchRows;
     p.total += docs;
-    std::vector<std::vector<double>> wider(static_cast<size_t>(docs));
-    std::vector<std::set<int>> wanting(static_cast<size_t>(docs));
-    bool whole = false;
+    std::set<int> wanting;
     if (!RunJobs(
             docs,
             [&](int k, CellLayout& cells) {
               const std::vector<int> batch(
                   laid.begin() + k * kBatchRows,
                   laid.begin() + std::min<qsizetype>(laid.size(), (k + 1) * kBatchRows));
-              if (!LayOutBatch(p, batch, cells, wider[static_cast<size_t>(k)],
-                               wanting[static_cast<size_t>(k)])) {
-                whole = true;
+              std::vector<double> wider;
+              if (!LayOutBatch(p, batch, cells, wider, wanting)) {
+                p.whole = true;
+                return;
+              }
+              for (size_t c = 0; c < wider.size() && c < p.wider.size(); ++c) {
+                p.wider[c] = std::max(p.wider[c], wider[c]);
               }
             },
             [&p] { return p.Step(); })) {
       return false;
     }
-    if (whole) {
-      p.whole = true;
-      return true;
-    }
-    for (const auto& batch : wider) {
-      for (size_t c = 0; c < batch.size() && c < p.wider.size(); ++c) {
-        p.wider[c] = std::max(p.wider[c], batch[c]);
-      }
-    }
+    if (p.whole) return true;
     if (pass == 1) break;
-    for (const auto& batch : wanting) exact.insert(batch.begin(), batch.end());
+    exact = std::move(wanting);
     // Every row takes the height of the row of its kind Qt laid out.
     std::map<uint64_t, double> pitchOf;
     for (const auto& [rowKind, row] : first) pitchOf[rowKind] = p.pitch[static_cast<size_t>(row)];
@@ -1138,21 +1059,18 @@ bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellL
         const CellFact& fact = facts[i];
         const CellRecipe& cell = recipe.cells[i];
         const QTextTableCell laid = table->cellAt(at + cell.tableRow, cell.column);
-        double width = 0;
-        for (int c = fact.column; c < fact.column + fact.span; ++c) {
-          width += widths_[static_cast<size_t>(c)];
-        }
-        const bool wrapped = fact.nowrap && fact.wrappable && Narrower(fact, width);
+        const double width = SpanWidth(widths_, fact.column, fact.span);
+        const bool wrapped = WrappedAt(fact, width);
         const auto& blocks = wrapped ? cell.wrapped : cell.written;
         size_t b = 0;
         for (QTextFrame::iterator it = laid.begin(); !it.atEnd() && same; ++it) {
           const QTextBlock block = it.currentBlock();
           if (!block.isValid() || block.layout() == nullptr) continue;
-          same = b < blocks.size() &&
-                 cells.Build(blocks[b], parts_.rows.at(row), p.texts[static_cast<size_t>(row)],
-                             text) &&
-                 text.text == block.text() &&
-                 cells.Lines(blocks[b], text, width).lines == block.layout()->lineCount();
+          same =
+              b < blocks.size() &&
+              BuildBlock(blocks[b], parts_.rows.at(row), p.texts[static_cast<size_t>(row)], text) &&
+              text.text == block.text() &&
+              cells.Lines(blocks[b], text, width).lines == block.layout()->lineCount();
           ++b;
         }
         same = same && b == blocks.size();

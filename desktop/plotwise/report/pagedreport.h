@@ -146,8 +146,9 @@ class PagedReport {
   // The recipes of rows Qt reads whole (empty when their markup is not such rows).
   std::vector<std::unique_ptr<RowRecipe>> OwnRecipes(const Pagination& p,
                                                      const std::vector<int>& rows) const;
-  bool MeasureOwnRows(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
-                      ColumnNeeds& needs) const;
+  // The cells of rows Qt reads whole measured, their needs into the columns'; false when Qt does
+  // not read them as rows of the table.
+  bool MeasureOwnRows(Pagination& p, const std::vector<int>& rows, CellLayout& cells) const;
   // The widths, how the columns lie, and the cells that wrap.
   bool ChooseColumnWidths(Pagination& p);
   // The columns' needs the widths are chosen by: those that can be met at all within the room.

@@ -50,18 +50,18 @@ double LineHeight(const QTextLine& line) {
   return std::ceil(line.ascent() + line.descent() + line.leading());
 }
 
-// A line's count and heights folded into a shape (64-bit FNV-1a over its metrics in Qt's fixed
-// point units).
+// A line's metric folded into a shape, in Qt's fixed point units.
 void AddShape(uint64_t& shape, double value) {
-  const auto units = static_cast<int64_t>(std::llround(value * 64));
-  for (int byte = 0; byte < 8; ++byte) {
-    shape ^= static_cast<uint64_t>((units >> (8 * byte)) & 0xff);
-    shape *= 1099511628211ull;
-  }
+  Fold(shape, static_cast<uint64_t>(std::llround(value * 64)));
 }
 
-bool HasDigit(QStringView text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+// A block's line added to its lines: their count, height and shape.
+void AddLine(const QTextLine& line, BlockLines& laid, uint64_t& shape) {
+  ++laid.lines;
+  laid.height += LineHeight(line);
+  AddShape(shape, line.ascent());
+  AddShape(shape, line.descent());
+  AddShape(shape, line.leading());
 }
 
 // The blank Qt made between the two marks of a probe's text: a space, or a no-break space where
@@ -69,6 +69,17 @@ bool HasDigit(QStringView text) {
 bool IsProbeBlank(QChar c) { return c == u' ' || c == QChar::Nbsp; }
 
 }  // namespace
+
+void Fold(uint64_t& hash, uint64_t value) {
+  for (int byte = 0; byte < 8; ++byte) {
+    hash ^= (value >> (8 * byte)) & 0xff;
+    hash *= 1099511628211ull;
+  }
+}
+
+bool HasDigit(QStringView text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
 
 StyleNames::StyleNames(const QString& head) {
   HtmlScan scan(head);
@@ -401,8 +412,8 @@ bool KeepsLines(const CellRecipe& cell) {
   return false;
 }
 
-bool BuildBlock(const BlockRecipe& recipe, const std::vector<QTextCharFormat>& formats,
-                const QString& row, const TextPlaces& texts, BlockText& out) {
+bool BuildBlock(const BlockRecipe& recipe, const QString& row, const TextPlaces& texts,
+                BlockText& out) {
   out.text.clear();
   out.formats.clear();
   out.recipeFormats.clear();
@@ -425,35 +436,16 @@ bool BuildBlock(const BlockRecipe& recipe, const std::vector<QTextCharFormat>& f
       out.formats.back().length += static_cast<int>(length);
     } else {
       out.formats.append({static_cast<int>(start), static_cast<int>(length),
-                          formats[static_cast<size_t>(piece.format)]});
+                          recipe.formats[static_cast<size_t>(piece.format)]});
       out.recipeFormats.push_back(piece.format);
     }
   }
   return true;
 }
 
-namespace {
-
-// A copy of a format with a private of its own: a format's private keeps its font and hash once
-// worked out, which threads must not share.
-template <typename Format>
-Format OwnCopy(const Format& shared) {
-  Format copy;
-  const QMap<int, QVariant> properties = shared.properties();
-  for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-    copy.setProperty(it.key(), it.value());
-  }
-  return copy;
-}
-
-}  // namespace
-
-// A recipe's formats as this layout's own, what its lines as written came to by text, and the
+// What a layout keeps of a recipe: its font, what its lines as written came to by text, and the
 // letters met in each format with the widest of them.
 struct CellLayout::Owned {
-  std::vector<QTextCharFormat> formats;
-  QTextCharFormat charFormat;
-  QTextBlockFormat blockFormat;
   QFont font;
   struct Letters {
     std::unique_ptr<QFontMetricsF> metrics;
@@ -494,12 +486,9 @@ CellLayout::Owned& CellLayout::Own(const BlockRecipe& recipe) {
   std::unique_ptr<Owned>& owned = owned_[recipe.id];
   if (!owned) {
     owned = std::make_unique<Owned>();
-    for (const QTextCharFormat& format : recipe.formats) owned->formats.push_back(OwnCopy(format));
-    owned->charFormat = OwnCopy(recipe.charFormat);
-    owned->blockFormat = OwnCopy(recipe.blockFormat);
-    owned->font = owned->charFormat.font();
+    owned->font = recipe.charFormat.font();
     owned->letters.resize(recipe.formats.size());
-    for (const QTextCharFormat& format : owned->formats) {
+    for (const QTextCharFormat& format : recipe.formats) {
       QTextCharFormat resolved = format;
       resolved.setFont(format.font().resolve(owned->font));
       owned->resolved.push_back(resolved);
@@ -618,7 +607,7 @@ void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
     layout.setTextOption(option);
     const auto& starts = group.starts;
     std::vector<double> widest(starts.size(), 0.0);
-    std::vector<uint64_t> shapes(starts.size(), 1469598103934665603ull);
+    std::vector<uint64_t> shapes(starts.size(), kShapeBasis);
     size_t block = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -627,13 +616,8 @@ void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
       // The empty line after the last separator is no block's.
       if (line.textStart() >= group.text.size()) break;
       while (block + 1 < starts.size() && line.textStart() >= starts[block + 1].first) ++block;
-      BlockLines& laid = out[starts[block].second];
-      ++laid.lines;
-      laid.height += LineHeight(line);
+      AddLine(line, out[starts[block].second], shapes[block]);
       widest[block] = std::max(widest[block], line.naturalTextWidth());
-      AddShape(shapes[block], line.ascent());
-      AddShape(shapes[block], line.descent());
-      AddShape(shapes[block], line.leading());
     }
     layout.endLayout();
     for (size_t k = 0; k < starts.size(); ++k) {
@@ -647,11 +631,6 @@ void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
 
 void CellLayout::Forget() { owned_.clear(); }
 
-bool CellLayout::Build(const BlockRecipe& recipe, const QString& row, const TextPlaces& texts,
-                       BlockText& out) {
-  return BuildBlock(recipe, Own(recipe).formats, row, texts, out);
-}
-
 QTextDocument& CellLayout::Scratch(const BlockRecipe& recipe, const BlockText& text,
                                    QTextOption::WrapMode wrap) {
   if (!scratch_) {
@@ -664,19 +643,18 @@ QTextDocument& CellLayout::Scratch(const BlockRecipe& recipe, const BlockText& t
   option.setWrapMode(wrap);
   document.setDefaultTextOption(option);
   document.setIndentWidth(recipe.indentWidth);
-  const Owned& owned = Own(recipe);
   QTextCursor cursor(&document);
   cursor.select(QTextCursor::Document);
   cursor.removeSelectedText();
-  cursor.setBlockFormat(owned.blockFormat);
-  cursor.setBlockCharFormat(owned.charFormat);
+  cursor.setBlockFormat(recipe.blockFormat);
+  cursor.setBlockCharFormat(recipe.charFormat);
   qsizetype at = 0;
   for (const QTextLayout::FormatRange& range : text.formats) {
-    if (range.start > at) cursor.insertText(text.text.mid(at, range.start - at), owned.charFormat);
+    if (range.start > at) cursor.insertText(text.text.mid(at, range.start - at), recipe.charFormat);
     cursor.insertText(text.text.mid(range.start, range.length), range.format);
     at = range.start + range.length;
   }
-  if (at < text.text.size()) cursor.insertText(text.text.mid(at), owned.charFormat);
+  if (at < text.text.size()) cursor.insertText(text.text.mid(at), recipe.charFormat);
   return document;
 }
 
@@ -688,14 +666,8 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
     if (known != owned.open.cend()) return *known;
   }
   BlockLines laid;
-  uint64_t shape = 1469598103934665603ull;
-  const auto add = [&](const QTextLine& line) {
-    ++laid.lines;
-    laid.height += LineHeight(line);
-    AddShape(shape, line.ascent());
-    AddShape(shape, line.descent());
-    AddShape(shape, line.leading());
-  };
+  uint64_t shape = kShapeBasis;
+  const auto add = [&](const QTextLine& line) { AddLine(line, laid, shape); };
   if (recipe.ownDocument) {
     QTextDocument& document = Scratch(recipe, text, QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setTextWidth(width >= kOpen ? kOpen : std::max(0.0, width - recipe.padding));
@@ -728,20 +700,17 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLeadingIncluded(true);
     line.setLineWidth(room);
-    // As the document's layout does: a line still wider than its room (a letter wider than it)
-    // is laid out again breaking anywhere, and the block's later lines wrap at words only.
+    // As the document's layout does: a line wider than its room (a letter wider than it) is laid
+    // out again breaking anywhere, and the block's later lines wrap at words only.
     if (line.naturalTextWidth() > room) {
-      line.setLineWidth(room);
-      if (line.naturalTextWidth() > room) {
-        if (wordOrAnywhere) {
-          option.setWrapMode(QTextOption::WrapAnywhere);
-          layout.setTextOption(option);
-        }
-        line.setLineWidth(std::max(line.naturalTextWidth(), room));
-        if (wordOrAnywhere) {
-          option.setWrapMode(QTextOption::WordWrap);
-          layout.setTextOption(option);
-        }
+      if (wordOrAnywhere) {
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+      }
+      line.setLineWidth(std::max(line.naturalTextWidth(), room));
+      if (wordOrAnywhere) {
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
       }
     }
     widest = std::max(widest, line.naturalTextWidth());
@@ -818,7 +787,7 @@ double CellLayout::Letter(const BlockRecipe& recipe, const BlockText& text) {
     Owned::Letters& letters = owned.letters[format];
     if (!letters.metrics) {
       letters.metrics =
-          std::make_unique<QFontMetricsF>(owned.formats[format].font().resolve(owned.font));
+          std::make_unique<QFontMetricsF>(recipe.formats[format].font().resolve(owned.font));
       letters.seen.assign(65536 / 64, 0);
     }
     const QStringView part = QStringView(text.text).sliced(range.start, range.length);

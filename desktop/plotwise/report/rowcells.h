@@ -149,10 +149,17 @@ struct BlockText {
 
 using TextPlaces = std::vector<std::pair<qsizetype, qsizetype>>;
 
-// A block of a row's cell from the recipe and the row's texts (their places in its markup), with
-// the formats given (the recipe's, or copies of them).
-bool BuildBlock(const BlockRecipe& recipe, const std::vector<QTextCharFormat>& formats,
-                const QString& row, const TextPlaces& texts, BlockText& out);
+// A block of a row's cell from the recipe and the row's texts (their places in its markup).
+bool BuildBlock(const BlockRecipe& recipe, const QString& row, const TextPlaces& texts,
+                BlockText& out);
+
+// A shape (of a block's lines, a cell's, a row's) is a 64-bit FNV-1a hash: it starts from
+// kShapeBasis, and each value is folded into it.
+inline constexpr uint64_t kShapeBasis = 1469598103934665603ull;
+void Fold(uint64_t& hash, uint64_t value);
+
+// Whether a text has a digit in it: a word that has is a figure or a coordinate.
+bool HasDigit(QStringView text);
 
 // A line as laid out: what it needs of its room, its height as the table's layout stacks it.
 struct BlockLines {
@@ -194,9 +201,20 @@ inline bool Narrower(const CellFact& fact, double width) {
   return !fact.opaque && fact.natural > width + 1e-3;
 }
 
-// Lays out blocks of cells, as the table's layout does, on one thread: each thread its own, with
-// copies of the recipes' formats of its own (Qt's formats and fonts keep what they work out, and
-// are not to be shared by threads at work), kept by the recipe's id.
+// Whether a cell at `width` of its columns has other lines than as written: it is narrower than
+// them, and wraps (as written, or given white-space: normal).
+inline bool LinesChangeAt(const CellFact& fact, double width) {
+  return Narrower(fact, width) && !(fact.nowrap && !fact.wrappable);
+}
+
+// Whether a cell that never wraps is given white-space: normal at `width` of its columns: it is
+// narrower than its lines, and wraps so.
+inline bool WrappedAt(const CellFact& fact, double width) {
+  return fact.nowrap && fact.wrappable && Narrower(fact, width);
+}
+
+// Lays out blocks of cells, as the table's layout does, keeping by the recipe's id what it works
+// out of each recipe (its fonts, the lines and words of the texts met last, its letters).
 class CellLayout {
  public:
   CellLayout();
@@ -204,9 +222,6 @@ class CellLayout {
   CellLayout(const CellLayout&) = delete;
   CellLayout& operator=(const CellLayout&) = delete;
 
-  // The block of a row's cell, with this layout's copies of the recipe's formats.
-  bool Build(const BlockRecipe& recipe, const QString& row, const TextPlaces& texts,
-             BlockText& out);
   // The block's lines in a cell whose columns are `width` wide together (kOpen: as wide as its
   // lines).
   BlockLines Lines(const BlockRecipe& recipe, const BlockText& text, double width);

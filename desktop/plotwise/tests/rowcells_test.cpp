@@ -155,7 +155,7 @@ class RowCellsTest : public QObject {
             const QTextBlock qtBlock = it.currentBlock();
             ++it;
             BlockText made;
-            QVERIFY(cells.Build(block, row, scanned.texts, made));
+            QVERIFY(BuildBlock(block, row, scanned.texts, made));
             const QString where = QStringLiteral("row %1, column %2%3")
                                       .arg(r)
                                       .arg(cell.column)
@@ -205,7 +205,7 @@ class RowCellsTest : public QObject {
       texts.resize(blocks.size());
       std::vector<const BlockText*> built;
       for (size_t b = 0; b < blocks.size(); ++b) {
-        QVERIFY(cells.Build(*blocks[b], row, scanned.texts, texts[b]));
+        QVERIFY(BuildBlock(*blocks[b], row, scanned.texts, texts[b]));
         built.push_back(&texts[b]);
       }
       CellLayout together;
