@@ -272,6 +272,13 @@ const bench::RouteShape kLongBeaconRoute{
     QStringLiteral("BLG"),
     QStringLiteral("Bologoye Vyshny Volochyok Udomlya Valdai")};
 
+// A paper of that size with margins of `margins` mm all round.
+QPageLayout Paper(QPageSize::PageSizeId size, double margins,
+                  QPageLayout::Orientation orientation = QPageLayout::Portrait) {
+  return QPageLayout(QPageSize(size), orientation, QMarginsF(margins, margins, margins, margins),
+                     QPageLayout::Millimeter);
+}
+
 // The filled and paginated report of a long route, or nothing after telling the benchmark why.
 std::unique_ptr<plotwise::PagedReport> PaginatedReport(benchmark::State& state,
                                                        const bench::LongRouteDatabase& database) {
@@ -399,8 +406,7 @@ void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportK
   bench::TempFolder folder;
   const QString path = QString::fromStdString(folder.File(
       kind == plotwise::ReportPreview::ExportKind::kHtml ? "report.html" : "report.xml"));
-  const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                       QPageLayout::Millimeter);
+  const QPageLayout a5 = Paper(QPageSize::A5, 15);
   const double open = StatusMegabytes("VmRSS");
   const bool reset = ResetPeak();
   double processor = 0;
@@ -466,23 +472,16 @@ int main(int argc, char** argv) {
                                kLongBeaconRoute, kBeaconNamed, a4)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
+  const QPageLayout a5 = Paper(QPageSize::A5, 15);
   benchmark::RegisterBenchmark("RouteReportRealRouteA5", RouteReportPreview, kRealRoute,
-                               TemplateEdit{},
-                               QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
-                                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter))
+                               TemplateEdit{}, a5)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   // The papers users pick, and the edits that take the widths to every level.
-  const auto paper = [](QPageSize::PageSizeId size, QPageLayout::Orientation orientation,
-                        double margins) {
-    return QPageLayout(QPageSize(size), orientation, QMarginsF(margins, margins, margins, margins),
-                       QPageLayout::Millimeter);
-  };
-  const QPageLayout a5 = paper(QPageSize::A5, QPageLayout::Portrait, 15);
-  const QPageLayout letter = paper(QPageSize::Letter, QPageLayout::Portrait, 15);
-  const QPageLayout landscape = paper(QPageSize::A4, QPageLayout::Landscape, 15);
-  const QPageLayout wideMargins = paper(QPageSize::A4, QPageLayout::Portrait, 30);
-  const QPageLayout a3 = paper(QPageSize::A3, QPageLayout::Portrait, 15);
+  const QPageLayout letter = Paper(QPageSize::Letter, 15);
+  const QPageLayout landscape = Paper(QPageSize::A4, 15, QPageLayout::Landscape);
+  const QPageLayout wideMargins = Paper(QPageSize::A4, 30);
+  const QPageLayout a3 = Paper(QPageSize::A3, 15);
   static const bench::TempFolder pictures;
   static const TemplateEdit kPictureColumn = PictureColumn(pictures);
   const struct {

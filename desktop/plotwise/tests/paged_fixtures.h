@@ -80,6 +80,16 @@ inline ReportParts Parts(int rows, const std::set<int>& longNames) {
 // Changes of a template: each text replaced by another.
 using TemplateChanges = QList<std::pair<QString, QString>>;
 
+// The body font at 9 pt instead of the shipped template's 7.
+inline const TemplateChanges kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
+
+// A paper of that size with margins of `margins` mm all round.
+inline QPageLayout Paper(QPageSize::PageSizeId size, double margins,
+                         QPageLayout::Orientation orientation = QPageLayout::Portrait) {
+  return QPageLayout(QPageSize(size), orientation, QMarginsF(margins, margins, margins, margins),
+                     QPageLayout::Millimeter);
+}
+
 // The shipped route report's template, changed by the replacements (each of text by text).
 inline QString ShippedTemplate(const TemplateChanges& changes = {}) {
   QFile file(QStringLiteral(PLOTWISE_REPORT_TEMPLATE));

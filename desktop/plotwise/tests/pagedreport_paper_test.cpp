@@ -26,6 +26,8 @@ using namespace plotwise;
 using plotwise::testing::CalculatedRouteParts;
 using plotwise::testing::CheckPages;
 using plotwise::testing::FiguresWhole;
+using plotwise::testing::kNinePoint;
+using plotwise::testing::Paper;
 using plotwise::testing::PointRow;
 using plotwise::testing::PreviewWarning;
 using plotwise::testing::RouteBeacons;
@@ -51,23 +53,15 @@ const TemplateChanges kBeaconNamed = {
 const TemplateChanges kBeaconNamedByClass = {
     {"<td>{{FRDB1.ID_1}}</td>",
      "<td class=\"{{FRDB1.Cls}}\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
-// The body font at 9 pt instead of 7.
-const TemplateChanges kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
-
-QPageLayout Paper(QPageSize::PageSizeId size, QPageLayout::Orientation orientation,
-                  double margins) {
-  return QPageLayout(QPageSize(size), orientation, QMarginsF(margins, margins, margins, margins),
-                     QPageLayout::Millimeter);
-}
 
 // The papers: A4, A5, Letter, A4 landscape, A4 with 30 mm margins.
 void AddPapers() {
   QTest::addColumn<QPageLayout>("paper");
-  QTest::newRow("A4") << Paper(QPageSize::A4, QPageLayout::Portrait, 15);
-  QTest::newRow("A5") << Paper(QPageSize::A5, QPageLayout::Portrait, 15);
-  QTest::newRow("Letter") << Paper(QPageSize::Letter, QPageLayout::Portrait, 15);
-  QTest::newRow("A4 landscape") << Paper(QPageSize::A4, QPageLayout::Landscape, 15);
-  QTest::newRow("A4, 30 mm margins") << Paper(QPageSize::A4, QPageLayout::Portrait, 30);
+  QTest::newRow("A4") << Paper(QPageSize::A4, 15);
+  QTest::newRow("A5") << Paper(QPageSize::A5, 15);
+  QTest::newRow("Letter") << Paper(QPageSize::Letter, 15);
+  QTest::newRow("A4 landscape") << Paper(QPageSize::A4, 15, QPageLayout::Landscape);
+  QTest::newRow("A4, 30 mm margins") << Paper(QPageSize::A4, 30);
 }
 
 }  // namespace
@@ -193,7 +187,7 @@ class PagedReportPaperTest : public QObject {
   void aPageTooNarrowForTheColumnsIsSaid_data() {
     QTest::addColumn<QPageLayout>("paper");
     QTest::addColumn<int>("columns");
-    QTest::newRow("A4 landscape") << Paper(QPageSize::A4, QPageLayout::Landscape, 15)
+    QTest::newRow("A4 landscape") << Paper(QPageSize::A4, 15, QPageLayout::Landscape)
                                   << static_cast<int>(PagedReport::Columns::kWhole);
     QTest::newRow("a page 100 mm wide")
         << QPageLayout(QPageSize(QSizeF(100, 297), QPageSize::Millimeter), QPageLayout::Portrait,

@@ -30,21 +30,15 @@
 using namespace plotwise;
 using plotwise::testing::CalculatedRouteParts;
 using plotwise::testing::CheckPages;
+using plotwise::testing::kNinePoint;
 using plotwise::testing::NumberedTable;
+using plotwise::testing::Paper;
 using plotwise::testing::PreviewWarning;
 using plotwise::testing::RouteBeacons;
 using plotwise::testing::TemplateChanges;
 using plotwise::testing::ZigzagRoute;
 
 namespace {
-
-const TemplateChanges kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
-
-QPageLayout Paper(QPageSize::PageSizeId size, double margins,
-                  QPageLayout::Orientation orientation = QPageLayout::Portrait) {
-  return QPageLayout(QPageSize(size), orientation, QMarginsF(margins, margins, margins, margins),
-                     QPageLayout::Millimeter);
-}
 
 // A route without correction beacons: no leg has one.
 const RouteBeacons kNoBeacons{1 << 30, -1, QStringLiteral("BLG"), {}};
