@@ -129,18 +129,22 @@ class NavcomplexNvu : public testbed::ModuleTest {
     SetToken(72, 37.0 * 281474976710656.0 / 360.0);
     SetToken(73, 10000.0);
   }
-  // Loaded afresh with the control panels, the track setters and the data-entry panel open, the
-  // selector at `selector`, automatic entry off: leg 1 entered long ago, its end 10.2 km ahead and
-  // warned, leg 2 on standby; leg 2 has no start or beacon of its own (its entry leaves the
-  // working set alone) and 10 km anticipation, and the route's leg 3 100 km at 45 degrees. The
-  // sets change over onto leg 2 (set 2 works), the leg number advances, and set 1 on standby still
-  // holds leg 1.
-  void ChangedOntoLegTwo(int selector) {
-    EXPECT_TRUE(Unload(kModule));
-    EXPECT_TRUE(Load(kModule));
+  // The module loaded afresh, with the control panels, the track setters and the data-entry panel
+  // open.
+  void ReloadedWithPanels() {
+    ASSERT_TRUE(Unload(kModule));
+    ASSERT_TRUE(Load(kModule));
     for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
-      EXPECT_TRUE(OpenGauge(gauge));
+      ASSERT_TRUE(OpenGauge(gauge));
     }
+  }
+  // Loaded afresh with the panels open, the selector at `selector`, automatic entry off: leg 1
+  // entered long ago, its end 10.2 km ahead and warned, leg 2 on standby; leg 2 has no start or
+  // beacon of its own (its entry leaves the working set alone) and 10 km anticipation, and the
+  // route's leg 3 100 km at 45 degrees. The sets change over onto leg 2 (set 2 works), the leg
+  // number advances, and set 1 on standby still holds leg 1.
+  void ChangedOntoLegTwo(int selector) {
+    ReloadedWithPanels();
     PowerUpWithPresetTwo();
     Set("SORB_nvu_v51_per_left", selector);
     Set("SORB_c_num", 1);
@@ -677,11 +681,7 @@ class NavcomplexNvuWord : public NavcomplexNvu {
   // change over at leg 1's change point, and leg 3 comes into the standby set (set 1) by
   // automatic entry or by "NVU data enter".
   void OnLegEntered(int leg, bool automatic) {
-    ASSERT_TRUE(Unload(kModule));
-    ASSERT_TRUE(Load(kModule));
-    for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
-      ASSERT_TRUE(OpenGauge(gauge));
-    }
+    ASSERT_NO_FATAL_FAILURE(ReloadedWithPanels());
     PowerUp();
     SetFlight("fresh.flt");  // none saved: nothing restored at the seventh tick
     WriteFile("gauges\\Vk730m_cfg\\nvu_dat_1.dat", WordRoute());
@@ -746,6 +746,20 @@ class NavcomplexNvuWord : public NavcomplexNvu {
     EXPECT_GT(WorkingS(), -10000.0) << where.line;
     EXPECT_NEAR(StandbyTrack(), kTracks[leg + 1] + kCorrection, 1e-9) << where.line;
   }
+  // An entry given as the word: "NVU data enter", or automatic entry switched on (when it is on,
+  // off first, the change of `leg` still waiting a second later).
+  void EntryWord(bool enter, bool automatic, int leg) {
+    if (enter) {
+      Press(kEnter);
+      return;
+    }
+    if (automatic) {
+      Press(kAutoEntry);
+      Pass(18);
+      StillWaiting(leg);
+    }
+    Press(kAutoEntry);
+  }
   // The manual set change from the preset at 2: down to 0 (the change armed), on to -1, where
   // the change is asked for at the first tick (and served at the next), and straight back to 2.
   void PresetWord() {
@@ -797,16 +811,7 @@ TEST_F(NavcomplexNvuWord, EveryWordEndsTheWaitOfALegEnteredAndCorrectedByHand) {
           break;
         case Word::kEnter:
         case Word::kAutomaticEntry:
-          if (w.word == Word::kEnter) {
-            Press(kEnter);
-          } else {
-            if (w.automatic) {
-              Press(kAutoEntry);
-              Pass(18);
-              StillWaiting(leg);
-            }
-            Press(kAutoEntry);
-          }
+          EntryWord(w.word == Word::kEnter, w.automatic, leg);
           // The entry at the next tick, the change asked for at the one after.
           for (int tick = 1; tick <= 2; ++tick) {
             Pass(1);
@@ -866,11 +871,7 @@ TEST_F(NavcomplexNvuWord, WithoutAReadSinceLoadingOnlyThePresetEndsTheWait) {
     const std::string flight = "word" + std::to_string(&w - words) + ".flt";
     SetFlight(flight);
     SaveFlight(flight);
-    ASSERT_TRUE(Unload(kModule));
-    ASSERT_TRUE(Load(kModule));
-    for (const char* gauge : {"VirtNav", "NVU_V140_Pult", "NVU_V51_Pult"}) {
-      ASSERT_TRUE(OpenGauge(gauge));
-    }
+    ASSERT_NO_FATAL_FAILURE(ReloadedWithPanels());
     PowerUp();
     Pass(7 + 18 + 2);  // the state restored at the seventh tick, then a second's hold
     ASSERT_EQ(P("PanelStateLoadDone"), 1.0);
@@ -878,15 +879,7 @@ TEST_F(NavcomplexNvuWord, WithoutAReadSinceLoadingOnlyThePresetEndsTheWait) {
     EXPECT_EQ(P("SORB_c_virt_avto"), w.automatic ? 1.0 : 0.0);
     StillWaiting(2);
     if (w.word != Word::kNone) {
-      if (w.word == Word::kEnter) {
-        Press(kEnter);
-      } else {
-        if (w.automatic) {
-          Press(kAutoEntry);
-          Pass(18);
-        }
-        Press(kAutoEntry);
-      }
+      EntryWord(w.word == Word::kEnter, w.automatic, 2);
       Pass(100);
       StillWaiting(2);
       EXPECT_EQ(P("NvuStandbyOffsetS"), -40000.0);
