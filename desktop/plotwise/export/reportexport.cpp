@@ -965,13 +965,23 @@ class JpegPageFiles {
 PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, const QString& path,
                             const PagedReport::Progress& progress,
                             const ReplaceQuestion& mayReplace, QString* error) {
+  // Every page laid out first, so that the count the files are named by is final; a page's
+  // layout costs about a third of its image, and the progress counts it so.
+  constexpr int kImageSteps = 3;
+  const auto told = [&](int done, int total) { return !progress || progress(done, total); };
+  if (!report.CheckPages([&](int done, int total) {
+        return told(done, (1 + kImageSteps) * total + 1);
+      })) {
+    return PagesWritten::kCancelled;
+  }
   const int pages = report.PageCount();
+  const int total = (1 + kImageSteps) * pages + 1;
   JpegPageFiles files(path, mayReplace);
   if (const PagesWritten begun = files.Begin(pages, error); begun != PagesWritten::kAll) {
     return begun;
   }
   for (int page = 1; page <= pages; ++page) {
-    if (progress && !progress(page - 1, pages + 1)) return PagesWritten::kCancelled;
+    if (!told(pages + kImageSteps * (page - 1), total)) return PagesWritten::kCancelled;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -981,7 +991,7 @@ PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, cons
     }
     if (!files.Add(page, MarkedPage(bytes, path, page), error)) return PagesWritten::kFailed;
   }
-  if (progress && !progress(pages, pages + 1)) return PagesWritten::kCancelled;
+  if (!told(total - 1, total)) return PagesWritten::kCancelled;
   return files.Finish(error);
 }
 

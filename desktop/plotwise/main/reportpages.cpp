@@ -114,7 +114,21 @@ const QImage& ReportPages::Sheet(int page) {
     painter.translate(paint.left() * pixelsPerPoint, paint.top() * pixelsPerPoint);
     // Document units are 1/96 inch: at zoom 1 one unit is one screen pixel.
     painter.scale(zoom_, zoom_);
+    const int version = report_.PagesVersion();
     report_.DrawPage(&painter, page);
+    if (report_.PagesVersion() != version) {
+      // Qt laid this page out otherwise than planned: the pages after it are others now, and
+      // so may be their count.
+      sheets_.remove_if([page](const auto& sheet) { return sheet.first > page; });
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            UpdateScrollBars();
+            viewport()->update();
+            emit currentPageChanged();
+          },
+          Qt::QueuedConnection);
+    }
   }
   sheets_.emplace_front(page, std::move(image));
   if (sheets_.size() > kKeptSheets) sheets_.pop_back();

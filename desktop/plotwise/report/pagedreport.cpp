@@ -312,6 +312,10 @@ struct PagedReport::Pagination {
   // The forms of the rows as Qt read their probes; each row's form (-1: read whole by Qt), its
   // texts in its markup, the table rows it makes and its cells as measured.
   std::vector<RowRecipe> forms;
+  // Of a form that Qt reads otherwise as the first row under the header (a style such as
+  // "thead + tr td" sets it apart), that reading: a row can stand there, on any page, and its
+  // cells there need their room too. Empty (no cells) where the form reads alike there.
+  std::vector<RowRecipe> firstForms;
   std::vector<int> formOf;
   std::vector<std::vector<std::pair<qsizetype, qsizetype>>> texts;
   std::vector<int> tableRows;
@@ -326,6 +330,8 @@ struct PagedReport::Pagination {
   // Where the rows start on the first page and on later pages, and what the table has below the
   // top of the row after its last (its bottom border and what is around it).
   double firstTop = 0, laterTop = 0, below = 0;
+  // What the first row under the header takes beyond its height after another row.
+  double firstExtra = 0;
 };
 
 namespace {
@@ -356,6 +362,34 @@ ColumnNeeds NoNeeds(int columns) {
 
 // A row's cells measured from its recipe: each cell's facts, its needs into `needs` (the header's
 // as captions). False when the row's texts do not make its blocks.
+// Whether two readings of a form make the same cells: the same blocks, formats and paddings.
+bool ReadAlike(const RowRecipe& a, const RowRecipe& b) {
+  const auto sameBlocks = [](const std::vector<BlockRecipe>& x, const std::vector<BlockRecipe>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      const BlockRecipe& one = x[k];
+      const BlockRecipe& other = y[k];
+      if (one.formats != other.formats || one.charFormat != other.charFormat ||
+          one.blockFormat != other.blockFormat || one.nowrap != other.nowrap ||
+          one.ownDocument != other.ownDocument || one.around != other.around ||
+          one.padding != other.padding || one.pieces.size() != other.pieces.size()) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (a.cells.size() != b.cells.size()) return false;
+  for (size_t c = 0; c < a.cells.size(); ++c) {
+    const CellRecipe& one = a.cells[c];
+    const CellRecipe& other = b.cells[c];
+    if (one.column != other.column || one.span != other.span ||
+        one.verticalPadding != other.verticalPadding || !sameBlocks(one.written, other.written)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces& texts,
                   CellLayout& cells, bool caption, std::vector<CellFact>* facts,
                   ColumnNeeds& needs) {
@@ -686,24 +720,28 @@ bool PagedReport::ScanRows(Pagination& p) {
   }
   const bool many = distinct.size() > kProbedForms;
   p.forms.assign(distinct.size(), {});
+  p.firstForms.assign(distinct.size(), {});
   std::vector<bool> usable(distinct.size(), false);
   p.total += static_cast<int>(distinct.size()) / kProbesPerStep;
   for (size_t f = 0; f < distinct.size(); ++f) {
     if ((f + 1) % kProbesPerStep == 0 && !p.Step()) return false;
     if (many && uses[f] < 2) continue;
+    // The probe is read where most rows stand, after another row (the probe once more before
+    // it): a style may set the first row under the header apart, as "thead + tr td" does, or
+    // every row after another, as "tr + tr td" does.
     const QString probe = ProbeMarkup(distinct[f]);
     const int texts = static_cast<int>(distinct[f].count(kSlot));
-    const auto document = Measuring(continuation_ + probe, false);
+    const auto document = Measuring(continuation_ + probe + probe, false);
     QTextTable* table = TableOf(*document, 0);
     const int made = formRows[f];
-    if (table == nullptr || table->rows() != p.headerRows + made || table->columns() > p.columns) {
+    const int at = p.headerRows + made;
+    if (table == nullptr || table->rows() != at + made || table->columns() > p.columns) {
       p.whole = true;  // the rows are not rows of the head's table as counted
       return true;
     }
     LayOutOpen(*document, table);
     RowRecipe& recipe = p.forms[f];
-    if (!ReadRecipe(*document, table, p.headerRows, made, OpenWidth(table->columns()), texts,
-                    recipe)) {
+    if (!ReadRecipe(*document, table, at, made, OpenWidth(table->columns()), texts, recipe)) {
       continue;
     }
     recipe.columns = p.columns;
@@ -711,12 +749,22 @@ bool PagedReport::ScanRows(Pagination& p) {
                     [](const CellRecipe& cell) { return cell.opaque; })) {
       continue;
     }
-    const auto wrapped =
-        Measuring(continuation_ + WithCellsWrapping(probe, -1, AllPlaces(recipe)), false);
+    RowRecipe first;
+    if (!ReadRecipe(*document, table, p.headerRows, made, OpenWidth(table->columns()), texts,
+                    first) ||
+        first.cells.size() != recipe.cells.size()) {
+      continue;
+    }
+    first.columns = p.columns;
+    const bool firstApart = !ReadAlike(first, recipe);
+    const QString wrappedProbe = WithCellsWrapping(probe, -1, AllPlaces(recipe));
+    const auto wrapped = Measuring(continuation_ + wrappedProbe + wrappedProbe, false);
     if (QTextTable* wrappedTable = TableOf(*wrapped, 0);
         wrappedTable != nullptr && wrappedTable->rows() == table->rows()) {
-      ReadWrapped(wrappedTable, p.headerRows, texts, recipe);
+      ReadWrapped(wrappedTable, at, texts, recipe);
+      if (firstApart) ReadWrapped(wrappedTable, p.headerRows, texts, first);
     }
+    if (firstApart) p.firstForms[f] = std::move(first);
     usable[f] = true;
   }
   for (int row = 0; row < rows; ++row) {
@@ -738,6 +786,7 @@ bool PagedReport::MeasureRows(Pagination& p) {
       batches,
       [&](int k, CellLayout& cells) {
         std::vector<int> own;
+        std::vector<CellFact> firstFacts;
         for (int row = k * kBatchRows; row < std::min(rows, (k + 1) * kBatchRows); ++row) {
           const int form = p.formOf[static_cast<size_t>(row)];
           if (form < 0 || !MeasureCells(p.forms[static_cast<size_t>(form)], parts_.rows.at(row),
@@ -745,7 +794,23 @@ bool PagedReport::MeasureRows(Pagination& p) {
                                         &p.facts[static_cast<size_t>(row)], p.needs)) {
             p.facts[static_cast<size_t>(row)].clear();
             own.push_back(row);
+            continue;
           }
+          // Where it reads otherwise as the first row under the header, its cells there too: the
+          // widest of its lines, words and figures in either place are the cell's.
+          const RowRecipe& first = p.firstForms[static_cast<size_t>(form)];
+          std::vector<CellFact>& facts = p.facts[static_cast<size_t>(row)];
+          if (!first.cells.empty() &&
+              MeasureCells(first, parts_.rows.at(row), p.texts[static_cast<size_t>(row)], cells,
+                           false, &firstFacts, p.needs) &&
+              firstFacts.size() == facts.size()) {
+            for (size_t c = 0; c < facts.size(); ++c) {
+              facts[c].natural = std::max(facts[c].natural, firstFacts[c].natural);
+              facts[c].words = std::max(facts[c].words, firstFacts[c].words);
+              facts[c].figures = std::max(facts[c].figures, firstFacts[c].figures);
+            }
+          }
+          firstFacts.clear();
         }
         if (!own.empty() && !MeasureOwnRows(p, own, cells)) p.whole = true;
       },
@@ -754,9 +819,12 @@ bool PagedReport::MeasureRows(Pagination& p) {
 
 std::vector<std::unique_ptr<RowRecipe>> PagedReport::OwnRecipes(
     const Pagination& p, const std::vector<int>& rows) const {
+  // The rows after the first of them once more, each read where most rows stand: after another
+  // row.
   std::vector<std::unique_ptr<RowRecipe>> recipes;
-  QString html = continuation_;
-  int expected = p.headerRows;
+  const int leadIn = p.tableRows[static_cast<size_t>(rows.front())];
+  QString html = continuation_ + parts_.rows.at(rows.front());
+  int expected = p.headerRows + leadIn;
   for (const int row : rows) {
     html += parts_.rows.at(row);
     expected += p.tableRows[static_cast<size_t>(row)];
@@ -766,21 +834,23 @@ std::vector<std::unique_ptr<RowRecipe>> PagedReport::OwnRecipes(
   if (table == nullptr || table->rows() != expected) return recipes;
   LayOutOpen(*document, table);
   const double open = OpenWidth(table->columns());
-  int at = p.headerRows;
+  int at = p.headerRows + leadIn;
   QString wrappedHtml = continuation_;
   for (const int row : rows) {
     auto recipe = std::make_unique<RowRecipe>();
     const int made = p.tableRows[static_cast<size_t>(row)];
     if (!ReadRecipe(*document, table, at, made, open, 0, *recipe)) return {};
     recipe->columns = p.columns;
-    wrappedHtml += WithCellsWrapping(parts_.rows.at(row), -1, AllPlaces(*recipe));
+    const QString wrappedRow = WithCellsWrapping(parts_.rows.at(row), -1, AllPlaces(*recipe));
+    if (recipes.empty()) wrappedHtml += wrappedRow;
+    wrappedHtml += wrappedRow;
     recipes.push_back(std::move(recipe));
     at += made;
   }
   const auto wrapped = Measuring(wrappedHtml, false);
   QTextTable* wrappedTable = TableOf(*wrapped, 0);
   if (wrappedTable != nullptr && wrappedTable->rows() == expected) {
-    at = p.headerRows;
+    at = p.headerRows + leadIn;
     for (size_t i = 0; i < rows.size(); ++i) {
       ReadWrapped(wrappedTable, at, 0, *recipes[i]);
       at += p.tableRows[static_cast<size_t>(rows[i])];
@@ -1025,10 +1095,13 @@ bool PagedReport::LayOutRows(Pagination& p) {
 
 bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
                               std::vector<double>& wider, std::set<int>& wanting) const {
-  // The continuation, the rows, and the last row once more (the row after it tells where it
-  // ends), as drawn at the widths.
-  QString html = drawnContinuation_;
-  int expected = p.headerRows;
+  // The continuation, the first row once more before the rows (so that each row is measured
+  // where most rows stand, after another row: a style may set the first row under the header
+  // apart, as "thead + tr td" does), the rows, and the last row once more (the row after it
+  // tells where it ends), as drawn at the widths.
+  QString html = drawnContinuation_ + DrawnRow(rows.front());
+  const int leadIn = p.tableRows[static_cast<size_t>(rows.front())];
+  int expected = p.headerRows + leadIn;
   for (const int row : rows) {
     html += DrawnRow(row);
     expected += p.tableRows[static_cast<size_t>(row)];
@@ -1042,7 +1115,7 @@ bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellL
   LayOut(*document, PageSize().width());
   RowTops tops(*document, table);
   BlockText text;
-  int at = p.headerRows;
+  int at = p.headerRows + leadIn;
   double top = tops.Top(at);
   for (const int row : rows) {
     const int made = p.tableRows[static_cast<size_t>(row)];
@@ -1113,26 +1186,30 @@ bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellL
 }
 
 bool PagedReport::MeasureHeads(Pagination& p) {
-  // The pages' heads at the widths: the continuation with the first row twice (where the rows
-  // start on a later page, and what the table has below the row after its last), and the head
-  // with the first row on page 1 as the pages lay it out (where the rows start there, below the
-  // head lying on it). The table's width as the page lays it out: past the page, it is cut.
+  // The pages' heads at the widths: the continuation with the first row three times (where the
+  // rows start on a later page; what the first row under the header takes beyond its height
+  // after another row; and what the table has below the row after its last), and the head with
+  // the first row on page 1 as the pages lay it out (where the rows start there, below the head
+  // lying on it). The table's width as the page lays it out: past the page, it is cut.
   const QString first = DrawnRow(0);
   const int made = p.tableRows[0];
   {
-    const auto document = Measuring(drawnContinuation_ + first + first, false);
+    const auto document = Measuring(drawnContinuation_ + first + first + first, false);
     WithWidths(*document, 0, widths_);
     LayOut(*document, PageSize().width());
     QTextTable* table = TableOf(*document, 0);
-    if (table == nullptr || table->rows() != p.headerRows + 2 * made) {
+    if (table == nullptr || table->rows() != p.headerRows + 3 * made) {
       p.whole = true;
       return true;
     }
     RowTops tops(*document, table);
     p.laterTop = tops.Top(p.headerRows);
     const double second = tops.Top(p.headerRows + made);
+    const double third = tops.Top(p.headerRows + 2 * made);
+    const double after = third - second;  // the row's height after another row
+    p.firstExtra = (second - p.laterTop) - after;
     const QRectF frame = document->documentLayout()->frameBoundingRect(table);
-    p.below = frame.bottom() - (second + (second - p.laterTop));
+    p.below = frame.bottom() - (third + after);
     if (frame.width() > PageSize().width() + 0.01) columns_ = Columns::kCut;
   }
   {
@@ -1148,28 +1225,47 @@ bool PagedReport::MeasureHeads(Pagination& p) {
 }
 
 bool PagedReport::PlanPages(Pagination& p) {
-  const int rows = p.rows;
+  // What the plan goes by is kept: a page Qt lays out otherwise is planned again from it.
+  pitch_ = std::move(p.pitch);
+  tableRows_ = p.tableRows;
+  headerRows_ = p.headerRows;
+  firstExtra_ = p.firstExtra;
+  firstTop_ = p.firstTop;
+  laterTop_ = p.laterTop;
+  below_ = p.below;
+  int reported = 0;
+  if (!PlanFrom(0, true, [&](int row) {
+        for (; reported + kPlannedRowsPerStep <= row; reported += kPlannedRowsPerStep) {
+          if (!p.Step()) return false;
+        }
+        return true;
+      })) {
+    return false;
+  }
+  return p.Step();
+}
+
+bool PagedReport::PlanFrom(int row, bool head, const std::function<bool(int)>& told) {
+  const int rows = static_cast<int>(pitch_.size());
   const double height = PageSize().height();
-  // Rows [row, end) fit on a page whose rows start at top when the table, with what it has below
-  // its last row, ends within the page.
-  const auto fill = [&](int row, double top) {
-    double bottom = top;
-    int end = row;
-    while (end < rows && bottom + p.pitch[static_cast<size_t>(end)] + p.below <= height + 0.01) {
-      bottom += p.pitch[static_cast<size_t>(end)];
+  // Rows [from, end) fit on a page whose rows start at top when the table, with what it has below
+  // its last row, ends within the page; the first row under the header takes firstExtra_ more
+  // or less than after another row.
+  const auto fill = [&](int from, double top) {
+    double bottom = top + firstExtra_;
+    int end = from;
+    while (end < rows && bottom + pitch_[static_cast<size_t>(end)] + below_ <= height + 0.01) {
+      bottom += pitch_[static_cast<size_t>(end)];
       ++end;
     }
     return end;
   };
-  int row = 0;
-  bool head = true;  // the next page opens with the head
-  int reported = 0;
   while (row < rows) {
-    int end = fill(row, head ? p.firstTop : p.laterTop);
+    int end = fill(row, head ? firstTop_ : laterTop_);
     if (end == row && head) {
       // No row fits below the head: the head alone on its page(s), the table from the next on,
       // so that its header rows never stand alone at a page's foot.
-      const PageDocument page{0, 0, false, true, true};
+      const PageDocument page{0, 0, false, true, true, true};
       AddPage(page, LaidOutPage(page)->pageCount());
       head = false;
       continue;
@@ -1177,23 +1273,20 @@ bool PagedReport::PlanPages(Pagination& p) {
     if (end == row) {
       // A row taller than a page: on pages of its own, as the layout breaks it.
       end = row + 1;
-      const PageDocument page{row, end, end == rows, head, false};
+      const PageDocument page{row, end, end == rows, head, false, true};
       AddPage(page, LaidOutPage(page)->pageCount());
     } else if (end == rows) {
       // The last rows, with the tail after them on as many pages as it takes.
-      const PageDocument page{row, end, true, head, false};
+      const PageDocument page{row, end, true, head, false, true};
       AddPage(page, LaidOutPage(page)->pageCount());
     } else {
       AddPage({row, end, false, head, false}, 1);
     }
     head = false;
     row = end;
-    while (reported + kPlannedRowsPerStep <= row) {
-      reported += kPlannedRowsPerStep;
-      if (!p.Step()) return false;
-    }
+    if (told && !told(row)) return false;
   }
-  return p.Step();
+  return true;
 }
 
 void PagedReport::AddPage(const PageDocument& page, int pages) {
@@ -1237,9 +1330,79 @@ QTextDocument& PagedReport::DocumentOf(int index) {
       return *cache_.front().second;
     }
   }
-  cache_.emplace_front(index, LaidOutPage(documents_[static_cast<size_t>(index)]));
+  auto document = CheckedPage(index);
+  cache_.emplace_front(index, std::move(document));
   if (cache_.size() > kCachedDocuments) cache_.pop_back();
   return *cache_.front().second;
+}
+
+std::unique_ptr<QTextDocument> PagedReport::CheckedPage(int index) {
+  PageDocument& page = documents_[static_cast<size_t>(index)];
+  auto document = LaidOutPage(page);
+  if (page.checked) return document;
+  page.checked = true;
+  const auto firstPage =
+      std::find_if(plan_.begin(), plan_.end(), [&](const PlannedPage& p) { return p.document == index; });
+  const auto planned = std::count_if(plan_.begin(), plan_.end(),
+                                     [&](const PlannedPage& p) { return p.document == index; });
+  if (document->pageCount() == planned) return document;
+  // Qt lays the page out on more pages than its rows' heights planned (a row taller where it
+  // stands than measured): the page keeps the rows Qt lays out on its first page, and the pages
+  // after it follow from the next row. A page with one row, the head alone and the last rows
+  // with the tail keep the pages Qt lays them out on.
+  if (!page.alone && !page.last && page.endRow - page.firstRow > 1) {
+    int keep = RowsOnFirstPage(*document, page);
+    if (keep == 0 && page.head) {
+      // Not even one row below the head: the head stands alone, the table from the next page on.
+      page.alone = true;
+      page.endRow = page.firstRow;
+      document = LaidOutPage(page);
+    } else {
+      for (keep = std::clamp(keep, 1, page.endRow - page.firstRow);; --keep) {
+        page.endRow = page.firstRow + keep;
+        document = LaidOutPage(page);
+        if (document->pageCount() == 1 || keep == 1) break;
+      }
+    }
+  }
+  // The plan from this page on made again: its pages as Qt lays them out, then the rest.
+  const int from = static_cast<int>(firstPage - plan_.begin());
+  plan_.resize(static_cast<size_t>(from));
+  documents_.resize(static_cast<size_t>(index) + 1);
+  cache_.remove_if([&](const auto& cached) { return cached.first >= index; });
+  for (int k = 1; k <= document->pageCount(); ++k) plan_.push_back({index, k});
+  const PageDocument made = page;
+  if (!made.last) PlanFrom(made.alone ? made.firstRow : made.endRow, false, {});
+  ++pagesVersion_;
+  return document;
+}
+
+int PagedReport::RowsOnFirstPage(QTextDocument& document, const PageDocument& page) const {
+  // Qt's layout moves a row that would cross a page's foot to the next page whole: the rows on
+  // the first page are those that start on it.
+  QTextTable* table = TableOf(document, page.head ? headTable_ : 0);
+  if (table == nullptr) return 0;
+  const double height = document.pageSize().height();
+  RowTops tops(document, table);
+  int at = headerRows_;
+  int rows = 0;
+  for (int row = page.firstRow; row < page.endRow; ++row) {
+    if (at >= table->rows() || tops.Top(at) >= height - 0.01) break;
+    at += tableRows_[static_cast<size_t>(row)];
+    ++rows;
+  }
+  return rows;
+}
+
+bool PagedReport::CheckPages(const Progress& progress) {
+  for (size_t index = 0; index < documents_.size(); ++index) {
+    if (progress && !progress(static_cast<int>(index), static_cast<int>(documents_.size()))) {
+      return false;
+    }
+    if (!documents_[index].checked) DocumentOf(static_cast<int>(index));
+  }
+  return !progress || progress(static_cast<int>(documents_.size()),
+                               static_cast<int>(documents_.size()));
 }
 
 void PagedReport::DrawPage(QPainter* painter, int page) {
@@ -1262,17 +1425,20 @@ bool PagedReport::Print(QPagedPaintDevice* device, const Progress& progress, int
   QPainter painter(device);
   const QSizeF size = PageSize();
   painter.scale(device->width() / size.width(), device->height() / size.height());
-  int first = 1, last = PageCount();
-  if (fromPage > 0) {
-    first = fromPage;
-    last = std::min(last, std::max(toPage, fromPage));
-  }
-  const int pages = std::max(0, last - first + 1);
-  for (int page = first; page <= last; ++page) {
+  // The pages are checked against Qt's layout as they are drawn, so that the count can change
+  // on the way (see DrawPage): it is read again for each page.
+  const int first = fromPage > 0 ? fromPage : 1;
+  const auto last = [&] {
+    return fromPage > 0 ? std::min(PageCount(), std::max(toPage, fromPage)) : PageCount();
+  };
+  int page = first;
+  for (; page <= last(); ++page) {
+    const int pages = std::max(0, last() - first + 1);
     if (progress && !progress(page - first, pages)) return false;
     if (page > first) device->newPage();
     DrawPage(&painter, page);
   }
+  const int pages = std::max(0, page - first);
   return !progress || progress(pages, pages);
 }
 

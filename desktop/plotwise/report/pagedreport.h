@@ -87,7 +87,10 @@ class PagedReport {
   // The page in document units (1/96 inch).
   QSizeF PageSize() const;
   // Draws page `page` (1-based) with the painter's origin at the page's top left, in document
-  // units.
+  // units. A page of a paged report is checked against Qt's layout of its document when it is
+  // first laid out: where Qt lays it out on more pages than planned (the rows' heights were
+  // estimated), the page keeps the rows Qt lays out on it and the pages after it are planned
+  // again from there, the page count with them.
   void DrawPage(QPainter* painter, int page);
   // Every page onto the device, a new page between them, scaled as QTextDocument::print does;
   // false when cancelled. Pages fromPage to toPage only, when fromPage is not 0 (a printer's
@@ -117,6 +120,13 @@ class PagedReport {
   // The document page `page` (1-based) is drawn from, and the page of it that is drawn; the
   // document lasts until other pages are drawn.
   std::pair<QTextDocument*, int> PageSource(int page);
+  // Lays out every page that has not been drawn yet and keeps Qt's layout of it (see DrawPage),
+  // so that the page count is final: for an export that must know it before its first page.
+  // False when cancelled; the pages checked so far stay checked.
+  bool CheckPages(const Progress& progress = {});
+  // Changes each time the pages change after the pagination (a page laid out otherwise than
+  // planned): pages drawn before may then be others.
+  int PagesVersion() const { return pagesVersion_; }
 
  private:
   struct PlannedPage {
@@ -128,6 +138,7 @@ class PagedReport {
     bool last;
     bool head;   // opens with the head, else with the continuation
     bool alone;  // the head alone, up to the rows' table
+    bool checked = false;  // laid out by Qt, and its pages as Qt lays them out
   };
   // A table row's cells to wrap: by the table row (among the markup's rows of the table) and the
   // cell's place in it.
@@ -162,7 +173,16 @@ class PagedReport {
   // Where the rows start on the pages, and what the table has below its last row.
   bool MeasureHeads(Pagination& p);
   bool PlanPages(Pagination& p);
+  // Plans the pages of rows [row, end of the block) after those planned, from the rows' heights;
+  // the next page opens with the head when `head`. told(row) reports the rows planned; false
+  // cancels.
+  bool PlanFrom(int row, bool head, const std::function<bool(int)>& told);
   void AddPage(const PageDocument& page, int pages);
+  // The page document `index` laid out, checked against the plan the first time (see DrawPage).
+  std::unique_ptr<QTextDocument> CheckedPage(int index);
+  // Of a page document that Qt lays out on more pages than planned: how many of its rows Qt lays
+  // out on its first page.
+  int RowsOnFirstPage(QTextDocument& document, const PageDocument& page) const;
   // The page's markup; as drawn, with the cells that wrap on it (wrapped_), else as filled.
   QString PageHtml(const PageDocument& page, bool drawn) const;
   // The row's markup as drawn: with its cells that wrap.
@@ -188,6 +208,15 @@ class PagedReport {
   std::unique_ptr<QTextDocument> whole_;
   std::vector<PageDocument> documents_;
   std::vector<PlannedPage> plan_;
+  // What the plan goes by, kept for planning the pages again after a check: each row's height
+  // (from its top to the next row's) as measured after another row, the table rows it makes,
+  // what the first row under the header takes beyond that, where the rows start on the first
+  // and on later pages, and what the table has below its last row.
+  std::vector<double> pitch_;
+  std::vector<int> tableRows_;
+  int headerRows_ = 0;
+  double firstExtra_ = 0, firstTop_ = 0, laterTop_ = 0, below_ = 0;
+  int pagesVersion_ = 0;
   // The page documents made last, most recent first.
   std::list<std::pair<int, std::unique_ptr<QTextDocument>>> cache_;
 };

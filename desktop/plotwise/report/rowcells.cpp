@@ -475,6 +475,26 @@ namespace {
 // (a variation, an empty beacon's column) are laid out once, and what is kept stays small.
 constexpr qsizetype kRememberedTexts = 512;
 
+// What a block's lines are kept by: its text, and where its formats split it (two rows whose
+// values join into one text may split it otherwise between bold and plain, and lay it out
+// otherwise).
+QString KeptBy(const BlockText& text) {
+  if (text.formats.isEmpty()) return text.text;
+  QString key = text.text;
+  key += QChar(0xffff);
+  for (qsizetype k = 0; k < text.formats.size(); ++k) {
+    const QTextLayout::FormatRange& range = text.formats[k];
+    const int format = static_cast<size_t>(k) < text.recipeFormats.size()
+                           ? text.recipeFormats[static_cast<size_t>(k)]
+                           : -1;
+    for (const int value : {range.start, range.length, format}) {
+      key += QChar(static_cast<char16_t>(value & 0xffff));
+      key += QChar(static_cast<char16_t>((value >> 16) & 0xffff));
+    }
+  }
+  return key;
+}
+
 }  // namespace
 
 void CellLayout::Remember(Owned& owned, const QString& text, const BlockLines& lines) {
@@ -562,7 +582,7 @@ void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
       out[i] = Lines(recipe, text, kOpen);
       continue;
     }
-    const auto known = owned.open.constFind(text.text);
+    const auto known = owned.open.constFind(KeptBy(text));
     if (known != owned.open.cend()) {
       out[i] = *known;
       continue;
@@ -624,7 +644,7 @@ void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
       const size_t i = starts[k].second;
       out[i].need = widest[k] + recipes[i]->around;
       out[i].shape = shapes[k];
-      Remember(Own(*recipes[i]), texts[i]->text, out[i]);
+      Remember(Own(*recipes[i]), KeptBy(*texts[i]), out[i]);
     }
   }
 }
@@ -662,7 +682,7 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
   Owned& owned = Own(recipe);
   const bool open = width >= kOpen;
   if (open) {
-    const auto known = owned.open.constFind(text.text);
+    const auto known = owned.open.constFind(KeptBy(text));
     if (known != owned.open.cend()) return *known;
   }
   BlockLines laid;
@@ -675,7 +695,7 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
     const QTextLayout* lines = document.begin().layout();
     for (int k = 0; lines != nullptr && k < lines->lineCount(); ++k) add(lines->lineAt(k));
     laid.shape = shape;
-    if (open) Remember(owned, text.text, laid);
+    if (open) Remember(owned, KeptBy(text), laid);
     return laid;
   }
   const int font = PlainFont(owned, text);
@@ -719,7 +739,7 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
   layout.endLayout();
   laid.need = widest + recipe.around;
   laid.shape = shape;
-  if (open) Remember(owned, text.text, laid);
+  if (open) Remember(owned, KeptBy(text), laid);
   return laid;
 }
 
@@ -727,7 +747,7 @@ void CellLayout::Words(const BlockRecipe& recipe, const BlockText& text, double&
                        double& figures) {
   // The block's own widest word and figure, kept by its text as its lines as written are.
   Owned& owned = Own(recipe);
-  const auto known = owned.words.constFind(text.text);
+  const auto known = owned.words.constFind(KeptBy(text));
   if (known != owned.words.cend()) {
     words = std::max(words, known->first);
     figures = std::max(figures, known->second);
@@ -736,7 +756,7 @@ void CellLayout::Words(const BlockRecipe& recipe, const BlockText& text, double&
   double widest = 0, widestFigure = 0;
   BlockWords(recipe, text, widest, widestFigure);
   if (owned.words.size() >= kRememberedTexts) owned.words.clear();
-  owned.words.insert(text.text, {widest, widestFigure});
+  owned.words.insert(KeptBy(text), {widest, widestFigure});
   words = std::max(words, widest);
   figures = std::max(figures, widestFigure);
 }

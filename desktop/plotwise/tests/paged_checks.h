@@ -76,10 +76,12 @@ using PageCheck = std::function<QString(int page)>;
 
 inline PagedRows ReadPagedRows(PagedReport& report, const PageCheck& alsoCheck = {}) {
   PagedRows read;
-  const int pages = report.PageCount();
   const double height = report.PageSize().height();
-  for (int page = 1; page <= pages && read.fault.isEmpty(); ++page) {
+  // The count is read again after each page: a page laid out otherwise than planned changes the
+  // pages after it.
+  for (int page = 1; page <= report.PageCount() && read.fault.isEmpty(); ++page) {
     const auto [document, inDocument] = report.PageSource(page);
+    const int pages = report.PageCount();
     if (document == nullptr) return {{}, QStringLiteral("page %1 has no document").arg(page)};
     const double top = (inDocument - 1) * height, bottom = inDocument * height;
     QTextTable* table = NumberedTable(*document);

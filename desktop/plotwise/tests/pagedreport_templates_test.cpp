@@ -82,6 +82,64 @@ class PagedReportTemplatesTest : public QObject {
     CheckPages(report, rows);
   }
 
+  // Rows that a style sets apart by where they stand (after another row, or first under the
+  // header), and rows whose values join into one text split otherwise between two sizes: each
+  // row is drawn at the height Qt gives it where it stands, every row once, in order, whole
+  // within its page, on the shipped template and in every page's document as Qt lays it out.
+  void rowsStyledByWhereTheyStandAreDrawnWhole_data() {
+    QTest::addColumn<TemplateChanges>("changes");
+    QTest::addColumn<int>("rows");
+    const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
+    const auto styled = [&](const QString& rule) {
+      return TemplateChanges{{style, style + rule + "\n"}};
+    };
+    QTest::newRow("padding after another row")
+        << styled("tr + tr td { padding: 6px; }") << 400;
+    QTest::newRow("larger type after another row")
+        << styled("tr + tr td { font-size: 11pt; }") << 400;
+    QTest::newRow("padding after any earlier row")
+        << styled("tr ~ tr td { padding-top: 4px; }") << 400;
+    QTest::newRow("padding of the first row under the header")
+        << styled("thead + tr td { padding-top: 10px; }") << 300;
+    QTest::newRow("type of the first row under the header")
+        << styled("thead + tr td { font-size: 9pt; }") << 300;
+  }
+  void rowsStyledByWhereTheyStandAreDrawnWhole() {
+    QFETCH(TemplateChanges, changes);
+    QFETCH(int, rows);
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(ShippedParts(ShippedTemplate(changes), RoutePoints(rows)), layout);
+    QVERIFY(report.Paginate(layout));
+    CheckPages(report, rows);
+  }
+
+  // Rows whose values join into one text, split otherwise between a large and a small size: each
+  // is measured as its own sizes lay it out (the one mostly large wraps in the column that holds
+  // the other on a line), and every row is drawn whole, once, in order.
+  void oneTextSplitOtherwiseBetweenSizesIsMeasuredApart() {
+    const QByteArray text =
+        "<!DOCTYPE html><html><body><table border=\"1\" cellspacing=\"0\">"
+        "<thead><tr><th>#</th><th>Point</th></tr></thead>"
+        "{{#R}}<tr><td>{{R.N}}</td><td><span style=\"font-size: 20pt\">{{R.A}}</span>"
+        "{{R.B}}</td></tr>{{/R}}</table></body></html>";
+    constexpr int kRows = 300;
+    ReportData data;
+    ReportDataSet set;
+    set.columns = {"N", "A", "B"};
+    for (int i = 0; i < kRows; ++i) {
+      // "Vyshny Volochyok" on every row: on even rows all but its first letter small, on odd
+      // rows all but its last letter large.
+      set.rows.push_back({i + 1, i % 2 ? QStringLiteral("Vyshny Volochyo") : QStringLiteral("V"),
+                          i % 2 ? QStringLiteral("k") : QStringLiteral("yshny Volochyok")});
+    }
+    data.dataSets["R"] = set;
+    const QPageLayout layout = DefaultReportPageLayout();
+    PagedReport report(testing::FilledParts(text, data), layout);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.Paged());
+    CheckPages(report, kRows);
+  }
+
   // Reports that users make: names that wrap (some with hyphens, some long), a route from the
   // sample's airport under its own name over the sample's waypoints (every 7th a VOR, a beacon on
   // every other leg), a class that sets some rows' points in another size, a 58-letter word in

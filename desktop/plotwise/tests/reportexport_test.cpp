@@ -541,8 +541,10 @@ class ReportExportTest : public QObject {
     if (!meanwhile) QVERIFY(WriteFile(users, photo));
 
     bool appeared = false;
+    // The file appears as page 3's image is made: after the 6 pages are laid out, and the images
+    // of pages 1 and 2 (three steps each).
     const Export made = ExportPages(6, path, answers, [&](int done, int) {
-      if (meanwhile && done == 2) appeared = WriteFile(users, photo);
+      if (meanwhile && done == 6 + 3 * 2) appeared = WriteFile(users, photo);
       return true;
     });
     QCOMPARE(appeared, meanwhile);

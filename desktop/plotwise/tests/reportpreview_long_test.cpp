@@ -339,12 +339,12 @@ class ReportPreviewLongTest : public QObject {
     const std::map<QString, QByteArray> before = Contents(dir_->path());
     auto preview = ShowReport(1200);
     QVERIFY(preview != nullptr);
-    const int pages = preview->PageCount();
-    // Cancelled when half the pages are made.
+    // Cancelled halfway through.
     const CancelAtHalf cancel;
     ExportJpeg(preview.get(), "route.jpg");
     QVERIFY(cancel.cancelled);
-    QCOMPARE(cancel.maximum, pages + 1);  // each page, then putting them in place
+    // Each page laid out, then each page's image (three steps), then putting them in place.
+    QCOMPARE(cancel.maximum, 4 * preview->PageCount() + 1);
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
     QVERIFY(Contents(dir_->path()) == before);
     QVERIFY(preview->isVisible());
