@@ -17,6 +17,9 @@ struct OldFile {
   uint32_t mode = 0;   // POSIX: the permission bits
   uint64_t owner = 0;  // POSIX: the user and group
   uint64_t group = 0;
+  // POSIX: the file's access list as the system keeps it (the "system.posix_acl_access" extended
+  // attribute), empty where the file has none: its permission bits then say all.
+  std::string accessList;
   uint32_t attributes = 0;  // Windows: the file attributes
 };
 
@@ -43,6 +46,8 @@ int Truncate(int fd, std::size_t size);
 // The old file's owner and group; EPERM when this user may not hand them on (the file stays the
 // writer's, with the old group where the writer may give it that).
 int KeepOwner(int fd, const OldFile& old);
+// The old file's permissions (POSIX: its access list too; where the new file cannot take that
+// list, it gets permissions that give nobody more than the list did).
 int KeepMode(int fd, const std::filesystem::path& path, const OldFile& old);
 // The content reaches the disk.
 int SyncFile(int fd);

@@ -1,9 +1,12 @@
 // The POSIX part of the whole-file writer.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <string>
 
 #include "whole_file_system.h"
 
@@ -14,6 +17,54 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
+
+// A file's access list, as the system keeps it: a 4-byte version, then an entry of 8 bytes for
+// each user and group it names (a 2-byte tag, 2 bytes of permissions, a 4-byte id), little-endian.
+constexpr char kAccessList[] = "system.posix_acl_access";
+constexpr std::size_t kListHeaderBytes = 4;
+constexpr std::size_t kListEntryBytes = 8;
+constexpr unsigned kOwningGroupTag = 0x04;
+constexpr unsigned kMaskTag = 0x10;
+
+// The list of the file at path; none where it has none or its file system keeps none.
+int ReadAccessList(const fs::path& path, std::string* list) {
+  list->clear();
+  for (;;) {
+    const ssize_t size = ::getxattr(path.c_str(), kAccessList, nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+    list->resize(static_cast<std::size_t>(size));
+    const ssize_t read = ::getxattr(path.c_str(), kAccessList, list->data(), list->size());
+    if (read >= 0) {
+      list->resize(static_cast<std::size_t>(read));
+      return 0;
+    }
+    if (errno != ERANGE) {  // ERANGE: the list grew between the two calls
+      list->clear();
+      return errno;
+    }
+  }
+}
+
+unsigned Little16(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned>(static_cast<uint8_t>(bytes[at])) |
+         static_cast<unsigned>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+}
+
+// The group bits of a mode that give the owning group no more than the list gave it: its own
+// entry within the mask. (With a list, the group bits of the file's mode are the mask, the most
+// that any user or group the list names may have; without the list they are the owning group's.)
+mode_t OwningGroupBits(const std::string& list) {
+  unsigned owning = 0;
+  unsigned mask = 07;
+  for (std::size_t at = kListHeaderBytes; at + kListEntryBytes <= list.size();
+       at += kListEntryBytes) {
+    const unsigned tag = Little16(list, at);
+    const unsigned permissions = Little16(list, at + 2) & 07;
+    if (tag == kOwningGroupTag) owning = permissions;
+    if (tag == kMaskTag) mask = permissions;
+  }
+  return static_cast<mode_t>((owning & mask) << 3);
+}
 
 }  // namespace
 
@@ -26,7 +77,7 @@ int Inspect(const fs::path& path, OldFile* old) {
   old->mode = st.st_mode & 07777;
   old->owner = st.st_uid;
   old->group = st.st_gid;
-  return 0;
+  return old->regular ? ReadAccessList(path, &old->accessList) : 0;
 }
 
 int MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
@@ -98,8 +149,25 @@ int Truncate(int fd, std::size_t size) {
   return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
+// The access list goes with the permissions: a file given only the permission bits of a file
+// with a list would give the list's mask to the owning group.
 int KeepMode(int fd, const fs::path&, const OldFile& old) {
-  return ::fchmod(fd, static_cast<mode_t>(old.mode)) == 0 ? 0 : errno;
+  const auto mode = static_cast<mode_t>(old.mode);
+  if (::fchmod(fd, mode) != 0) return errno;
+  if (old.accessList.empty()) {
+    // A list the new file took from its folder's default list goes with it: the old file had
+    // none, and the users and groups named there could not open it.
+    if (::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) return errno;
+    return 0;
+  }
+  if (::fsetxattr(fd, kAccessList, old.accessList.data(), old.accessList.size(), 0) == 0) {
+    return 0;
+  }
+  // A file system that keeps no lists, or refuses this one: the owning group gets what its own
+  // entry gave it, and the users and groups the list named get what others get.
+  ::fremovexattr(fd, kAccessList);
+  const mode_t narrowed = (mode & ~mode_t{070}) | OwningGroupBits(old.accessList);
+  return ::fchmod(fd, narrowed) == 0 ? 0 : errno;
 }
 
 int SyncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }

@@ -5,13 +5,16 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "access_list.h"
 #include "group_member.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -797,6 +800,100 @@ TEST_F(WholeFileTest, KeepAttributesGivesTheOldFilesModeAndOwner) {
   EXPECT_EQ(error.target, Path("gone.pwb"));
   EXPECT_EQ(error.code, ENOENT);
 }
+
+#ifndef _WIN32
+// A file with an access list keeps it through every writer: a private file whose list lets one
+// other user and one other group read it, and not its owning group, never becomes readable by
+// that group (the list's mask, in the group bits of its mode, would go to the group with the
+// mode alone). A write in place keeps the file itself, and its backup of the old content has the
+// list too. A file with no list gets none, though its folder hands one to new files.
+TEST_F(WholeFileTest, TheAccessListIsKeptByEveryWriter) {
+  using test::AccessListOf;
+  using test::PermissionBitsOf;
+  const std::string list = test::PrivateReadByOthersNamed();
+  {
+    Put(Path("probe"), "");
+    const int code = test::PutAccessList(Path("probe"), list);
+    if (code == ENOTSUP) GTEST_SKIP() << "the file system keeps no access lists";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(PermissionBitsOf(Path("probe")), 0640u);
+  }
+  const fs::path path = Path("Gauges/vk730m_cfg/state.ini");
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+  };
+  const std::string modulePath = dir_.string() + "\\Gauges\\vk730m_cfg\\state.ini";
+  std::vector<std::string> backupLists;  // seen while a write in place writes
+  const Case cases[] = {
+      {"replaced", [&] { return WriteFileWhole(path, "[a]\r\nx=1\r\n"); }},
+      {"made piece by piece",
+       [&] {
+         return WriteFileWholeFrom(path, [](const WholeFilePut& put) { return put("[a]\r\n"); });
+       }},
+      {"a module's save", [&] { return SaveFileWhole(modulePath, "[a]\r\nx=2\r\n"); }},
+      {"a profile write", [&] { return WriteProfileString("a", "x", "3", path.string().c_str()); }},
+      {"written in place",
+       [&] {
+         SetWholeFileFaultHookForTesting([&](WholeFileStep step) {
+           if (step == WholeFileStep::kKeepOwner) return EPERM;
+           if (step == WholeFileStep::kWrite) {
+             for (const fs::directory_entry& e : fs::directory_iterator(path.parent_path())) {
+               if (e.path() != path) backupLists.push_back(AccessListOf(e.path()));
+             }
+           }
+           return 0;
+         });
+         const bool written = WriteFileWhole(path, "[a]\r\nx=4\r\n");
+         SetWholeFileFaultHookForTesting(nullptr);
+         return written;
+       }},
+      {"attributes given to a copy",
+       [&] {
+         const fs::path copy = Path("Gauges/copy.ini");
+         Put(copy, "copy");
+         const bool kept = KeepAttributes(path, copy);
+         fs::rename(copy, path);
+         return kept;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    Put(path, "[a]\r\nx=0\r\n");
+    ASSERT_EQ(test::PutAccessList(path, list), 0);
+    ASSERT_TRUE(c.write());
+    EXPECT_EQ(AccessListOf(path), list);
+    EXPECT_EQ(PermissionBitsOf(path), 0640u);
+    EXPECT_EQ(Names(path.parent_path()), std::set<std::string>{"state.ini"});
+  }
+  ASSERT_FALSE(backupLists.empty());
+  for (const std::string& seen : backupLists) EXPECT_EQ(seen, list);
+
+  // No list on the old file: the new one has none either, whatever its folder hands on to new
+  // files (here: another user may read and write them).
+  const fs::path folder = Path("shared");
+  const fs::path plain = folder / "joy.cfg";
+  Put(plain, "old");
+  ASSERT_EQ(::chmod(plain.c_str(), 0600), 0);
+  ASSERT_EQ(test::PutAccessList(folder,
+                                test::AccessListBytes({{test::AccessEntry::kOwner, 6},
+                                                       {test::AccessEntry::kUser, 6, 4321},
+                                                       {test::AccessEntry::kOwningGroup, 0},
+                                                       {test::AccessEntry::kMask, 6},
+                                                       {test::AccessEntry::kOthers, 0}}),
+                                test::kDefaultListName),
+            0);
+  ASSERT_TRUE(WriteFileWhole(plain, "new"));
+  EXPECT_EQ(AccessListOf(plain), "");
+  EXPECT_EQ(PermissionBitsOf(plain), 0600u);
+  Put(folder / "copy.cfg", "copy");  // made with the folder's list
+  ASSERT_NE(AccessListOf(folder / "copy.cfg"), "");
+  ASSERT_TRUE(KeepAttributes(plain, folder / "copy.cfg"));
+  EXPECT_EQ(AccessListOf(folder / "copy.cfg"), "");
+  EXPECT_EQ(PermissionBitsOf(folder / "copy.cfg"), 0600u);
+}
+#endif
 
 // A file whose name is as long as the system takes, or (on Windows) whose path is: the temporary
 // file still fits beside it, under a name of its own, and nothing is left.

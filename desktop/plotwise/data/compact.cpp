@@ -18,6 +18,9 @@ namespace {
 
 std::atomic<int> compactCounter{0};
 
+// The compacted copy goes to a database behind a link a piece of this size at a time.
+constexpr qint64 kCopyPieceBytes = 1 << 20;
+
 CompactOutcome Fail(QString* error, const QString& message,
                     CompactOutcome outcome = CompactOutcome::kNotCompacted) {
   if (error != nullptr) *error = message;
@@ -108,6 +111,40 @@ CompactOutcome CompactDatabase(const QString& folder, QString* error) {
       check != u"ok") {
     QFile::remove(target);
     return Fail(error, message.isEmpty() ? QStringLiteral("Compacted copy is damaged") : message);
+  }
+  // A database that is a symbolic link (one kept on another disk, or in a synchronised folder)
+  // is compacted where the link leads, and the link stays: the copy is written whole over the
+  // file it names, beside that file, with its permissions, access list and owner, as every file
+  // of the user's is written. A rename would put the copy in the link's place, and could not
+  // reach another disk.
+  {
+    namespace fs = std::filesystem;
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(NativePath(source), linkError))) {
+      QString readError;
+      const WholeFileOutcome outcome = WriteFileWholeBy(
+          source,
+          [&target, &readError](QIODevice& out) {
+            QFile copy(target);
+            if (!copy.open(QIODevice::ReadOnly)) {
+              readError = FileFault(QStringLiteral("Cannot read"), target, copy.errorString());
+              return false;
+            }
+            QByteArray piece;
+            while (!(piece = copy.read(kCopyPieceBytes)).isEmpty()) {
+              if (out.write(piece) != piece.size()) return false;
+            }
+            if (copy.error() != QFileDevice::NoError) {
+              readError = FileFault(QStringLiteral("Cannot read"), target, copy.errorString());
+              return false;
+            }
+            return true;
+          },
+          &message);
+      QFile::remove(target);
+      if (outcome == WholeFileOutcome::kWritten) return CompactOutcome::kCompacted;
+      return Fail(error, message.isEmpty() ? readError : message);
+    }
   }
   if (!KeepAttributes(source, target, &message)) {
     QFile::remove(target);

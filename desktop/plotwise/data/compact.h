@@ -4,7 +4,9 @@
 // is whole. Whatever stands under the copy's name first is removed unless it is a folder: a stale
 // copy, a symbolic link (dangling or not) as the link itself, never what it leads to. A folder of
 // that name is left, and the database is not compacted while it stands there. A read-only
-// database is not compacted. The connection to the database must be closed while this runs.
+// database is not compacted. A database that is a symbolic link stays one: the copy is written
+// whole over the file the link names (beside it, with its permissions), wherever that is. The
+// connection to the database must be closed while this runs.
 #pragma once
 
 #include <QString>

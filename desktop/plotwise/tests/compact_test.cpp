@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "access_list.h"
+#include "main/wholefile.h"
 #include "test_support.h"
 
 namespace plotwise {
@@ -167,6 +169,63 @@ TEST_F(CompactTest, ReadOnlyDatabaseIsLeftAsItIs) {
   EXPECT_EQ(Inode(), inode);
   EXPECT_EQ(QFileInfo(path_).permissions() & kModeBits, readOnly);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.pwb")));
+}
+
+// A database kept elsewhere behind a symbolic link (another disk, a synchronised folder) stays
+// behind its link: the file the link names is compacted in its own place, with its permissions
+// and access list, and nothing is left beside it or in the program's folder.
+TEST_F(CompactTest, ALinkedDatabaseIsCompactedWhereTheLinkLeads) {
+  namespace fs = std::filesystem;
+  Fill();
+  const QString elsewhere = dir_.filePath("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  const QString real = elsewhere + "/routes.pwb";
+  ASSERT_TRUE(QFile::rename(path_, real));
+  fs::create_symlink("elsewhere/routes.pwb", NativePath(path_));
+  ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+  const std::string list = platform::test::PrivateReadByOthersNamed();
+  const bool listKept = platform::test::PutAccessList(NativePath(real), list) == 0;
+  const qint64 before = QFileInfo(real).size();
+  const QString inode = Inode();
+
+  QString error;
+  ASSERT_EQ(CompactDatabase(dir_.path(), &error), CompactOutcome::kCompacted)
+      << error.toStdString();
+  EXPECT_TRUE(fs::is_symlink(NativePath(path_)));
+  EXPECT_EQ(fs::read_symlink(NativePath(path_)), fs::path("elsewhere/routes.pwb"));
+  EXPECT_NE(Inode(), inode);
+  EXPECT_LT(QFileInfo(real).size(), before);
+  EXPECT_EQ(platform::test::PermissionBitsOf(NativePath(real)), 0640u);
+  if (listKept) {
+    EXPECT_EQ(platform::test::AccessListOf(NativePath(real)), list);
+  }
+  EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"routes.pwb"});
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.pwb")));
+  ASSERT_TRUE(db_.Open(path_, &error));
+  EXPECT_EQ(Value("SELECT count(*) FROM Routes").toInt(), 10);
+  // The next start's changes reach the file the link names.
+  AddRouteRow("after");
+  db_.Close();
+  ASSERT_TRUE(db_.Open(real, &error));
+  EXPECT_EQ(Value("SELECT count(*) FROM Routes").toInt(), 11);
+}
+
+// A database with an access list keeps it: a private database that one other user and one other
+// group may read never becomes readable by its owning group.
+TEST_F(CompactTest, KeepsTheAccessList) {
+  Fill();
+  const std::string list = platform::test::PrivateReadByOthersNamed();
+  const int code = platform::test::PutAccessList(NativePath(path_), list);
+  if (code == ENOTSUP) GTEST_SKIP() << "the file system keeps no access lists";
+  ASSERT_EQ(code, 0);
+  const QString inode = Inode();
+  QString error;
+  ASSERT_EQ(CompactDatabase(dir_.path(), &error), CompactOutcome::kCompacted)
+      << error.toStdString();
+  EXPECT_NE(Inode(), inode);
+  EXPECT_EQ(platform::test::AccessListOf(NativePath(path_)), list);
+  EXPECT_EQ(platform::test::PermissionBitsOf(NativePath(path_)), 0640u);
 }
 
 TEST(CompactMissingTest, MissingDatabaseFails) {

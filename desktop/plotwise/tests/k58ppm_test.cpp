@@ -8,6 +8,8 @@
 #include <QFile>
 #include <cerrno>
 
+#include "access_list.h"
+#include "main/wholefile.h"
 #include "platform/whole_file.h"
 #include "test_support.h"
 
@@ -188,6 +190,25 @@ TEST_F(K58PpmTest, TheCopyKeepsTheConfigurationsModeAndOwner) {
     EXPECT_EQ(Read(copy), old_);
     EXPECT_EQ(Entries(), QStringList({"k58_ppm.cfg", "k58_ppm.cfg.org"}));
   }
+}
+
+// A configuration with an access list keeps it, and its first copy has it too: a private
+// configuration that one other user and one other group may read never becomes readable by its
+// owning group, neither written anew nor copied.
+TEST_F(K58PpmTest, TheConfigurationAndItsCopyKeepTheAccessList) {
+  const std::string list = platform::test::PrivateReadByOthersNamed();
+  const int code = platform::test::PutAccessList(NativePath(file_), list);
+  if (code == ENOTSUP) GTEST_SKIP() << "the file system keeps no access lists";
+  ASSERT_EQ(code, 0);
+  const ExchangeOutcome outcome = Export(Route(3));
+  ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+  for (const QString& path : {file_, file_ + ".org"}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(platform::test::AccessListOf(NativePath(path)), list);
+    EXPECT_EQ(platform::test::PermissionBitsOf(NativePath(path)), 0640u);
+  }
+  EXPECT_EQ(Read(file_ + ".org"), old_);
+  EXPECT_NE(Read(file_), old_);
 }
 
 TEST_F(K58PpmTest, MissingFolderOrFileIsReported) {

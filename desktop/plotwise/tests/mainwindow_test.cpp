@@ -649,6 +649,51 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // A database kept elsewhere behind a symbolic link (another disk, a synchronised folder) is
+  // compacted at start where the link leads, and stays behind its link: nothing takes the link's
+  // place, and the file it names holds the compacted database the program opened.
+  void aLinkedDatabaseIsCompactedWhereTheLinkLeads() {
+    SettingsWithSimulatorFolder();
+    const QString database = ProgramDir() + "/plotwisedb.pwb";
+    const QString synced = dir_->filePath("synced");
+    QVERIFY(QDir().mkpath(synced));
+    const QString real = synced + "/plotwisedb.pwb";
+    QVERIFY(QFile::rename(database, real));
+    QVERIFY(QFile::link(real, database));
+    {  // free pages for the compaction to drop
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "grow");
+      db.setDatabaseName(real);
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.exec("CREATE TABLE Scratch (x TEXT)"));
+      for (int i = 0; i < 200; ++i) {
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO Scratch VALUES ('%1')").arg(QString(500, u'x'))));
+      }
+      QVERIFY(q.exec("DROP TABLE Scratch"));
+      q = QSqlQuery();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("grow");
+    const QString inode = Inode(real);
+    const qint64 size = QFileInfo(real).size();
+    {
+      MainWindow w(state_, *prompter_, nullptr);
+      QVERIFY(w.Start());
+      QVERIFY2(prompter_->warnings.isEmpty(), qPrintable(prompter_->warnings.join('|')));
+      QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+      QCOMPARE(w.RouteCount(), 2);
+      QCOMPARE(Count(w, "PRAGMA freelist_count"), 0);
+    }
+    QVERIFY(QFileInfo(database).isSymLink());
+    QCOMPARE(QFileInfo(database).symLinkTarget(), real);
+    QVERIFY(Inode(real) != inode);  // the compacted copy in the file's own place
+    QVERIFY(QFileInfo(real).size() < size);
+    QCOMPARE(QDir(synced).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"plotwisedb.pwb"});
+    QVERIFY(!QFileInfo::exists(ProgramDir() + "/temp.pwb"));
+  }
+
   void folderChooserListsHiddenFoldersAndTakesATypedPath() {
     const QString home = dir_->filePath("home");
     const QString fs = home + "/.wine/drive_c/FS9";

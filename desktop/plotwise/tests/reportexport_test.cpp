@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "access_list.h"
 #include "main/wholefile.h"
 #include "paged_checks.h"
 #include "platform/whole_file.h"
@@ -513,6 +514,29 @@ class ReportExportTest : public QObject {
     QCOMPARE(Entries(dir.path()), expected);
     for (const auto& [name, bytes] : kept) QCOMPARE(ReadFile(dir.filePath(name)), bytes);
     QVERIFY(IsJpegExportPage(dir.filePath("route_2.jpg"), path, 2));
+  }
+
+  // The pages replaced keep their access lists: a private page that one other user and one
+  // other group may read never becomes readable by its owning group.
+  void jpegPagesReplacedKeepTheirAccessLists() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("route.jpg");
+    QCOMPARE(ExportPages(2, path).written, PagesWritten::kAll);
+    const std::string list = platform::test::PrivateReadByOthersNamed();
+    for (const QString name : {"route.jpg", "route_2.jpg"}) {
+      const int code = platform::test::PutAccessList(NativePath(dir.filePath(name)), list);
+      if (code == ENOTSUP) QSKIP("the file system keeps no access lists");
+      QCOMPARE(code, 0);
+    }
+    const Export made = ExportPages(3, path);
+    QCOMPARE(made.written, PagesWritten::kAll);
+    for (const QString name : {"route.jpg", "route_2.jpg"}) {
+      QVERIFY(IsJpegExportPage(dir.filePath(name), path, name == u"route.jpg" ? 1 : 2));
+      QCOMPARE(platform::test::AccessListOf(NativePath(dir.filePath(name))), list);
+      QCOMPARE(platform::test::PermissionBitsOf(NativePath(dir.filePath(name))), 0640u);
+    }
+    QCOMPARE(Entries(dir.path()), QStringList({"route.jpg", "route_2.jpg", "route_3.jpg"}));
   }
 
   // A file of a later page's name that no earlier export under this name wrote is replaced only

@@ -2,8 +2,9 @@
 // coefficients, the joystick assignments) and every file of the user's that the desktop programs
 // write (settings, the aircraft configuration, route files, saved sheets) is written whole: the
 // new content goes to a temporary file beside the file it replaces, under a name no other writer
-// picks; the old file's owner and group, and its permissions (on Windows its attributes), are
-// given to it, the permissions once the content is written (until then only this user and the
+// picks; the old file's owner and group, and its permissions (with its POSIX access list, or where
+// the new file cannot take that list, permissions that give nobody more than it did; on Windows
+// its attributes), are given to it, the permissions once the content is written (until then only this user and the
 // old file's owner may open it, so that nobody else reads the content of a file they may not
 // read; a new file's has the permissions of a new file from the start); every write, the flush
 // to the disk and the size the disk then holds are checked;
@@ -100,9 +101,9 @@ bool WriteFileWholeFrom(const std::filesystem::path& path, const WholeFileMaker&
 // system refuses this user, or it cannot be looked at (a missing file included).
 bool IsReadOnlyFile(const std::filesystem::path& path);
 
-// Gives the file at newPath the permissions and, where the system lets us, the owner of the file
-// at oldPath (on Windows its hidden, system and archive attributes), so that newPath can take the
-// old file's place. On failure returns false and says what failed (the target named is oldPath).
+// Gives the file at newPath the permissions (and access list, as the writer does) and, where the
+// system lets us, the owner of the file at oldPath (on Windows its hidden, system and archive
+// attributes), so that newPath can take the old file's place. On failure returns false and says what failed (the target named is oldPath).
 bool KeepAttributes(const std::filesystem::path& oldPath, const std::filesystem::path& newPath,
                     WholeFileError* error = nullptr);
 
