@@ -120,14 +120,7 @@ const QImage& ReportPages::Sheet(int page) {
       // Qt laid this page out otherwise than planned: the pages after it are others now, and
       // so may be their count.
       sheets_.remove_if([page](const auto& sheet) { return sheet.first > page; });
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            UpdateScrollBars();
-            viewport()->update();
-            emit currentPageChanged();
-          },
-          Qt::QueuedConnection);
+      pagesChanged_ = true;
     }
   }
   sheets_.emplace_front(page, std::move(image));
@@ -147,6 +140,12 @@ void ReportPages::paintEvent(QPaintEvent* event) {
   for (int page = first; page <= last; ++page) {
     const QPoint at(left, kGap + (page - 1) * Stride() - top);
     painter.drawImage(at, Sheet(page));
+  }
+  if (pagesChanged_) {
+    // The pages drawn changed the count: the scroll range and the page shown follow it.
+    pagesChanged_ = false;
+    UpdateScrollBars();
+    emit currentPageChanged();
   }
 }
 

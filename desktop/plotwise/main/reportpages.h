@@ -48,6 +48,7 @@ class ReportPages : public QAbstractScrollArea {
   double zoom_ = 1.0;
   bool active_ = false;
   std::list<std::pair<int, QImage>> sheets_;  // drawn pages, most recent first
+  bool pagesChanged_ = false;  // a page drawn was laid out otherwise than planned
 };
 
 }  // namespace plotwise

@@ -103,12 +103,20 @@ class PagedReportTemplatesTest : public QObject {
         << styled("thead + tr td { padding-top: 10px; }") << 300;
     QTest::newRow("type of the first row under the header")
         << styled("thead + tr td { font-size: 9pt; }") << 300;
+    QTest::newRow("large type of the first row under the header, long names")
+        << styled("thead + tr td { font-size: 16pt; }") << 300;
   }
   void rowsStyledByWhereTheyStandAreDrawnWhole() {
     QFETCH(TemplateChanges, changes);
     QFETCH(int, rows);
     const QPageLayout layout = DefaultReportPageLayout();
-    PagedReport report(ShippedParts(ShippedTemplate(changes), RoutePoints(rows)), layout);
+    // A long name on most rows but the first, which are set apart where they stand first under
+    // the header on a page.
+    std::vector<PointRow> points = RoutePoints(rows);
+    for (int i = 1; i < rows; ++i) {
+      if (i % 4 != 0) points[static_cast<size_t>(i)]["Name"] = testing::kLongName;
+    }
+    PagedReport report(ShippedParts(ShippedTemplate(changes), points), layout);
     QVERIFY(report.Paginate(layout));
     CheckPages(report, rows);
   }

@@ -65,6 +65,35 @@ ReportParts Parts(int rows) {
   return FilledParts(kTemplate, data);
 }
 
+// The small report, its first row under the header on each page set in large type, and most
+// points named at length: a long name there takes two lines where the first row's takes one, so
+// that pages with such a row first are taller than planned from the first row.
+const char kFirstRowApartTemplate[] =
+    "<!DOCTYPE html><html><head><style>thead + tr td { font-size: 16pt; }</style></head><body>"
+    "<h1>Route of {{Count}} points</h1>"
+    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">"
+    "<thead><tr><th>#</th><th>Point</th><th>Lat</th><th>Lon</th></tr></thead>"
+    "{{#R}}<tr><td>{{R.N}}</td><td>{{R.ID}}</td><td>{{R.Lat}}</td><td>{{R.Lon}}</td></tr>{{/R}}"
+    "</table><p>CLOSING LINE</p></body></html>";
+
+ReportParts FirstRowApartParts(int rows) {
+  ReportData data;
+  data.variables["Count"] = rows;
+  ReportDataSet set;
+  set.columns = {"N", "ID", "Lat", "Lon"};
+  for (int i = 0; i < rows; ++i) {
+    set.rows.push_back(
+        {i + 1,
+         i % 3 == 0 ? QStringLiteral("P%1").arg(i)
+                    : QStringLiteral("Novoye Devyatkino Vsevolozhsky District of the Leningrad "
+                                     "Region, the crossing at the old road"),
+         QStringLiteral("N55*%1.00").arg(i % 60, 2, 10, QChar('0')),
+         QStringLiteral("E037*%1.60").arg(i % 60, 2, 10, QChar('0'))});
+  }
+  data.dataSets["R"] = set;
+  return FilledParts(kFirstRowApartTemplate, data);
+}
+
 // What a folder holds, hidden entries and folders included: each file's bytes, a folder as "/".
 std::map<QString, QByteArray> Contents(const QString& folder) {
   std::map<QString, QByteArray> contents;
@@ -170,9 +199,10 @@ class ReportPreviewLongTest : public QObject {
 
   // The preview of a report of `rows` points, shown (paginated page by page from the program's
   // threshold on).
-  std::unique_ptr<ReportPreview> ShowReport(int rows) {
+  std::unique_ptr<ReportPreview> ShowReport(int rows) { return ShowReport(Parts(rows)); }
+  std::unique_ptr<ReportPreview> ShowReport(ReportParts parts) {
     const QPageLayout layout = DefaultReportPageLayout();
-    auto report = std::make_unique<PagedReport>(Parts(rows), layout);
+    auto report = std::make_unique<PagedReport>(std::move(parts), layout);
     if (!report->Paginate(layout)) return nullptr;
     auto preview = std::make_unique<ReportPreview>(std::move(report), state_, *prompter_);
     preview->SetFileOpener([](const QUrl&) { return true; });
@@ -328,6 +358,35 @@ class ReportPreviewLongTest : public QObject {
     QCOMPARE(Contents(elsewhere.path()),
              (std::map<QString, QByteArray>{{"page3.jpg", "old linked page"}}));
     QVERIFY(preview->isVisible());
+  }
+
+  // Pages that Qt lays out otherwise than planned (rows taller where they stand): paging through
+  // the preview, each page shows its rows whole, the count shown follows the pages as they are
+  // laid out, and the JPEG export writes as many pages as the preview then shows.
+  void pagesLaidOutOtherwiseShowTheirCount() {
+    constexpr int kRows = 240;
+    auto preview = ShowReport(FirstRowApartParts(kRows));
+    QVERIFY(preview != nullptr);
+    PagedReport& report = preview->Report();
+    for (int page = 1;; ++page) {
+      QVERIFY(desktop::testing::DeliverPendingEvents());
+      QCOMPARE(preview->CurrentPage(), page);
+      QCOMPARE(preview->PageCount(), report.PageCount());
+      QCOMPARE(preview->PageText(),
+               QStringLiteral("Page %1 of %2").arg(page).arg(report.PageCount()));
+      if (page == preview->PageCount()) break;
+      preview->Action("ANext")->trigger();
+    }
+    // The template is made so that some pages are laid out otherwise than planned.
+    QVERIFY(report.PagesVersion() > 0);
+    const PagedRows read = ReadPagedRows(report);
+    QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
+    QCOMPARE(read.numbers.size(), kRows);
+    const int pages = preview->PageCount();
+    ExportJpeg(preview.get(), "route.jpg");
+    QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+    for (const QString& name : PageNames(pages)) QVERIFY(QFile::exists(dir_->filePath(name)));
+    QVERIFY(!QFile::exists(dir_->filePath(JpegPagePath("route.jpg", pages + 1))));
   }
 
   // Cancel while the pages are made: the earlier export as it was, nothing else, no box, the
