@@ -16,6 +16,7 @@
 #include "module.h"
 #include "navigation/nvu.h"
 #include "navigation/nvu_panels.h"
+#include "navigation/nvu_route_files.h"
 #include "setup.h"
 
 namespace navcomplex {
@@ -113,6 +114,9 @@ int32_t PanelStateLoad(frame::ISaveLoadS* service) {
   SORB_nvu_rez_kompl_okno = 0;
   SORB_nvu_smena_zhdet = 0;
   SORB_nvu_rsbn_zhdet = 0;
+  // A word given for the flight left (automatic entry switched on while unpowered) is none for the
+  // one restored.
+  NvuAutoEntryWord = 0;
   // Every key but the second receiver's frequency (the simulator keeps its own) and the
   // autothrottle's engaged flag.
   LoadKeys(service, PanelStateKeys());

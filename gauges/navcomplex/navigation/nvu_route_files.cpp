@@ -64,6 +64,8 @@ int32_t NvuFileReadRequest = 0;
 VK_PROBE(NvuFileReadRequest);
 int32_t NvuAutoEntryTicks = 0;
 VK_PROBE(NvuAutoEntryTicks);
+int32_t NvuAutoEntryWord = 0;
+VK_PROBE(NvuAutoEntryWord);
 int32_t NvuChannelPushTicks = 0;
 VK_PROBE(NvuChannelPushTicks);
 int32_t NvuFileLampTicks = 0;
@@ -137,16 +139,28 @@ int32_t ReadRouteFile() {
   return 1;
 }
 
+// Whether the crew can see that a leg change waits for its word or is about to: from the turn
+// warning on (the turn lamp lit, 2 km before the change point) through the wait. Not while the
+// data-entry panel has still to take the notice of the last change: the leg number has not
+// advanced yet, and the automatic entry that comes with it ends a wait.
+bool WordAwaited() {
+  return (SORB_nvu_smena_zhdet == 1 || SORB_nvu_smen_trig_2 == 1) &&
+         SORB_nvu_smena_kompl_virtnav == 0;
+}
+
 // Leg entry: leg L into the working set (its start only for leg 1, its beacon when it has one)
 // and leg L + 1 into the standby set. The standby set then holds the next leg, which lets the
 // computer's next leg change come; the working set's offset pair is its own leg's beacon only for
 // a leg that has one. It ends any keying by hand of either, and a leg change's wait for the
-// crew's word: the entry is that word, and puts in what the crew was keying. Given as that word on
-// leg 1, it leaves the working set where the aircraft flies: the change comes from there into leg
-// 2, not after the whole of leg 1 flown again from its start. Without a route read since the
-// module loaded (a restored flight whose file the crew has not read again) the tables are empty:
-// the entry puts in nothing, neither a leg nor a preset nor a channel, and ends no wait, so that a
-// leg the crew keyed stays for the manual set change.
+// crew's word: the entry is that word, and puts in what the crew was keying. On leg 1 it puts the
+// working set back at the leg's start only as over the departure point: not from the turn warning
+// on through the wait (the word given as soon as the lamp lights, or in the wait), where the
+// change comes from where the aircraft flies into leg 2, nor after a change while the leg number
+// has not advanced yet (an entry of the meridian toggle then), where the working set already
+// holds leg 2. Without a route read since the module loaded (a restored flight whose file the
+// crew has not read again) the tables are empty: the entry puts in nothing, neither a leg nor a
+// preset nor a channel, and ends no wait, so that a leg the crew keyed stays for the manual set
+// change.
 void EnterLeg() {
   NvuEntryRequest = 0;
   if (NvuRouteFileRead != 1) return;
@@ -157,7 +171,8 @@ void EnterLeg() {
   if (NvuPowered == 1) {
     CoordinateSet& working = NvuWorkingSet();
     CoordinateSet& standby = NvuStandbySet();
-    if (l == kFirstLeg && SORB_nvu_smena_zhdet == 0) {
+    if (l == kFirstLeg && SORB_nvu_smena_zhdet == 0 && SORB_nvu_smen_trig_2 == 0 &&
+        SORB_nvu_smena_kompl_virtnav == 0) {
       working.z = leg.startZ * 1000.0;
       working.s = -leg.length * 1000.0;
       working.track = leg.track;
@@ -264,15 +279,17 @@ int32_t FileRead(sdk::PixPoint*, uint32_t) {
   }
   return 1;
 }
-// Switched on while a leg change waits for the crew's word (from off, or off and on again), it is
-// that word, however the standby set was filled: the route's next leg is entered at the next tick
-// and the change comes into it. Not while the data-entry panel has still to take the notice of
-// the last change: the leg number has not advanced yet, and the automatic entry that ends the wait
-// comes with it.
+// Switched on (from off, or off and on again) from the turn lamp lighting through a leg change's
+// wait, it is the crew's word, however the standby set was filled: the route's next leg is
+// entered at the next tick and the change comes into it, at the change point or at once where
+// that is behind. Switched on while the computer is unpowered, the word is kept until power
+// returns; switched off, it is withdrawn.
 int32_t AutoEntryToggle(sdk::PixPoint*, uint32_t) {
   SORB_c_virt_avto = SORB_c_virt_avto == 1 ? 0 : 1;
-  if (SORB_c_virt_avto == 1 && SORB_nvu_smena_zhdet == 1 && SORB_nvu_smena_kompl_virtnav == 0) {
+  NvuAutoEntryWord = 0;
+  if (SORB_c_virt_avto == 1 && WordAwaited()) {
     NvuEntryRequest = 1;
+    if (NvuPowered == 0) NvuAutoEntryWord = 1;
   }
   return 1;
 }
@@ -398,6 +415,13 @@ void NvuDataUpdate() {
   } else if (SORB_c_virt_avto == 1 && SORB_nvu_rez_kompl_vvod == 0 && NvuPowered == 1 &&
              NvuRouteFileRead == 1) {
     NvuEntryRequest = 1;
+  }
+  // Automatic entry switched on as the word while the computer was unpowered: the entry it made
+  // then put in no leg, so it is made again once power returns, if the change still waits or is
+  // about to.
+  if (NvuAutoEntryWord == 1 && NvuPowered == 1) {
+    if (SORB_c_virt_avto == 1 && WordAwaited()) NvuEntryRequest = 1;
+    NvuAutoEntryWord = 0;
   }
   // 5. Automatic latitude.
   if (SORB_c_virt_avto_shir == 1) {

@@ -26,9 +26,9 @@ namespace VK_MODULE_LOCAL navcomplex {
 // computer); the turn-anticipation preset SORB_nvu_v51_per_lbu (control panel); the set latitude
 // SORB_tks_schirota_zad, the gyro errors SORB_tks_ga_1_error and SORB_tks_ga_2_error and the
 // alignment counter TksAlignTicks (heading system and its panel). SORB_nvu_rez_kompl_vvod is read
-// too: automatic entry enters a leg the standby set lacks; and SORB_nvu_smena_zhdet: automatic
-// entry switched on in a leg change's wait is the crew's word, and an entry given as that word on
-// leg 1 leaves the working set where it is.
+// too: automatic entry enters a leg the standby set lacks; and SORB_nvu_smena_zhdet with the turn
+// warning SORB_nvu_smen_trig_2: automatic entry switched on from the warning through a leg
+// change's wait is the crew's word, and an entry then on leg 1 leaves the working set where it is.
 
 // ---- owned --------------------------------------------------------------------------------------
 inline constexpr int kRouteFileCount = 20;
@@ -62,11 +62,14 @@ extern int32_t SORB_c_virt_avto;
 extern int32_t SORB_c_virt_avto_shir;
 extern int32_t SORB_c_virt_zpu_p;
 extern int32_t SORB_virt_n_rsbn_kanal;
-// Not saved: the entry and file-read requests, the automatic-entry and channel-push counters, the
-// lamp timers (ticks), the realignment lamp, and the realignment cover (1 closed) with its timer.
+// Not saved: the entry and file-read requests, the automatic-entry and channel-push counters,
+// automatic entry switched on as the crew's word while the computer was unpowered (0/1, taken
+// when power returns), the lamp timers (ticks), the realignment lamp, and the realignment cover
+// (1 closed) with its timer.
 extern int32_t NvuEntryRequest;
 extern int32_t NvuFileReadRequest;
 extern int32_t NvuAutoEntryTicks;
+extern int32_t NvuAutoEntryWord;
 extern int32_t NvuChannelPushTicks;
 extern int32_t NvuFileLampTicks;
 extern int32_t NvuEntryLampTicks;

@@ -923,6 +923,213 @@ TEST_F(NavcomplexNvuWord, AutomaticEntrySwitchedOffAndOnBeforeItsEntryIsNoWord) 
   EXPECT_EQ(P("NvuTrackAngle"), kTracks[3]);
 }
 
+// The crew's word given as soon as the turn lamp lights, 1, 4 and 8 s after it and before the
+// change point (12 km before the leg's end, 10 km anticipation: the lamp lights 10 s before it),
+// on leg 1 and on leg 2: the standby set entered and then corrected by hand, entered and left
+// (leg 2's by automatic entry), or keyed by hand without an entry (leg 2 with automatic entry off,
+// the standby set still holding leg 1). An entry word ("NVU data enter", automatic entry switched
+// on, with it on off and on again) puts the route's next leg into the standby set, the lamp stays
+// lit, the working set flies on where it is (on leg 1 too: not back to the leg's start), and the
+// change comes at the change point into that leg; the preset word changes at once into the
+// standby set as it stands. One change either way, and the leg number advances once.
+TEST_F(NavcomplexNvuWord, AWordFromTheTurnLampOnEndsTheLegBeforeItsChangePoint) {
+  enum class Standby { kCorrected, kEntered, kKeyed };
+  enum class Word { kPreset, kEnter, kAutomaticEntry };
+  const struct {
+    const char* what;
+    Standby standby;
+    bool automatic;  // automatic entry on throughout
+    Word word;
+  } words[] = {
+      {"corrected, automatic entry off, the preset", Standby::kCorrected, false, Word::kPreset},
+      {"corrected, automatic entry off, NVU data enter", Standby::kCorrected, false, Word::kEnter},
+      {"corrected, automatic entry switched on", Standby::kCorrected, false, Word::kAutomaticEntry},
+      {"corrected, automatic entry on, the preset", Standby::kCorrected, true, Word::kPreset},
+      {"corrected, automatic entry off and on", Standby::kCorrected, true, Word::kAutomaticEntry},
+      {"entered, automatic entry off, NVU data enter", Standby::kEntered, false, Word::kEnter},
+      {"entered, automatic entry on, the preset", Standby::kEntered, true, Word::kPreset},
+      {"entered, automatic entry off and on", Standby::kEntered, true, Word::kAutomaticEntry},
+      {"keyed, the preset", Standby::kKeyed, false, Word::kPreset},
+      {"keyed, NVU data enter", Standby::kKeyed, false, Word::kEnter},
+      {"keyed, automatic entry switched on", Standby::kKeyed, false, Word::kAutomaticEntry},
+  };
+  for (int leg : {1, 2}) {
+    for (const auto& w : words) {
+      if (w.standby == Standby::kKeyed && leg == 1) continue;  // leg 1 comes by an entry
+      for (int seconds : {1, 4, 8}) {
+        SCOPED_TRACE(std::string(w.what) + " on leg " + std::to_string(leg) + ", " +
+                     std::to_string(seconds) + " s after the lamp");
+        // The working set 16 km before the leg's end, on its great circle.
+        const std::string set = leg == 1 ? "SORB_nvu_v52_1_in_dig_" : "SORB_nvu_v52_2_in_dig_";
+        double keyedTrack = kTracks[leg + 1];
+        if (w.standby == Standby::kKeyed) {
+          // Leg 1 entered, the sets changed over at its change point with automatic entry off and
+          // nothing entered since: the standby set (set 1) holds leg 1; leg 3's track keyed.
+          OnLegEntered(1, false);
+          Set("SORB_nvu_v52_1_in_dig_s", -10100.0);
+          ASSERT_LT(TicksUntilTheSetsChange(), 100);
+          ASSERT_EQ(P("SORB_nvu_rez_kompl_vvod"), 0.0);
+          Set("SORB_tks_ga_1_pos", kTracks[2]);  // the aircraft on leg 2's heading
+          Set(set + "s", -16000.0);
+          Set(set + "z", 0.0);
+          for (int step = 0; step < 8; ++step) Press(kSet1TrackPlus);
+          keyedTrack = kTracks[1] + 80.0;
+        } else {
+          OnLegEntered(leg, w.automatic);
+          Set(set + "s", -16000.0);
+          Set(set + "z", 0.0);
+          if (w.standby == Standby::kCorrected) {
+            Press(leg == 1 ? kSet2TrackStep : kSet1TrackStep);
+            keyedTrack += kCorrection;
+          }
+        }
+        const double working = P("SORB_nvu_rab_kompl");
+        int ticks = 0;
+        while (P("SORB_nvu_smen_trig_2") == 0.0 && ++ticks < 500) Pass(1);
+        ASSERT_LT(ticks, 500);
+        Pass(18 * seconds);
+        ASSERT_LT(WorkingS(), -10000.0);
+        ASSERT_EQ(P("SORB_nvu_rab_kompl"), working);
+        EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 0.0);
+        EXPECT_EQ(P("SORB_c_num"), leg);
+        if (w.word == Word::kPreset) {
+          PresetWord();
+          Pass(1);
+          EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+          EXPECT_NEAR(P("NvuTrackAngle"), keyedTrack, 1e-9);
+        } else {
+          if (w.word == Word::kEnter) {
+            Press(kEnter);
+          } else {
+            if (w.automatic) Press(kAutoEntry);
+            Press(kAutoEntry);
+          }
+          // Entered at the next tick: the route's next leg on standby, the lamp lit, the working
+          // set flying on; the change at the tick the change point is passed.
+          double s = WorkingS();
+          Pass(1);
+          EXPECT_EQ(StandbyTrack(), kTracks[leg + 1]);
+          EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+          EXPECT_EQ(P("SORB_nvu_rez_kompl_okno"), 0.0);
+          int flown = 0;
+          while (P("SORB_nvu_smena_kompl") == 0.0 && ++flown < 300) {
+            ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 1.0) << flown;
+            ASSERT_GT(WorkingS(), s) << flown;
+            s = WorkingS();
+            Pass(1);
+          }
+          EXPECT_GT(WorkingS(), -10000.0);
+          EXPECT_LT(WorkingS(), -10000.0 + 11.0);
+          // The new working set takes over at the change point converted into leg 2's system,
+          // 40 km + 10 km x cos 45 before its end point.
+          const double converted = P("NvuStandbyTargetS");
+          EXPECT_NEAR(converted, -47071.0, 40.0);
+          Pass(1);
+          EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+          EXPECT_EQ(P("NvuTrackAngle"), kTracks[leg + 1]);
+          EXPECT_NEAR(P("NvuCurrentS"), converted, 12.0);
+        }
+        Pass(60);
+        EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+        EXPECT_EQ(P("SORB_c_num"), leg + 1);
+      }
+    }
+  }
+}
+
+// A power loss in the wait of a leg entered and then corrected by hand, on leg 1 and on leg 2,
+// automatic entry off or on: switched on while the computer is unpowered (from off, or off and on
+// again) it is the crew's word once power returns: the route's next leg is entered at the first
+// powered tick and the change comes at the next. Switched on and off again, or on throughout, it
+// is no word, and the change waits on after power returns.
+TEST_F(NavcomplexNvuWord, AutomaticEntrySwitchedOnWithoutPowerIsTheWordWhenPowerReturns) {
+  const struct {
+    const char* what;
+    bool automatic;  // automatic entry on throughout
+    int presses;     // of "NVU data auto enter" without power
+    bool word;
+  } cases[] = {
+      {"switched on", false, 1, true},
+      {"switched off and on", true, 2, true},
+      {"switched on and off", false, 2, false},
+      {"on throughout", true, 0, false},
+  };
+  for (int leg : {1, 2}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on leg " + std::to_string(leg));
+      OnLegEntered(leg, c.automatic);
+      CorrectedAndWaiting(leg);
+      const double working = P("SORB_nvu_rab_kompl");
+      WriteSlot(109, 0.0);  // main DC power, taken at the end of the tick
+      Pass(2);
+      ASSERT_EQ(P("NvuPowered"), 0.0);
+      for (int i = 0; i < c.presses; ++i) Press(kAutoEntry);
+      Pass(100);
+      StillWaiting(leg);
+      WriteSlot(109, 1.0);
+      const double s = WorkingS();
+      int ticks = 0;
+      while (P("NvuPowered") == 0.0 && ++ticks < 5) Pass(1);
+      ASSERT_LT(ticks, 5);
+      if (c.word) {
+        // Entered at the first powered tick, the change asked for at the next and served at the
+        // one after, from where the aircraft flies.
+        EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 0.0);
+        EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+        EXPECT_EQ(StandbyTrack(), kTracks[leg + 1]);
+        Pass(1);
+        EXPECT_EQ(P("SORB_nvu_smena_kompl"), 1.0);
+        EXPECT_GT(WorkingS(), s);
+        Pass(1);
+        EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+        EXPECT_EQ(P("NvuTrackAngle"), kTracks[leg + 1]);
+        Pass(60);
+        EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+        EXPECT_EQ(P("SORB_c_num"), leg + 1);
+      } else {
+        Pass(200);
+        StillWaiting(leg);
+      }
+    }
+  }
+}
+
+// With automatic entry on, the arrival-meridian toggle 1 to 36 ticks after a leg change, while
+// the leg number still reads the leg left (its entry that of that leg): after leg 1's change it
+// does not put the new working set back at leg 1's start, as after leg 2's; the automatic entry
+// with the next leg's number then enters the leg after it, and the aircraft flies on along the
+// leg changed into.
+TEST_F(NavcomplexNvuWord, TheMeridianToggleJustAfterAChangeRestartsNoLeg) {
+  const Key meridian = {"VirtNav", 420, 95, kLeft};
+  for (int leg : {1, 2}) {
+    for (int after = 1; after <= 36; ++after) {
+      SCOPED_TRACE("leg " + std::to_string(leg) + ", " + std::to_string(after) + " ticks");
+      OnLegEntered(leg, true);
+      // The working set 100 m before the change point, on the leg's great circle.
+      const std::string set = leg == 1 ? "SORB_nvu_v52_1_in_dig_" : "SORB_nvu_v52_2_in_dig_";
+      Set(set + "s", -10100.0);
+      Set(set + "z", 0.0);
+      const double working = P("SORB_nvu_rab_kompl");
+      int ticks = 0;
+      while (P("SORB_nvu_rab_kompl") == working && ++ticks < 100) Pass(1);
+      ASSERT_LT(ticks, 100);
+      Set("SORB_tks_ga_1_pos", kTracks[leg + 1]);  // the aircraft on the new leg's heading
+      const double s = WorkingS();
+      EXPECT_NEAR(s, -47071.0, 40.0);
+      Pass(after - 1);
+      ASSERT_EQ(P("SORB_c_num"), leg);
+      Press(meridian);
+      Pass(40);
+      EXPECT_EQ(P("SORB_c_num"), leg + 1);
+      EXPECT_EQ(P("NvuTrackAngle"), kTracks[leg + 1]);
+      EXPECT_GT(WorkingS(), s);
+      EXPECT_LT(WorkingS(), s + (after + 40) * 11.0);
+      EXPECT_EQ(StandbyTrack(), kTracks[leg + 2]);
+      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+    }
+  }
+}
+
 // After a set change the receiver still gives the last leg's beacon, and the new working set's
 // offset pair is the end point it held on standby: no fix is taken, and the correction lamp stays
 // dark, until the new leg's beacon is entered: by the entry of a leg that has one (the next tick),
