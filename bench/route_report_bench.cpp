@@ -23,9 +23,9 @@
 // identifiers smaller (RouteReportEditedPointClass). Templates with markup of their own in every
 // row, which the pagination reads as Qt does without handing the rows to Qt: a degree sign
 // (&deg;) after two values (RouteReportEditedDegreeSign), a comment in a cell
-// (RouteReportEditedCommentInCell), and a long remark joining the beacon's identifier and name,
-// two blanks left where the name is empty (RouteReportEditedLongRemark); each within the same
-// goals, and within twice the shipped template's processor time.
+// (RouteReportEditedCommentInCell), and a long remark joining the point's and its beacon's
+// identifiers, two blanks left where it has none (RouteReportEditedLongRemark); each within the
+// same goals, and within twice the shipped template's processor time.
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
@@ -202,8 +202,8 @@ const TemplateEdit kTable60 = {
 const TemplateEdit kNoBreakSpace = {
     {"<b>{{FRDB1.ID}}</b> {{FRDB1.Name}}", "<b>{{FRDB1.ID}}</b>&nbsp;{{FRDB1.Name}}"}};
 // A degree sign after the courses; a comment in the declination's cell; a long remark joining
-// the correction beacon's identifier and name (empty on the real route: two blanks where a
-// beacon is, and a remark starting with two blanks where none is).
+// the point's identifier and its leg's correction beacon's (empty on ten legs in eleven, leaving
+// two blanks between the point's and the remark).
 const TemplateEdit kDegreeSign = {
     {"<td class=\"n\">{{FRDB1.MPU|0.0}}</td>", "<td class=\"n\">{{FRDB1.MPU|0.0}}&deg;</td>"},
     {"<td class=\"n\">{{FRDB1.IPU|0.0}}</td>", "<td class=\"n\">{{FRDB1.IPU|0.0}}&deg;</td>"}};
@@ -212,8 +212,8 @@ const TemplateEdit kCommentInCell = {
      "<td class=\"n\">{{FRDB1.MS|0.0}}<!-- the declination at the point --></td>"}};
 const TemplateEdit kLongRemark = {
     {"<td>{{FRDB1.ID_1}}</td>",
-     "<td>{{FRDB1.ID_1}} {{FRDB1.Name_1}} the correction beacon of the leg, to be tuned before "
-     "the leg starts and checked against the map</td>"}};
+     "<td>{{FRDB1.ID}} {{FRDB1.ID_1}} the correction beacon of the leg, to be tuned before the "
+     "leg starts and checked against the map</td>"}};
 
 // A column of the point type's symbol, a picture of the folder's (Airport.png, Intersection.png),
 // at 9 pt: nineteen columns.
@@ -368,7 +368,8 @@ class OpenReport {
     const std::optional<QByteArray> text = EditedText(state, edit);
     if (!text) return;
     QFile file(templatePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*text) != text->size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(*text) != text->size()) {
       state.SkipWithError("the template was not written to the program folder");
       return;
     }
@@ -426,8 +427,8 @@ class OpenReport {
 // An export as a user makes it from the open preview; `anew`, the report laid out anew for
 // another paper (A5, or A4 again, as the page setup does) before each: the process's peak through
 // the re-pagination and the export, the windows open, and the re-pagination's processor time.
-void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportKind kind,
-                       bool anew, const TemplateEdit& edit) {
+void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportKind kind, bool anew,
+                       const TemplateEdit& edit) {
   const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
   OpenReport program(state, database, edit);
   plotwise::ReportPreview* preview = program.Preview();

@@ -182,8 +182,8 @@ ScannedRow ScanRow(const QString& row, const StyleNames& names) {
     for (qsizetype open = row.indexOf(QStringLiteral("<!"), from); open >= 0 && open < end;
          open = row.indexOf(QStringLiteral("<!"), from)) {
       const bool comment = QStringView(row).sliced(open).startsWith(u"<!--");
-      const qsizetype close = comment ? row.indexOf(QStringLiteral("-->"), open + 4)
-                                      : row.indexOf(u'>', open + 2);
+      const qsizetype close =
+          comment ? row.indexOf(QStringLiteral("-->"), open + 4) : row.indexOf(u'>', open + 2);
       const qsizetype after = close < 0 ? -1 : close + (comment ? 3 : 1);
       if (after < 0 || after > end) {
         // Qt's reader ends it elsewhere than the tags were read.
@@ -371,8 +371,8 @@ bool ReadBlock(const QTextBlock& block, double cellWidth, int texts, std::vector
       // Its two blanks: collapsed into one, or both kept.
       const int offset = c.unicode() - kFirstMark;
       const char16_t close = static_cast<char16_t>(c.unicode() + 1);
-      const bool collapsed = i + 2 < text.size() && IsProbeBlank(text[i + 1]) &&
-                             text[i + 2].unicode() == close;
+      const bool collapsed =
+          i + 2 < text.size() && IsProbeBlank(text[i + 1]) && text[i + 2].unicode() == close;
       const bool kept = i + 3 < text.size() && text[i + 1] == u' ' && text[i + 2] == u' ' &&
                         text[i + 3].unicode() == close;
       if (offset % 2 != 0 || !(collapsed || kept)) return false;
@@ -511,8 +511,7 @@ bool KeepsLines(const CellRecipe& cell) {
     for (size_t k = 0; k < written.pieces.size(); ++k) {
       const BlockRecipe::Piece& one = written.pieces[k];
       const BlockRecipe::Piece& other = wrapped.pieces[k];
-      if (one.text != other.text || one.blank != other.blank || one.literal != other.literal ||
-          one.keepBlanks != other.keepBlanks) {
+      if (one.text != other.text || one.blank != other.blank || one.literal != other.literal) {
         return true;
       }
     }
@@ -649,11 +648,12 @@ void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
                            const std::vector<const BlockText*>& texts,
                            std::vector<BlockLines>& out) {
   // The blocks that lay out alike among others (left to right, without tab stops, pictures or
-  // soft hyphens, which a line's end shows) are joined, each followed by a line separator in its last format (a line of its own font):
-  // their lines as written are the lines of one text layout that never wraps, as wide as need be.
-  // Blocks all of one font and formats that lay out nothing else join in a layout of that font
-  // alone, which looks its font up once (the font database is looked up under a lock all threads
-  // share); the rest join in one layout with their formats. The others are laid out each alone.
+  // soft hyphens, which a line's end shows) are joined, each followed by a line separator in its
+  // last format (a line of its own font): their lines as written are the lines of one text layout
+  // that never wraps, as wide as need be. Blocks all of one font and formats that lay out nothing
+  // else join in a layout of that font alone, which looks its font up once (the font database is
+  // looked up under a lock all threads share); the rest join in one layout with their formats. The
+  // others are laid out each alone.
   out.assign(recipes.size(), BlockLines());
   struct Joined {
     int font = -1;  // of fonts_, or -1: with formats

@@ -98,10 +98,10 @@ struct BlockRecipe {
   // Told apart from every other recipe read, for what a layout keeps of it.
   uint64_t id = 0;
   struct Piece {
-    QString literal;  // when text < 0
-    int text = -1;    // the row's text in the form's order
-    QChar blank;      // a blank of the row's text as Qt reads it there
-    int format = 0;   // into formats
+    QString literal;          // when text < 0
+    int text = -1;            // the row's text in the form's order
+    QChar blank;              // a blank of the row's text as Qt reads it there
+    int format = 0;           // into formats
     bool keepBlanks = false;  // each of its blanks kept (else a run of them is one blank)
   };
   std::vector<Piece> pieces;

@@ -89,34 +89,34 @@ std::vector<PointRow> TrickyPoints(int count) {
 
 // The entities of HTML 4.
 const char* const kHtml4Entities[] = {
-    "AElig",  "Aacute", "Acirc",  "Agrave",   "Alpha",  "Aring",  "Atilde", "Auml",   "Beta",
-    "Ccedil", "Chi",    "Dagger", "Delta",    "ETH",    "Eacute", "Ecirc",  "Egrave", "Epsilon",
-    "Eta",    "Euml",   "Gamma",  "Iacute",   "Icirc",  "Igrave", "Iota",   "Iuml",   "Kappa",
-    "Lambda", "Mu",     "Ntilde", "Nu",       "OElig",  "Oacute", "Ocirc",  "Ograve", "Omega",
-    "Omicron", "Oslash", "Otilde", "Ouml",    "Phi",    "Pi",     "Prime",  "Psi",    "Rho",
-    "Scaron", "Sigma",  "THORN",  "Tau",      "Theta",  "Uacute", "Ucirc",  "Ugrave", "Upsilon",
-    "Uuml",   "Xi",     "Yacute", "Yuml",     "Zeta",   "aacute", "acirc",  "acute",  "aelig",
-    "agrave", "alefsym", "alpha", "amp",      "and",    "ang",    "aring",  "asymp",  "atilde",
-    "auml",   "bdquo",  "beta",   "brvbar",   "bull",   "cap",    "ccedil", "cedil",  "cent",
-    "chi",    "circ",   "clubs",  "cong",     "copy",   "crarr",  "cup",    "curren", "dArr",
-    "dagger", "darr",   "deg",    "delta",    "diams",  "divide", "eacute", "ecirc",  "egrave",
-    "empty",  "emsp",   "ensp",   "epsilon",  "equiv",  "eta",    "eth",    "euml",   "euro",
-    "exist",  "fnof",   "forall", "frac12",   "frac14", "frac34", "frasl",  "gamma",  "ge",
-    "gt",     "hArr",   "harr",   "hearts",   "hellip", "iacute", "icirc",  "iexcl",  "igrave",
-    "image",  "infin",  "int",    "iota",     "iquest", "isin",   "iuml",   "kappa",  "lArr",
-    "lambda", "lang",   "laquo",  "larr",     "lceil",  "ldquo",  "le",     "lfloor", "lowast",
-    "loz",    "lrm",    "lsaquo", "lsquo",    "lt",     "macr",   "mdash",  "micro",  "middot",
-    "minus",  "mu",     "nabla",  "nbsp",     "ndash",  "ne",     "ni",     "not",    "notin",
-    "nsub",   "ntilde", "nu",     "oacute",   "ocirc",  "oelig",  "ograve", "oline",  "omega",
-    "omicron", "oplus", "or",     "ordf",     "ordm",   "oslash", "otilde", "otimes", "ouml",
-    "para",   "part",   "permil", "perp",     "phi",    "pi",     "piv",    "plusmn", "pound",
-    "prime",  "prod",   "prop",   "psi",      "quot",   "rArr",   "radic",  "rang",   "raquo",
-    "rarr",   "rceil",  "rdquo",  "real",     "reg",    "rfloor", "rho",    "rlm",    "rsaquo",
-    "rsquo",  "sbquo",  "scaron", "sdot",     "sect",   "shy",    "sigma",  "sigmaf", "sim",
-    "spades", "sub",    "sube",   "sum",      "sup",    "sup1",   "sup2",   "sup3",   "supe",
-    "szlig",  "tau",    "there4", "theta",    "thetasym", "thinsp", "thorn", "tilde", "times",
-    "trade",  "uArr",   "uacute", "uarr",     "ucirc",  "ugrave", "uml",    "upsih",  "upsilon",
-    "uuml",   "weierp", "xi",     "yacute",   "yen",    "yuml",   "zeta",   "zwj",    "zwnj",
+    "AElig",   "Aacute",  "Acirc",  "Agrave",  "Alpha",    "Aring",  "Atilde", "Auml",   "Beta",
+    "Ccedil",  "Chi",     "Dagger", "Delta",   "ETH",      "Eacute", "Ecirc",  "Egrave", "Epsilon",
+    "Eta",     "Euml",    "Gamma",  "Iacute",  "Icirc",    "Igrave", "Iota",   "Iuml",   "Kappa",
+    "Lambda",  "Mu",      "Ntilde", "Nu",      "OElig",    "Oacute", "Ocirc",  "Ograve", "Omega",
+    "Omicron", "Oslash",  "Otilde", "Ouml",    "Phi",      "Pi",     "Prime",  "Psi",    "Rho",
+    "Scaron",  "Sigma",   "THORN",  "Tau",     "Theta",    "Uacute", "Ucirc",  "Ugrave", "Upsilon",
+    "Uuml",    "Xi",      "Yacute", "Yuml",    "Zeta",     "aacute", "acirc",  "acute",  "aelig",
+    "agrave",  "alefsym", "alpha",  "amp",     "and",      "ang",    "aring",  "asymp",  "atilde",
+    "auml",    "bdquo",   "beta",   "brvbar",  "bull",     "cap",    "ccedil", "cedil",  "cent",
+    "chi",     "circ",    "clubs",  "cong",    "copy",     "crarr",  "cup",    "curren", "dArr",
+    "dagger",  "darr",    "deg",    "delta",   "diams",    "divide", "eacute", "ecirc",  "egrave",
+    "empty",   "emsp",    "ensp",   "epsilon", "equiv",    "eta",    "eth",    "euml",   "euro",
+    "exist",   "fnof",    "forall", "frac12",  "frac14",   "frac34", "frasl",  "gamma",  "ge",
+    "gt",      "hArr",    "harr",   "hearts",  "hellip",   "iacute", "icirc",  "iexcl",  "igrave",
+    "image",   "infin",   "int",    "iota",    "iquest",   "isin",   "iuml",   "kappa",  "lArr",
+    "lambda",  "lang",    "laquo",  "larr",    "lceil",    "ldquo",  "le",     "lfloor", "lowast",
+    "loz",     "lrm",     "lsaquo", "lsquo",   "lt",       "macr",   "mdash",  "micro",  "middot",
+    "minus",   "mu",      "nabla",  "nbsp",    "ndash",    "ne",     "ni",     "not",    "notin",
+    "nsub",    "ntilde",  "nu",     "oacute",  "ocirc",    "oelig",  "ograve", "oline",  "omega",
+    "omicron", "oplus",   "or",     "ordf",    "ordm",     "oslash", "otilde", "otimes", "ouml",
+    "para",    "part",    "permil", "perp",    "phi",      "pi",     "piv",    "plusmn", "pound",
+    "prime",   "prod",    "prop",   "psi",     "quot",     "rArr",   "radic",  "rang",   "raquo",
+    "rarr",    "rceil",   "rdquo",  "real",    "reg",      "rfloor", "rho",    "rlm",    "rsaquo",
+    "rsquo",   "sbquo",   "scaron", "sdot",    "sect",     "shy",    "sigma",  "sigmaf", "sim",
+    "spades",  "sub",     "sube",   "sum",     "sup",      "sup1",   "sup2",   "sup3",   "supe",
+    "szlig",   "tau",     "there4", "theta",   "thetasym", "thinsp", "thorn",  "tilde",  "times",
+    "trade",   "uArr",    "uacute", "uarr",    "ucirc",    "ugrave", "uml",    "upsih",  "upsilon",
+    "uuml",    "weierp",  "xi",     "yacute",  "yen",      "yuml",   "zeta",   "zwj",    "zwnj",
 };
 
 // What the comparison of rows with Qt's reading found: the rows Qt reads itself (their own
@@ -213,9 +213,9 @@ void CompareWithQt(const QString& continuation, const QString& wrapping, const S
           }
           QVERIFY2(std::abs(lines.need - block.around - widest) < 1e-6 &&
                        lines.lines == qtBlock.layout()->lineCount(),
-                   qPrintable(where + QStringLiteral("%1 against %2")
-                                          .arg(lines.need - block.around)
-                                          .arg(widest)));
+                   qPrintable(
+                       where +
+                       QStringLiteral("%1 against %2").arg(lines.need - block.around).arg(widest)));
         }
       }
     }
@@ -241,10 +241,9 @@ void CompareWithQt(const QString& continuation, const QString& wrapping, const S
     for (size_t b = 0; b < blocks.size(); ++b) {
       CellLayout alone;
       const BlockLines one = alone.Lines(*blocks[b], texts[b], CellLayout::kOpen);
-      QVERIFY2(
-          std::abs(one.need - joined[b].need) < 1e-6 && one.lines == joined[b].lines &&
-              one.shape == joined[b].shape,
-          qPrintable(QStringLiteral("row %1, block %2: %3").arg(r).arg(b).arg(texts[b].text)));
+      QVERIFY2(std::abs(one.need - joined[b].need) < 1e-6 && one.lines == joined[b].lines &&
+                   one.shape == joined[b].shape,
+               qPrintable(QStringLiteral("row %1, block %2: %3").arg(r).arg(b).arg(texts[b].text)));
     }
   }
 }
@@ -331,7 +330,10 @@ class RowCellsTest : public QObject {
         {"a tab by its number", u"a&#9;b", false},
         {"an en space by its name", u"a&ensp;b", false},
         {"a paragraph's end by its number", u"a&#8233;b", false},
-        {"a control character", u"a\x07" u"b", false},
+        {"a control character",
+         u"a\x07"
+         u"b",
+         false},
         {"a comment Qt ends elsewhere", u"a<!-->b", false},
     };
     for (const auto& c : kCases) {
@@ -374,8 +376,8 @@ class RowCellsTest : public QObject {
   // (of HTML 5): the program reads each as Qt does, after a value, alone in a cell that never
   // wraps, and between blanks; only those that read as a blank leave the row to Qt.
   void everyEntityReadAsQtReadsIt() {
-    QStringList names = {QStringLiteral("apos"), QStringLiteral("check"),
-                         QStringLiteral("NewLine"), QStringLiteral("Tab"), QStringLiteral("DEG")};
+    QStringList names = {QStringLiteral("apos"), QStringLiteral("check"), QStringLiteral("NewLine"),
+                         QStringLiteral("Tab"), QStringLiteral("DEG")};
     for (const char* name : kHtml4Entities) names << QString::fromLatin1(name);
     const QString continuation = QStringLiteral(
         "<html><head><style>td.w { white-space: nowrap; }</style></head><body><table>"
@@ -384,8 +386,9 @@ class RowCellsTest : public QObject {
     wrapping.replace(QStringLiteral("td.w { white-space: nowrap; }"), QString());
     QStringList rows;
     for (const QString& name : names) {
-      rows << QStringLiteral("<tr><td>12.5&%1;</td><td class=\"w\">&%1;</td><td>a &%1; b</td>"
-                             "</tr>\n")
+      rows << QStringLiteral(
+                  "<tr><td>12.5&%1;</td><td class=\"w\">&%1;</td><td>a &%1; b</td>"
+                  "</tr>\n")
                   .arg(name);
     }
     Compared compared;
@@ -434,8 +437,7 @@ class RowCellsTest : public QObject {
         << "<tr><td style=\"white-space: pre-line\">Vyshny\nVolochyok</td></tr>" << true;
     QTest::newRow("another entity") << "<tr><td>10&deg;</td></tr>" << false;
     QTest::newRow("a comment") << "<tr><td>10<!-- x -->&deg;</td></tr>" << false;
-    QTest::newRow("a comment Qt ends elsewhere")
-        << "<tr><td>10<!--></td><td>--></td></tr>" << true;
+    QTest::newRow("a comment Qt ends elsewhere") << "<tr><td>10<!--></td><td>--></td></tr>" << true;
     QTest::newRow("a blank by its number") << "<tr><td>a&#32;b</td></tr>" << true;
     QTest::newRow("a mark's character") << "<tr><td>a\ue001b</td></tr>" << true;
     QTest::newRow("a style sheet")
