@@ -150,8 +150,9 @@ ScannedRow ScanRow(const QString& row, const StyleNames& names) {
   QString decoded;
   // Where a style may keep a text's line breaks ("white-space: pre-line"), a line break in a text
   // is read by Qt otherwise than the probe's blanks.
-  const bool linesKept =
-      names.KeepsLineBreaks() || row.contains(QStringLiteral("pre-line"), Qt::CaseInsensitive);
+  const auto linesKept = [&] {
+    return names.KeepsLineBreaks() || row.contains(QStringLiteral("pre-line"), Qt::CaseInsensitive);
+  };
   // A text between two tags or comments, from `from` to `end`: its blanks around it kept, the
   // text itself a mark.
   const auto addPart = [&](qsizetype from, qsizetype end) {
@@ -170,7 +171,7 @@ ScannedRow ScanRow(const QString& row, const StyleNames& names) {
     scanned.texts.emplace_back(from + first, last - first);
     decoded.clear();
     if (!DecodeText(read, u' ', decoded) ||
-        (linesKept && (read.contains(u'\n') || read.contains(u'\r')))) {
+        ((read.contains(u'\n') || read.contains(u'\r')) && linesKept())) {
       scanned.ownForm = true;
     }
   };
@@ -179,8 +180,11 @@ ScannedRow ScanRow(const QString& row, const StyleNames& names) {
   qsizetype textFrom = 0;
   const auto addText = [&](qsizetype end) {
     qsizetype from = textFrom;
-    for (qsizetype open = row.indexOf(QStringLiteral("<!"), from); open >= 0 && open < end;
-         open = row.indexOf(QStringLiteral("<!"), from)) {
+    const auto nextDeclaration = [&] {
+      const qsizetype at = QStringView(row).sliced(from, end - from).indexOf(u"<!");
+      return at < 0 ? -1 : from + at;
+    };
+    for (qsizetype open = nextDeclaration(); open >= 0; open = nextDeclaration()) {
       const bool comment = QStringView(row).sliced(open).startsWith(u"<!--");
       const qsizetype close =
           comment ? row.indexOf(QStringLiteral("-->"), open + 4) : row.indexOf(u'>', open + 2);
