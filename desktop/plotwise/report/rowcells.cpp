@@ -91,7 +91,7 @@ struct EntityReading {
 
 // Asked of Qt (a document of the entity between two marks) the first time a thread meets the
 // entity, and kept: Qt's own table of entities and its reading of numbers are what count.
-const EntityReading& ReadEntity(QStringView entity) {
+EntityReading ReadEntity(QStringView entity) {
   thread_local QHash<QString, EntityReading> known;
   const QString key = entity.toString();
   const auto found = known.constFind(key);
@@ -106,7 +106,8 @@ const EntityReading& ReadEntity(QStringView entity) {
     reading.text = text.sliced(1, text.size() - 2);
     reading.kind = reading.text == key ? EntityReading::kText : EntityReading::kDecoded;
   }
-  return *known.insert(key, reading);
+  known.insert(key, reading);
+  return reading;
 }
 
 }  // namespace
@@ -306,7 +307,7 @@ bool DecodeText(QStringView raw, QChar blank, QString& out, bool keepBlanks) {
         out += c;
         continue;
       }
-      const EntityReading& reading = ReadEntity(raw.sliced(i, end + 1 - i));
+      const EntityReading reading = ReadEntity(raw.sliced(i, end + 1 - i));
       if (reading.kind == EntityReading::kOdd) return false;
       if (reading.kind == EntityReading::kText) {
         out += c;  // and the rest read as text
