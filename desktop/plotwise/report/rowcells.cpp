@@ -89,8 +89,9 @@ struct EntityReading {
   QString text;                                     // what it decodes to
 };
 
-// Asked of Qt (a document of the entity between two marks) the first time a thread meets the
-// entity, and kept: Qt's own table of entities and its reading of numbers are what count.
+// Asked of Qt (a document of the entity between two marks, its blanks kept as decoded) the first
+// time a thread meets the entity, and kept: Qt's own table of entities and its reading of numbers
+// are what count. An entity that reads as a line's or paragraph's end, or as nothing, is odd.
 EntityReading ReadEntity(QStringView entity) {
   thread_local QHash<QString, EntityReading> known;
   const QString key = entity.toString();
@@ -98,13 +99,18 @@ EntityReading ReadEntity(QStringView entity) {
   if (found != known.cend()) return *found;
   if (known.size() >= 4096) known.clear();
   QTextDocument document;
-  document.setHtml(QChar(kFirstMark) + key + QChar(kFirstMark + 1));
+  document.setHtml(QStringLiteral("<pre>") + QChar(kFirstMark) + key + QChar(kFirstMark + 1) +
+                   QStringLiteral("</pre>"));
   EntityReading reading;
-  const QString text = document.firstBlock().text();
-  if (document.blockCount() == 1 && text.size() >= 3 && text.front() == QChar(kFirstMark) &&
-      text.back() == QChar(kFirstMark + 1)) {
-    reading.text = text.sliced(1, text.size() - 2);
+  const QString text = document.toRawText();
+  const qsizetype open = text.indexOf(QChar(kFirstMark));
+  const qsizetype close = text.indexOf(QChar(kFirstMark + 1));
+  if (open >= 0 && close > open + 1) {
+    reading.text = text.sliced(open + 1, close - open - 1);
     reading.kind = reading.text == key ? EntityReading::kText : EntityReading::kDecoded;
+    if (reading.text.contains(QChar::ParagraphSeparator) || reading.text.contains(u'\n')) {
+      reading.kind = EntityReading::kOdd;
+    }
   }
   known.insert(key, reading);
   return reading;
@@ -278,15 +284,35 @@ bool DecodeText(QStringView raw, QChar blank, QString& out, bool keepBlanks) {
       {u"&#39;", u'\''}, {u"&apos;", u'\''}, {u"&nbsp;", QChar::Nbsp}};
   const qsizetype size = raw.size();
   bool inBlanks = false;  // within a run of blanks collapsed into one
+  // A character of the text (as written, or of an entity, whose blanks Qt's reader collapses as
+  // it collapses those written), `edge` where it is the text's first or last.
+  const auto take = [&](QChar c, bool edge) {
+    if (IsCollapsible(c)) {
+      // Blanks at a text's ends would collapse with the form's beside it.
+      if (edge) return false;
+      if (keepBlanks) {
+        if (c != u' ') return false;
+        out += blank;
+      } else if (!inBlanks) {
+        out += blank;
+      }
+      inBlanks = true;
+      return true;
+    }
+    inBlanks = false;
+    if (!IsPlain(c)) return false;
+    out += c;
+    return true;
+  };
   for (qsizetype i = 0; i < size; ++i) {
     const QChar c = raw[i];
     if (c == u'&') {
-      inBlanks = false;
       bool known = false;
       for (const auto& [entity, decoded] : kEntities) {
         const QStringView name(entity.data(), static_cast<qsizetype>(entity.size()));
         if (raw.sliced(i).startsWith(name)) {
           out += QChar(decoded);
+          inBlanks = false;
           i += name.size() - 1;
           known = true;
           break;
@@ -303,39 +329,22 @@ bool DecodeText(QStringView raw, QChar blank, QString& out, bool keepBlanks) {
           break;
         }
       }
-      if (end < 0) {
-        out += c;
-        continue;
-      }
-      const EntityReading reading = ReadEntity(raw.sliced(i, end + 1 - i));
+      const EntityReading reading = end < 0 ? EntityReading{EntityReading::kText, {}}
+                                            : ReadEntity(raw.sliced(i, end + 1 - i));
       if (reading.kind == EntityReading::kOdd) return false;
       if (reading.kind == EntityReading::kText) {
         out += c;  // and the rest read as text
+        inBlanks = false;
         continue;
       }
-      for (const QChar d : reading.text) {
-        // A blank of an entity's would collapse with the blanks beside it.
-        if (d != QChar::Nbsp && (d.isSpace() || !IsPlain(d))) return false;
+      for (qsizetype k = 0; k < reading.text.size(); ++k) {
+        const bool edge = (i == 0 && k == 0) || (end + 1 == size && k + 1 == reading.text.size());
+        if (!take(reading.text[k], edge)) return false;
       }
-      out += reading.text;
       i = end;
       continue;
     }
-    if (IsCollapsible(c)) {
-      // Blanks at a text's ends would collapse with the form's beside it.
-      if (i == 0 || i + 1 == size) return false;
-      if (keepBlanks) {
-        if (c != u' ') return false;
-        out += blank;
-      } else if (!inBlanks) {
-        out += blank;
-      }
-      inBlanks = true;
-      continue;
-    }
-    inBlanks = false;
-    if (c == u'<' || !IsPlain(c)) return false;
-    out += c;
+    if (c == u'<' || !take(c, i == 0 || i + 1 == size)) return false;
   }
   return true;
 }

@@ -12,10 +12,10 @@
 // the cell never wraps, or the blanks as written in a cell that keeps them). A comment (or another
 // "<!" declaration) within a row's text is part of its form: Qt reads it, and the blanks it drops
 // after it, in the probe as in the row. A text that Qt would read otherwise (blanks at its ends,
-// an entity that reads as a blank, control characters, line breaks where a style may keep them)
-// makes its row one of its own, which Qt reads whole. Attributes
-// that style nothing (an id or a class the style sheet never names, a title, where a link leads)
-// are left out of a form, so that rows numbered by their id share one.
+// an entity that reads as a line break, control characters, line breaks where a style may keep
+// them) makes its row one of its own, which Qt reads whole. Attributes that style nothing (an id
+// or a class the style sheet never names, a title, where a link leads) are left out of a form, so
+// that rows numbered by their id share one.
 //
 // Each block is then laid out by Qt's text layout (QTextLayout) as the table's layout lays out a
 // block of a cell: its text, its formats and font, its text option (never wrapping for a cell of
@@ -89,7 +89,7 @@ QString ProbeMarkup(const QString& form);
 // with `keepBlanks` (a cell that keeps its blanks, as "white-space: pre" does) each space kept.
 // A line break is a blank here (the caller keeps rows where a style may keep line breaks to
 // Qt). False when Qt would read the text otherwise than so: blanks at its ends, an entity that
-// reads as a blank, control or private-use characters, markup.
+// reads as a line break, control or private-use characters, markup.
 bool DecodeText(QStringView raw, QChar blank, QString& out, bool keepBlanks = false);
 
 // A block of a cell as Qt reads a form's probe: its pieces of text, each literal or a row's text,

@@ -326,10 +326,11 @@ class RowCellsTest : public QObject {
         {"a comment with markup in it", u"a<!-- <td>here</td> --><b>b</b>", true},
         {"a comment with blanks after it", u"a<!-- x -->   b", true},
         {"a declaration", u"a <!x> b", true},
-        {"a blank by its number", u"a&#32;b", false},
-        {"a tab by its number", u"a&#9;b", false},
-        {"an en space by its name", u"a&ensp;b", false},
+        {"blanks by their numbers and names", u"a&#32;b &#9; c&thinsp;km&ensp;&emsp;d", true},
+        {"a line's end by its number", u"a&#8232;b", true},
+        {"a line break by its number", u"a&#10;b", false},
         {"a paragraph's end by its number", u"a&#8233;b", false},
+        {"a blank by its number at a text's end", u"a&#32;", false},
         {"a control character",
          u"a\x07"
          u"b",
@@ -374,7 +375,8 @@ class RowCellsTest : public QObject {
 
   // Every entity Qt's HTML reader knows (those of HTML 4, and &apos;), and names it does not know
   // (of HTML 5): the program reads each as Qt does, after a value, alone in a cell that never
-  // wraps, and between blanks; only those that read as a blank leave the row to Qt.
+  // wraps, and between blanks; only those that read as a blank at a text's end (alone in a cell)
+  // leave the row to Qt.
   void everyEntityReadAsQtReadsIt() {
     QStringList names = {QStringLiteral("apos"), QStringLiteral("check"), QStringLiteral("NewLine"),
                          QStringLiteral("Tab"), QStringLiteral("DEG")};
@@ -420,10 +422,10 @@ class RowCellsTest : public QObject {
             ScanRow("<tr><td title=\"b\">1</td></tr>", everything).form);
   }
 
-  // A text Qt reads otherwise than the marks (blanks of entities, line breaks where a style may
+  // A text Qt reads otherwise than the marks (line breaks of entities, or where a style may
   // keep them, a mark's own characters, a style sheet within the row, a comment Qt ends elsewhere
-  // than HTML does) makes its row one of its own; values as they are escaped, other entities,
-  // comments and runs of blanks do not.
+  // than HTML does) makes its row one of its own; values as they are escaped, other entities
+  // (blanks among them), comments and runs of blanks do not.
   void textsQtReadsOtherwiseMakeARowOfItsOwn_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<bool>("own");
@@ -438,7 +440,8 @@ class RowCellsTest : public QObject {
     QTest::newRow("another entity") << "<tr><td>10&deg;</td></tr>" << false;
     QTest::newRow("a comment") << "<tr><td>10<!-- x -->&deg;</td></tr>" << false;
     QTest::newRow("a comment Qt ends elsewhere") << "<tr><td>10<!--></td><td>--></td></tr>" << true;
-    QTest::newRow("a blank by its number") << "<tr><td>a&#32;b</td></tr>" << true;
+    QTest::newRow("a blank by its number") << "<tr><td>a&#32;b</td></tr>" << false;
+    QTest::newRow("a line break by its number") << "<tr><td>a&#10;b</td></tr>" << true;
     QTest::newRow("a mark's character") << "<tr><td>a\ue001b</td></tr>" << true;
     QTest::newRow("a style sheet")
         << "<tr><td><style>td { color: red; }</style>a</td></tr>" << true;
