@@ -20,7 +20,12 @@
 // form whose rows it laid out otherwise). So is a route from the sample's airport under its own
 // name over the sample's waypoints, every 7th a VOR, a beacon on every other leg
 // (RouteReportSampleRoute), with the shipped template and with a class that sets the VORs'
-// identifiers smaller (RouteReportEditedPointClass).
+// identifiers smaller (RouteReportEditedPointClass). Templates with markup of their own in every
+// row, which the pagination reads as Qt does without handing the rows to Qt: a degree sign
+// (&deg;) after two values (RouteReportEditedDegreeSign), a comment in a cell
+// (RouteReportEditedCommentInCell), and a long remark joining the point's and its beacon's
+// identifiers, two blanks left where it has none (RouteReportEditedLongRemark); each within the
+// same goals, and within twice the shipped template's processor time.
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
@@ -33,7 +38,7 @@
 // process's peak so far), the open windows' own included, within 200 MB. Then each again after
 // the report is laid out anew for A5 (RouteReportRepaginated...Export), as the page setup does:
 // the re-pagination within 5 s of processor time, the peak through it and the export within
-// 200 MB.
+// 200 MB; so with the long remark (RouteReportLongRemarkRepaginatedExcelExport).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -145,9 +150,8 @@ bool StoredAndCalculated(benchmark::State& state, const bench::LongRouteDatabase
 // The shipped template as a user may edit it: each of these texts replaced by the other.
 using TemplateEdit = std::vector<std::pair<const char*, const char*>>;
 
-// The shipped template with the edit made, or nothing after telling the benchmark why.
-std::optional<plotwise::ReportTemplate> EditedTemplate(benchmark::State& state,
-                                                       const TemplateEdit& edit) {
+// The shipped template's text with the edit made, or nothing after telling the benchmark why.
+std::optional<QByteArray> EditedText(benchmark::State& state, const TemplateEdit& edit) {
   QFile file(QStringLiteral(PLOTWISE_REPORT_TEMPLATE));
   if (!file.open(QIODevice::ReadOnly)) {
     state.SkipWithError("the template did not open");
@@ -161,8 +165,16 @@ std::optional<plotwise::ReportTemplate> EditedTemplate(benchmark::State& state,
     }
     text.replace(from, to);
   }
+  return text;
+}
+
+// The shipped template with the edit made, or nothing after telling the benchmark why.
+std::optional<plotwise::ReportTemplate> EditedTemplate(benchmark::State& state,
+                                                       const TemplateEdit& edit) {
+  const std::optional<QByteArray> text = EditedText(state, edit);
+  if (!text) return std::nullopt;
   QString error;
-  std::optional<plotwise::ReportTemplate> report = plotwise::ReportTemplate::Parse(text, &error);
+  std::optional<plotwise::ReportTemplate> report = plotwise::ReportTemplate::Parse(*text, &error);
   if (!report) state.SkipWithError(("the template did not load: " + error.toStdString()).c_str());
   return report;
 }
@@ -189,6 +201,19 @@ const TemplateEdit kTable60 = {
     {"cellpadding=\"2\" width=\"100%\"", "cellpadding=\"2\" width=\"60%\""}};
 const TemplateEdit kNoBreakSpace = {
     {"<b>{{FRDB1.ID}}</b> {{FRDB1.Name}}", "<b>{{FRDB1.ID}}</b>&nbsp;{{FRDB1.Name}}"}};
+// A degree sign after the courses; a comment in the declination's cell; a long remark joining
+// the point's identifier and its leg's correction beacon's (empty on ten legs in eleven, leaving
+// two blanks between the point's and the remark).
+const TemplateEdit kDegreeSign = {
+    {"<td class=\"n\">{{FRDB1.MPU|0.0}}</td>", "<td class=\"n\">{{FRDB1.MPU|0.0}}&deg;</td>"},
+    {"<td class=\"n\">{{FRDB1.IPU|0.0}}</td>", "<td class=\"n\">{{FRDB1.IPU|0.0}}&deg;</td>"}};
+const TemplateEdit kCommentInCell = {
+    {"<td class=\"n\">{{FRDB1.MS|0.0}}</td>",
+     "<td class=\"n\">{{FRDB1.MS|0.0}}<!-- the declination at the point --></td>"}};
+const TemplateEdit kLongRemark = {
+    {"<td>{{FRDB1.ID_1}}</td>",
+     "<td>{{FRDB1.ID}} {{FRDB1.ID_1}} the correction beacon of the leg, to be tuned before the "
+     "leg starts and checked against the map</td>"}};
 
 // A column of the point type's symbol, a picture of the folder's (Airport.png, Intersection.png),
 // at 9 pt: nineteen columns.
@@ -333,17 +358,22 @@ void RouteReportPdfExport(benchmark::State& state) {
 // Print opens it, the first page drawn.
 class OpenReport {
  public:
-  OpenReport(benchmark::State& state, const bench::LongRouteDatabase& database) {
+  OpenReport(benchmark::State& state, const bench::LongRouteDatabase& database,
+             const TemplateEdit& edit) {
     const plotwise::Language english;
     if (!StoredAndCalculated(state, database, english)) return;
     appState_.programDir = QFileInfo(database.path()).absolutePath();
     const QString templatePath =
         QDir(appState_.programDir).filePath(plotwise::kRouteReportTemplate);
-    if (!QFile::exists(templatePath) &&
-        !QFile::copy(QStringLiteral(PLOTWISE_REPORT_TEMPLATE), templatePath)) {
-      state.SkipWithError("the template was not copied to the program folder");
+    const std::optional<QByteArray> text = EditedText(state, edit);
+    if (!text) return;
+    QFile file(templatePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(*text) != text->size()) {
+      state.SkipWithError("the template was not written to the program folder");
       return;
     }
+    file.close();
     main_ = std::make_unique<plotwise::MainWindow>(appState_, prompter_, nullptr);
     if (!main_->Start()) {
       state.SkipWithError(
@@ -397,10 +427,10 @@ class OpenReport {
 // An export as a user makes it from the open preview; `anew`, the report laid out anew for
 // another paper (A5, or A4 again, as the page setup does) before each: the process's peak through
 // the re-pagination and the export, the windows open, and the re-pagination's processor time.
-void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportKind kind,
-                       bool anew) {
+void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportKind kind, bool anew,
+                       const TemplateEdit& edit) {
   const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
-  OpenReport program(state, database);
+  OpenReport program(state, database, edit);
   plotwise::ReportPreview* preview = program.Preview();
   if (preview == nullptr) return;
   bench::TempFolder folder;
@@ -472,6 +502,14 @@ int main(int argc, char** argv) {
                                kLongBeaconRoute, kBeaconNamed, a4)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
+  for (const auto& [name, edit] :
+       {std::pair{"DegreeSign", &kDegreeSign}, std::pair{"CommentInCell", &kCommentInCell},
+        std::pair{"LongRemark", &kLongRemark}}) {
+    benchmark::RegisterBenchmark((std::string("RouteReportEdited") + name).c_str(),
+                                 RouteReportPreview, kRealRoute, *edit, a4)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond);
+  }
   const QPageLayout a5 = Paper(QPageSize::A5, 15);
   benchmark::RegisterBenchmark("RouteReportRealRouteA5", RouteReportPreview, kRealRoute,
                                TemplateEdit{}, a5)
@@ -522,12 +560,12 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportHtmlExport", RouteReportExport,
-                               plotwise::ReportPreview::ExportKind::kHtml, false)
+                               plotwise::ReportPreview::ExportKind::kHtml, false, kNoEdit)
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RouteReportExcelExport", RouteReportExport,
-                               plotwise::ReportPreview::ExportKind::kExcel, false)
+                               plotwise::ReportPreview::ExportKind::kExcel, false, kNoEdit)
       ->Arg(2000)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
@@ -535,10 +573,14 @@ int main(int argc, char** argv) {
        {std::pair{"RouteReportRepaginatedHtmlExport", plotwise::ReportPreview::ExportKind::kHtml},
         std::pair{"RouteReportRepaginatedExcelExport",
                   plotwise::ReportPreview::ExportKind::kExcel}}) {
-    benchmark::RegisterBenchmark(name, RouteReportExport, kind, true)
+    benchmark::RegisterBenchmark(name, RouteReportExport, kind, true, kNoEdit)
         ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("RouteReportLongRemarkRepaginatedExcelExport", RouteReportExport,
+                               plotwise::ReportPreview::ExportKind::kExcel, true, kLongRemark)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -64,9 +64,57 @@ void AddLine(const QTextLine& line, BlockLines& laid, uint64_t& shape) {
   AddShape(shape, line.leading());
 }
 
-// The blank Qt made between the two marks of a probe's text: a space, or a no-break space where
-// the cell never wraps.
+// The blank Qt made of the two between the marks of a probe's text where it collapses them: a
+// space, or a no-break space where the cell never wraps.
 bool IsProbeBlank(QChar c) { return c == u' ' || c == QChar::Nbsp; }
+
+// A blank that Qt's HTML reader collapses with the blanks around it (or keeps, where the cell
+// keeps its blanks): every white space but the no-break space and the paragraph separator.
+bool IsCollapsible(QChar c) {
+  return c.isSpace() && c != QChar::Nbsp && c != QChar::ParagraphSeparator;
+}
+
+// A character that Qt's HTML reader takes into a text as it is and lays out as a character of its
+// line: not a control character, a mark's, an object's or a line's or paragraph's end.
+bool IsPlain(QChar c) {
+  return c.unicode() >= 0x20 && c != QChar::ObjectReplacementCharacter &&
+         c != QChar::LineSeparator && c != QChar::ParagraphSeparator && c.unicode() != 0xfeff &&
+         c.category() != QChar::Other_Control &&
+         !(c.unicode() >= kFirstMark && c.unicode() <= kLastPrivate);
+}
+
+// How Qt's HTML reader reads an entity, "&name;" or "&#number;" (the text up to its ";").
+struct EntityReading {
+  enum Kind { kText, kDecoded, kOdd } kind = kOdd;  // its "&" a character of the text; decoded
+  QString text;                                     // what it decodes to
+};
+
+// Asked of Qt (a document of the entity between two marks, its blanks kept as decoded) the first
+// time a thread meets the entity, and kept: Qt's own table of entities and its reading of numbers
+// are what count. An entity that reads as a line's or paragraph's end, or as nothing, is odd.
+EntityReading ReadEntity(QStringView entity) {
+  thread_local QHash<QString, EntityReading> known;
+  const QString key = entity.toString();
+  const auto found = known.constFind(key);
+  if (found != known.cend()) return *found;
+  if (known.size() >= 4096) known.clear();
+  QTextDocument document;
+  document.setHtml(QStringLiteral("<pre>") + QChar(kFirstMark) + key + QChar(kFirstMark + 1) +
+                   QStringLiteral("</pre>"));
+  EntityReading reading;
+  const QString text = document.toRawText();
+  const qsizetype open = text.indexOf(QChar(kFirstMark));
+  const qsizetype close = text.indexOf(QChar(kFirstMark + 1));
+  if (open >= 0 && close > open + 1) {
+    reading.text = text.sliced(open + 1, close - open - 1);
+    reading.kind = reading.text == key ? EntityReading::kText : EntityReading::kDecoded;
+    if (reading.text.contains(QChar::ParagraphSeparator) || reading.text.contains(u'\n')) {
+      reading.kind = EntityReading::kOdd;
+    }
+  }
+  known.insert(key, reading);
+  return reading;
+}
 
 }  // namespace
 
@@ -95,6 +143,7 @@ StyleNames::StyleNames(const QString& head) {
   if (styleEnd >= 0) text_ += QStringView(head).sliced(styleEnd);
   // A selector by attribute may style anything: every attribute is kept.
   keepAll_ = text_.contains(u'[');
+  keepsLineBreaks_ = head.contains(QStringLiteral("pre-line"), Qt::CaseInsensitive);
 }
 
 bool StyleNames::Styles(QStringView name) const {
@@ -106,10 +155,15 @@ ScannedRow ScanRow(const QString& row, const StyleNames& names) {
   QString& form = scanned.form;
   form.reserve(row.size());
   QString decoded;
-  // The text between the last tag and `end`: its blanks around it kept, the text itself a mark.
-  qsizetype textFrom = 0;
-  const auto addText = [&](qsizetype end) {
-    const QStringView text = QStringView(row).sliced(textFrom, end - textFrom);
+  // Where a style may keep a text's line breaks ("white-space: pre-line"), a line break in a text
+  // is read by Qt otherwise than the probe's blanks.
+  const auto linesKept = [&] {
+    return names.KeepsLineBreaks() || row.contains(QStringLiteral("pre-line"), Qt::CaseInsensitive);
+  };
+  // A text between two tags or comments, from `from` to `end`: its blanks around it kept, the
+  // text itself a mark.
+  const auto addPart = [&](qsizetype from, qsizetype end) {
+    const QStringView text = QStringView(row).sliced(from, end - from);
     qsizetype first = 0, last = text.size();
     while (first < last && IsHtmlBlank(text[first])) ++first;
     while (last > first && IsHtmlBlank(text[last - 1])) --last;
@@ -120,9 +174,38 @@ ScannedRow ScanRow(const QString& row, const StyleNames& names) {
     form += text.first(first);
     form += kSlot;
     form += text.sliced(last);
-    scanned.texts.emplace_back(textFrom + first, last - first);
+    const QStringView read = text.sliced(first, last - first);
+    scanned.texts.emplace_back(from + first, last - first);
     decoded.clear();
-    if (!DecodeText(text.sliced(first, last - first), u' ', decoded)) scanned.ownForm = true;
+    if (!DecodeText(read, u' ', decoded) ||
+        ((read.contains(u'\n') || read.contains(u'\r')) && linesKept())) {
+      scanned.ownForm = true;
+    }
+  };
+  // The text between the last tag and `end`: the comments and other declarations within it (as
+  // Qt's reader ends them) are the form's, the texts between them its texts.
+  qsizetype textFrom = 0;
+  const auto addText = [&](qsizetype end) {
+    qsizetype from = textFrom;
+    const auto nextDeclaration = [&] {
+      const qsizetype at = QStringView(row).sliced(from, end - from).indexOf(u"<!");
+      return at < 0 ? -1 : from + at;
+    };
+    for (qsizetype open = nextDeclaration(); open >= 0; open = nextDeclaration()) {
+      const bool comment = QStringView(row).sliced(open).startsWith(u"<!--");
+      const qsizetype close =
+          comment ? row.indexOf(QStringLiteral("-->"), open + 4) : row.indexOf(u'>', open + 2);
+      const qsizetype after = close < 0 ? -1 : close + (comment ? 3 : 1);
+      if (after < 0 || after > end) {
+        // Qt's reader ends it elsewhere than the tags were read.
+        scanned.ownForm = true;
+        break;
+      }
+      addPart(from, open);
+      form += QStringView(row).sliced(open, after - open);
+      from = after;
+    }
+    addPart(from, end);
   };
   // A mark or a private-use character in the markup would read as a probe's mark.
   for (const QChar c : row) {
@@ -187,18 +270,40 @@ QString ProbeMarkup(const QString& form) {
       continue;
     }
     probe += QChar(mark);
-    probe += u' ';
+    probe += QStringLiteral("  ");
     probe += QChar(static_cast<char16_t>(mark + 1));
     mark = static_cast<char16_t>(mark + 2);
   }
   return probe;
 }
 
-bool DecodeText(QStringView raw, QChar blank, QString& out) {
+bool DecodeText(QStringView raw, QChar blank, QString& out, bool keepBlanks) {
+  // The entities the values are escaped with, read without asking.
   static constexpr std::pair<std::u16string_view, char16_t> kEntities[] = {
       {u"&amp;", u'&'},  {u"&lt;", u'<'},    {u"&gt;", u'>'},         {u"&quot;", u'"'},
       {u"&#39;", u'\''}, {u"&apos;", u'\''}, {u"&nbsp;", QChar::Nbsp}};
   const qsizetype size = raw.size();
+  bool inBlanks = false;  // within a run of blanks collapsed into one
+  // A character of the text (as written, or of an entity, whose blanks Qt's reader collapses as
+  // it collapses those written), `edge` where it is the text's first or last.
+  const auto take = [&](QChar c, bool edge) {
+    if (IsCollapsible(c)) {
+      // Blanks at a text's ends would collapse with the form's beside it.
+      if (edge) return false;
+      if (keepBlanks) {
+        if (c != u' ') return false;
+        out += blank;
+      } else if (!inBlanks) {
+        out += blank;
+      }
+      inBlanks = true;
+      return true;
+    }
+    inBlanks = false;
+    if (!IsPlain(c)) return false;
+    out += c;
+    return true;
+  };
   for (qsizetype i = 0; i < size; ++i) {
     const QChar c = raw[i];
     if (c == u'&') {
@@ -207,28 +312,39 @@ bool DecodeText(QStringView raw, QChar blank, QString& out) {
         const QStringView name(entity.data(), static_cast<qsizetype>(entity.size()));
         if (raw.sliced(i).startsWith(name)) {
           out += QChar(decoded);
+          inBlanks = false;
           i += name.size() - 1;
           known = true;
           break;
         }
       }
-      if (!known) return false;
+      if (known) continue;
+      // As Qt's reader takes an entity: up to a ";" within nine characters and before any
+      // blank; else (a ";" beyond the text would take markup into its name) the "&" is text.
+      qsizetype end = -1;
+      for (qsizetype k = i + 1; k < size && k - i <= 9; ++k) {
+        if (raw[k].isSpace()) break;
+        if (raw[k] == u';') {
+          end = k;
+          break;
+        }
+      }
+      const EntityReading reading = end < 0 ? EntityReading{EntityReading::kText, {}}
+                                            : ReadEntity(raw.sliced(i, end + 1 - i));
+      if (reading.kind == EntityReading::kOdd) return false;
+      if (reading.kind == EntityReading::kText) {
+        out += c;  // and the rest read as text
+        inBlanks = false;
+        continue;
+      }
+      for (qsizetype k = 0; k < reading.text.size(); ++k) {
+        const bool edge = (i == 0 && k == 0) || (end + 1 == size && k + 1 == reading.text.size());
+        if (!take(reading.text[k], edge)) return false;
+      }
+      i = end;
       continue;
     }
-    if (c == u' ') {
-      // A single blank between two characters that are no blanks: Qt keeps it.
-      if (i == 0 || i + 1 == size || raw[i + 1] == u' ' || raw[i + 1].isSpace()) return false;
-      out += blank;
-      continue;
-    }
-    if ((c.isSpace() && c != QChar::Nbsp) || c.unicode() < 0x20 || c == u'<' ||
-        c == QChar::ObjectReplacementCharacter || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator || c.unicode() == 0xfeff ||
-        c.category() == QChar::Other_Control ||
-        (c.unicode() >= kFirstMark && c.unicode() <= kLastPrivate)) {
-      return false;
-    }
-    out += c;
+    if (c == u'<' || !take(c, i == 0 || i + 1 == size)) return false;
   }
   return true;
 }
@@ -266,15 +382,20 @@ bool ReadBlock(const QTextBlock& block, double cellWidth, int texts, std::vector
         literal += c;
         continue;
       }
+      // Its two blanks: collapsed into one, or both kept.
       const int offset = c.unicode() - kFirstMark;
-      if (offset % 2 != 0 || i + 2 >= text.size() || !IsProbeBlank(text[i + 1]) ||
-          text[i + 2].unicode() != c.unicode() + 1) {
-        return false;
-      }
+      const char16_t close = static_cast<char16_t>(c.unicode() + 1);
+      const bool collapsed =
+          i + 2 < text.size() && IsProbeBlank(text[i + 1]) && text[i + 2].unicode() == close;
+      const bool kept = i + 3 < text.size() && text[i + 1] == u' ' && text[i + 2] == u' ' &&
+                        text[i + 3].unicode() == close;
+      if (offset % 2 != 0 || !(collapsed || kept)) return false;
       flush();
-      recipe.pieces.push_back({QString(), offset / 2, text[i + 1], formatIndex});
+      BlockRecipe::Piece piece{QString(), offset / 2, text[i + 1], formatIndex};
+      piece.keepBlanks = kept;
+      recipe.pieces.push_back(std::move(piece));
       ++found[static_cast<size_t>(offset / 2)];
-      i += 2;
+      i += kept ? 3 : 2;
     }
     flush();
   }
@@ -425,7 +546,8 @@ bool BuildBlock(const BlockRecipe& recipe, const QString& row, const TextPlaces&
       if (piece.text >= static_cast<int>(texts.size())) return false;
       const auto [at, length] = texts[static_cast<size_t>(piece.text)];
       if (at < 0 || length < 0 || at + length > row.size() ||
-          !DecodeText(QStringView(row).sliced(at, length), piece.blank, out.text)) {
+          !DecodeText(QStringView(row).sliced(at, length), piece.blank, out.text,
+                      piece.keepBlanks)) {
         return false;
       }
     }
@@ -559,12 +681,13 @@ int CellLayout::FontOf(const QTextCharFormat& format) {
 void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
                            const std::vector<const BlockText*>& texts,
                            std::vector<BlockLines>& out) {
-  // The blocks that lay out alike among others (left to right, without tab stops or pictures)
-  // are joined, each followed by a line separator in its last format (a line of its own font):
-  // their lines as written are the lines of one text layout that never wraps, as wide as need be.
-  // Blocks all of one font and formats that lay out nothing else join in a layout of that font
-  // alone, which looks its font up once (the font database is looked up under a lock all threads
-  // share); the rest join in one layout with their formats. The others are laid out each alone.
+  // The blocks that lay out alike among others (left to right, without tab stops, pictures or
+  // soft hyphens, which a line's end shows) are joined, each followed by a line separator in its
+  // last format (a line of its own font): their lines as written are the lines of one text layout
+  // that never wraps, as wide as need be. Blocks all of one font and formats that lay out nothing
+  // else join in a layout of that font alone, which looks its font up once (the font database is
+  // looked up under a lock all threads share); the rest join in one layout with their formats. The
+  // others are laid out each alone.
   out.assign(recipes.size(), BlockLines());
   struct Joined {
     int font = -1;  // of fonts_, or -1: with formats
@@ -578,7 +701,8 @@ void CellLayout::OpenLines(const std::vector<const BlockRecipe*>& recipes,
     const BlockText& text = *texts[i];
     const Owned& owned = Own(recipe);
     if (recipe.ownDocument || !recipe.blockFormat.tabPositions().isEmpty() ||
-        recipe.blockFormat.layoutDirection() == Qt::RightToLeft || text.text.isRightToLeft()) {
+        recipe.blockFormat.layoutDirection() == Qt::RightToLeft || text.text.isRightToLeft() ||
+        text.text.contains(QChar::SoftHyphen)) {
       out[i] = Lines(recipe, text, kOpen);
       continue;
     }

@@ -7,12 +7,15 @@
 // set apart (its blanks around it kept) is its form; rows of one form give Qt the same cells,
 // blocks and formats, and only the texts differ. Qt reads each form once, with marks in place of
 // its texts (a probe), and from the blocks it makes of it each row's blocks are made again: each
-// mark replaced by the row's text, decoded as Qt's HTML reader decodes it (the few entities the
-// report's values are escaped with, a blank as Qt makes it in that cell: a space, or a no-break
-// space where the cell never wraps). A text that Qt would read otherwise (runs of blanks, other
-// entities, control characters) makes its row one of its own, which Qt reads whole. Attributes
-// that style nothing (an id or a class the style sheet never names, a title, where a link leads)
-// are left out of a form, so that rows numbered by their id share one.
+// mark replaced by the row's text, decoded as Qt's HTML reader decodes it (every entity as Qt
+// reads it, a run of blanks as Qt makes it in that cell: one space, or one no-break space where
+// the cell never wraps, or the blanks as written in a cell that keeps them). A comment (or another
+// "<!" declaration) within a row's text is part of its form: Qt reads it, and the blanks it drops
+// after it, in the probe as in the row. A text that Qt would read otherwise (blanks at its ends,
+// an entity that reads as a line break, control characters, line breaks where a style may keep
+// them) makes its row one of its own, which Qt reads whole. Attributes that style nothing (an id
+// or a class the style sheet never names, a title, where a link leads) are left out of a form, so
+// that rows numbered by their id share one.
 //
 // Each block is then laid out by Qt's text layout (QTextLayout) as the table's layout lays out a
 // block of a cell: its text, its formats and font, its text option (never wrapping for a cell of
@@ -51,10 +54,13 @@ class StyleNames {
   bool Styles(QStringView name) const;
   // Whether every attribute is to be kept (a selector by attribute, or no reading of the head).
   bool KeepAll() const { return keepAll_; }
+  // Whether a style of the head may keep line breaks ("white-space: pre-line").
+  bool KeepsLineBreaks() const { return keepsLineBreaks_; }
 
  private:
   QString text_;
   bool keepAll_ = false;
+  bool keepsLineBreaks_ = false;
 };
 
 // A row's markup as read for its form: the form (its markup with the mark kSlot in place of each
@@ -74,14 +80,17 @@ inline constexpr QChar kSlot = QChar(0x0001);
 ScannedRow ScanRow(const QString& row, const StyleNames& names);
 
 // A row's markup with a mark in place of each text of the form: text k becomes the private-use
-// characters 0xE000 + 2k and 0xE001 + 2k with a blank between them, from which the probe tells
-// how Qt reads a blank in that text.
+// characters 0xE000 + 2k and 0xE001 + 2k with two blanks between them, from which the probe tells
+// how Qt reads blanks in that text: one space or no-break space (a run collapsed), or both kept.
 QString ProbeMarkup(const QString& form);
 
-// The text a row gives in place of a probe's mark, as Qt's HTML reader reads it: the few entities
-// decoded, each blank made `blank` (what Qt made of the mark's). False when Qt would read the
-// text otherwise than so (its whitespace, other entities, control or private-use characters).
-bool DecodeText(QStringView raw, QChar blank, QString& out);
+// The text a row gives in place of a probe's mark, as Qt's HTML reader reads it: every entity
+// decoded as Qt decodes it, each run of blanks made one `blank` (what Qt made of the mark's), or
+// with `keepBlanks` (a cell that keeps its blanks, as "white-space: pre" does) each space kept.
+// A line break is a blank here (the caller keeps rows where a style may keep line breaks to
+// Qt). False when Qt would read the text otherwise than so: blanks at its ends, an entity that
+// reads as a line break, control or private-use characters, markup.
+bool DecodeText(QStringView raw, QChar blank, QString& out, bool keepBlanks = false);
 
 // A block of a cell as Qt reads a form's probe: its pieces of text, each literal or a row's text,
 // with its format.
@@ -89,10 +98,11 @@ struct BlockRecipe {
   // Told apart from every other recipe read, for what a layout keeps of it.
   uint64_t id = 0;
   struct Piece {
-    QString literal;  // when text < 0
-    int text = -1;    // the row's text in the form's order
-    QChar blank;      // a blank of the row's text as Qt reads it there
-    int format = 0;   // into formats
+    QString literal;          // when text < 0
+    int text = -1;            // the row's text in the form's order
+    QChar blank;              // a blank of the row's text as Qt reads it there
+    int format = 0;           // into formats
+    bool keepBlanks = false;  // each of its blanks kept (else a run of them is one blank)
   };
   std::vector<Piece> pieces;
   std::vector<QTextCharFormat> formats;

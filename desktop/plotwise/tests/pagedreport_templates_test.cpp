@@ -1,8 +1,8 @@
 // Route reports of templates users make: rows of their own markup (a class or a style filled from
-// a value), names that wrap, a class that sets some rows' points in another size, a long word in
-// every row with a class of its own on each row, and the sample's airports and waypoints. Every
-// row once, in order, whole within its page, every page of rows full, nothing beyond the page's
-// right edge.
+// a value; an entity, a comment and a run of blanks beside the values), names that wrap, a class
+// that sets some rows' points in another size, a long word in every row with a class of its own
+// on each row, and the sample's airports and waypoints. Every row once, in order, whole within
+// its page, every page of rows full, nothing beyond the page's right edge.
 #include <QTextDocument>
 #include <QtTest>
 #include <random>
@@ -59,6 +59,18 @@ class PagedReportTemplatesTest : public QObject {
         << Changes{{"<td class=\"n\">{{FRDB1.Number}}</td>",
                     "<td class=\"n\" style=\"{{FRDB1.Style}}\">{{FRDB1.Number}}</td>"}}
         << 120;
+    // Markup of the template's own that the program reads as Qt does: a degree sign after a
+    // value, a comment in a cell, and a remark joining two fields (two blanks where the beacon
+    // is empty).
+    QTest::newRow("a degree sign, a comment and a remark joining two fields")
+        << Changes{{"<td class=\"n\">{{FRDB1.MPU|0.0}}</td>",
+                    "<td class=\"n\">{{FRDB1.MPU|0.0}}&deg;</td>"},
+                   {"<td class=\"n\">{{FRDB1.MS|0.0}}</td>",
+                    "<td class=\"n\">{{FRDB1.MS|0.0}}<!-- the declination --></td>"},
+                   {"<td>{{FRDB1.ID_1}}</td>",
+                    "<td>{{FRDB1.ID}} {{FRDB1.ID_1}} the beacon of the leg, to be tuned before "
+                    "the leg starts</td>"}}
+        << 150;
   }
   void rowsOfTheirOwnMarkupStayWholeAndInOrder() {
     QFETCH(TemplateChanges, changes);
