@@ -131,8 +131,8 @@ const QImage& ReportPages::Sheet(int page) {
 void ReportPages::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QSize sheet = SheetSize();
-  const int left = std::max(kGap, (viewport()->width() - sheet.width()) / 2) -
-                   horizontalScrollBar()->value();
+  const int left =
+      std::max(kGap, (viewport()->width() - sheet.width()) / 2) - horizontalScrollBar()->value();
   const int top = verticalScrollBar()->value();
   const QRect exposed = event->rect();
   const int first = std::max(1, (top + exposed.top() - kGap) / Stride() + 1);

@@ -1341,16 +1341,21 @@ std::unique_ptr<QTextDocument> PagedReport::CheckedPage(int index) {
   auto document = LaidOutPage(page);
   if (page.checked) return document;
   page.checked = true;
-  const auto firstPage =
-      std::find_if(plan_.begin(), plan_.end(), [&](const PlannedPage& p) { return p.document == index; });
+  const auto firstPage = std::find_if(plan_.begin(), plan_.end(),
+                                      [&](const PlannedPage& p) { return p.document == index; });
   const auto planned = std::count_if(plan_.begin(), plan_.end(),
                                      [&](const PlannedPage& p) { return p.document == index; });
-  if (document->pageCount() == planned) return document;
-  // Qt lays the page out on more pages than its rows' heights planned (a row taller where it
-  // stands than measured): the page keeps the rows Qt lays out on its first page, and the pages
-  // after it follow from the next row. A page with one row, the head alone and the last rows
-  // with the tail keep the pages Qt lays them out on.
-  if (!page.alone && !page.last && page.endRow - page.firstRow > 1) {
+  const bool middle = !page.alone && !page.last;
+  if (document->pageCount() == planned) {
+    // Where Qt's layout leaves room for more of the rows than planned (a row shorter where it
+    // stands than measured), the page takes them, as long as Qt lays it out on one page; the
+    // block's last row stays with the tail.
+    if (!middle || planned != 1 || !TakeMoreRows(index, document)) return document;
+  } else if (middle && page.endRow - page.firstRow > 1) {
+    // Qt lays the page out on more pages than its rows' heights planned (a row taller where it
+    // stands than measured): the page keeps the rows Qt lays out on its first page, and the
+    // pages after it follow from the next row. A page with one row, the head alone and the last
+    // rows with the tail keep the pages Qt lays them out on.
     int keep = RowsOnFirstPage(*document, page);
     if (keep == 0 && page.head) {
       // Not even one row below the head: the head stands alone, the table from the next page on.
@@ -1377,6 +1382,28 @@ std::unique_ptr<QTextDocument> PagedReport::CheckedPage(int index) {
   return document;
 }
 
+bool PagedReport::TakeMoreRows(int index, std::unique_ptr<QTextDocument>& document) {
+  PageDocument& page = documents_[static_cast<size_t>(index)];
+  const int rows = static_cast<int>(pitch_.size());
+  const double height = PageSize().height();
+  bool took = false;
+  while (page.endRow + 1 < rows) {
+    QTextTable* table = TableOf(*document, page.head ? headTable_ : 0);
+    if (table == nullptr) break;
+    const double bottom = document->documentLayout()->frameBoundingRect(table).bottom();
+    if (bottom + pitch_[static_cast<size_t>(page.endRow)] > height + 0.01) break;
+    ++page.endRow;
+    auto more = LaidOutPage(page);
+    if (more->pageCount() != 1) {
+      --page.endRow;
+      break;
+    }
+    document = std::move(more);
+    took = true;
+  }
+  return took;
+}
+
 int PagedReport::RowsOnFirstPage(QTextDocument& document, const PageDocument& page) const {
   // Qt's layout moves a row that would cross a page's foot to the next page whole: the rows on
   // the first page are those that start on it.
@@ -1401,8 +1428,8 @@ bool PagedReport::CheckPages(const Progress& progress) {
     }
     if (!documents_[index].checked) DocumentOf(static_cast<int>(index));
   }
-  return !progress || progress(static_cast<int>(documents_.size()),
-                               static_cast<int>(documents_.size()));
+  return !progress ||
+         progress(static_cast<int>(documents_.size()), static_cast<int>(documents_.size()));
 }
 
 void PagedReport::DrawPage(QPainter* painter, int page) {

@@ -136,8 +136,8 @@ class PagedReport {
   struct PageDocument {
     int firstRow, endRow;
     bool last;
-    bool head;   // opens with the head, else with the continuation
-    bool alone;  // the head alone, up to the rows' table
+    bool head;             // opens with the head, else with the continuation
+    bool alone;            // the head alone, up to the rows' table
     bool checked = false;  // laid out by Qt, and its pages as Qt lays them out
   };
   // A table row's cells to wrap: by the table row (among the markup's rows of the table) and the
@@ -180,6 +180,11 @@ class PagedReport {
   void AddPage(const PageDocument& page, int pages);
   // The page document `index` laid out, checked against the plan the first time (see DrawPage).
   std::unique_ptr<QTextDocument> CheckedPage(int index);
+  // Of a page document laid out as one page: the rows after its last that Qt's layout leaves
+  // room for (the next row's height after another within the room below its table) taken on
+  // it while Qt lays it out on one page, the block's last row left to the last page; whether it
+  // took any.
+  bool TakeMoreRows(int index, std::unique_ptr<QTextDocument>& document);
   // Of a page document that Qt lays out on more pages than planned: how many of its rows Qt lays
   // out on its first page.
   int RowsOnFirstPage(QTextDocument& document, const PageDocument& page) const;

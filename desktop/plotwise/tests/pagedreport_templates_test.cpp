@@ -105,8 +105,7 @@ class PagedReportTemplatesTest : public QObject {
     const auto styled = [&](const QString& rule) {
       return TemplateChanges{{style, style + rule + "\n"}};
     };
-    QTest::newRow("padding after another row")
-        << styled("tr + tr td { padding: 6px; }") << 400;
+    QTest::newRow("padding after another row") << styled("tr + tr td { padding: 6px; }") << 400;
     QTest::newRow("larger type after another row")
         << styled("tr + tr td { font-size: 11pt; }") << 400;
     QTest::newRow("padding after any earlier row")
@@ -130,7 +129,13 @@ class PagedReportTemplatesTest : public QObject {
     }
     PagedReport report(ShippedParts(ShippedTemplate(changes), points), layout);
     QVERIFY(report.Paginate(layout));
-    CheckPages(report, rows);
+    // Every row whole, once, in order, nothing beyond the page. (Whether a page had room for the
+    // next page's first row is not asked: that row takes another height at a page's foot, after
+    // another row, than first under the header.)
+    testing::CheckRows(report, rows, [&report](int page) {
+      const QString beyond = testing::DrawnBeyondPage(report, page);
+      return beyond.isEmpty() ? beyond : QStringLiteral("page %1: %2").arg(page).arg(beyond);
+    });
   }
 
   // Rows whose values join into one text, split otherwise between a large and a small size: each
