@@ -463,6 +463,9 @@ class PagedReport::Sample : public SampleHeights {
   double Figures(int row, int cell) const override {
     return rows_[static_cast<size_t>(row)].facts[static_cast<size_t>(cell)].figures;
   }
+  double Words(int row, int cell) const override {
+    return rows_[static_cast<size_t>(row)].facts[static_cast<size_t>(cell)].words;
+  }
   Laid At(int row, int cell, double width) override {
     const Row& read = rows_[static_cast<size_t>(row)];
     const size_t at = static_cast<size_t>(cell);
@@ -809,38 +812,6 @@ bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows,
   return true;
 }
 
-ColumnNeeds PagedReport::FittingNeeds(const Pagination& p, double room) const {
-  // What a column can take at most: the room less a letter of every other column. A line, word
-  // or figure wider than that breaks whatever the widths: the level the widths take is chosen
-  // without it, so that one row's long word does not change every page (and the preview still
-  // says that it breaks).
-  const size_t columns = static_cast<size_t>(p.columns);
-  double letters = 0;
-  for (size_t c = 0; c < columns; ++c) letters += std::max(1.0, std::ceil(p.needs.letters[c]));
-  std::vector<double> reach(columns);
-  for (size_t c = 0; c < columns; ++c) {
-    reach[c] = room - letters + std::max(1.0, std::ceil(p.needs.letters[c]));
-  }
-  ColumnNeeds needs = NoNeeds(p.columns);
-  needs.letters = p.needs.letters;
-  const auto add = [&](const CellFact& fact, bool caption) {
-    const double span = fact.span;
-    const auto within = [&](double value) {
-      for (int c = fact.column; c < fact.column + fact.span && c < p.columns; ++c) {
-        if (value / span > reach[static_cast<size_t>(c)] + 1e-6) return 0.0;
-      }
-      return value;
-    };
-    AddNeeds(needs, fact.column, fact.span, within(fact.natural), within(fact.words),
-             caption ? 0.0 : within(fact.figures), 0, caption);
-  };
-  for (const CellFact& fact : p.headerFacts) add(fact, true);
-  for (const std::vector<CellFact>& row : p.facts) {
-    for (const CellFact& fact : row) add(fact, false);
-  }
-  return needs;
-}
-
 bool PagedReport::ChooseColumnWidths(Pagination& p) {
   // The sample: the header's rows, and every row of a short report, else rows spread evenly
   // (each standing for its share) with those of the widest lines in each column.
@@ -892,8 +863,9 @@ bool PagedReport::ChooseColumnWidths(Pagination& p) {
     wanted = p.asked.rawValue() - p.around;
   }
   const double room = pageWidth - p.around;
-  const ChosenWidths chosenWidths =
-      ChooseWidths(FittingNeeds(p, room), room, wanted, PageSize().height(), sample);
+  // Every need counts: a word, figure or picture wider than the page can give breaks or is cut
+  // within its column, which starts from its widest line like every other.
+  const ChosenWidths chosenWidths = ChooseWidths(p.needs, room, wanted, PageSize().height(), sample);
   widths_ = chosenWidths.widths;
   switch (LieOf(p.needs, widths_, room)) {
     case ColumnsLie::kWhole:
