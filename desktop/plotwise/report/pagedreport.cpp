@@ -865,7 +865,8 @@ bool PagedReport::ChooseColumnWidths(Pagination& p) {
   const double room = pageWidth - p.around;
   // Every need counts: a word, figure or picture wider than the page can give breaks or is cut
   // within its column, which starts from its widest line like every other.
-  const ChosenWidths chosenWidths = ChooseWidths(p.needs, room, wanted, PageSize().height(), sample);
+  const ChosenWidths chosenWidths =
+      ChooseWidths(p.needs, room, wanted, PageSize().height(), sample);
   widths_ = chosenWidths.widths;
   switch (LieOf(p.needs, widths_, room)) {
     case ColumnsLie::kWhole:

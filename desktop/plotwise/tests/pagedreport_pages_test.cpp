@@ -41,8 +41,9 @@ TemplateChanges TwentyFiveColumns() {
     captions += QStringLiteral("<th>{{LMPU}}</th>");
     cells += QStringLiteral("<td class=\"n\">{{FRDB1.MPU|0.0}}</td>");
   }
-  return {{"<th>#</th>", "<th>#</th>" + captions},
-          {"<td class=\"n\">{{FRDB1.Number}}</td>", "<td class=\"n\">{{FRDB1.Number}}</td>" + cells}};
+  return {
+      {"<th>#</th>", "<th>#</th>" + captions},
+      {"<td class=\"n\">{{FRDB1.Number}}</td>", "<td class=\"n\">{{FRDB1.Number}}</td>" + cells}};
 }
 
 // The report of the route's points paginated on the paper; null when it was not paginated page
@@ -103,8 +104,9 @@ class PagedReportPagesTest : public QObject {
     QFETCH(int, before);
     const auto report = Paginated(points, {}, DefaultReportPageLayout());
     QVERIFY(report != nullptr);
-    QVERIFY2(report->PageCount() <= before,
-             qPrintable(QStringLiteral("%1 pages, %2 before").arg(report->PageCount()).arg(before)));
+    QVERIFY2(
+        report->PageCount() <= before,
+        qPrintable(QStringLiteral("%1 pages, %2 before").arg(report->PageCount()).arg(before)));
     QVERIFY(report->ColumnsOnPages() != PagedReport::Columns::kCut);
     CheckPages(*report, points);
   }

@@ -205,8 +205,8 @@ class PagedReportWidthsTest : public QObject {
     QFETCH(QString, width);
     QFETCH(bool, landscape);
     constexpr int kPoints = 120;
-    const QPageLayout paper = landscape ? Paper(QPageSize::A4, 15, QPageLayout::Landscape)
-                                        : DefaultReportPageLayout();
+    const QPageLayout paper =
+        landscape ? Paper(QPageSize::A4, 15, QPageLayout::Landscape) : DefaultReportPageLayout();
     const TemplateChanges narrower = {
         {"cellpadding=\"2\" width=\"100%\"", "cellpadding=\"2\" width=\"" + width + "\""}};
     auto report =
