@@ -240,7 +240,7 @@ constexpr size_t kCachedDocuments = 6;
 // The rows planned between two reports of progress.
 constexpr int kPlannedRowsPerStep = 2000;
 // The rows the widths are chosen for: every row of a report up to this many, else about this many
-// evenly spread (each standing for its share of the rows) and those with the widest lines.
+// spread over it (each standing for its share of the rows) and those with the widest lines.
 constexpr int kSampleRows = 500;
 // A column's width in the documents that lay the rows out for their needs: far wider than any
 // page, so that no line wraps. Qt's layout counts in fixed point up to about 3.3e7 units: a table
@@ -813,7 +813,7 @@ bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows,
 }
 
 bool PagedReport::ChooseColumnWidths(Pagination& p) {
-  // The sample: the header's rows, and every row of a short report, else rows spread evenly
+  // The sample: the header's rows, and every row of a short report, else rows spread over it
   // (each standing for its share) with those of the widest lines in each column.
   Sample sample;
   if (p.headerRows > 0) {
@@ -824,8 +824,18 @@ bool PagedReport::ChooseColumnWidths(Pagination& p) {
   }
   std::set<int> chosen;
   const int rows = p.rows;
-  const int step = std::max(1, rows / kSampleRows);
-  for (int row = 0; row < rows; row += step) chosen.insert(row);
+  if (rows <= kSampleRows) {
+    for (int row = 0; row < rows; ++row) chosen.insert(row);
+  } else {
+    // Spread by multiples of the golden ratio rather than every n-th row: a period of the rows'
+    // data (a long name on every tenth point, a beacon on every eleventh leg) never lines up
+    // with it, as it does with a step of 4 or 40, which would leave every such row out.
+    constexpr double kGolden = 0.6180339887498949;
+    for (int k = 0; k < kSampleRows; ++k) {
+      const double at = std::fmod(k * kGolden, 1.0) * rows;
+      chosen.insert(std::min(rows - 1, static_cast<int>(at)));
+    }
+  }
   const double weight = static_cast<double>(rows) / static_cast<double>(chosen.size());
   std::vector<std::pair<float, int>> widest(static_cast<size_t>(p.columns), {-1.0f, -1});
   for (int row = 0; rows > kSampleRows && row < rows; ++row) {
