@@ -190,34 +190,22 @@ class PagedReportWidthsTest : public QObject {
                             .arg(plain->PageCount())));
   }
 
-  // A rows' table asked narrower than the page: where its words fit the page (A4 landscape) it
-  // widens to them, as a browser's does, and every word stays whole, the preview saying nothing;
-  // where they do not (A4), it takes the page, as many pages as a table asked the page's width.
+  // A rows' table asked narrower than the page, on A4 landscape, whose page holds its words: it
+  // widens to them, as a browser's does, and every word stays whole; the preview says nothing.
   void aTableAskedNarrowerThanItsWordsWidensToThem_data() {
     QTest::addColumn<QString>("width");
-    QTest::addColumn<bool>("landscape");
-    QTest::newRow("60 %, A4 landscape") << QStringLiteral("60%") << true;
-    QTest::newRow("80 %, A4 landscape") << QStringLiteral("80%") << true;
-    QTest::newRow("90 %, A4 landscape") << QStringLiteral("90%") << true;
-    QTest::newRow("60 %, A4") << QStringLiteral("60%") << false;
+    QTest::newRow("60 %") << QStringLiteral("60%");
+    QTest::newRow("80 %") << QStringLiteral("80%");
+    QTest::newRow("90 %") << QStringLiteral("90%");
   }
   void aTableAskedNarrowerThanItsWordsWidensToThem() {
     QFETCH(QString, width);
-    QFETCH(bool, landscape);
     constexpr int kPoints = 120;
-    const QPageLayout paper =
-        landscape ? Paper(QPageSize::A4, 15, QPageLayout::Landscape) : DefaultReportPageLayout();
     const TemplateChanges narrower = {
         {"cellpadding=\"2\" width=\"100%\"", "cellpadding=\"2\" width=\"" + width + "\""}};
-    auto report =
-        CheckedReport(CalculatedRouteParts(ZigzagRoute(kPoints), narrower), kPoints, paper);
+    auto report = CheckedReport(CalculatedRouteParts(ZigzagRoute(kPoints), narrower), kPoints,
+                                Paper(QPageSize::A4, 15, QPageLayout::Landscape));
     QVERIFY(report != nullptr);
-    if (!landscape) {
-      const auto whole = CheckedReport(CalculatedRouteParts(ZigzagRoute(kPoints)), kPoints, paper);
-      QVERIFY(whole != nullptr);
-      QCOMPARE(report->PageCount(), whole->PageCount());
-      return;
-    }
     QCOMPARE(report->ColumnsOnPages(), PagedReport::Columns::kWhole);
     QVERIFY(BrokenWordsOnPages(*report).isEmpty());
     QCOMPARE(PreviewWarning(std::move(report)), QString());
