@@ -58,14 +58,11 @@ class Narrowing {
       : heights_(heights), pageHeight_(pageHeight), low_(low), widths_(high) {
     const int rows = heights_.Rows();
     laid_.resize(static_cast<size_t>(rows));
-    line_.resize(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
       const auto& cells = heights_.Cells(r);
       for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
-        const SampleHeights::Laid laid = heights_.At(r, i, Width(cells[static_cast<size_t>(i)]));
-        laid_[static_cast<size_t>(r)].push_back(laid);
-        // Its lines as written: a word of it broken between letters costs the lines beyond.
-        line_[static_cast<size_t>(r)].push_back(laid.height);
+        laid_[static_cast<size_t>(r)].push_back(
+            heights_.At(r, i, Width(cells[static_cast<size_t>(i)])));
       }
     }
     touching_.resize(widths_.size());
@@ -104,20 +101,28 @@ class Narrowing {
         }
         continue;
       }
-      // Then a unit off the column whose cells' new lines cost the rows least for the room that
+      // Then a unit off the column whose cells' new lines add the fewest pages for the room that
       // unit and what it then gives without changing a line again make; of columns alike, the one
-      // with the most room above its least.
+      // that breaks the least of a word (none, a caption's, a name's, a figure's), then the one
+      // with the most room above its least. A column whose cells a unit less would lay out wider
+      // than it (a piece Qt puts on a line wider than the column) is at its least.
       size_t best = widths_.size();
       double bestRate = 0;
+      int bestBreaks = 0;
       for (size_t c = 0; c < widths_.size(); ++c) {
         if (widths_[c] - 1 < low_[c] - kTiny) continue;
+        const Step& step = Tentative(c);
+        if (step.past) continue;
         const double rate = RateOf(c);
         const bool better =
-            best == widths_.size() || rate < bestRate - 1e-12 ||
-            (rate < bestRate + 1e-12 && widths_[c] - low_[c] > widths_[best] - low_[best]);
+            best == widths_.size() || rate < bestRate - kSameRate ||
+            (rate < bestRate + kSameRate &&
+             (step.breaks < bestBreaks ||
+              (step.breaks == bestBreaks && widths_[c] - low_[c] > widths_[best] - low_[best])));
         if (better) {
           best = c;
           bestRate = rate;
+          bestBreaks = step.breaks;
         }
       }
       if (best == widths_.size()) break;  // every column at its least
@@ -130,6 +135,25 @@ class Narrowing {
   struct Place {
     int row, cell;
   };
+  // A cell a unit off its column lays out anew: as it lays out, and the least width of its
+  // columns that keeps it as tall (a word broken between letters keeps its lines over a span of
+  // widths, though its widest piece fills each).
+  struct Change {
+    Place place;
+    SampleHeights::Laid now;
+    double holds = 0;
+  };
+  // What a unit off a column does: its cells laid out anew, the worst a word of them breaks (0
+  // none, 1 a caption's, 2 a name's, 3 a figure's or a coordinate's), and whether one of them
+  // lies past its column.
+  struct Step {
+    std::vector<Change> cells;
+    int breaks = 0;
+    bool past = false;
+    bool known = false;
+  };
+  // Rates of pages per unit this close are alike: rounding apart.
+  static constexpr double kSameRate = 1e-12;
 
   const SampleHeights::Cell& CellAt(const Place& place) const {
     return heights_.Cells(place.row)[static_cast<size_t>(place.cell)];
@@ -142,26 +166,17 @@ class Narrowing {
     return SpanWidth(widths_, cell.column, cell.span);
   }
 
-  // The row's height as it costs the pages, with cell `cell` laid out as `as` when cell >= 0
-  // (else every cell as laid): its tallest cell's, and for each cell whose widest figure (or, of
-  // a caption, word) breaks between letters, the lines that cell has beyond its lines as written,
-  // each piece of a broken word counted as a line more of its row.
+  // The row's height, with cell `cell` laid out as `as` when cell >= 0 (else every cell as
+  // laid): its tallest cell's.
   double RowHeight(int row, int cell = -1, const SampleHeights::Laid* as = nullptr) const {
-    double tallest = 0, broken = 0;
+    double tallest = 0;
     const auto& laid = laid_[static_cast<size_t>(row)];
     for (int i = 0; i < static_cast<int>(laid.size()); ++i) {
       const SampleHeights::Laid& at =
           i == cell && as != nullptr ? *as : laid[static_cast<size_t>(i)];
       tallest = std::max(tallest, at.height);
-      if (heights_.Figures(row, i) > at.need + kTiny) {
-        // In as many pieces as lines beyond its own: each more piece costs more than the one
-        // before, so that figures break into few pieces each rather than one into many.
-        const double line = line_[static_cast<size_t>(row)][static_cast<size_t>(i)];
-        const double pieces = std::max(0.0, at.height - line) / std::max(line, 1.0);
-        broken += line * pieces * (pieces + 1) / 2;
-      }
     }
-    return tallest + broken;
+    return tallest;
   }
 
   // The pages the rows take, as their heights and the header's on every page tell.
@@ -175,13 +190,13 @@ class Narrowing {
   // lays them out.
   double FreeFloor(size_t c, bool after = false) {
     double floor = low_[c];
-    const auto& changed = tentative_[c];
+    const auto& changed = tentative_[c].cells;
     size_t next = 0;
     for (const Place& place : touching_[c]) {
       double need = LaidAt(place).need;
-      if (after && next < changed.size() && changed[next].first.row == place.row &&
-          changed[next].first.cell == place.cell) {
-        need = changed[next++].second.need;
+      if (after && next < changed.size() && changed[next].place.row == place.row &&
+          changed[next].place.cell == place.cell) {
+        need = changed[next++].holds;
       }
       const double others = Width(CellAt(place)) - widths_[c];
       floor = std::max(floor, Up(need - others));
@@ -202,12 +217,12 @@ class Narrowing {
 
   // The tentative steps of column c and of the columns its cells span are to be worked out anew.
   void Forget(size_t c) {
-    tentative_[c].clear();
+    tentative_[c] = {};
     for (const Place& place : touching_[c]) {
       const SampleHeights::Cell& cell = CellAt(place);
       for (int other = cell.column; other < cell.column + cell.span; ++other) {
         if (other >= 0 && other < static_cast<int>(tentative_.size())) {
-          tentative_[static_cast<size_t>(other)].clear();
+          tentative_[static_cast<size_t>(other)] = {};
         }
       }
     }
@@ -226,28 +241,50 @@ class Narrowing {
   }
 
   // The cells of column c at a unit less, laid out once for the column's width as it is.
-  const std::vector<std::pair<Place, SampleHeights::Laid>>& Tentative(size_t c) {
-    auto& tentative = tentative_[c];
-    if (!tentative.empty() || touching_[c].empty()) return tentative;
+  const Step& Tentative(size_t c) {
+    Step& step = tentative_[c];
+    if (step.known) return step;
+    step.known = true;
     for (const Place& place : touching_[c]) {
       const double width = Width(CellAt(place)) - 1;
-      if (LaidAt(place).need > width + kTiny) {
-        tentative.push_back({place, heights_.At(place.row, place.cell, width)});
+      if (LaidAt(place).need <= width + kTiny) continue;
+      const SampleHeights::Laid now = heights_.At(place.row, place.cell, width);
+      Change change{place, now, now.need};
+      step.past = step.past || now.need > width + kTiny;
+      if (!step.past && heights_.Words(place.row, place.cell) > now.need + kTiny) {
+        // A word broken: the least width that keeps the cell as tall and within its columns, as
+        // far as the column's least (a cell's height falls as its width grows).
+        double low = width - (widths_[c] - 1 - low_[c]), high = width;
+        while (high - low >= 1 - kTiny) {
+          const double mid = std::floor((low + high) / 2);
+          const SampleHeights::Laid at = heights_.At(place.row, place.cell, mid);
+          if (at.height <= now.height + kTiny && at.need <= mid + kTiny) {
+            high = mid;
+          } else {
+            low = mid + 1;
+          }
+        }
+        change.holds = std::min(high, now.need);
+      }
+      step.cells.push_back(change);
+      if (heights_.Words(place.row, place.cell) > width + kTiny) {
+        const int breaks = heights_.Header(place.row)                                ? 1
+                           : heights_.Figures(place.row, place.cell) > width + kTiny ? 3
+                                                                                     : 2;
+        step.breaks = std::max(step.breaks, breaks);
       }
     }
-    if (tentative.empty()) tentative.push_back({{-1, -1}, {}});  // nothing changes
-    return tentative;
+    return step;
   }
 
-  // What a unit off column c costs for the room it makes: the pages its cells' new lines and the
-  // figures it breaks add, over that unit and what the column then gives without changing a line
-  // again.
+  // What a unit off column c costs for the room it makes: the pages its cells' new lines add,
+  // over that unit and what the column then gives without adding a line again.
   double RateOf(size_t c) {
     double rows = rowsHeight_, header = header_;
-    for (const auto& [place, now] : Tentative(c)) {
-      if (place.row < 0) continue;
+    for (const Change& change : Tentative(c).cells) {
+      const Place& place = change.place;
       const double before = RowHeight(place.row);
-      const double after = RowHeight(place.row, place.cell, &now);
+      const double after = RowHeight(place.row, place.cell, &change.now);
       if (heights_.Header(place.row)) {
         header += after - before;
       } else {
@@ -260,11 +297,9 @@ class Narrowing {
   }
 
   void Apply(size_t c) {
-    const std::vector<std::pair<Place, SampleHeights::Laid>> tentative = Tentative(c);
+    const std::vector<Change> cells = Tentative(c).cells;
     widths_[c] -= 1;
-    for (const auto& [place, now] : tentative) {
-      if (place.row >= 0) Relay(place, now);
-    }
+    for (const Change& change : cells) Relay(change.place, change.now);
     Forget(c);
   }
 
@@ -273,10 +308,9 @@ class Narrowing {
   const std::vector<double> low_;
   std::vector<double> widths_;
   std::vector<std::vector<SampleHeights::Laid>> laid_;
-  std::vector<std::vector<double>> line_;
   std::vector<std::vector<Place>> touching_;
-  std::vector<std::vector<std::pair<Place, SampleHeights::Laid>>> tentative_;
-  // The rows' heights (with a line for each figure broken) and the header's.
+  std::vector<Step> tentative_;
+  // The rows' heights and the header's.
   double rowsHeight_ = 0, header_ = 0;
 };
 
@@ -316,48 +350,23 @@ ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, 
     }
     return chosen;
   }
-  const auto narrowed = [&](const std::vector<double>& low, double total) {
-    return Narrowing(heights, pageHeight, low, natural).To(total);
-  };
-  if (Sum(captioned) <= room + kTiny) {
-    // Words whole: a table asked narrower than them takes their width.
-    chosen.fit = ColumnFit::kWordsWhole;
-    chosen.widths = narrowed(captioned, std::max(asked, Sum(captioned)));
-    return chosen;
-  }
-  if (Sum(words) <= room + kTiny) {
-    // The rows' words whole, and as many captions whole as the room holds, those that need the
-    // least beyond their rows first: a caption breaks only where keeping it whole would break a
-    // word of the rows.
-    chosen.fit = ColumnFit::kCaptionsBreak;
-    std::vector<double> low = words;
-    std::vector<size_t> order(count);
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return captioned[a] - words[a] < captioned[b] - words[b];
-    });
-    double left = room - Sum(words);
-    for (const size_t c : order) {
-      const double beyond = captioned[c] - words[c];
-      if (beyond <= 0 || beyond > left + kTiny) continue;
-      low[c] = captioned[c];
-      left -= beyond;
+  // A table asked narrower than the room takes that width, or its words' where they are wider
+  // and the room holds them, as a browser's does, every word whole; the rest the room.
+  const bool askedWords = wanted > 0 && asked < room - kTiny && Sum(captioned) <= room + kTiny;
+  const double target = askedWords ? std::max(asked, Sum(captioned)) : room;
+  chosen.widths =
+      Narrowing(heights, pageHeight, askedWords ? captioned : letters, natural).To(target);
+  const auto holds = [&](const std::vector<double>& floors) {
+    for (size_t c = 0; c < count; ++c) {
+      if (chosen.widths[c] < floors[c] - kTiny) return false;
     }
-    chosen.widths = narrowed(low, room);
-    return chosen;
-  }
-  if (Sum(figures) <= room + kTiny) {
-    chosen.fit = ColumnFit::kNamesBreak;
-    chosen.widths = narrowed(figures, room);
-    return chosen;
-  }
-  if (Sum(letters) <= room + kTiny) {
-    chosen.fit = ColumnFit::kFiguresBreak;
-    chosen.widths = narrowed(letters, room);
-    return chosen;
-  }
-  chosen.fit = ColumnFit::kCut;
-  chosen.widths = letters;
+    return true;
+  };
+  chosen.fit = Sum(chosen.widths) > room + kTiny || !holds(letters) ? ColumnFit::kCut
+               : holds(captioned)                                   ? ColumnFit::kWordsWhole
+               : holds(words)                                       ? ColumnFit::kCaptionsBreak
+               : holds(figures)                                     ? ColumnFit::kNamesBreak
+                                                                    : ColumnFit::kFiguresBreak;
   return chosen;
 }
 

@@ -1,7 +1,7 @@
-// The widths of a long report's table columns on a page, chosen by what the pages get: every word
-// of the rows whole where the page holds them, else figures and coordinates whole before names
-// break, and within that the rows as short as the widths make them (the fewest pages). The one
-// place that decides the widths, and reads from them how the columns lie.
+// The widths of a long report's table columns on a page, chosen by the pages they give: the
+// fewest pages, the header counted on every page it stands on, and among widths that give as many,
+// those that break fewer words. The one place that decides the widths, and reads from them how the
+// columns lie.
 #pragma once
 
 #include <vector>
@@ -12,7 +12,8 @@ namespace plotwise {
 // margins included), from every row's cells and from the header's captions. A cell spanning
 // columns shares its needs among them.
 struct ColumnNeeds {
-  // A letter of every cell (Qt would widen a narrower column to hold it).
+  // The widest piece Qt puts on a line of every cell: a letter, a picture, a line that cannot
+  // wrap (Qt would widen a narrower column to hold it, or lay the rest of the cell out past it).
   std::vector<double> letters;
   // Every figure and coordinate whole (a word with a digit in it), and every line that cannot
   // wrap.
@@ -50,16 +51,20 @@ class SampleHeights {
   // The width its widest figure or coordinate needs whole (0: it has none); of a header's
   // caption, its widest word.
   virtual double Figures(int row, int cell) const = 0;
+  // The width its widest word needs whole.
+  virtual double Words(int row, int cell) const = 0;
 };
 
-// How far the columns give way to the page, from none to a table that runs past it.
+// How far the chosen widths give way to the page, read from the widths: from none to a table
+// that runs past it.
 enum class ColumnFit {
   kNatural,        // every line as written, the table as wide as it asks
   kWordsWhole,     // lines wrap at their blanks; every word whole, the captions' too
   kCaptionsBreak,  // the rows' words whole; some caption words break
   kNamesBreak,     // figures and coordinates whole; words of names break
-  kFiguresBreak,   // every column at least a letter; figures break too
-  kCut,            // not even a letter of each column: the table runs past the page
+  kFiguresBreak,   // figures break too
+  kCut,            // some column narrower than the widest piece Qt puts on a line of it, or the
+                   // columns wider than the room: the table runs past the page
 };
 
 struct ChosenWidths {
@@ -73,18 +78,18 @@ struct ChosenWidths {
 // a page gives the rows, against which a taller header costs the rows' room on every page.
 // - When every line fits as written, each column has its widest line, and a table that asks a
 //   width shares the rest of it evenly.
-// - Else, within the first of these that fits, the columns are narrowed from their widest lines
-//   to the width by what costs the sample's rows least: first what changes no line; then, a step
-//   at a time, a unit off the column whose new lines add the fewest pages for the room the step
-//   makes (the unit and what the column then gives without changing a line again), each piece
-//   of a broken word costing more than the one before (a figure's in lines of its row, a
-//   caption's in lines of the header on every page), so that words break into few pieces each
-//   rather than one into many. The levels: every word of the rows and captions whole; the rows'
-//   words whole and as many captions' words whole as the room allows (those that need least
-//   first: a caption breaks only where keeping it whole would break a word of the rows); figures
-//   whole; a letter of each column.
-// - Not even that: each column a letter wide, the table past the room.
-// A wider room never gives a column less width at the same level.
+// - Else the columns are narrowed from their widest lines, a step at a time, to the room: first
+//   what changes no line; then a unit off the column whose cells' new lines add the fewest pages
+//   (the sample's rows' heights over what a page leaves beside the header) for the room the step
+//   makes (the unit and what the column then gives without changing a line again). Of steps that
+//   add as many, the one that breaks no word, else a caption's word, else a name's, before a
+//   figure's or a coordinate's; then the column with the most room above its least. The pages
+//   come first: no word is kept whole at the cost of a line more on the pages.
+// - No column is narrowed below the widest piece Qt puts on a line of it at the width (a step that
+//   lays a cell out wider than its column is not taken): where the room cannot give that, the
+//   columns stay wider than the room and the table is cut.
+// The path does not depend on the room: a wider room's widths are an earlier point of the same
+// path, so a wider page never gives the rows more height.
 ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, double pageHeight,
                           SampleHeights& heights);
 
@@ -95,8 +100,8 @@ double SpanWidth(const std::vector<double>& widths, int column, int span);
 enum class ColumnsLie {
   kWhole,        // every word of the rows within its column
   kWordsBroken,  // some row's word wider than its column: it breaks between letters
-  kCut,          // some column narrower than a letter of its cells, or the columns wider than
-                 // the room: the table runs past the page
+  kCut,          // some column narrower than the widest piece Qt puts on a line of it, or the
+                 // columns wider than the room: the table runs past the page
 };
 ColumnsLie LieOf(const ColumnNeeds& needs, const std::vector<double>& widths, double room);
 

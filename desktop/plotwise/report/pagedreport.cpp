@@ -240,7 +240,7 @@ constexpr size_t kCachedDocuments = 6;
 // The rows planned between two reports of progress.
 constexpr int kPlannedRowsPerStep = 2000;
 // The rows the widths are chosen for: every row of a report up to this many, else about this many
-// evenly spread (each standing for its share of the rows) and those with the widest lines.
+// spread over it (each standing for its share of the rows) and those with the widest lines.
 constexpr int kSampleRows = 500;
 // A column's width in the documents that lay the rows out for their needs: far wider than any
 // page, so that no line wraps. Qt's layout counts in fixed point up to about 3.3e7 units: a table
@@ -496,6 +496,9 @@ class PagedReport::Sample : public SampleHeights {
   }
   double Figures(int row, int cell) const override {
     return rows_[static_cast<size_t>(row)].facts[static_cast<size_t>(cell)].figures;
+  }
+  double Words(int row, int cell) const override {
+    return rows_[static_cast<size_t>(row)].facts[static_cast<size_t>(cell)].words;
   }
   Laid At(int row, int cell, double width) override {
     const Row& read = rows_[static_cast<size_t>(row)];
@@ -879,40 +882,8 @@ bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows,
   return true;
 }
 
-ColumnNeeds PagedReport::FittingNeeds(const Pagination& p, double room) const {
-  // What a column can take at most: the room less a letter of every other column. A line, word
-  // or figure wider than that breaks whatever the widths: the level the widths take is chosen
-  // without it, so that one row's long word does not change every page (and the preview still
-  // says that it breaks).
-  const size_t columns = static_cast<size_t>(p.columns);
-  double letters = 0;
-  for (size_t c = 0; c < columns; ++c) letters += std::max(1.0, std::ceil(p.needs.letters[c]));
-  std::vector<double> reach(columns);
-  for (size_t c = 0; c < columns; ++c) {
-    reach[c] = room - letters + std::max(1.0, std::ceil(p.needs.letters[c]));
-  }
-  ColumnNeeds needs = NoNeeds(p.columns);
-  needs.letters = p.needs.letters;
-  const auto add = [&](const CellFact& fact, bool caption) {
-    const double span = fact.span;
-    const auto within = [&](double value) {
-      for (int c = fact.column; c < fact.column + fact.span && c < p.columns; ++c) {
-        if (value / span > reach[static_cast<size_t>(c)] + 1e-6) return 0.0;
-      }
-      return value;
-    };
-    AddNeeds(needs, fact.column, fact.span, within(fact.natural), within(fact.words),
-             caption ? 0.0 : within(fact.figures), 0, caption);
-  };
-  for (const CellFact& fact : p.headerFacts) add(fact, true);
-  for (const std::vector<CellFact>& row : p.facts) {
-    for (const CellFact& fact : row) add(fact, false);
-  }
-  return needs;
-}
-
 bool PagedReport::ChooseColumnWidths(Pagination& p) {
-  // The sample: the header's rows, and every row of a short report, else rows spread evenly
+  // The sample: the header's rows, and every row of a short report, else rows spread over it
   // (each standing for its share) with those of the widest lines in each column.
   Sample sample;
   if (p.headerRows > 0) {
@@ -923,8 +894,18 @@ bool PagedReport::ChooseColumnWidths(Pagination& p) {
   }
   std::set<int> chosen;
   const int rows = p.rows;
-  const int step = std::max(1, rows / kSampleRows);
-  for (int row = 0; row < rows; row += step) chosen.insert(row);
+  if (rows <= kSampleRows) {
+    for (int row = 0; row < rows; ++row) chosen.insert(row);
+  } else {
+    // Spread by multiples of the golden ratio rather than every n-th row: a period of the rows'
+    // data (a long name on every tenth point, a beacon on every eleventh leg) never lines up
+    // with it, as it does with a step of 4 or 40, which would leave every such row out.
+    constexpr double kGolden = 0.6180339887498949;
+    for (int k = 0; k < kSampleRows; ++k) {
+      const double at = std::fmod(k * kGolden, 1.0) * rows;
+      chosen.insert(std::min(rows - 1, static_cast<int>(at)));
+    }
+  }
   const double weight = static_cast<double>(rows) / static_cast<double>(chosen.size());
   std::vector<std::pair<float, int>> widest(static_cast<size_t>(p.columns), {-1.0f, -1});
   for (int row = 0; rows > kSampleRows && row < rows; ++row) {
@@ -962,8 +943,10 @@ bool PagedReport::ChooseColumnWidths(Pagination& p) {
     wanted = p.asked.rawValue() - p.around;
   }
   const double room = pageWidth - p.around;
+  // Every need counts: a word, figure or picture wider than the page can give breaks or is cut
+  // within its column, which starts from its widest line like every other.
   const ChosenWidths chosenWidths =
-      ChooseWidths(FittingNeeds(p, room), room, wanted, PageSize().height(), sample);
+      ChooseWidths(p.needs, room, wanted, PageSize().height(), sample);
   widths_ = chosenWidths.widths;
   switch (LieOf(p.needs, widths_, room)) {
     case ColumnsLie::kWhole:

@@ -57,7 +57,8 @@ class PagedReport {
   enum class Columns {
     kWhole,        // within the page, every word of the rows whole (a header's caption may break)
     kWordsBroken,  // within the page, but words broken between letters: the page is too narrow
-    kCut,          // the page is too narrow for even a letter of each: the table runs past it
+    kCut,          // the page is too narrow for the widest piece Qt puts on a line of each column
+                   // (a letter, a picture): the table runs past it
   };
 
   // A report laid out whole.
@@ -162,8 +163,6 @@ class PagedReport {
   bool MeasureOwnRows(Pagination& p, const std::vector<int>& rows, CellLayout& cells) const;
   // The widths, how the columns lie, and the cells that wrap.
   bool ChooseColumnWidths(Pagination& p);
-  // The columns' needs the widths are chosen by: those that can be met at all within the room.
-  ColumnNeeds FittingNeeds(const Pagination& p, double room) const;
   // Each row's height at the widths.
   bool LayOutRows(Pagination& p);
   // Qt's layout of the rows given at the widths: their heights, the columns Qt made wider, the

@@ -1,8 +1,8 @@
 // The widths of a long report's columns on a page (ChooseWidths) and how they lie (LieOf), over
 // rows of words laid out by a line breaker of the test's own: every line as written where the
-// page holds it; else every word whole, the narrowing taken where it lengthens the rows least;
-// the rows' words whole before the captions'; figures whole before names break; a letter of each
-// column before the table runs past the page; and a wider page never giving a column less.
+// page holds it; else the narrowing taken where it adds the fewest pages, the header counted on
+// every page, whatever words it breaks; of steps alike, names break before figures; no column
+// narrower than the widest piece laid on a line of it; and a wider page never giving more pages.
 #include "report/columnwidths.h"
 
 #include <algorithm>
@@ -17,10 +17,13 @@ namespace plotwise {
 namespace {
 
 // A cell of the sample: its words' widths (a blank between two is a unit wide), a word with a
-// digit marked by a negative width; each line a unit tall. Laid out greedily at a width.
+// digit marked by a negative width; each line a unit tall. Laid out greedily at a width; a word
+// wider than the line breaks between letters, into pieces no narrower than `piece` (as Qt lays
+// out a piece it cannot break, wider than the line).
 struct TestCell {
   int column = 0;
   std::vector<double> words;
+  double piece = 1;
 };
 
 struct TestRow {
@@ -46,7 +49,9 @@ class TestHeights : public SampleHeights {
   }
   Laid At(int row, int cell, double width) override {
     ++laidOut;
-    const auto& words = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)].words;
+    const TestCell& laidOut = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)];
+    const auto& words = laidOut.words;
+    const double piece = std::max(std::floor(width), laidOut.piece);
     Laid laid;
     double line = -1;
     const auto end = [&] {
@@ -63,10 +68,10 @@ class TestHeights : public SampleHeights {
       }
       end();
       // A word wider than the line breaks between letters (a unit each), a line at a time.
-      while (word > width && width >= 1) {
+      while (word > width && piece >= 1 && word > piece) {
         laid.height += 1;
-        laid.need = std::max(laid.need, std::floor(width));
-        word -= std::floor(width);
+        laid.need = std::max(laid.need, piece);
+        word -= piece;
       }
       line = word;
     }
@@ -82,11 +87,20 @@ class TestHeights : public SampleHeights {
     }
     return widest;
   }
-  // The sample's rows' height at the widths, each as tall as its tallest cell.
-  double Height(const std::vector<double>& widths) {
+  double Words(int row, int cell) const override {
+    double widest = 0;
+    for (const double word :
+         rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)].words) {
+      widest = std::max(widest, std::abs(word));
+    }
+    return widest;
+  }
+  // The sample's rows' height at the widths, each as tall as its tallest cell (the header's
+  // when `header`).
+  double Height(const std::vector<double>& widths, bool header = false) {
     double sum = 0;
     for (int r = 0; r < Rows(); ++r) {
-      if (Header(r)) continue;
+      if (Header(r) != header) continue;
       double tallest = 0;
       for (int c = 0; c < static_cast<int>(rows_[static_cast<size_t>(r)].cells.size()); ++c) {
         const int column = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].column;
@@ -95,6 +109,10 @@ class TestHeights : public SampleHeights {
       sum += Weight(r) * tallest;
     }
     return sum;
+  }
+  // The pages the rows take at the widths, each page `pageHeight` tall with the header on it.
+  double Pages(const std::vector<double>& widths, double pageHeight) {
+    return Height(widths) / (pageHeight - Height(widths, true));
   }
 
   int laidOut = 0;
@@ -147,7 +165,7 @@ struct LevelCase {
 
 class ChooseWidthsLevels : public ::testing::TestWithParam<LevelCase> {};
 
-TEST_P(ChooseWidthsLevels, TakesTheFirstLevelThatFitsAndSaysHowTheColumnsLie) {
+TEST_P(ChooseWidthsLevels, NarrowsToTheRoomAndSaysHowTheColumnsLie) {
   const LevelCase& c = GetParam();
   TestHeights heights(RouteRows());
   const ColumnNeeds needs = RouteNeeds();
@@ -175,31 +193,59 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"LinesAsWritten", 120, 0, ColumnFit::kNatural, ColumnsLie::kWhole},
         LevelCase{"LinesAsWrittenInTheWidthAsked", 150, 120, ColumnFit::kNatural,
                   ColumnsLie::kWhole},
-        // The name wraps at its blanks; every word whole, the captions' too (5+20+12+14+30 = 81).
-        LevelCase{"WordsWhole", 90, 0, ColumnFit::kWordsWhole, ColumnsLie::kWhole},
-        // A table asked narrower than its words widens to them, and says nothing.
+        // A table asked narrower than its words (5 + 20 + 12 + 14 + 30 = 81, the captions' too)
+        // widens to them, and says nothing.
         LevelCase{"AskedNarrowerThanItsWords", 120, 60, ColumnFit::kWordsWhole, ColumnsLie::kWhole},
-        // The rows' words whole (65), not every caption.
-        LevelCase{"CaptionsBreak", 75, 0, ColumnFit::kCaptionsBreak, ColumnsLie::kWhole},
-        // Names break, figures whole (5 + 20 + 10 + 12 + 18 = 65 is the words' too: the name's
-        // widest word is its coordinate): no room for the words, so a figure breaks.
+        // The beacon's caption breaks, a line more of the header on each page, before the name
+        // wraps on every row.
+        LevelCase{"ACaptionBreaksBeforeTheNamesWrap", 90, 0, ColumnFit::kCaptionsBreak,
+                  ColumnsLie::kWhole},
+        // The beacon's figure, on one row in five, breaks before the name wraps on every row.
+        LevelCase{"ARareFigureBreaksBeforeTheNamesWrap", 75, 0, ColumnFit::kFiguresBreak,
+                  ColumnsLie::kWordsBroken},
         LevelCase{"FiguresBreak", 50, 0, ColumnFit::kFiguresBreak, ColumnsLie::kWordsBroken},
         // Not a letter of each column (14).
         LevelCase{"Cut", 10, 0, ColumnFit::kCut, ColumnsLie::kCut}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
-// Where names and figures differ: names break before figures.
-TEST(ChooseWidths, NamesBreakBeforeFigures) {
-  std::vector<TestRow> rows;
-  for (int i = 0; i < 6; ++i) {
-    rows.push_back({1, false, {{0, {30, 28}}, {1, {-25}}, {2, {-25}}}});
+// The pages come first: a caption breaks, a line more of the header on each page, before a name
+// wraps on every row; a figure on one row in ten breaks before a name wraps on every row.
+TEST(ChooseWidths, FewerPagesBeforeWholeWords) {
+  {
+    std::vector<TestRow> rows{{1, true, {{0, {6}}, {1, {20}}}}};
+    for (int i = 0; i < 10; ++i) rows.push_back({10, false, {{0, {10, 10}}, {1, {-10}}}});
+    TestHeights heights(rows);
+    const ColumnNeeds needs{{2, 2}, {0, 10}, {10, 10}, {6, 20}, {21, 20}};
+    const ChosenWidths chosen = ChooseWidths(needs, 31, 0, 100, heights);
+    EXPECT_EQ(chosen.widths, (std::vector<double>{21, 10}));
+    EXPECT_EQ(chosen.fit, ColumnFit::kCaptionsBreak);
+    EXPECT_EQ(LieOf(needs, chosen.widths, 31), ColumnsLie::kWhole);
   }
+  {
+    std::vector<TestRow> rows;
+    for (int i = 0; i < 10; ++i) {
+      rows.push_back({1, false, {{0, {10, 10}}, {1, {i == 0 ? -20.0 : -5.0}}}});
+    }
+    TestHeights heights(rows);
+    const ColumnNeeds needs{{2, 2}, {0, 20}, {10, 20}, {0, 0}, {21, 20}};
+    const ChosenWidths chosen = ChooseWidths(needs, 31, 0, 100, heights);
+    EXPECT_EQ(chosen.widths, (std::vector<double>{21, 10}));
+    EXPECT_EQ(chosen.fit, ColumnFit::kFiguresBreak);
+    EXPECT_EQ(heights.Height(chosen.widths), 11);
+  }
+}
+
+// Where breaking a name and breaking a figure add as many lines, the name breaks, and then gives
+// what more it can at no cost before the figure breaks.
+TEST(ChooseWidths, NamesBreakBeforeFiguresWhereThePagesAreAlike) {
+  std::vector<TestRow> rows;
+  for (int i = 0; i < 6; ++i) rows.push_back({1, false, {{0, {12}}, {1, {-12}}}});
   TestHeights heights(rows);
-  const ColumnNeeds needs{{2, 2, 2}, {0, 25, 25}, {30, 25, 25}, {0, 0, 0}, {59, 25, 25}};
-  const ChosenWidths chosen = ChooseWidths(needs, 70, 0, 100, heights);
+  const ColumnNeeds needs{{2, 2}, {0, 12}, {12, 12}, {0, 0}, {12, 12}};
+  const ChosenWidths chosen = ChooseWidths(needs, 20, 0, 100, heights);
+  EXPECT_EQ(chosen.widths, (std::vector<double>{8, 12}));
   EXPECT_EQ(chosen.fit, ColumnFit::kNamesBreak);
-  EXPECT_EQ(chosen.widths, (std::vector<double>{20, 25, 25}));
-  EXPECT_EQ(LieOf(needs, chosen.widths, 70), ColumnsLie::kWordsBroken);
+  EXPECT_EQ(LieOf(needs, chosen.widths, 20), ColumnsLie::kWordsBroken);
 }
 
 // Where figures must break, the fewest break: a column whose figures stand on one row in five
@@ -241,21 +287,47 @@ TEST(ChooseWidths, NarrowsWhereTheRowsLengthenLeast) {
   EXPECT_EQ(heights.Height(chosen.widths), 11);
 }
 
-// A caption too wide for its column's rows keeps whole while the rows' words keep whole, though
-// the names wrap for it: the captions that need least beyond their rows first (the first two);
-// the rest of the room to the names.
-TEST(ChooseWidths, CaptionsKeepWholeAsFarAsTheRowsWordsAllow) {
-  std::vector<TestRow> rows{{1, true, {{0, {8}}, {1, {14}}, {2, {16}}, {3, {30}}}}};
-  for (int i = 0; i < 4; ++i) {
-    rows.push_back({1, false, {{0, {4, 4, 4}}, {1, {-10}}, {2, {-10}}, {3, {-10}}}});
+// A figure wider than the whole room, on one row in ten, breaks within its column: its need is
+// not dropped, nor does it leave its column a letter, and the names keep the room that keeps
+// every other row to a line.
+TEST(ChooseWidths, AFigureWiderThanTheRoomBreaksWithinItsColumn) {
+  std::vector<TestRow> rows;
+  for (int i = 0; i < 10; ++i) {
+    rows.push_back({1, false, {{0, {i == 0 ? -200.0 : -5.0}}, {1, {10, 10, 10}}}});
   }
   TestHeights heights(rows);
-  const ColumnNeeds needs{
-      {2, 2, 2, 2}, {0, 10, 10, 10}, {4, 10, 10, 10}, {8, 14, 16, 30}, {14, 14, 16, 30}};
-  const ChosenWidths chosen = ChooseWidths(needs, 46, 0, 100, heights);
-  EXPECT_EQ(chosen.fit, ColumnFit::kCaptionsBreak);
-  EXPECT_EQ(chosen.widths, (std::vector<double>{12, 14, 10, 10}));
-  EXPECT_EQ(LieOf(needs, chosen.widths, 46), ColumnsLie::kWhole);
+  const ColumnNeeds needs{{2, 2}, {200, 0}, {200, 10}, {0, 0}, {200, 32}};
+  const ChosenWidths chosen = ChooseWidths(needs, 60, 0, 100, heights);
+  EXPECT_EQ(chosen.widths, (std::vector<double>{28, 32}));
+  EXPECT_EQ(chosen.fit, ColumnFit::kFiguresBreak);
+  EXPECT_EQ(heights.Height(chosen.widths), 8 + 9);
+}
+
+// No column narrower than the widest piece its cells' layout puts on a line (14 units, though
+// its letters are 2): where the room gives it, the other column gives way; where it cannot, the
+// columns stay at their least and the table is cut.
+TEST(ChooseWidths, NoColumnNarrowerThanTheWidestPieceOnALine) {
+  std::vector<TestRow> rows;
+  for (int i = 0; i < 4; ++i) {
+    TestRow row{1, false, {{0, {30}}, {1, {40}}}};
+    row.cells[0].piece = 14;
+    rows.push_back(row);
+  }
+  const ColumnNeeds needs{{2, 2}, {0, 0}, {30, 40}, {0, 0}, {30, 40}};
+  {
+    TestHeights heights(rows);
+    const ChosenWidths chosen = ChooseWidths(needs, 24, 0, 100, heights);
+    EXPECT_GE(chosen.widths[0], 14);
+    EXPECT_EQ(Sum(chosen.widths), 24);
+    EXPECT_EQ(chosen.fit, ColumnFit::kNamesBreak);
+  }
+  {
+    TestHeights heights(rows);
+    const ChosenWidths chosen = ChooseWidths(needs, 12, 0, 100, heights);
+    EXPECT_EQ(chosen.widths, (std::vector<double>{14, 2})) << "the widest piece, and a letter";
+    EXPECT_EQ(chosen.fit, ColumnFit::kCut);
+    EXPECT_EQ(LieOf(needs, chosen.widths, 12), ColumnsLie::kCut);
+  }
 }
 
 // A column that lays nothing out still gets a unit; no columns, no widths.
@@ -266,28 +338,26 @@ TEST(ChooseWidths, EmptyColumnsAndNone) {
   EXPECT_EQ(ChooseWidths(empty, 100, 0, 100, none).widths, (std::vector<double>{1, 1}));
 }
 
-// A wider page never gives a column less at the same level, nor the rows more height: the rooms
-// from a letter of each column to the route's lines as written, a unit at a time. (Where the
-// rows' words are whole and captions break, a unit more keeps another caption whole, though at
-// the rows' cost.)
-TEST(ChooseWidths, AWiderRoomNeverGivesLess) {
+// A wider page never gives a column less, nor the pages more: the rooms from a letter of each
+// column to the route's lines as written, a unit at a time, on pages of 30 and of 100 lines.
+TEST(ChooseWidths, AWiderRoomNeverGivesMorePages) {
   const ColumnNeeds needs = RouteNeeds();
-  std::vector<double> before;
-  ColumnFit level = ColumnFit::kCut;
-  double height = 0;
-  for (double room = 14; room <= 120; room += 1) {
-    TestHeights heights(RouteRows());
-    const ChosenWidths chosen = ChooseWidths(needs, room, 0, 100, heights);
-    const double now = heights.Height(chosen.widths);
-    if (!before.empty() && chosen.fit == level && level != ColumnFit::kCaptionsBreak) {
-      for (size_t c = 0; c < before.size(); ++c) {
-        EXPECT_GE(chosen.widths[c], before[c]) << "room " << room << " column " << c;
+  for (const double pageHeight : {30.0, 100.0}) {
+    std::vector<double> before;
+    double pages = 0;
+    for (double room = 14; room <= 120; room += 1) {
+      TestHeights heights(RouteRows());
+      const ChosenWidths chosen = ChooseWidths(needs, room, 0, pageHeight, heights);
+      const double now = heights.Pages(chosen.widths, pageHeight);
+      if (!before.empty()) {
+        for (size_t c = 0; c < before.size(); ++c) {
+          EXPECT_GE(chosen.widths[c], before[c]) << "room " << room << " column " << c;
+        }
+        EXPECT_LE(now, pages + 1e-9) << "room " << room;
       }
-      EXPECT_LE(now, height) << "room " << room;
+      before = chosen.widths;
+      pages = now;
     }
-    before = chosen.widths;
-    level = chosen.fit;
-    height = now;
   }
 }
 

@@ -4,7 +4,7 @@
 // without a beacon; A5, Letter, landscape and wide margins with the shipped template and with a
 // larger body font; a page too narrow for the columns, which the preview says before printing.
 // Each: every column inside every page as Qt lays the pages out, every row once, in order, whole
-// within its page, every page of rows full, every figure whole where the page holds the columns.
+// within its page, every page of rows full, every figure whole where the page holds every word.
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -72,8 +72,8 @@ class PagedReportPaperTest : public QObject {
  private:
   // A real route of `points` points calculated and filled into the template, on the paper: every
   // column inside every page, every row once and whole within its page, every page full, two rows
-  // a page at the least; every figure whole where the page holds the columns, else the preview
-  // says the page is too narrow.
+  // a page at the least; every figure whole where no word of the rows breaks, else the preview
+  // says words break.
   static void CheckOnPaper(std::optional<ReportParts> parts, int points, const QPageLayout& paper) {
     QVERIFY(parts.has_value());
     auto report = std::make_unique<PagedReport>(std::move(*parts), paper);
@@ -91,10 +91,9 @@ class PagedReportPaperTest : public QObject {
 
  private slots:
   // A beacon's long name in a cell that never wraps beside the point's, the first point without a
-  // beacon (as on every real route): the name wraps in its cell, every other column keeps its
-  // figures whole, and the report has about as many pages as without the names. The 87 letters'
-  // widest word and the town names' leave the page a few units short of every word whole: a word
-  // of the widest breaks, and the preview says so.
+  // beacon (as on every real route): the name wraps in its cell, every column within the page,
+  // and the report has about as many pages as without the names; the preview says whether words
+  // break.
   void aLongBeaconNameThatNeverWrapsKeepsEveryColumn_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("40 letters") << kBeaconName40;
@@ -121,7 +120,7 @@ class PagedReportPaperTest : public QObject {
     auto report = std::make_unique<PagedReport>(std::move(*parts), layout);
     QVERIFY(report->Paginate(layout));
     QVERIFY(report->ColumnsOnPages() != PagedReport::Columns::kCut);
-    CheckPages(*report, kPoints, FiguresWhole(*report));
+    CheckPages(*report, kPoints);
     if (QTest::currentTestFailed()) return;
     // The name printed on its row's page, wrapping there.
     int named = 0;
@@ -161,7 +160,7 @@ class PagedReportPaperTest : public QObject {
     PagedReport report(ShippedParts(ShippedTemplate(kBeaconNamedByClass), points), layout);
     QVERIFY(report.Paginate(layout));
     QVERIFY(report.ColumnsOnPages() != PagedReport::Columns::kCut);
-    CheckPages(report, kPoints, FiguresWhole(report));
+    CheckPages(report, kPoints);
   }
 
   // The shipped template on the papers users pick.

@@ -2,10 +2,10 @@
 // users print: a route without correction beacons (their columns empty) at 9 pt on A5 and on A4
 // with 30 mm margins; a column of the point type's picture; rows' tables asked 60 % and 80 % of
 // the page wide; 9 pt on Letter against A4; the point's code and name joined by a no-break space;
-// nineteen columns on A4; the shipped template's captions on A4. Each: every column inside every
-// page, every row once, in order, whole within its page, every page full; and the preview's word
-// read from the pages themselves: no warning when no word of the rows breaks, a warning only when
-// one does.
+// nineteen columns on A4 landscape; the shipped template's captions on A4 landscape. Each: every
+// column inside every page, every row once, in order, whole within its page, every page full; and
+// the preview's word read from the pages themselves: no warning when no word of the rows breaks, a
+// warning only when one does.
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -190,8 +190,8 @@ class PagedReportWidthsTest : public QObject {
                             .arg(plain->PageCount())));
   }
 
-  // A rows' table asked narrower than the page: where its words fit the page it widens to them,
-  // as a browser's does, and every word stays whole; the preview says nothing.
+  // A rows' table asked narrower than the page, on A4 landscape, whose page holds its words: it
+  // widens to them, as a browser's does, and every word stays whole; the preview says nothing.
   void aTableAskedNarrowerThanItsWordsWidensToThem_data() {
     QTest::addColumn<QString>("width");
     QTest::newRow("60 %") << QStringLiteral("60%");
@@ -204,7 +204,7 @@ class PagedReportWidthsTest : public QObject {
     const TemplateChanges narrower = {
         {"cellpadding=\"2\" width=\"100%\"", "cellpadding=\"2\" width=\"" + width + "\""}};
     auto report = CheckedReport(CalculatedRouteParts(ZigzagRoute(kPoints), narrower), kPoints,
-                                DefaultReportPageLayout());
+                                Paper(QPageSize::A4, 15, QPageLayout::Landscape));
     QVERIFY(report != nullptr);
     QCOMPARE(report->ColumnsOnPages(), PagedReport::Columns::kWhole);
     QVERIFY(BrokenWordsOnPages(*report).isEmpty());
@@ -232,14 +232,15 @@ class PagedReportWidthsTest : public QObject {
   }
 
   // The point's code joined to its name by a no-break space, in the cell that never wraps: the
-  // two are one word to Qt, measured so, and never broken between letters where the page holds
-  // them.
+  // two are one word to Qt, measured so, and broken between letters only where the report says
+  // so; where the page holds every word (A4 landscape), never.
   void aNoBreakSpaceJoinsTheCodeToItsName_data() {
     QTest::addColumn<QPageLayout>("paper");
     QTest::addColumn<TemplateChanges>("font");
     QTest::addColumn<bool>("whole");
-    QTest::newRow("A4") << DefaultReportPageLayout() << TemplateChanges{} << true;
-    QTest::newRow("Letter") << Paper(QPageSize::Letter, 15) << TemplateChanges{} << true;
+    QTest::newRow("A4") << DefaultReportPageLayout() << TemplateChanges{} << false;
+    QTest::newRow("A4 landscape") << Paper(QPageSize::A4, 15, QPageLayout::Landscape)
+                                  << TemplateChanges{} << true;
     QTest::newRow("A4, 9 pt") << DefaultReportPageLayout() << kNinePoint << false;
     QTest::newRow("Letter, 9 pt") << Paper(QPageSize::Letter, 15) << kNinePoint << false;
   }
@@ -258,8 +259,8 @@ class PagedReportWidthsTest : public QObject {
     QCOMPARE(PreviewWarning(std::move(report)), QString());
   }
 
-  // Nineteen columns on A4 (the point's type as a column of its own) and a long remark in a
-  // column that wraps: every word of the rows whole, and the preview says nothing.
+  // Nineteen columns on A4 landscape (the point's type as a column of its own) and a long remark
+  // in a column that wraps: every word of the rows whole, and the preview says nothing.
   void moreColumnsWithEveryWordWhole_data() {
     QTest::addColumn<TemplateChanges>("changes");
     const TemplateChanges nineteen = {
@@ -281,33 +282,21 @@ class PagedReportWidthsTest : public QObject {
     QFETCH(TemplateChanges, changes);
     constexpr int kPoints = 120;
     auto report = CheckedReport(CalculatedRouteParts(ZigzagRoute(kPoints), changes), kPoints,
-                                DefaultReportPageLayout());
+                                Paper(QPageSize::A4, 15, QPageLayout::Landscape));
     QVERIFY(report != nullptr);
     QCOMPARE(report->ColumnsOnPages(), PagedReport::Columns::kWhole);
     QCOMPARE(PreviewWarning(std::move(report)), QString());
   }
 
-  // The shipped template on A4: the captions whose columns the rows leave room for stay whole
-  // (the names wrap at their blanks for them); on A4 landscape every caption is whole.
-  void theCaptionsStayWholeWhereTheRowsAllow_data() {
-    QTest::addColumn<QPageLayout>("paper");
-    QTest::addColumn<QStringList>("mayBreak");
-    QTest::newRow("A4") << DefaultReportPageLayout() << QStringList{"VORDME/RSBN"};
-    QTest::newRow("A4 landscape") << Paper(QPageSize::A4, 15, QPageLayout::Landscape)
-                                  << QStringList{};
-  }
-  void theCaptionsStayWholeWhereTheRowsAllow() {
-    QFETCH(QPageLayout, paper);
-    QFETCH(QStringList, mayBreak);
+  // The shipped template on A4 landscape: every caption whole.
+  void theCaptionsStayWholeWhereThePageHoldsThem() {
     constexpr int kPoints = 120;
-    auto report = CheckedReport(CalculatedRouteParts(ZigzagRoute(kPoints)), kPoints, paper);
+    auto report = CheckedReport(CalculatedRouteParts(ZigzagRoute(kPoints)), kPoints,
+                                Paper(QPageSize::A4, 15, QPageLayout::Landscape));
     QVERIFY(report != nullptr);
     QCOMPARE(report->ColumnsOnPages(), PagedReport::Columns::kWhole);
-    for (const QString& broken : BrokenWordsOnPages(*report, true)) {
-      bool allowed = false;
-      for (const QString& word : mayBreak) allowed = allowed || word.contains(broken);
-      QVERIFY2(allowed, qPrintable(QStringLiteral("the caption broken at \"%1\"").arg(broken)));
-    }
+    const QStringList broken = BrokenWordsOnPages(*report, true);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(" | "))));
   }
 };
 

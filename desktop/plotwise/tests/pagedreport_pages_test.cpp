@@ -1,0 +1,200 @@
+// The route report's pages as its column widths give them, with the papers, fonts and templates
+// users print: the shipped template on A4 no longer than the design before the rows were read
+// from their forms; a wider page never giving more pages, at 7, 9 and 11 pt and with 25 columns;
+// 11 pt and a picture column on A5, no row taller than a page; and a long remark on A5, no text
+// laid out past its column.
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+#include "paged_checks.h"
+#include "paged_fixtures.h"
+#include "report/pagedreport.h"
+#include "report/reporttemplate.h"
+
+using namespace plotwise;
+using plotwise::testing::CalculatedRouteParts;
+using plotwise::testing::CheckPages;
+using plotwise::testing::NumberedTable;
+using plotwise::testing::TemplateChanges;
+using plotwise::testing::ZigzagRoute;
+
+namespace {
+
+const TemplateChanges kElevenPoint = {{"font-size: 7pt;", "font-size: 11pt;"}};
+
+// A paper with side margins of `side` mm, 15 mm above and below.
+QPageLayout SideMargins(QPageSize::PageSizeId size, double side) {
+  return QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(side, 15, side, 15),
+                     QPageLayout::Millimeter);
+}
+
+// The shipped template with seven figure columns more: 25 columns.
+TemplateChanges TwentyFiveColumns() {
+  QString captions, cells;
+  for (int i = 0; i < 7; ++i) {
+    captions += QStringLiteral("<th>{{LMPU}}</th>");
+    cells += QStringLiteral("<td class=\"n\">{{FRDB1.MPU|0.0}}</td>");
+  }
+  return {
+      {"<th>#</th>", "<th>#</th>" + captions},
+      {"<td class=\"n\">{{FRDB1.Number}}</td>", "<td class=\"n\">{{FRDB1.Number}}</td>" + cells}};
+}
+
+// The report of the route's points paginated on the paper; null when it was not paginated page
+// by page.
+std::unique_ptr<PagedReport> Paginated(int points, const TemplateChanges& changes,
+                                       const QPageLayout& paper) {
+  std::optional<ReportParts> parts = CalculatedRouteParts(ZigzagRoute(points), changes);
+  if (!parts) return nullptr;
+  auto report = std::make_unique<PagedReport>(std::move(*parts), paper);
+  if (!report->Paginate(paper) || !report->Paged()) return nullptr;
+  return report;
+}
+
+// A line of a cell of the rows' table laid out wider than its column, on a page: its text, or
+// nothing.
+QString TextPastItsColumn(QTextDocument& document) {
+  QTextTable* table = NumberedTable(document);
+  if (table == nullptr) return QString();
+  const QList<QTextLength> widths = table->format().columnWidthConstraints();
+  for (int row = 0; row < table->rows(); ++row) {
+    for (int column = 0; column < table->columns() && column < widths.size(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      if (cell.row() != row || cell.column() != column || cell.columnSpan() != 1) continue;
+      for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid() || block.layout() == nullptr) continue;
+        for (int k = 0; k < block.layout()->lineCount(); ++k) {
+          const QTextLine line = block.layout()->lineAt(k);
+          if (line.naturalTextWidth() > widths[column].rawValue() + 0.5) {
+            return QStringLiteral("\"%1\" %2 wide in a column of %3")
+                .arg(block.text().mid(line.textStart(), line.textLength()))
+                .arg(line.naturalTextWidth())
+                .arg(widths[column].rawValue());
+          }
+        }
+      }
+    }
+  }
+  return QString();
+}
+
+}  // namespace
+
+class PagedReportPagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The shipped template at its 7 pt on A4: no more pages than the design before the rows were
+  // read from their forms gave the same route (its captions whole at the names' cost).
+  void theShippedTemplateIsNoLongerThanBefore_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("before");
+    QTest::newRow("100 points") << 100 << 4;
+    QTest::newRow("501 points") << 501 << 17;
+  }
+  void theShippedTemplateIsNoLongerThanBefore() {
+    QFETCH(int, points);
+    QFETCH(int, before);
+    const auto report = Paginated(points, {}, DefaultReportPageLayout());
+    QVERIFY(report != nullptr);
+    QVERIFY2(
+        report->PageCount() <= before,
+        qPrintable(QStringLiteral("%1 pages, %2 before").arg(report->PageCount()).arg(before)));
+    QVERIFY(report->ColumnsOnPages() != PagedReport::Columns::kCut);
+    CheckPages(*report, points);
+  }
+
+  // A4 with side margins from 40 mm down to 10 mm: each page wider than the one before, and never
+  // more pages.
+  void aWiderPageNeverGivesMorePages_data() {
+    QTest::addColumn<TemplateChanges>("changes");
+    QTest::newRow("7 pt") << TemplateChanges{};
+    QTest::newRow("9 pt") << plotwise::testing::kNinePoint;
+    QTest::newRow("11 pt") << kElevenPoint;
+    QTest::newRow("25 columns") << TwentyFiveColumns();
+  }
+  void aWiderPageNeverGivesMorePages() {
+    QFETCH(TemplateChanges, changes);
+    constexpr int kPoints = 100;
+    int before = 0;
+    for (const double side : {40.0, 30.0, 25.0, 20.0, 15.0, 10.0}) {
+      const auto report = Paginated(kPoints, changes, SideMargins(QPageSize::A4, side));
+      QVERIFY(report != nullptr);
+      QVERIFY2(before == 0 || report->PageCount() <= before,
+               qPrintable(QStringLiteral("%1 pages at %2 mm, %3 with wider margins")
+                              .arg(report->PageCount())
+                              .arg(side)
+                              .arg(before)));
+      before = report->PageCount();
+    }
+  }
+
+  // 11 pt on A5 with 20 mm margins, as written and with a column of the point type's picture: no
+  // column left a letter wide, so no row taller than a page; every row whole within its page, and
+  // the pages far from one to a row.
+  void elevenPointOnA5_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("as written") << false;
+    QTest::newRow("a picture column") << true;
+  }
+  void elevenPointOnA5() {
+    QFETCH(bool, pictures);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TemplateChanges changes = kElevenPoint;
+    if (pictures) {
+      for (const char* type : {"Airport", "Intersection"}) {
+        QImage symbol(24, 24, QImage::Format_RGB32);
+        symbol.fill(Qt::darkBlue);
+        QVERIFY(symbol.save(dir.filePath(QStringLiteral("%1.png").arg(type))));
+      }
+      changes << std::pair<QString, QString>{"<th>#</th>", "<th>#</th><th>{{LType}}</th>"}
+              << std::pair<QString, QString>{
+                     "<td class=\"n\">{{FRDB1.Number}}</td>",
+                     "<td class=\"n\">{{FRDB1.Number}}</td><td><img src=\"" + dir.path() +
+                         "/{{FRDB1.Type}}.png\"></td>"};
+    }
+    constexpr int kPoints = 60;
+    const auto report = Paginated(kPoints, changes, SideMargins(QPageSize::A5, 20));
+    QVERIFY(report != nullptr);
+    QVERIFY2(report->PageCount() <= kPoints * 2 / 3,
+             qPrintable(QString::number(report->PageCount())));
+    plotwise::testing::CheckRows(*report, kPoints);
+  }
+
+  // A long remark in a column that wraps, on A5 with side margins of 25 to 35 mm: no line of a
+  // cell laid out wider than its column (none narrower than the widest piece Qt puts on a line
+  // of it), unless the table is cut and the report says so.
+  void aLongRemarkStaysWithinItsColumn_data() {
+    QTest::addColumn<double>("side");
+    QTest::newRow("25 mm") << 25.0;
+    QTest::newRow("30 mm") << 30.0;
+    QTest::newRow("35 mm") << 35.0;
+  }
+  void aLongRemarkStaysWithinItsColumn() {
+    QFETCH(double, side);
+    const TemplateChanges remark = {
+        {"<td>{{FRDB1.ID_1}}</td>",
+         "<td>{{FRDB1.ID_1}} Mask: the <i>correction</i> beacon of the leg, to be tuned before "
+         "the leg starts and checked against the map</td>"}};
+    constexpr int kPoints = 40;
+    const auto report = Paginated(kPoints, remark, SideMargins(QPageSize::A5, side));
+    QVERIFY(report != nullptr);
+    if (report->ColumnsOnPages() == PagedReport::Columns::kCut) return;
+    for (int page = 1; page <= report->PageCount(); ++page) {
+      const QString past = TextPastItsColumn(*report->PageSource(page).first);
+      QVERIFY2(past.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(past)));
+    }
+    CheckPages(*report, kPoints);
+  }
+};
+
+QTEST_MAIN(PagedReportPagesTest)
+#include "pagedreport_pages_test.moc"
