@@ -66,10 +66,10 @@ ReportParts Parts(int rows) {
 }
 
 // The small report, its first row under the header on each page set in large type, and most
-// points named at length: a long name there takes two lines where the first row's takes one, so
+// points named at length: a long name there takes three lines where the first row's takes one, so
 // that pages with such a row first are taller than planned from the first row.
 const char kFirstRowApartTemplate[] =
-    "<!DOCTYPE html><html><head><style>thead + tr td { font-size: 16pt; }</style></head><body>"
+    "<!DOCTYPE html><html><head><style>thead + tr td { font-size: 30pt; }</style></head><body>"
     "<h1>Route of {{Count}} points</h1>"
     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">"
     "<thead><tr><th>#</th><th>Point</th><th>Lat</th><th>Lon</th></tr></thead>"
