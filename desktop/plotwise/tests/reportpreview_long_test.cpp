@@ -43,55 +43,43 @@ using plotwise::testing::ReadPagedRows;
 namespace {
 
 // A route report in small, a row a line: the title with the number of points, the points' table
-// with its header row, a closing line.
-const char kTemplate[] =
-    "<!DOCTYPE html><html><body><h1>Route of {{Count}} points</h1>"
-    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">"
-    "<thead><tr><th>#</th><th>Point</th><th>Lat</th><th>Lon</th></tr></thead>"
-    "{{#R}}<tr><td>{{R.N}}</td><td>{{R.ID}}</td><td>{{R.Lat}}</td><td>{{R.Lon}}</td></tr>{{/R}}"
-    "</table><p>CLOSING LINE</p></body></html>";
+// with its header row, a closing line; in `style`, the template's style sheet.
+QByteArray Template(const QByteArray& style = {}) {
+  return "<!DOCTYPE html><html><head><style>" + style +
+         "</style></head><body>"
+         "<h1>Route of {{Count}} points</h1>"
+         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">"
+         "<thead><tr><th>#</th><th>Point</th><th>Lat</th><th>Lon</th></tr></thead>"
+         "{{#R}}<tr><td>{{R.N}}</td><td>{{R.ID}}</td><td>{{R.Lat}}</td><td>{{R.Lon}}</td></tr>"
+         "{{/R}}</table><p>CLOSING LINE</p></body></html>";
+}
 
-ReportParts Parts(int rows) {
+// The small report of `rows` points, each named as `name` gives it (by default P and its index).
+ReportParts Parts(int rows, const QByteArray& text = Template(),
+                  const std::function<QString(int)>& name = {}) {
   ReportData data;
   data.variables["Count"] = rows;
   ReportDataSet set;
   set.columns = {"N", "ID", "Lat", "Lon"};
   for (int i = 0; i < rows; ++i) {
-    set.rows.push_back({i + 1, QStringLiteral("P%1").arg(i),
+    set.rows.push_back({i + 1, name ? name(i) : QStringLiteral("P%1").arg(i),
                         QStringLiteral("N55*%1.00").arg(i % 60, 2, 10, QChar('0')),
                         QStringLiteral("E037*%1.60").arg(i % 60, 2, 10, QChar('0'))});
   }
   data.dataSets["R"] = set;
-  return FilledParts(kTemplate, data);
+  return FilledParts(text, data);
 }
 
 // The small report, its first row under the header on each page set in large type, and most
 // points named at length: a long name there takes three lines where the first row's takes one, so
 // that pages with such a row first are taller than planned from the first row.
-const char kFirstRowApartTemplate[] =
-    "<!DOCTYPE html><html><head><style>thead + tr td { font-size: 30pt; }</style></head><body>"
-    "<h1>Route of {{Count}} points</h1>"
-    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">"
-    "<thead><tr><th>#</th><th>Point</th><th>Lat</th><th>Lon</th></tr></thead>"
-    "{{#R}}<tr><td>{{R.N}}</td><td>{{R.ID}}</td><td>{{R.Lat}}</td><td>{{R.Lon}}</td></tr>{{/R}}"
-    "</table><p>CLOSING LINE</p></body></html>";
-
 ReportParts FirstRowApartParts(int rows) {
-  ReportData data;
-  data.variables["Count"] = rows;
-  ReportDataSet set;
-  set.columns = {"N", "ID", "Lat", "Lon"};
-  for (int i = 0; i < rows; ++i) {
-    set.rows.push_back(
-        {i + 1,
-         i % 3 == 0 ? QStringLiteral("P%1").arg(i)
-                    : QStringLiteral("Novoye Devyatkino Vsevolozhsky District of the Leningrad "
-                                     "Region, the crossing at the old road"),
-         QStringLiteral("N55*%1.00").arg(i % 60, 2, 10, QChar('0')),
-         QStringLiteral("E037*%1.60").arg(i % 60, 2, 10, QChar('0'))});
-  }
-  data.dataSets["R"] = set;
-  return FilledParts(kFirstRowApartTemplate, data);
+  return Parts(rows, Template("thead + tr td { font-size: 30pt; }"), [](int i) {
+    return i % 3 == 0 ? QStringLiteral("P%1").arg(i)
+                      : QStringLiteral(
+                            "Novoye Devyatkino Vsevolozhsky District of the Leningrad "
+                            "Region, the crossing at the old road");
+  });
 }
 
 // What a folder holds, hidden entries and folders included: each file's bytes, a folder as "/".
