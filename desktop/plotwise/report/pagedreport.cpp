@@ -360,8 +360,6 @@ ColumnNeeds NoNeeds(int columns) {
   return {none, none, none, none, none};
 }
 
-// A row's cells measured from its recipe: each cell's facts, its needs into `needs` (the header's
-// as captions). False when the row's texts do not make its blocks.
 // Whether two readings of a form make the same cells: the same blocks, formats and paddings.
 bool ReadAlike(const RowRecipe& a, const RowRecipe& b) {
   const auto sameBlocks = [](const std::vector<BlockRecipe>& x, const std::vector<BlockRecipe>& y) {
@@ -390,6 +388,8 @@ bool ReadAlike(const RowRecipe& a, const RowRecipe& b) {
   return true;
 }
 
+// A row's cells measured from its recipe: each cell's facts, its needs into `needs` (the header's
+// as captions). False when the row's texts do not make its blocks.
 bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces& texts,
                   CellLayout& cells, bool caption, std::vector<CellFact>* facts,
                   ColumnNeeds& needs) {
@@ -1210,7 +1210,7 @@ bool PagedReport::MeasureHeads(Pagination& p) {
 bool PagedReport::PlanPages(Pagination& p) {
   // What the plan goes by is kept: a page Qt lays out otherwise is planned again from it.
   pitch_ = std::move(p.pitch);
-  tableRows_ = p.tableRows;
+  tableRows_ = std::move(p.tableRows);
   headerRows_ = p.headerRows;
   firstExtra_ = p.firstExtra;
   firstTop_ = p.firstTop;
@@ -1324,10 +1324,12 @@ std::unique_ptr<QTextDocument> PagedReport::CheckedPage(int index) {
   auto document = LaidOutPage(page);
   if (page.checked) return document;
   page.checked = true;
+  // The document's pages stand together in the plan.
   const auto firstPage = std::find_if(plan_.begin(), plan_.end(),
                                       [&](const PlannedPage& p) { return p.document == index; });
-  const auto planned = std::count_if(plan_.begin(), plan_.end(),
-                                     [&](const PlannedPage& p) { return p.document == index; });
+  const auto planned = std::find_if(firstPage, plan_.end(),
+                                    [&](const PlannedPage& p) { return p.document != index; }) -
+                       firstPage;
   const bool middle = !page.alone && !page.last;
   if (document->pageCount() == planned) {
     // Where Qt's layout leaves room for more of the rows than planned (a row shorter where it
