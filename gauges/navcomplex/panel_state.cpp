@@ -114,6 +114,9 @@ int32_t PanelStateLoad(frame::ISaveLoadS* service) {
   SORB_nvu_rez_kompl_okno = 0;
   SORB_nvu_smena_zhdet = 0;
   SORB_nvu_rsbn_zhdet = 0;
+  // One saved before the data entry kept whether the turn warning had lit on leg 1 takes it from
+  // the restored warning at the next tick.
+  SORB_nvu_predupr_1 = 0;
   // A word given for the flight left (automatic entry switched on while unpowered) is none for the
   // one restored.
   NvuAutoEntryWord = 0;

@@ -23,8 +23,8 @@ std::string StateFileName(const char* flightPath);
 // True when the flight is the simulator's default flight, whose state is never restored.
 bool IsUiGeneratedFlight(const std::string& fileName);
 
-// The 261 keys of the panel state, one table for the save and the load.
-inline constexpr std::size_t kPanelStateKeyCount = 261;
+// The 262 keys of the panel state, one table for the save and the load.
+inline constexpr std::size_t kPanelStateKeyCount = 262;
 std::span<const SavedKey> PanelStateKeys();
 
 // The restored pressure setting (mm Hg) that the load sends to the simulator as its altimeter

@@ -273,6 +273,7 @@ const SavedKey kPanelStateKeys[] = {
     {"SORB_nvu_rez_kompl_okno", &SORB_nvu_rez_kompl_okno, Positions(0, kNvuKeyingWindowTicks)},
     {"SORB_nvu_smena_zhdet", &SORB_nvu_smena_zhdet, kSwitch},
     {"SORB_nvu_rsbn_zhdet", &SORB_nvu_rsbn_zhdet, kSwitch},
+    {"SORB_nvu_predupr_1", &SORB_nvu_predupr_1, kSwitch},
     {"SORB_c_file_num", &SORB_c_file_num, Positions(1, kRouteFileCount)},
     {"SORB_c_num", &SORB_c_num, Positions(0, kRouteLegs)},
     {"SORB_c_virt_avto", &SORB_c_virt_avto, kSwitch},

@@ -76,6 +76,8 @@ int32_t SORB_nvu_smena_zhdet = 0;
 VK_PROBE(SORB_nvu_smena_zhdet);
 int32_t SORB_nvu_rsbn_zhdet = 0;
 VK_PROBE(SORB_nvu_rsbn_zhdet);
+uint32_t NvuStandbyKeys = 0;
+VK_PROBE(NvuStandbyKeys);
 
 double NvuTurnAnticipation = 0.0;
 VK_PROBE(NvuTurnAnticipation);
@@ -294,7 +296,10 @@ void NvuSetTrackCounter(TrackCounter& c, double track) {
   c.digit4 = digits[3];
 }
 
-void NvuStandbyKeyed() { SORB_nvu_rez_kompl_okno = kNvuKeyingWindowTicks; }
+void NvuStandbyKeyed() {
+  SORB_nvu_rez_kompl_okno = kNvuKeyingWindowTicks;
+  ++NvuStandbyKeys;
+}
 
 void NvuBeaconKeyed(bool offsetPair) {
   // Keyed with the correction off, the beacon gives fixes once the crew switches it on; keyed with

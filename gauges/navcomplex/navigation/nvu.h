@@ -73,6 +73,9 @@ extern int32_t SORB_nvu_rsbn_zhdet;
 // longer than a crew's pauses between two keys, counted only while the computer is powered and the
 // simulation runs, so that neither a power loss nor a pause ends a keying.
 inline constexpr int32_t kNvuKeyingWindowTicks = 1080;
+// Not saved: the count of the crew's keys into the standby set since the module loaded (it wraps),
+// for a word given before them to be told from a keying after it.
+extern uint32_t NvuStandbyKeys;
 // Not saved: the turn anticipation of this tick (m), the true-airspeed sample and its filter
 // (km/h), the track error (degrees), the previous counter reading, the integration step of this
 // tick (s), the simulation-rate factor, the simulation-time-running flag and the simulation time

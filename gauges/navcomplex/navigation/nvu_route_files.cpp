@@ -66,6 +66,10 @@ int32_t NvuAutoEntryTicks = 0;
 VK_PROBE(NvuAutoEntryTicks);
 int32_t NvuAutoEntryWord = 0;
 VK_PROBE(NvuAutoEntryWord);
+uint32_t NvuAutoEntryWordKeys = 0;
+VK_PROBE(NvuAutoEntryWordKeys);
+int32_t SORB_nvu_predupr_1 = 0;
+VK_PROBE(SORB_nvu_predupr_1);
 int32_t NvuChannelPushTicks = 0;
 VK_PROBE(NvuChannelPushTicks);
 int32_t NvuFileLampTicks = 0;
@@ -157,10 +161,12 @@ bool WordAwaited() {
 // on through the wait (the word given as soon as the lamp lights, or in the wait), where the
 // change comes from where the aircraft flies into leg 2, nor after a change while the leg number
 // has not advanced yet (an entry of the meridian toggle then), where the working set already
-// holds leg 2. Without a route read since the module loaded (a restored flight whose file the
-// crew has not read again) the tables are empty: the entry puts in nothing, neither a leg nor a
-// preset nor a channel, and ends no wait, so that a leg the crew keyed stays for the manual set
-// change.
+// holds leg 2. Once the turn warning has lit on leg 1, the same holds until the change onto leg 2
+// has come, whether the lamp stays lit or went dark again (the crew lowered the preset a step,
+// which re-arms the warning): the crew near the change point means the word, not a start over.
+// Without a route read since the module loaded (a restored flight whose file the crew has not read
+// again) the tables are empty: the entry puts in nothing, neither a leg nor a preset nor a channel,
+// and ends no wait, so that a leg the crew keyed stays for the manual set change.
 void EnterLeg() {
   NvuEntryRequest = 0;
   if (NvuRouteFileRead != 1) return;
@@ -171,8 +177,8 @@ void EnterLeg() {
   if (NvuPowered == 1) {
     CoordinateSet& working = NvuWorkingSet();
     CoordinateSet& standby = NvuStandbySet();
-    if (l == kFirstLeg && SORB_nvu_smena_zhdet == 0 && SORB_nvu_smen_trig_2 == 0 &&
-        SORB_nvu_smena_kompl_virtnav == 0) {
+    if (l == kFirstLeg && SORB_nvu_predupr_1 == 0 && SORB_nvu_smena_zhdet == 0 &&
+        SORB_nvu_smen_trig_2 == 0 && SORB_nvu_smena_kompl_virtnav == 0) {
       working.z = leg.startZ * 1000.0;
       working.s = -leg.length * 1000.0;
       working.track = leg.track;
@@ -282,14 +288,16 @@ int32_t FileRead(sdk::PixPoint*, uint32_t) {
 // Switched on (from off, or off and on again) from the turn lamp lighting through a leg change's
 // wait, it is the crew's word, however the standby set was filled: the route's next leg is
 // entered at the next tick and the change comes into it, at the change point or at once where
-// that is behind. Switched on while the computer is unpowered, the word is kept until power
-// returns; switched off, it is withdrawn.
+// that is behind. Switched on while the computer is unpowered, the word is kept: the computer
+// cannot see the change point then, and its dead reckoning, stopped while unpowered, may reach the
+// turn warning only some seconds after power returns. Switched off, it is withdrawn.
 int32_t AutoEntryToggle(sdk::PixPoint*, uint32_t) {
   SORB_c_virt_avto = SORB_c_virt_avto == 1 ? 0 : 1;
   NvuAutoEntryWord = 0;
-  if (SORB_c_virt_avto == 1 && WordAwaited()) {
-    NvuEntryRequest = 1;
-    if (NvuPowered == 0) NvuAutoEntryWord = 1;
+  if (SORB_c_virt_avto == 1 && WordAwaited()) NvuEntryRequest = 1;
+  if (SORB_c_virt_avto == 1 && NvuPowered == 0) {
+    NvuAutoEntryWord = 1;
+    NvuAutoEntryWordKeys = NvuStandbyKeys;
   }
   return 1;
 }
@@ -387,6 +395,13 @@ void NvuRouteFileNames() {
 }
 
 void NvuDataUpdate() {
+  // Whether the turn warning has lit on leg 1 since the last set change: read before the notice of
+  // a change is taken below, which advances the leg number.
+  if (SORB_nvu_smena_kompl_virtnav == 1) {
+    SORB_nvu_predupr_1 = 0;
+  } else if (SORB_nvu_smen_trig_2 == 1 && SORB_c_num == kFirstLeg) {
+    SORB_nvu_predupr_1 = 1;
+  }
   // 1 to 3. Timers.
   if (NvuEntryLampTicks > 0) --NvuEntryLampTicks;
   if (NvuRealignLampTicks > 0 && --NvuRealignLampTicks == 0) NvuRealignLamp = 0;
@@ -416,12 +431,18 @@ void NvuDataUpdate() {
              NvuRouteFileRead == 1) {
     NvuEntryRequest = 1;
   }
-  // Automatic entry switched on as the word while the computer was unpowered: the entry it made
-  // then put in no leg, so it is made again once power returns, if the change still waits or is
-  // about to.
-  if (NvuAutoEntryWord == 1 && NvuPowered == 1) {
-    if (SORB_c_virt_avto == 1 && WordAwaited()) NvuEntryRequest = 1;
-    NvuAutoEntryWord = 0;
+  // Automatic entry switched on as the word while the computer was unpowered: an entry then puts
+  // in no leg, so it is made once the computer is powered and the change waits or its warning is
+  // lit: at once when power returns so, else when the warning lights. A set change that comes
+  // first (the standby set held a leg the crew keyed well before) ends it, and so does a key into
+  // the standby set after it: the crew gives the word for that keying when it is whole.
+  if (NvuAutoEntryWord == 1) {
+    if (SORB_nvu_smena_kompl_virtnav == 1 || NvuStandbyKeys != NvuAutoEntryWordKeys) {
+      NvuAutoEntryWord = 0;
+    } else if (NvuPowered == 1 && WordAwaited()) {
+      NvuEntryRequest = 1;
+      NvuAutoEntryWord = 0;
+    }
   }
   // 5. Automatic latitude.
   if (SORB_c_virt_avto_shir == 1) {

@@ -28,7 +28,9 @@ namespace VK_MODULE_LOCAL navcomplex {
 // alignment counter TksAlignTicks (heading system and its panel). SORB_nvu_rez_kompl_vvod is read
 // too: automatic entry enters a leg the standby set lacks; and SORB_nvu_smena_zhdet with the turn
 // warning SORB_nvu_smen_trig_2: automatic entry switched on from the warning through a leg
-// change's wait is the crew's word, and an entry then on leg 1 leaves the working set where it is.
+// change's wait is the crew's word, and an entry then on leg 1 leaves the working set where it is;
+// the count of keys into the standby set NvuStandbyKeys, a keying after a word kept while
+// unpowered.
 
 // ---- owned --------------------------------------------------------------------------------------
 inline constexpr int kRouteFileCount = 20;
@@ -62,14 +64,19 @@ extern int32_t SORB_c_virt_avto;
 extern int32_t SORB_c_virt_avto_shir;
 extern int32_t SORB_c_virt_zpu_p;
 extern int32_t SORB_virt_n_rsbn_kanal;
+// Saved: the turn warning has lit on leg 1 since the last set change (0/1); until that change no
+// entry puts the working set back at leg 1's start.
+extern int32_t SORB_nvu_predupr_1;
 // Not saved: the entry and file-read requests, the automatic-entry and channel-push counters,
 // automatic entry switched on as the crew's word while the computer was unpowered (0/1, taken
-// when power returns), the lamp timers (ticks), the realignment lamp, and the realignment cover
-// (1 closed) with its timer.
+// once the computer is powered and the change waits or its warning is lit) with the count of keys
+// into the standby set at that moment (NvuStandbyKeys), the lamp timers (ticks), the realignment
+// lamp, and the realignment cover (1 closed) with its timer.
 extern int32_t NvuEntryRequest;
 extern int32_t NvuFileReadRequest;
 extern int32_t NvuAutoEntryTicks;
 extern int32_t NvuAutoEntryWord;
+extern uint32_t NvuAutoEntryWordKeys;
 extern int32_t NvuChannelPushTicks;
 extern int32_t NvuFileLampTicks;
 extern int32_t NvuEntryLampTicks;

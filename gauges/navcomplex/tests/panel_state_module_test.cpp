@@ -44,12 +44,12 @@ TEST_F(NavcomplexPanelState, ASaveAfterTheFifthTickHoldsEveryKeyInKeyOrder) {
   Tick(5);
   SaveFlight("leg.flt");
   const std::string bytes = ReadFile(StateFile("leg.flt"));
-  ASSERT_EQ(bytes.size(), 10440u);  // 261 records of 40 bytes
+  ASSERT_EQ(bytes.size(), 10480u);  // 262 records of 40 bytes
   EXPECT_STREQ(bytes.data(), "SORB_absu_bust_1_key");
-  EXPECT_STREQ(bytes.data() + 260 * 40, "two_ark_2_pult_right_dig_s");
+  EXPECT_STREQ(bytes.data() + 261 * 40, "two_ark_2_pult_right_dig_s");
   frame::StateValues saved;
   ASSERT_TRUE(frame::ReadStateFile(StateFile("leg.flt"), saved));
-  EXPECT_EQ(saved.size(), 261u);
+  EXPECT_EQ(saved.size(), 262u);
   // Start values as their owners give them.
   EXPECT_EQ(saved["SORB_at_g1"], 1.0);
   EXPECT_EQ(saved["SORB_kurs_pult_chastota_2"], 1390.0);
@@ -68,7 +68,7 @@ TEST_F(NavcomplexPanelState, ASaveBeforeTheFifthTickHoldsNoRecordOfTheModule) {
   EXPECT_EQ(ReadFile(StateFile("leg.flt")), "");
   Tick();
   SaveFlight("leg.flt");
-  EXPECT_EQ(ReadFile(StateFile("leg.flt")).size(), 10440u);
+  EXPECT_EQ(ReadFile(StateFile("leg.flt")).size(), 10480u);
 }
 
 // A file of every key, some of them changed, comes back whole at the seventh tick, but for the
@@ -80,7 +80,7 @@ TEST_F(NavcomplexPanelState, EveryKeyComesBackAtTheSeventhTickButTheTwoThatStay)
   SaveFlight("leg.flt");
   frame::StateValues values;
   ASSERT_TRUE(frame::ReadStateFile(StateFile("leg.flt"), values));
-  ASSERT_EQ(values.size(), 261u);
+  ASSERT_EQ(values.size(), 262u);
   const frame::StateValues changes = {
       {"SORB_azs_dek_2", 1},
       {"SORB_cgv1_error_tang", 1.5},
@@ -273,7 +273,7 @@ TEST_F(NavcomplexPanelState, AFlightPathTooLongForTheSuffixSavesAndLoadsNothing)
   const std::string fits = name.substr(1);
   WriteFile(FlightPath(fits), "the saved flight");
   SaveFlight(fits);
-  EXPECT_EQ(ReadFile(FlightPath(fits) + frame::kStateFileSuffix).size(), 10440u);
+  EXPECT_EQ(ReadFile(FlightPath(fits) + frame::kStateFileSuffix).size(), 10480u);
   EXPECT_EQ(P("StateFileSaveFailed"), 0.0);
   SaveFlight(name);
   EXPECT_EQ(P("StateFileSaveFailed"), 1.0);

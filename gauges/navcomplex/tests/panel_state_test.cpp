@@ -149,7 +149,7 @@ const std::set<std::string> kByteKeys = {
 
 TEST(PanelStateKeys, EveryKeyOnceWithItsType) {
   const auto keys = PanelStateKeys();
-  ASSERT_EQ(keys.size(), 261u);
+  ASSERT_EQ(keys.size(), 262u);
   std::set<std::string> names;
   std::set<const void*> globals;
   std::size_t unsignedKeys = 0;
@@ -168,7 +168,7 @@ TEST(PanelStateKeys, EveryKeyOnceWithItsType) {
                             std::strcmp(k.name, "SORB_at_on") == 0;
     EXPECT_EQ(k.restored, !keptOnLoad);
   }
-  EXPECT_EQ(globals.size(), 261u);  // no global stands for two keys
+  EXPECT_EQ(globals.size(), 262u);  // no global stands for two keys
   EXPECT_EQ(unsignedKeys, 1u);
   EXPECT_EQ(names.count("SORB_rv_5m_num1_progr_alt"), 0u);
   EXPECT_EQ(names.count("SORB_rv_5m_num2_progr_alt"), 0u);
@@ -249,7 +249,7 @@ TEST(PanelStateKeys, EachKeyGoesToTheGlobalOfItsNameAndBack) {
   }
   gSaved.clear();
   PanelStateSave(&gSaveService);
-  ASSERT_EQ(gSaved.size(), 261u);
+  ASSERT_EQ(gSaved.size(), 262u);
   for (const SavedKey& k : PanelStateKeys())
     EXPECT_EQ(gSaved[k.name], ProbeValue(k.name)) << k.name;
 

@@ -1130,6 +1130,162 @@ TEST_F(NavcomplexNvuWord, TheMeridianToggleJustAfterAChangeRestartsNoLeg) {
   }
 }
 
+// The crew lowers the turn-anticipation preset one step a second after the turn lamp lights (the
+// warning re-arms and the lamp goes dark until the nearer anticipation point comes), then gives
+// "NVU data enter" 1 to 8 s later, the standby set corrected by hand within the minute so that a
+// wait would come. On leg 1 as on leg 2 the entry is the word: the working set flies on where it
+// is (on leg 1 not back at the leg's start, 40 km behind), the route's next leg goes into the
+// standby set with its preset, and the change comes at the change point into it. Before the lamp
+// has first lit, an entry on leg 1 still puts it back at its start.
+TEST_F(NavcomplexNvuWord, OnceTheLampHasLitAnEntryRestartsNoLeg) {
+  for (int leg : {1, 2}) {
+    for (int seconds : {1, 3, 8}) {
+      SCOPED_TRACE("leg " + std::to_string(leg) + ", the entry " + std::to_string(seconds) +
+                   " s after the preset step");
+      OnLegEntered(leg, false);
+      const std::string set = leg == 1 ? "SORB_nvu_v52_1_in_dig_" : "SORB_nvu_v52_2_in_dig_";
+      Set(set + "s", -16000.0);
+      Set(set + "z", 0.0);
+      Press(leg == 1 ? kSet2TrackStep : kSet1TrackStep);
+      const double working = P("SORB_nvu_rab_kompl");
+      int ticks = 0;
+      while (P("SORB_nvu_smen_trig_2") == 0.0 && ++ticks < 500) Pass(1);
+      ASSERT_LT(ticks, 500);
+      Pass(18);
+      Press(kPresetDown);
+      Pass(2);
+      EXPECT_EQ(P("SORB_nvu_v51_per_lbu"), 1.0);
+      EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);  // the lamp dark again
+      Pass(18 * seconds);
+      ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+      ASSERT_EQ(P("SORB_c_num"), leg);
+      double s = WorkingS();
+      ASSERT_LT(s, -10000.0);
+      Press(kEnter);
+      Pass(1);
+      EXPECT_GT(WorkingS(), s);
+      EXPECT_EQ(StandbyTrack(), kTracks[leg + 1]);
+      EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+      EXPECT_EQ(P("SORB_nvu_v51_per_lbu"), 2.0);
+      int flown = 0;
+      while (P("SORB_nvu_smena_kompl") == 0.0 && ++flown < 300) {
+        ASSERT_GT(WorkingS(), s) << flown;
+        s = WorkingS();
+        Pass(1);
+      }
+      EXPECT_GT(WorkingS(), -10000.0);
+      EXPECT_LT(WorkingS(), -10000.0 + 11.0);
+      Pass(1);
+      EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+      EXPECT_EQ(P("NvuTrackAngle"), kTracks[leg + 1]);
+      EXPECT_NEAR(P("NvuCurrentS"), -47071.0, 40.0);
+      EXPECT_EQ(P("SORB_c_num"), leg + 1);
+    }
+  }
+  SCOPED_TRACE("before the lamp");
+  OnLegEntered(1, false);
+  Set("SORB_nvu_v52_1_in_dig_s", -16000.0);
+  Pass(18);
+  ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+  Press(kEnter);
+  Pass(1);
+  EXPECT_EQ(P("SORB_nvu_v52_1_in_dig_s"), -40000.0);
+}
+
+// That the lamp has lit on leg 1 is kept with the flight: restored with the lamp dark after a
+// preset step, the route file read again, "NVU data enter" is still the word and no restart.
+TEST_F(NavcomplexNvuWord, ALampLitOnLegOneIsKeptWithTheFlight) {
+  OnLegEntered(1, false);
+  Set("SORB_nvu_v52_1_in_dig_s", -16000.0);
+  int ticks = 0;
+  while (P("SORB_nvu_smen_trig_2") == 0.0 && ++ticks < 500) Pass(1);
+  ASSERT_LT(ticks, 500);
+  Press(kPresetDown);
+  Pass(2);
+  ASSERT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+  SetFlight("lamp.flt");
+  SaveFlight("lamp.flt");
+  ASSERT_NO_FATAL_FAILURE(ReloadedWithPanels());
+  PowerUp();
+  Pass(7 + 2);
+  ASSERT_EQ(P("PanelStateLoadDone"), 1.0);
+  EXPECT_EQ(P("SORB_nvu_predupr_1"), 1.0);
+  WriteFile("gauges\\Vk730m_cfg\\nvu_dat_1.dat", WordRoute());
+  Press(kFileRead);
+  Pass(1);
+  ASSERT_EQ(P("SORB_c_num"), 1.0);
+  const double s = P("SORB_nvu_v52_1_in_dig_s");
+  ASSERT_GT(s, -13000.0);
+  Press(kEnter);
+  Pass(1);
+  EXPECT_NEAR(P("SORB_nvu_v52_1_in_dig_s"), s, 300.0);
+  EXPECT_EQ(StandbyTrack(), kTracks[2]);
+}
+
+// Automatic entry switched on while the computer is unpowered, its dead reckoning then stopped
+// short of the turn warning (the power lost before the lamp lit): the word is kept once power
+// returns and taken when the lamp lights, so the change comes at the change point into the route's
+// next leg instead of waiting. Switched off again, or followed by a key into the standby set once
+// power is back (a keying whose word the crew gives when it is whole), it is no word: the change
+// waits.
+TEST_F(NavcomplexNvuWord, AutomaticEntrySwitchedOnWithoutPowerBeforeTheLampIsTheWordWhenItLights) {
+  const struct {
+    const char* what;
+    int presses;    // of "NVU data auto enter" without power
+    bool keyAfter;  // a step of the standby set's track once power is back
+    bool word;
+  } cases[] = {
+      {"switched on", 1, false, true},
+      {"switched on and off", 2, false, false},
+      {"switched on, then a key", 1, true, false},
+  };
+  for (int leg : {1, 2}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on leg " + std::to_string(leg));
+      OnLegEntered(leg, false);
+      const std::string set = leg == 1 ? "SORB_nvu_v52_1_in_dig_" : "SORB_nvu_v52_2_in_dig_";
+      Set(set + "s", -14000.0);
+      Set(set + "z", 0.0);
+      const Key step = leg == 1 ? kSet2TrackStep : kSet1TrackStep;
+      Press(step);
+      const double working = P("SORB_nvu_rab_kompl");
+      WriteSlot(109, 0.0);  // main DC power, taken at the end of the tick
+      Pass(2);
+      ASSERT_EQ(P("NvuPowered"), 0.0);
+      for (int i = 0; i < c.presses; ++i) Press(kAutoEntry);
+      Pass(100);
+      WriteSlot(109, 1.0);
+      int ticks = 0;
+      while (P("NvuPowered") == 0.0 && ++ticks < 5) Pass(1);
+      ASSERT_LT(ticks, 5);
+      EXPECT_EQ(P("SORB_nvu_smen_trig_2"), 0.0);
+      if (c.keyAfter) Press(step);
+      EXPECT_NEAR(StandbyTrack(), kTracks[leg + 1] + kCorrection * (c.keyAfter ? 2 : 1), 1e-9);
+      ticks = 0;
+      while (P("SORB_nvu_smen_trig_2") == 0.0 && ++ticks < 500) Pass(1);
+      ASSERT_LT(ticks, 500);
+      ASSERT_GT(ticks, 18);  // the lamp lit well after power returned
+      Pass(1);
+      if (c.word) {
+        EXPECT_EQ(StandbyTrack(), kTracks[leg + 1]);
+        EXPECT_EQ(P("SORB_nvu_rez_kompl_vvod"), 1.0);
+        ticks = 0;
+        while (P("SORB_nvu_smena_kompl") == 0.0 && ++ticks < 300) Pass(1);
+        EXPECT_GT(WorkingS(), -10000.0);
+        EXPECT_LT(WorkingS(), -10000.0 + 11.0);
+        Pass(1);
+        EXPECT_NE(P("SORB_nvu_rab_kompl"), working);
+        EXPECT_EQ(P("NvuTrackAngle"), kTracks[leg + 1]);
+      } else {
+        Pass(300);
+        EXPECT_EQ(P("SORB_nvu_rab_kompl"), working);
+        EXPECT_EQ(P("SORB_nvu_smena_zhdet"), 1.0);
+        EXPECT_GT(WorkingS(), -10000.0);
+      }
+    }
+  }
+}
+
 // After a set change the receiver still gives the last leg's beacon, and the new working set's
 // offset pair is the end point it held on standby: no fix is taken, and the correction lamp stays
 // dark, until the new leg's beacon is entered: by the entry of a leg that has one (the next tick),
