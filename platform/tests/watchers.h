@@ -6,6 +6,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -71,6 +72,19 @@ inline std::string FolderList() {
                           {AccessEntry::kGroup, 6, kRefusedGroup},
                           {AccessEntry::kMask, 6},
                           {AccessEntry::kOthers, 0}});
+}
+
+// What decides who may open the files: their names, owners, permission bits and access lists.
+// Where it is as at the last look, the watchers need not look again.
+inline std::string AccessState(const std::vector<std::filesystem::path>& files) {
+  std::string state;
+  for (const std::filesystem::path& file : files) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) continue;
+    state += file.string() + '|' + std::to_string(st.st_uid) + '|' + std::to_string(st.st_gid) +
+             '|' + std::to_string(st.st_mode) + '|' + AccessListOf(file) + '\n';
+  }
+  return state;
 }
 
 // The names of those of `files` the watcher may open for reading: where the test runs as root, by

@@ -1005,7 +1005,7 @@ TEST_F(WholeFileTest, NobodyTheOldFileKeptOutOpensTheNewContentAtAnyStep) {
                              {AccessEntry::kMask, 4},
                              {AccessEntry::kOthers, 4}});
   const std::string folderList = test::FolderList();
-  enum class How { kReplaced, kListRefused, kInPlace, kSeveralNames, kCopy };
+  enum class How { kReplaced, kListRefused, kInPlace, kSeveralNames, kCopy, kNewFile };
   struct Case {
     const char* what;
     const std::string* list;  // none: the file has mode 0600 and no list
@@ -1020,6 +1020,8 @@ TEST_F(WholeFileTest, NobodyTheOldFileKeptOutOpensTheNewContentAtAnyStep) {
       {"written in place", &readByNamed, true, How::kInPlace},
       {"a file with two names", &readByNamed, true, How::kSeveralNames},
       {"a copy given the file's attributes", &readByNamed, true, How::kCopy},
+      // No old file: nobody opens the new one who may not open any new file of that folder.
+      {"a new file in a folder that hands out a list", nullptr, true, How::kNewFile},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -1032,7 +1034,9 @@ TEST_F(WholeFileTest, NobodyTheOldFileKeptOutOpensTheNewContentAtAnyStep) {
     }
     const fs::path path = folder / "state.ini";
     Put(path, "old");
-    if (c.list != nullptr) {
+    if (c.how == How::kNewFile) {
+      // Made as any program makes a file there: the access every new file of the folder has.
+    } else if (c.list != nullptr) {
       ASSERT_EQ(test::PutAccessList(path, *c.list), 0);
     } else {
       ::removexattr(path.c_str(), test::kAccessListName);  // the one it took from the folder
@@ -1043,6 +1047,8 @@ TEST_F(WholeFileTest, NobodyTheOldFileKeptOutOpensTheNewContentAtAnyStep) {
     for (const test::Watcher& w : watchers) {
       mayOpenOld.push_back(!test::OpenedBy(w, {path}, folder).empty());
     }
+    const std::string newFileList = test::AccessListOf(path);
+    if (c.how == How::kNewFile) fs::remove(path);
 
     const fs::path copy = folder / "copy.ini";
     if (c.how == How::kSeveralNames) fs::create_hard_link(path, folder / "other.ini");
@@ -1053,13 +1059,15 @@ TEST_F(WholeFileTest, NobodyTheOldFileKeptOutOpensTheNewContentAtAnyStep) {
       ::close(fd);
     }
     std::set<WholeFileStep> watched;  // the steps at which a file beside it stood
+    std::string seen;                 // who may open what, at the last look
     SetWholeFileFaultHookForTesting([&](WholeFileStep step) {
       std::vector<fs::path> beside;
       for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (!fs::equivalent(entry.path(), path)) beside.push_back(entry.path());
       }
-      if (!beside.empty()) {
-        watched.insert(step);
+      if (!beside.empty()) watched.insert(step);
+      if (!beside.empty() && test::AccessState(beside) != seen) {
+        seen = test::AccessState(beside);
         for (std::size_t i = 0; i < watchers.size(); ++i) {
           if (mayOpenOld[i]) continue;
           const std::set<std::string> opened = test::OpenedBy(watchers[i], beside, folder);
@@ -1076,15 +1084,23 @@ TEST_F(WholeFileTest, NobodyTheOldFileKeptOutOpensTheNewContentAtAnyStep) {
                                           : WriteFileWhole(path, "new", &error);
     SetWholeFileFaultHookForTesting(nullptr);
     ASSERT_TRUE(done) << static_cast<int>(error.fault) << " " << error.code;
-    // The moments between the content and its access were watched.
-    EXPECT_TRUE(watched.count(WholeFileStep::kKeepAccessList) == 1 &&
-                watched.count(WholeFileStep::kKeepMode) == 1);
+    // The moments between the content and its access were watched (a new file's has its access
+    // from the start).
+    if (c.how == How::kNewFile) {
+      EXPECT_EQ(watched.count(WholeFileStep::kWrite), 1u);
+    } else {
+      EXPECT_TRUE(watched.count(WholeFileStep::kKeepAccessList) == 1 &&
+                  watched.count(WholeFileStep::kKeepMode) == 1);
+    }
 
     const fs::path result = c.how == How::kCopy ? copy : path;
     EXPECT_EQ(Get(result), "new");
     if (c.how == How::kListRefused) {
       EXPECT_EQ(test::AccessListOf(result), "");
       EXPECT_EQ(ModeOf(result), 0600u);  // a user and a group refused: others get nothing
+    } else if (c.how == How::kNewFile) {
+      EXPECT_EQ(test::AccessListOf(result), newFileList);
+      EXPECT_EQ(ModeOf(result), oldBits);
     } else {
       EXPECT_EQ(test::AccessListOf(result), c.list != nullptr ? *c.list : "");
       EXPECT_EQ(ModeOf(result), oldBits);

@@ -503,6 +503,7 @@ TEST_F(CompactTest, NobodyTheDatabaseKeepsOutOpensItsCopy) {
     SCOPED_TRACE(hardLink ? "in place, two names" : "replaced");
     if (hardLink) fs::create_hard_link(database, folder / "second.pwb");
     std::set<WholeFileStep> watched;
+    std::string seen;  // who may open what, at the last look
     platform::SetWholeFileFaultHookForTesting([&](WholeFileStep step) {
       std::vector<fs::path> files;
       for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
@@ -510,9 +511,12 @@ TEST_F(CompactTest, NobodyTheDatabaseKeepsOutOpensItsCopy) {
           files.push_back(entry.path());
         }
       }
-      if (!files.empty()) watched.insert(step);
+      if (files.empty()) return 0;
+      watched.insert(step);
+      if (platform::test::AccessState(files) == seen) return 0;  // as at the last look
+      seen = platform::test::AccessState(files);
       for (std::size_t i = 0; i < watchers.size(); ++i) {
-        if (mayOpenDatabase[i] || files.empty()) continue;
+        if (mayOpenDatabase[i]) continue;
         const std::set<std::string> opened = OpenedBy(watchers[i], files, folder);
         EXPECT_TRUE(opened.empty()) << watchers[i].who << " opened " << *opened.begin()
                                     << " at step " << static_cast<int>(step);

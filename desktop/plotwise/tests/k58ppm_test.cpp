@@ -240,6 +240,7 @@ TEST_F(K58PpmTest, NobodyTheConfigurationKeepsOutOpensItsCopyOrItsNewContent) {
   for (const auto& w : watchers)
     mayOpen.push_back(!OpenedBy(w, {NativePath(file_)}, folder).empty());
   int watched = 0;
+  std::string seen;  // who may open what, at the last look
   platform::SetWholeFileFaultHookForTesting([&](platform::WholeFileStep step) {
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
@@ -249,6 +250,8 @@ TEST_F(K58PpmTest, NobodyTheConfigurationKeepsOutOpensItsCopyOrItsNewContent) {
     }
     if (files.empty()) return 0;
     ++watched;
+    if (platform::test::AccessState(files) == seen) return 0;  // as at the last look
+    seen = platform::test::AccessState(files);
     for (std::size_t i = 0; i < watchers.size(); ++i) {
       if (mayOpen[i]) continue;
       const std::set<std::string> opened = OpenedBy(watchers[i], files, folder);
