@@ -117,9 +117,27 @@ int WriteMade(int fd, const WholeFileMaker& make, WholeFileStep step, std::size_
   return writeCode != 0 ? writeCode : code;
 }
 
+// Gives the new file the old file's access in an order that never lets in anyone the old file
+// kept out: the new file is private until then, and gets its access list first (the old file's,
+// or none where the old file had none, so that a list taken from the folder goes before any bit
+// is widened), and only then its permission bits. Where the new file cannot take the old file's
+// list, any list it took from its folder goes, and it gets bits that give nobody more than the
+// list did; where such a list cannot go, the bits stay as they are (private) and the failure is
+// answered.
+int GiveAccess(int fd, const fs::path& path, const OldFile& old) {
+  bool listKept = true;
+  if (const int code =
+          Step(WholeFileStep::kKeepAccessList, [&] { return KeepAccessList(fd, old); })) {
+    if (old.accessList.empty()) return code;  // a list from the folder stays: no bit may widen
+    if (const int dropped = DropAccessList(fd)) return dropped;
+    listKept = false;
+  }
+  return Step(WholeFileStep::kKeepMode, [&] { return KeepMode(fd, path, old, listKept); });
+}
+
 // A new file beside the target holding the old content whole on the disk, with the old file's
-// group and permissions where they can be given (until then, and otherwise, only this user may
-// read it).
+// group and access where they can be given (until then, and otherwise, only this user may read
+// it).
 int WriteBackup(const fs::path& target, const OldFile& old, std::string_view content,
                 fs::path* backup, WholeFileFault* fault) {
   int fd = -1;
@@ -137,8 +155,8 @@ int WriteBackup(const fs::path& target, const OldFile& old, std::string_view con
   } else if ((code = CheckSize(fd, content.size())) != 0) {
     *fault = WholeFileFault::kCutShort;
   } else {
-    KeepOwner(fd, old);  // the group, where this user may give it
-    KeepMode(fd, *backup, old);
+    KeepOwner(fd, old);            // the group, where this user may give it
+    GiveAccess(fd, *backup, old);  // a failure leaves it no more open than the old file
   }
   if (const int closed = CloseFile(fd); closed != 0 && code == 0) {
     code = closed;
@@ -238,12 +256,22 @@ bool WriteFileWholeFrom(const fs::path& path, const WholeFileMaker& make, WholeF
     if (const int code = Step(WholeFileStep::kCheckTarget, [&] { return MayWrite(target); })) {
       return fail(WholeFileFault::kNotWritable, code);
     }
+    // A file whose access list cannot be read could not have it kept.
+    if (const int code =
+            Step(WholeFileStep::kReadAccessList, [&] { return ReadAccessList(target, &old); })) {
+      return fail(WholeFileFault::kCannotReadAccessList, code);
+    }
+    // A replacement would part a file from its other names: they would keep the old content.
+    if (old.links > 1) {
+      return WriteInPlace(failure, old, make, WholeFileFault::kCannotReplace, error);
+    }
   }
 
-  // The temporary file of a file that exists is only this user's from its creation, and takes
-  // the old file's permissions only once the content is written: another user who may not read
-  // the old file never opens it to read the new content. A new file's has the permissions of a
-  // new file from its creation, its final ones.
+  // The temporary file of a file that exists is only this user's from its creation (a list its
+  // folder hands to new files gives nobody anything on a file made private), and takes the old
+  // file's access only once the content is written: another user who may not read the old file
+  // never opens it to read the new content. A new file's has the access of a new file in its
+  // folder from its creation, its final one.
   int fd = -1;
   for (int attempt = 1; fd < 0; ++attempt) {
     failure.temporary = TemporaryName(target);
@@ -278,8 +306,7 @@ bool WriteFileWholeFrom(const fs::path& path, const WholeFileMaker& make, WholeF
     return abandon(writeFault, code);
   }
   if (old.exists) {
-    if (const int code =
-            Step(WholeFileStep::kKeepMode, [&] { return KeepMode(fd, failure.temporary, old); })) {
+    if (const int code = GiveAccess(fd, failure.temporary, old)) {
       return abandon(WholeFileFault::kCannotKeepMode, code);
     }
   }
@@ -326,6 +353,10 @@ bool KeepAttributes(const fs::path& oldPath, const fs::path& newPath, WholeFileE
   if (const int code = Inspect(oldPath, &old); code != 0 || !old.exists) {
     return fail(WholeFileFault::kCannotReadAttributes, code != 0 ? code : ENOENT);
   }
+  if (const int code =
+          Step(WholeFileStep::kReadAccessList, [&] { return ReadAccessList(oldPath, &old); })) {
+    return fail(WholeFileFault::kCannotReadAccessList, code);
+  }
   int fd = -1;
   if (const int code = OpenExisting(newPath, &fd)) {
     return fail(WholeFileFault::kCannotReadAttributes, code);
@@ -335,7 +366,7 @@ bool KeepAttributes(const fs::path& oldPath, const fs::path& newPath, WholeFileE
   if (code == EPERM) code = 0;  // an owner this user may not hand on stays behind
   if (code != 0) {
     fault = WholeFileFault::kCannotKeepOwner;
-  } else if ((code = Step(WholeFileStep::kKeepMode, [&] { return KeepMode(fd, newPath, old); }))) {
+  } else if ((code = GiveAccess(fd, newPath, old)) != 0) {
     fault = WholeFileFault::kCannotKeepMode;
   }
   CloseFile(fd);

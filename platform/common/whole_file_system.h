@@ -17,14 +17,19 @@ struct OldFile {
   uint32_t mode = 0;   // POSIX: the permission bits
   uint64_t owner = 0;  // POSIX: the user and group
   uint64_t group = 0;
+  uint64_t links = 1;  // the names the file has (hard links)
   // POSIX: the file's access list as the system keeps it (the "system.posix_acl_access" extended
-  // attribute), empty where the file has none: its permission bits then say all.
+  // attribute), empty where the file has none: its permission bits then say all. Read apart
+  // (ReadAccessList).
   std::string accessList;
   uint32_t attributes = 0;  // Windows: the file attributes
 };
 
-// A missing file is no error: old->exists stays false.
+// A missing file is no error: old->exists stays false. The access list is not read.
 int Inspect(const std::filesystem::path& path, OldFile* old);
+// The access list of the file Inspect found (none where its file system keeps none); an error
+// where the system refuses to tell.
+int ReadAccessList(const std::filesystem::path& path, OldFile* old);
 // Whether the system lets this user write the file.
 int MayWrite(const std::filesystem::path& path);
 // A new file that must not exist yet (EEXIST when it does), open for writing; with ownerOnly,
@@ -46,9 +51,18 @@ int Truncate(int fd, std::size_t size);
 // The old file's owner and group; EPERM when this user may not hand them on (the file stays the
 // writer's, with the old group where the writer may give it that).
 int KeepOwner(int fd, const OldFile& old);
-// The old file's permissions (POSIX: its access list too; where the new file cannot take that
-// list, it gets permissions that give nobody more than the list did).
-int KeepMode(int fd, const std::filesystem::path& path, const OldFile& old);
+// The old file's access list on the new file (POSIX), in place of any the new file took from its
+// folder; where the old file had none, a list the new file took from its folder is removed
+// instead (DropAccessList). Windows: nothing to do.
+int KeepAccessList(int fd, const OldFile& old);
+// Removes any access list the new file took from its folder (none, or a file system that keeps
+// none, is no error), so that its permission bits say all, before any of them is widened.
+int DropAccessList(int fd);
+// The old file's permission bits, once the access list is settled: where the new file took the
+// old file's list (listKept), or the old file had none, its own bits; where it could not take
+// that list, bits that give nobody more than every entry of the list did. Windows: the old file's
+// attributes.
+int KeepMode(int fd, const std::filesystem::path& path, const OldFile& old, bool listKept);
 // The content reaches the disk.
 int SyncFile(int fd);
 // The file holds exactly `expected` bytes (EIO when not).

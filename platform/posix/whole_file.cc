@@ -19,51 +19,63 @@ namespace {
 constexpr std::size_t kMaxNameBytes = 255;
 
 // A file's access list, as the system keeps it: a 4-byte version, then an entry of 8 bytes for
-// each user and group it names (a 2-byte tag, 2 bytes of permissions, a 4-byte id), little-endian.
+// the owner, each user and group it names, the owning group, the mask and others (a 2-byte tag,
+// 2 bytes of permissions, a 4-byte id), little-endian.
 constexpr char kAccessList[] = "system.posix_acl_access";
 constexpr std::size_t kListHeaderBytes = 4;
 constexpr std::size_t kListEntryBytes = 8;
+constexpr unsigned kOwnerTag = 0x01;
+constexpr unsigned kNamedUserTag = 0x02;
 constexpr unsigned kOwningGroupTag = 0x04;
+constexpr unsigned kNamedGroupTag = 0x08;
 constexpr unsigned kMaskTag = 0x10;
-
-// The list of the file at path; none where it has none or its file system keeps none.
-int ReadAccessList(const fs::path& path, std::string* list) {
-  list->clear();
-  for (;;) {
-    const ssize_t size = ::getxattr(path.c_str(), kAccessList, nullptr, 0);
-    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? 0 : errno;
-    list->resize(static_cast<std::size_t>(size));
-    const ssize_t read = ::getxattr(path.c_str(), kAccessList, list->data(), list->size());
-    if (read >= 0) {
-      list->resize(static_cast<std::size_t>(read));
-      return 0;
-    }
-    if (errno != ERANGE) {  // ERANGE: the list grew between the two calls
-      list->clear();
-      return errno;
-    }
-  }
-}
+constexpr unsigned kOthersTag = 0x20;
 
 unsigned Little16(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned>(static_cast<uint8_t>(bytes[at])) |
          static_cast<unsigned>(static_cast<uint8_t>(bytes[at + 1])) << 8;
 }
 
-// The group bits of a mode that give the owning group no more than the list gave it: its own
-// entry within the mask. (With a list, the group bits of the file's mode are the mask, the most
-// that any user or group the list names may have; without the list they are the owning group's.)
-mode_t OwningGroupBits(const std::string& list) {
-  unsigned owning = 0;
-  unsigned mask = 07;
+// Permission bits that give nobody more than the list gave, for a file that cannot take the list.
+// Without it, a user the list names gets the group bits when in the owning group and others'
+// bits when not, and a member of a group the list names, in no other group of the file, gets
+// others' bits: so the group bits are the owning group's entry within the mask and no more than
+// any named user's, and others' bits their own entry and no more than any named user's or
+// group's. The owner keeps its entry; the set-id and sticky bits stay.
+mode_t NarrowedMode(const std::string& list, mode_t mode) {
+  unsigned owner = 0, owning = 0, others = 0, mask = 07;
+  unsigned namedUsers = 07, namedGroups = 07;  // what every such entry gave
   for (std::size_t at = kListHeaderBytes; at + kListEntryBytes <= list.size();
        at += kListEntryBytes) {
-    const unsigned tag = Little16(list, at);
     const unsigned permissions = Little16(list, at + 2) & 07;
-    if (tag == kOwningGroupTag) owning = permissions;
-    if (tag == kMaskTag) mask = permissions;
+    switch (Little16(list, at)) {
+      case kOwnerTag:
+        owner = permissions;
+        break;
+      case kNamedUserTag:
+        namedUsers &= permissions;
+        break;
+      case kOwningGroupTag:
+        owning = permissions;
+        break;
+      case kNamedGroupTag:
+        namedGroups &= permissions;
+        break;
+      case kMaskTag:
+        mask = permissions;
+        break;
+      case kOthersTag:
+        others = permissions;
+        break;
+      default:
+        break;
+    }
   }
-  return static_cast<mode_t>((owning & mask) << 3);
+  namedUsers &= mask;
+  namedGroups &= mask;
+  const unsigned group = owning & mask & namedUsers;
+  const unsigned other = others & namedUsers & namedGroups;
+  return (mode & 07000) | static_cast<mode_t>(owner << 6 | group << 3 | other);
 }
 
 }  // namespace
@@ -77,7 +89,28 @@ int Inspect(const fs::path& path, OldFile* old) {
   old->mode = st.st_mode & 07777;
   old->owner = st.st_uid;
   old->group = st.st_gid;
-  return old->regular ? ReadAccessList(path, &old->accessList) : 0;
+  old->links = st.st_nlink;
+  return 0;
+}
+
+int ReadAccessList(const fs::path& path, OldFile* old) {
+  std::string& list = old->accessList;
+  list.clear();
+  for (;;) {
+    const ssize_t size = ::getxattr(path.c_str(), kAccessList, nullptr, 0);
+    // None: the permission bits say all.
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t read = ::getxattr(path.c_str(), kAccessList, list.data(), list.size());
+    if (read >= 0) {
+      list.resize(static_cast<std::size_t>(read));
+      return 0;
+    }
+    if (errno != ERANGE) {  // ERANGE: the list grew between the two calls
+      list.clear();
+      return errno;
+    }
+  }
 }
 
 int MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
@@ -149,25 +182,31 @@ int Truncate(int fd, std::size_t size) {
   return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
-// The access list goes with the permissions: a file given only the permission bits of a file
-// with a list would give the list's mask to the owning group.
-int KeepMode(int fd, const fs::path&, const OldFile& old) {
-  const auto mode = static_cast<mode_t>(old.mode);
-  if (::fchmod(fd, mode) != 0) return errno;
-  if (old.accessList.empty()) {
-    // A list the new file took from its folder's default list goes with it: the old file had
-    // none, and the users and groups named there could not open it.
-    if (::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) return errno;
-    return 0;
+int KeepAccessList(int fd, const OldFile& old) {
+  if (old.accessList.empty()) return DropAccessList(fd);
+  return ::fsetxattr(fd, kAccessList, old.accessList.data(), old.accessList.size(), 0) == 0 ? 0
+                                                                                            : errno;
+}
+
+int DropAccessList(int fd) {
+  return ::fremovexattr(fd, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+}
+
+// With the old file's list in place, the permission bits already are its (the mask in the group
+// bits): they are given again from the list itself, not from the mode read before, so that they
+// never widen the mask; only the set-id and sticky bits are new.
+int KeepMode(int fd, const fs::path&, const OldFile& old, bool listKept) {
+  auto mode = static_cast<mode_t>(old.mode);
+  if (!old.accessList.empty()) {
+    if (listKept) {
+      struct stat st {};
+      if (::fstat(fd, &st) != 0) return errno;
+      mode = (st.st_mode & 0777) | (mode & 07000);
+    } else {
+      mode = NarrowedMode(old.accessList, mode);
+    }
   }
-  if (::fsetxattr(fd, kAccessList, old.accessList.data(), old.accessList.size(), 0) == 0) {
-    return 0;
-  }
-  // A file system that keeps no lists, or refuses this one: the owning group gets what its own
-  // entry gave it, and the users and groups the list named get what others get.
-  ::fremovexattr(fd, kAccessList);
-  const mode_t narrowed = (mode & ~mode_t{070}) | OwningGroupBits(old.accessList);
-  return ::fchmod(fd, narrowed) == 0 ? 0 : errno;
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 int SyncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }

@@ -82,6 +82,56 @@ inline unsigned PermissionBitsOf(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xffffu;
 }
 
+// Whether a user in `groups` may open the file for reading, by the system's rules for its
+// permission bits and access list: the owner by its entry; a user the list names by that entry
+// within the mask; a member of the owning group or of a group the list names by any such entry
+// within the mask, and by none of the others' when one matches; everybody else by others' entry.
+// For tests that cannot become that user and try.
+inline bool ListLetsRead(const std::filesystem::path& path, uid_t user,
+                         const std::vector<gid_t>& groups) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (user == 0) return true;
+  auto inGroup = [&groups](gid_t group) {
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+  };
+  const std::string list = AccessListOf(path);
+  if (list.empty()) {
+    if (user == st.st_uid) return (st.st_mode & 0400) != 0;
+    if (inGroup(st.st_gid)) return (st.st_mode & 040) != 0;
+    return (st.st_mode & 04) != 0;
+  }
+  auto at16 = [&list](std::size_t at) {
+    return static_cast<unsigned>(static_cast<uint8_t>(list[at])) |
+           static_cast<unsigned>(static_cast<uint8_t>(list[at + 1])) << 8;
+  };
+  unsigned mask = 07;
+  for (std::size_t at = 4; at + 8 <= list.size(); at += 8) {
+    if (at16(at) == AccessEntry::kMask) mask = at16(at + 2);
+  }
+  bool groupMatched = false, groupReads = false;
+  unsigned others = 0;
+  for (std::size_t at = 4; at + 8 <= list.size(); at += 8) {
+    const unsigned tag = at16(at);
+    const unsigned permissions = at16(at + 2);
+    const uint32_t id = static_cast<uint32_t>(at16(at + 4)) | static_cast<uint32_t>(at16(at + 6))
+                                                                  << 16;
+    if (tag == AccessEntry::kOwner && user == st.st_uid) return (permissions & 4) != 0;
+    if (tag == AccessEntry::kUser && user == id && user != st.st_uid) {
+      return (permissions & mask & 4) != 0;
+    }
+    const bool matches = (tag == AccessEntry::kOwningGroup && inGroup(st.st_gid)) ||
+                         (tag == AccessEntry::kGroup && inGroup(id));
+    if (matches) {
+      groupMatched = true;
+      groupReads = groupReads || (permissions & mask & 4) != 0;
+    }
+    if (tag == AccessEntry::kOthers) others = permissions;
+  }
+  if (groupMatched) return groupReads;
+  return (others & 4) != 0;
+}
+
 }  // namespace platform::test
 
 #endif

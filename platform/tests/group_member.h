@@ -18,7 +18,6 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,10 +53,9 @@ inline FileOwner OwnerOf(const std::filesystem::path& path) {
 // Runs `work` in a child process as `user` in `groups` (the first its primary group), with no
 // privilege left. Answers what `work` answered (empty when all went well, else what failed), or
 // nothing when the child could not become that user or cannot reach `folder`.
-inline std::optional<std::string> RunAs(uid_t user, std::initializer_list<gid_t> groupList,
+inline std::optional<std::string> RunAs(uid_t user, const std::vector<gid_t>& groups,
                                         const std::filesystem::path& folder,
                                         const std::function<std::string()>& work) {
-  const std::vector<gid_t> groups(groupList);
   int pipe[2];
   if (::pipe(pipe) != 0) return std::string("no pipe: ") + std::strerror(errno);
   const pid_t child = ::fork();

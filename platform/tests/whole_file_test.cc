@@ -15,6 +15,7 @@
 #include "group_member.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "watchers.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -76,6 +77,14 @@ unsigned ModeOf(const fs::path& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
+}
+
+// A file's identity on the disk: the same after a write in place, another after a replacement.
+using FileId = std::pair<dev_t, ino_t>;
+FileId FileIdOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {st.st_dev, st.st_ino};
 }
 
 constexpr uid_t kOtherUser = 4321;
@@ -227,9 +236,9 @@ TEST_F(WholeFileTest, NoOtherUserOpensTheNewContentWhileItIsWritten) {
       const bool temporary = s.file.extension() == ".tmp";
       const bool backup = s.file.extension() == ".bak";
       EXPECT_TRUE(temporary || backup) << s.file;
-      const bool beforeItsMode = s.step == WholeFileStep::kKeepOwner ||
-                                 s.step == WholeFileStep::kWrite ||
-                                 s.step == WholeFileStep::kKeepMode;
+      const bool beforeItsMode =
+          s.step == WholeFileStep::kKeepOwner || s.step == WholeFileStep::kWrite ||
+          s.step == WholeFileStep::kKeepAccessList || s.step == WholeFileStep::kKeepMode;
       if (temporary && beforeItsMode) {
         temporaryWritten = temporaryWritten || s.step == WholeFileStep::kWrite;
         if (c.oldMode >= 0) {
@@ -297,11 +306,16 @@ TEST_F(WholeFileTest, AFailingStepKeepsTheOldFile) {
   };
   const Case cases[] = {
       {WholeFileStep::kCheckTarget, EACCES, WholeFileFault::kNotWritable, false},
+      // A security module or a network file system that will not tell the file's access list.
+      {WholeFileStep::kReadAccessList, EACCES, WholeFileFault::kCannotReadAccessList, false},
+      {WholeFileStep::kReadAccessList, EIO, WholeFileFault::kCannotReadAccessList, false},
       {WholeFileStep::kCreate, EACCES, WholeFileFault::kCannotCreate, true},
       {WholeFileStep::kCreate, EROFS, WholeFileFault::kCannotCreate, true},  // a read-only disk
       {WholeFileStep::kWrite, ENOSPC, WholeFileFault::kWriteFailed, true},
       {WholeFileStep::kWrite, EFBIG, WholeFileFault::kWriteFailed, true},
       {WholeFileStep::kKeepOwner, EIO, WholeFileFault::kCannotKeepOwner, false},
+      // The file has no list: one the new file took from its folder cannot go.
+      {WholeFileStep::kKeepAccessList, EIO, WholeFileFault::kCannotKeepMode, false},
       {WholeFileStep::kKeepMode, EPERM, WholeFileFault::kCannotKeepMode, false},
       {WholeFileStep::kFlush, EIO, WholeFileFault::kFlushFailed, true},
       {WholeFileStep::kFlush, ENOSPC, WholeFileFault::kFlushFailed, true},
@@ -422,7 +436,9 @@ TEST_F(WholeFileTest, MadeContentWrittenInPlace) {
        {std::pair{WholeFileStep::kKeepOwner, 1}, std::pair{WholeFileStep::kRename, 2}}) {
     SCOPED_TRACE(static_cast<int>(refused));
     Put(path, std::string(5000, 'o'));
-    fs::create_hard_link(path, Path("link.xml"));
+#ifndef _WIN32
+    const FileId before = FileIdOf(path);
+#endif
     int made = 0;
     {
       ScopedWholeFileFault refusal(refused, EPERM);
@@ -444,16 +460,17 @@ TEST_F(WholeFileTest, MadeContentWrittenInPlace) {
     }
     EXPECT_EQ(made, calls);
     EXPECT_EQ(Get(path), "<Workbook/>");
-    EXPECT_EQ(Get(Path("link.xml")), "<Workbook/>");
-    EXPECT_EQ(Names(dir_), (std::set<std::string>{"link.xml", "report.xml"}));
-    fs::remove(Path("link.xml"));
+#ifndef _WIN32
+    EXPECT_EQ(FileIdOf(path), before);  // the same file
+#endif
+    EXPECT_EQ(Names(dir_), std::set<std::string>{"report.xml"});
   }
 }
 
 // A user the system does not let hand the old file's owner on, or whose replacement of the file
 // the system refuses, still saves: the file is written in place, so that it stays the same file
-// (a hard link to it sees the new content) with its mode, and no backup is left (the real
-// refusals are below, where they can be arranged). KeepAttributes leaves such an owner behind.
+// with its mode, and no backup is left (the real refusals are below, where they can be arranged).
+// KeepAttributes leaves such an owner behind.
 TEST_F(WholeFileTest, AFileWhoseOwnerOrReplacementIsRefusedIsWrittenInPlace) {
   for (const WholeFileStep refused : {WholeFileStep::kKeepOwner, WholeFileStep::kRename}) {
     SCOPED_TRACE(static_cast<int>(refused));
@@ -461,8 +478,8 @@ TEST_F(WholeFileTest, AFileWhoseOwnerOrReplacementIsRefusedIsWrittenInPlace) {
     Put(path, std::string(5000, 'o'));  // longer than the new content: it is cut
 #ifndef _WIN32
     ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    const FileId before = FileIdOf(path);
 #endif
-    fs::create_hard_link(path, Path("link.cfg"));
     {
       ScopedWholeFileFault refusal(refused, EPERM);
       WholeFileError error;
@@ -471,13 +488,69 @@ TEST_F(WholeFileTest, AFileWhoseOwnerOrReplacementIsRefusedIsWrittenInPlace) {
       EXPECT_TRUE(KeepAttributes(path, Path("copy.cfg"), &error)) << static_cast<int>(error.fault);
     }
     EXPECT_EQ(Get(path), "new");
-    EXPECT_EQ(Get(Path("link.cfg")), "new");
 #ifndef _WIN32
+    EXPECT_EQ(FileIdOf(path), before);
     EXPECT_EQ(ModeOf(path), 0664u);
     EXPECT_EQ(ModeOf(Path("copy.cfg")), 0664u);
 #endif
-    EXPECT_EQ(Names(dir_), (std::set<std::string>{"copy.cfg", "joy.cfg", "link.cfg"}));
-    fs::remove(Path("link.cfg"));
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"copy.cfg", "joy.cfg"}));
+  }
+}
+
+// A file with more than one name (a hard link: the simulator's folder and a backup folder holding
+// one file) is written in place whoever writes it, so that every name keeps naming the one file
+// and sees the new content; a replacement would leave the other names with the old content. The
+// maker is asked once. A write that fails keeps the old content under every name, and where it
+// cannot be undone, the backup holding it is named.
+TEST_F(WholeFileTest, AFileWithSeveralNamesIsWrittenInPlace) {
+  const fs::path path = Path("Gauges/ap_k.dat");
+  const fs::path other = Path("kept/ap_k.dat");
+  Put(path, std::string(5000, 'o'));
+  fs::create_directories(other.parent_path());
+  fs::create_hard_link(path, other);
+#ifndef _WIN32
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  const FileId before = FileIdOf(path);
+#endif
+  int made = 0;
+  WholeFileError error;
+  ASSERT_TRUE(WriteFileWholeFrom(
+      path,
+      [&made](const WholeFilePut& put) {
+        ++made;
+        return put("K=1\r\n");
+      },
+      &error))
+      << static_cast<int>(error.fault) << " " << error.code;
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Get(path), "K=1\r\n");
+  EXPECT_EQ(Get(other), "K=1\r\n");
+#ifndef _WIN32
+  EXPECT_EQ(FileIdOf(path), before);
+  EXPECT_EQ(ModeOf(path), 0640u);
+#endif
+  EXPECT_EQ(Names(path.parent_path()), std::set<std::string>{"ap_k.dat"});
+
+  for (const bool undoFails : {false, true}) {
+    SCOPED_TRACE(undoFails ? "not undone" : "undone");
+    SetWholeFileFaultHookForTesting([undoFails](WholeFileStep step) {
+      if (step == WholeFileStep::kWrite) return ENOSPC;
+      return step == WholeFileStep::kRestore && undoFails ? EIO : 0;
+    });
+    const bool written = WriteFileWhole(other, "K=2\r\n", &error);
+    SetWholeFileFaultHookForTesting(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.fault, WholeFileFault::kWriteFailed);
+    EXPECT_EQ(error.code, ENOSPC);
+    if (undoFails) {
+      ASSERT_EQ(error.kept.parent_path(), other.parent_path());
+      EXPECT_EQ(Get(error.kept), "K=1\r\n");
+      fs::remove(error.kept);
+    } else {
+      EXPECT_TRUE(error.kept.empty());
+      EXPECT_EQ(Get(path), "K=1\r\n");
+    }
+    EXPECT_EQ(Names(other.parent_path()), std::set<std::string>{"ap_k.dat"});
   }
 }
 
@@ -795,6 +868,14 @@ TEST_F(WholeFileTest, KeepAttributesGivesTheOldFilesModeAndOwner) {
   EXPECT_EQ(error.code, EPERM);
   EXPECT_EQ(error.target, old);
 
+  {
+    ScopedWholeFileFault unreadable(WholeFileStep::kReadAccessList, EACCES);
+    EXPECT_FALSE(KeepAttributes(old, copy, &error));
+  }
+  EXPECT_EQ(error.fault, WholeFileFault::kCannotReadAccessList);
+  EXPECT_EQ(error.code, EACCES);
+  EXPECT_EQ(error.target, old);
+
   EXPECT_FALSE(KeepAttributes(Path("gone.pwb"), copy, &error));
   EXPECT_EQ(error.fault, WholeFileFault::kCannotReadAttributes);
   EXPECT_EQ(error.target, Path("gone.pwb"));
@@ -892,6 +973,234 @@ TEST_F(WholeFileTest, TheAccessListIsKeptByEveryWriter) {
   ASSERT_TRUE(KeepAttributes(plain, folder / "copy.cfg"));
   EXPECT_EQ(AccessListOf(folder / "copy.cfg"), "");
   EXPECT_EQ(PermissionBitsOf(folder / "copy.cfg"), 0600u);
+}
+#endif
+
+#ifndef _WIN32
+// Nobody whom a file's access list kept out opens its new content at any moment, whichever way
+// it is written and whatever list of access its folder hands to new files: before every step of
+// the write, each watcher tries every file beside it (the temporary file, the backup of a write
+// in place, a copy given the file's attributes). The old file's list names a user and a group who
+// may read it, and a user and a group it refuses; the folder's list would give new files to
+// another user and to the refused group. Where the new file cannot take the old file's list, the
+// users and groups it refused do not get what others got. Afterwards the file has the old list,
+// or, where it could not take it, bits that give nobody more.
+TEST_F(WholeFileTest, NobodyTheOldFileKeptOutOpensTheNewContentAtAnyStep) {
+  using test::AccessEntry;
+  {
+    Put(Path("probe"), "");
+    const int code = test::PutAccessList(Path("probe"), test::PrivateReadByOthersNamed());
+    if (code == ENOTSUP) GTEST_SKIP() << "the file system keeps no access lists";
+    ASSERT_EQ(code, 0);
+    fs::remove(Path("probe"));
+  }
+  const std::vector<test::Watcher> watchers = test::Watchers();
+  const std::string readByNamed = test::RefusingList();
+  // Shown as 0644: everybody may read it but one user and one group.
+  const std::string readByOthers =
+      test::AccessListBytes({{AccessEntry::kOwner, 6},
+                             {AccessEntry::kUser, 0, test::kRefusedUser},
+                             {AccessEntry::kOwningGroup, 4},
+                             {AccessEntry::kGroup, 0, test::kRefusedGroup},
+                             {AccessEntry::kMask, 4},
+                             {AccessEntry::kOthers, 4}});
+  const std::string folderList = test::FolderList();
+  enum class How { kReplaced, kListRefused, kInPlace, kSeveralNames, kCopy, kNewFile };
+  struct Case {
+    const char* what;
+    const std::string* list;  // none: the file has mode 0600 and no list
+    bool folderHandsOutAList;
+    How how;
+  };
+  const Case cases[] = {
+      {"replaced", &readByNamed, false, How::kReplaced},
+      {"replaced in a folder that hands out a list", &readByNamed, true, How::kReplaced},
+      {"a file without a list in a folder that hands out one", nullptr, true, How::kReplaced},
+      {"the new file cannot take the list", &readByOthers, true, How::kListRefused},
+      {"written in place", &readByNamed, true, How::kInPlace},
+      {"a file with two names", &readByNamed, true, How::kSeveralNames},
+      {"a copy given the file's attributes", &readByNamed, true, How::kCopy},
+      // No old file: nobody opens the new one who may not open any new file of that folder.
+      {"a new file in a folder that hands out a list", nullptr, true, How::kNewFile},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = Path("case" + std::to_string(++number));
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);  // the watchers may look in
+    if (c.folderHandsOutAList) {
+      ASSERT_EQ(test::PutAccessList(folder, folderList, test::kDefaultListName), 0);
+    }
+    const fs::path path = folder / "state.ini";
+    Put(path, "old");
+    if (c.how == How::kNewFile) {
+      // Made as any program makes a file there: the access every new file of the folder has.
+    } else if (c.list != nullptr) {
+      ASSERT_EQ(test::PutAccessList(path, *c.list), 0);
+    } else {
+      ::removexattr(path.c_str(), test::kAccessListName);  // the one it took from the folder
+      ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    }
+    const unsigned oldBits = ModeOf(path);
+    std::vector<bool> mayOpenOld;
+    for (const test::Watcher& w : watchers) {
+      mayOpenOld.push_back(!test::OpenedBy(w, {path}, folder).empty());
+    }
+    const std::string newFileList = test::AccessListOf(path);
+    if (c.how == How::kNewFile) fs::remove(path);
+
+    const fs::path copy = folder / "copy.ini";
+    if (c.how == How::kSeveralNames) fs::create_hard_link(path, folder / "other.ini");
+    if (c.how == How::kCopy) {
+      const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, "new", 3), 3);
+      ::close(fd);
+    }
+    std::set<WholeFileStep> watched;  // the steps at which a file beside it stood
+    std::string seen;                 // who may open what, at the last look
+    SetWholeFileFaultHookForTesting([&](WholeFileStep step) {
+      std::vector<fs::path> beside;
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (!fs::equivalent(entry.path(), path)) beside.push_back(entry.path());
+      }
+      if (!beside.empty()) watched.insert(step);
+      if (!beside.empty() && test::AccessState(beside) != seen) {
+        seen = test::AccessState(beside);
+        for (std::size_t i = 0; i < watchers.size(); ++i) {
+          if (mayOpenOld[i]) continue;
+          const std::set<std::string> opened = test::OpenedBy(watchers[i], beside, folder);
+          EXPECT_TRUE(opened.empty()) << watchers[i].who << " opened " << *opened.begin()
+                                      << " at step " << static_cast<int>(step);
+        }
+      }
+      if (c.how == How::kListRefused && step == WholeFileStep::kKeepAccessList) return ENOTSUP;
+      if (c.how == How::kInPlace && step == WholeFileStep::kKeepOwner) return EPERM;
+      return 0;
+    });
+    WholeFileError error;
+    const bool done = c.how == How::kCopy ? KeepAttributes(path, copy, &error)
+                                          : WriteFileWhole(path, "new", &error);
+    SetWholeFileFaultHookForTesting(nullptr);
+    ASSERT_TRUE(done) << static_cast<int>(error.fault) << " " << error.code;
+    // The moments between the content and its access were watched (a new file's has its access
+    // from the start).
+    if (c.how == How::kNewFile) {
+      EXPECT_EQ(watched.count(WholeFileStep::kWrite), 1u);
+    } else {
+      EXPECT_TRUE(watched.count(WholeFileStep::kKeepAccessList) == 1 &&
+                  watched.count(WholeFileStep::kKeepMode) == 1);
+    }
+
+    const fs::path result = c.how == How::kCopy ? copy : path;
+    EXPECT_EQ(Get(result), "new");
+    if (c.how == How::kListRefused) {
+      EXPECT_EQ(test::AccessListOf(result), "");
+      EXPECT_EQ(ModeOf(result), 0600u);  // a user and a group refused: others get nothing
+    } else if (c.how == How::kNewFile) {
+      EXPECT_EQ(test::AccessListOf(result), newFileList);
+      EXPECT_EQ(ModeOf(result), oldBits);
+    } else {
+      EXPECT_EQ(test::AccessListOf(result), c.list != nullptr ? *c.list : "");
+      EXPECT_EQ(ModeOf(result), oldBits);
+    }
+    for (std::size_t i = 0; i < watchers.size(); ++i) {
+      const bool mayOpen = !test::OpenedBy(watchers[i], {result}, folder).empty();
+      if (c.how == How::kListRefused) {
+        EXPECT_TRUE(!mayOpen || mayOpenOld[i]) << watchers[i].who;
+      } else {
+        EXPECT_EQ(mayOpen, mayOpenOld[i]) << watchers[i].who;
+      }
+    }
+    std::set<std::string> names{"state.ini"};
+    if (c.how == How::kSeveralNames) names.insert("other.ini");
+    if (c.how == How::kCopy) names.insert("copy.ini");
+    EXPECT_EQ(Names(folder), names);
+  }
+}
+
+// Where the new file cannot take the old file's list (a file system that keeps none, or refuses
+// this one), it gets permission bits that give nobody more than every entry of the list gave: the
+// owning group no more than its entry within the mask, nor than any user the list names (who may
+// be in that group), and others no more than their entry, nor than any user or group the list
+// names. A copy given the file's attributes gets the same.
+TEST_F(WholeFileTest, WhereTheNewFileCannotTakeTheListNobodyGainsWhatOthersGet) {
+  using test::AccessEntry;
+  struct Case {
+    const char* what;
+    std::vector<AccessEntry> list;
+    unsigned bits;
+  };
+  const Case cases[] = {
+      {"read by a named user and group only",
+       {{AccessEntry::kOwner, 6},
+        {AccessEntry::kUser, 4, 4321},
+        {AccessEntry::kOwningGroup, 0},
+        {AccessEntry::kGroup, 4, 4322},
+        {AccessEntry::kMask, 4},
+        {AccessEntry::kOthers, 0}},
+       0600},
+      {"read by all but a refused user",
+       {{AccessEntry::kOwner, 6},
+        {AccessEntry::kUser, 0, 4328},
+        {AccessEntry::kOwningGroup, 4},
+        {AccessEntry::kMask, 4},
+        {AccessEntry::kOthers, 4}},
+       0600},
+      {"read by all but a refused group",
+       {{AccessEntry::kOwner, 6},
+        {AccessEntry::kOwningGroup, 6},
+        {AccessEntry::kGroup, 0, 4330},
+        {AccessEntry::kMask, 6},
+        {AccessEntry::kOthers, 4}},
+       0660},
+      {"the owning group and a named user read",
+       {{AccessEntry::kOwner, 6},
+        {AccessEntry::kUser, 4, 4321},
+        {AccessEntry::kOwningGroup, 4},
+        {AccessEntry::kMask, 4},
+        {AccessEntry::kOthers, 0}},
+       0640},
+      {"a named group reads what others read",
+       {{AccessEntry::kOwner, 6},
+        {AccessEntry::kOwningGroup, 6},
+        {AccessEntry::kGroup, 4, 4322},
+        {AccessEntry::kMask, 6},
+        {AccessEntry::kOthers, 4}},
+       0664},
+      {"the mask bounds a named user's write",
+       {{AccessEntry::kOwner, 6},
+        {AccessEntry::kUser, 6, 4321},
+        {AccessEntry::kOwningGroup, 6},
+        {AccessEntry::kMask, 4},
+        {AccessEntry::kOthers, 0}},
+       0640},
+  };
+  const fs::path path = Path("settings.ini");
+  const fs::path copy = Path("copy.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(path, "old");
+    const int code = test::PutAccessList(path, test::AccessListBytes(c.list));
+    if (code == ENOTSUP) GTEST_SKIP() << "the file system keeps no access lists";
+    ASSERT_EQ(code, 0);
+    Put(copy, "copy");
+    ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+    {
+      ScopedWholeFileFault refused(WholeFileStep::kKeepAccessList, ENOTSUP);
+      WholeFileError error;
+      ASSERT_TRUE(KeepAttributes(path, copy, &error)) << static_cast<int>(error.fault);
+      ASSERT_TRUE(WriteFileWhole(path, "new", &error)) << static_cast<int>(error.fault);
+    }
+    for (const fs::path& file : {path, copy}) {
+      EXPECT_EQ(test::AccessListOf(file), "") << file;
+      EXPECT_EQ(ModeOf(file), c.bits) << file;
+    }
+    EXPECT_EQ(Get(path), "new");
+    fs::remove(path);
+    fs::remove(copy);
+  }
 }
 #endif
 

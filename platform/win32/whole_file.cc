@@ -64,8 +64,23 @@ int Inspect(const fs::path& path, OldFile* old) {
   old->regular = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
   old->anyoneMayWrite = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
   old->attributes = static_cast<uint32_t>(attributes);
+  // Its names (hard links on NTFS), as far as the system tells them; one where it does not.
+  const HANDLE file =
+      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileInformationByHandle(file, &information) && information.nNumberOfLinks > 1) {
+      old->links = information.nNumberOfLinks;
+    }
+    ::CloseHandle(file);
+  }
   return 0;
 }
+
+// Windows files carry no POSIX access list: their access is the security they take from their
+// folder (OpenNew).
+int ReadAccessList(const fs::path&, OldFile*) { return 0; }
 
 int MayWrite(const fs::path& path) { return ::_waccess(path.c_str(), 2) == 0 ? 0 : errno; }
 
@@ -118,7 +133,11 @@ int WriteSome(int fd, const char* data, std::size_t size, std::size_t* written) 
 // Windows files carry no owner that the program could hand on.
 int KeepOwner(int, const OldFile&) { return 0; }
 
-int KeepMode(int, const fs::path& path, const OldFile& old) {
+int KeepAccessList(int, const OldFile&) { return 0; }
+
+int DropAccessList(int) { return 0; }
+
+int KeepMode(int, const fs::path& path, const OldFile& old, bool) {
   const DWORD kept = old.attributes & kKeptAttributes;
   return ::SetFileAttributesW(path.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)
              ? 0

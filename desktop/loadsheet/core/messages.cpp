@@ -52,6 +52,7 @@ constexpr Entry kEntries[] = {
     {MessageKey::kCannotReplace, "Cannot replace \"%1\": %2"},
     {MessageKey::kLinkLoop, "\"%1\" is a symbolic link that leads nowhere."},
     {MessageKey::kOldContentKept, "Its earlier content is kept in \"%1\"."},
+    {MessageKey::kCannotReadAccessList, "Cannot read the access list of \"%1\": %2"},
     {MessageKey::kLayoutNotFound, "Layout \"%1\" cannot be found."},
     {MessageKey::kLayoutFault, "Layout \"%1\": %2"},
     {MessageKey::kLayoutKeyMissing, "%1: missing."},

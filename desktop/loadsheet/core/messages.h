@@ -46,6 +46,7 @@ enum class MessageKey : int {
   kCannotReplace = 349,
   kLinkLoop = 350,
   kOldContentKept = 351,
+  kCannotReadAccessList = 352,
   // Cabin layouts: the layout's file, then the fault and the key it was found at (%1).
   kLayoutNotFound = 360,
   kLayoutFault = 361,

@@ -1,7 +1,7 @@
 #include "whole_file.h"
 
-#include "platform/whole_file.h"
 #include "messages.h"
+#include "platform/whole_file.h"
 
 namespace loadsheet {
 namespace {
@@ -27,6 +27,8 @@ MessageKey KeyOf(platform::WholeFileFault fault, bool* namesTemporary) {
     case Fault::kCloseFailed:
       *namesTemporary = true;
       return MessageKey::kWriteFailed;
+    case Fault::kCannotReadAccessList:
+      return MessageKey::kCannotReadAccessList;
     case Fault::kCannotReadAttributes:
     case Fault::kCannotKeepOwner:
       return MessageKey::kCannotKeepOwner;

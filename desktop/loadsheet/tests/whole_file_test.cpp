@@ -31,6 +31,8 @@ TEST(LoadsheetWholeFile, AFailingStepIsSaidWithTheFileAndTheReason) {
   };
   const Case cases[] = {
       {platform::WholeFileStep::kCheckTarget, EACCES, "Cannot write \"", false},
+      {platform::WholeFileStep::kReadAccessList, EACCES, "Cannot read the access list of \"",
+       false},
       {platform::WholeFileStep::kCreate, EACCES, "Cannot create \"", true},
       {platform::WholeFileStep::kWrite, ENOSPC, "Writing \"", true},
       {platform::WholeFileStep::kKeepOwner, EIO, "Cannot keep the owner of \"", false},

@@ -42,9 +42,9 @@
 #include "main/prompter.h"
 #include "main/routecreatedialog.h"
 #include "main/routeeditor.h"
+#include "main/searchgrid.h"
 #include "main/settings.h"
 #include "main/setupdialog.h"
-#include "main/searchgrid.h"
 #include "main/splash.h"
 
 namespace plotwise {
@@ -551,20 +551,18 @@ bool MainWindow::Start() {
   db_.Close();
 
   if (splash_) splash_->Step(lang.Phrase("CompressionDB", "Compression database..."));
-  // A failed compaction leaves the database as it was and goes unsaid, but for a folder under the
-  // compacted copy's name: it stops the compaction at every start until the user moves it, so
-  // each start says so.
-  if (CompactDatabase(state_.programDir) == CompactOutcome::kTargetIsFolder) {
-    const QString folder = QDir(state_.programDir).filePath(kCompactTargetName);
-    busy.Release();
-    {
-      SplashAside aside(splash_);
-      prompter_.Warning(this, lang.Phrase("DBNotCompressedFolder",
-                                          "Database not compressed. Remove or rename the "
-                                          "folder in the way:") +
-                                  QStringLiteral("\r\n") + QDir::toNativeSeparators(folder));
+  // A failed compaction that leaves the database as it was goes unsaid, and the program opens it
+  // uncompacted. One that failed part-way and could not be undone left a database that may be
+  // damaged: that is said, with the backup that holds its earlier content, and the program ends
+  // rather than work on it.
+  {
+    QString compactError;
+    if (CompactDatabase(state_.programDir, &compactError) == CompactOutcome::kDatabaseNotWhole) {
+      busy.Release();
+      ErrorBox(lang.Phrase("ErrorDBFileConnect", "Error of the connection to database file") +
+               QStringLiteral("\r\n") + compactError);
+      return false;
     }
-    busy.Restore();
   }
   QString error;
   if (!db_.Open(dbPath, &error)) {

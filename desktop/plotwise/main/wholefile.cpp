@@ -53,17 +53,19 @@ QString Describe(const QString& path, const platform::WholeFileError& failure) {
     case Fault::kTargetUnreachable:
     case Fault::kCannotCreate:
       return FileFault(QStringLiteral("Cannot create a file in"), QFileInfo(target).absolutePath(),
-                      reason);
+                       reason);
     case Fault::kWriteFailed:
     case Fault::kCloseFailed:
       return FileFault(QStringLiteral("Cannot write"), target, reason);
     case Fault::kCutShort:
       return FileFault(QStringLiteral("Cannot write"), target,
-                      QStringLiteral("the file was cut short"));
+                       QStringLiteral("the file was cut short"));
     case Fault::kFlushFailed:
       return FileFault(QStringLiteral("Cannot flush"), target, reason);
     case Fault::kCannotReadAttributes:
       return FileFault(QStringLiteral("Cannot read the attributes of"), target, reason);
+    case Fault::kCannotReadAccessList:
+      return FileFault(QStringLiteral("Cannot read the access list of"), target, reason);
     case Fault::kCannotKeepOwner:
       return FileFault(QStringLiteral("Cannot keep the owner of"), target, reason);
     case Fault::kCannotKeepMode:
@@ -74,6 +76,17 @@ QString Describe(const QString& path, const platform::WholeFileError& failure) {
       return FileFault(QStringLiteral("Cannot make the content of"), target, reason);
   }
   return FileFault(QStringLiteral("Cannot write"), target, reason);
+}
+
+// The message, and where a write in place failed and could not be undone (the file may hold part
+// of the new content), where the old content is.
+QString DescribeWithKept(const QString& path, const platform::WholeFileError& failure) {
+  QString text = Describe(path, failure);
+  if (!failure.kept.empty()) {
+    text += QStringLiteral(". Its earlier content is kept in ") +
+            QDir::toNativeSeparators(QFileInfo(FromNativePath(failure.kept)).absoluteFilePath());
+  }
+  return text;
 }
 
 // A device that passes what is written to it on to the whole-file writer, in pieces of
@@ -116,8 +129,8 @@ class PieceDevice : public QIODevice {
 }  // namespace
 
 WholeFileOutcome WriteFileWholeBy(const QString& path,
-                                  const std::function<bool(QIODevice& out)>& write,
-                                  QString* error) {
+                                  const std::function<bool(QIODevice& out)>& write, QString* error,
+                                  QString* kept) {
   platform::WholeFileError failure;
   const bool written = platform::WriteFileWholeFrom(
       NativePath(path),
@@ -129,28 +142,28 @@ WholeFileOutcome WriteFileWholeBy(const QString& path,
       },
       &failure);
   if (written) return WholeFileOutcome::kWritten;
-  if (failure.fault == platform::WholeFileFault::kContentNotMade && failure.code == ECANCELED) {
+  // Given up while the file was written in place, and not undone: the file is not as it was, and
+  // that is said like any other failure.
+  if (failure.fault == platform::WholeFileFault::kContentNotMade && failure.code == ECANCELED &&
+      failure.kept.empty()) {
     return WholeFileOutcome::kGivenUp;
   }
-  if (error != nullptr) *error = Describe(path, failure);
+  if (error != nullptr) *error = DescribeWithKept(path, failure);
+  if (kept != nullptr) {
+    *kept = failure.kept.empty() ? QString()
+                                 : QFileInfo(FromNativePath(failure.kept)).absoluteFilePath();
+  }
   return WholeFileOutcome::kFailed;
 }
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
   platform::WholeFileError failure;
-  if (platform::WriteFileWhole(NativePath(path),
-                         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                         &failure)) {
+  if (platform::WriteFileWhole(
+          NativePath(path), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+          &failure)) {
     return true;
   }
-  if (error != nullptr) {
-    *error = Describe(path, failure);
-    // A write in place that failed and could not be undone: where the old content is.
-    if (!failure.kept.empty()) {
-      *error += QStringLiteral(". Its earlier content is kept in ") +
-                QDir::toNativeSeparators(FromNativePath(failure.kept));
-    }
-  }
+  if (error != nullptr) *error = DescribeWithKept(path, failure);
   return false;
 }
 

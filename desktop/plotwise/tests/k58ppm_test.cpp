@@ -7,11 +7,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <vector>
 
 #include "access_list.h"
 #include "main/wholefile.h"
 #include "platform/whole_file.h"
 #include "test_support.h"
+#include "watchers.h"
 
 namespace plotwise {
 namespace {
@@ -209,6 +214,86 @@ TEST_F(K58PpmTest, TheConfigurationAndItsCopyKeepTheAccessList) {
   }
   EXPECT_EQ(Read(file_ + ".org"), old_);
   EXPECT_NE(Read(file_), old_);
+}
+
+// Nobody whom the configuration's access list keeps out opens its first copy or its new content
+// at any moment of the export, in a folder whose list would give new files to a user the
+// configuration's list does not name and to a group it refuses: at every step of the writing,
+// the other users of the machine try every file in the folder and below it.
+TEST_F(K58PpmTest, NobodyTheConfigurationKeepsOutOpensItsCopyOrItsNewContent) {
+  namespace fs = std::filesystem;
+  using platform::test::OpenedBy;
+  const int code = platform::test::PutAccessList(NativePath(file_), platform::test::RefusingList());
+  if (code == ENOTSUP) GTEST_SKIP() << "the file system keeps no access lists";
+  ASSERT_EQ(code, 0);
+  const fs::path folder = NativePath(folder_);
+  ASSERT_EQ(platform::test::PutAccessList(folder, platform::test::FolderList(),
+                                          platform::test::kDefaultListName),
+            0);
+  // The other users may look in, down to the configuration's folder.
+  for (const QString& path :
+       {dir_.path(), dir_.filePath("sim"), dir_.filePath("sim/GAUGES"), folder_}) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+  }
+  const std::vector<platform::test::Watcher> watchers = platform::test::Watchers();
+  std::vector<bool> mayOpen;
+  for (const auto& w : watchers)
+    mayOpen.push_back(!OpenedBy(w, {NativePath(file_)}, folder).empty());
+  int watched = 0;
+  std::string seen;  // who may open what, at the last look
+  platform::SetWholeFileFaultHookForTesting([&](platform::WholeFileStep step) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file() && !fs::equivalent(entry.path(), NativePath(file_))) {
+        files.push_back(entry.path());
+      }
+    }
+    if (files.empty()) return 0;
+    ++watched;
+    if (platform::test::AccessState(files) == seen) return 0;  // as at the last look
+    seen = platform::test::AccessState(files);
+    for (std::size_t i = 0; i < watchers.size(); ++i) {
+      if (mayOpen[i]) continue;
+      const std::set<std::string> opened = OpenedBy(watchers[i], files, folder);
+      EXPECT_TRUE(opened.empty()) << watchers[i].who << " opened " << *opened.begin() << " at step "
+                                  << static_cast<int>(step);
+    }
+    return 0;
+  });
+  const ExchangeOutcome outcome = Export(Route(3));
+  platform::SetWholeFileFaultHookForTesting(nullptr);
+  ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+  EXPECT_GT(watched, 0);
+  for (const QString& path : {file_, file_ + ".org"}) {
+    EXPECT_EQ(platform::test::AccessListOf(NativePath(path)), platform::test::RefusingList())
+        << path.toStdString();
+  }
+  EXPECT_EQ(Entries(), QStringList({"k58_ppm.cfg", "k58_ppm.cfg.org"}));
+}
+
+// A configuration whose access list cannot be read (a security module, a network file system)
+// is neither copied nor written, and the message names it and its access list.
+TEST_F(K58PpmTest, AnAccessListThatCannotBeReadIsSaid) {
+  const qint64 route = Route(3);
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied ? "copy made before" : "first export");
+    if (copied) {
+      ASSERT_TRUE(testing::WriteFile(file_ + ".org", old_));
+    }
+    ExchangeOutcome outcome;
+    {
+      platform::ScopedWholeFileFault unreadable(platform::WholeFileStep::kReadAccessList, EACCES);
+      outcome = Export(route);
+    }
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message.toStdString(),
+              ("Error of saving to file\r\nCannot read the access list of " +
+               QDir::toNativeSeparators(file_) + ": " + QString::fromLocal8Bit(strerror(EACCES)))
+                  .toStdString());
+    EXPECT_EQ(Read(file_), old_);
+    EXPECT_EQ(Entries(), copied ? QStringList({"k58_ppm.cfg", "k58_ppm.cfg.org"})
+                                : QStringList{"k58_ppm.cfg"});
+  }
 }
 
 TEST_F(K58PpmTest, MissingFolderOrFileIsReported) {

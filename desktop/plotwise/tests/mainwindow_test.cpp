@@ -26,7 +26,10 @@
 #include <QTreeView>
 #include <QtTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 
 #include "data/magvar.h"
@@ -42,6 +45,7 @@
 #include "main/settings.h"
 #include "main/setupdialog.h"
 #include "main/splash.h"
+#include "platform/whole_file.h"
 #include "sample_program.h"
 
 using namespace plotwise;
@@ -59,6 +63,11 @@ QByteArray Grid(qint16 valueAtTestPoint) {
   bytes[offset] = static_cast<char>(valueAtTestPoint & 0xFF);
   bytes[offset + 1] = static_cast<char>((valueAtTestPoint >> 8) & 0xFF);
   return bytes;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
@@ -565,88 +574,98 @@ class MainWindowTest : public QObject {
     QVERIFY(watch.isNull());
   }
 
-  // A folder under the compacted copy's name stops the compaction; each start says so once, in
-  // the current language, with the splash out of the way, and the program goes on with the
-  // database as it was.
-  void aFolderInTheCompactedCopysPlaceIsSaidAtEachStart() {
-    SettingsWithSimulatorFolder();
-    const QString folder = ProgramDir() + "/temp.pwb";
-    QVERIFY(Write(folder + "/inside.txt", "kept"));
-    const QString database = ProgramDir() + "/plotwisedb.pwb";
-    const QString inode = Inode(database);
-    {
-      auto* splash = new SplashForm;
-      splash->show();
-      prompter_->splash = splash;
-      MainWindow w(state_, *prompter_, splash);
-      w.show();
-      QVERIFY(w.Start());
-      QCOMPARE(prompter_->warnings,
-               QStringList{"Database not compressed. Remove or rename the folder in the way:\r\n" +
-                           QDir::toNativeSeparators(folder)});
-      QCOMPARE(prompter_->splashVisibleAtBox, QList<bool>{false});
-      QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
-      QCOMPARE(w.RouteCount(), 2);
-      QCOMPARE(Inode(database), inode);  // not compacted
-    }
-    QVERIFY(QFileInfo(folder + "/inside.txt").isFile());
-    // The next start says it again, in the language chosen.
-    QVERIFY(Write(ProgramDir() + "/short.lng",
-                  "[PHRASES]\r\nDBNotCompressedFolder=Not compressed, folder:\r\n"));
-    WriteLanguageSetting(ProgramDir(), "short.lng");
-    prompter_ = std::make_unique<FakePrompter>();
-    state_ = AppState{};
-    state_.programDir = ProgramDir();
-    {
-      MainWindow w(state_, *prompter_, nullptr);
-      QVERIFY(w.Start());
-      QCOMPARE(prompter_->warnings,
-               QStringList{"Not compressed, folder:\r\n" + QDir::toNativeSeparators(folder)});
-    }
-    // Once the folder has gone, the database is compacted without a word.
-    QVERIFY(QDir(folder).removeRecursively());
-    prompter_ = std::make_unique<FakePrompter>();
-    {
-      MainWindow w(state_, *prompter_, nullptr);
-      QVERIFY(w.Start());
-      QVERIFY(prompter_->warnings.isEmpty());
-      QVERIFY(Inode(database) != inode);
-    }
-  }
-
-  // A symbolic link under the compacted copy's name, wherever it leads, is removed without a
-  // word and the database is compacted; what the link leads to stays as it was.
-  void aLinkInTheCompactedCopysPlaceGoesWithoutAWord() {
+  // What stands in the program folder under "temp.pwb" (the name of an earlier version's
+  // compacted copy: a folder, a link wherever it leads, the database itself behind the program's
+  // link) stays as it is, and every start compacts the database without a word.
+  void whatStandsUnderTheOldCopysNameStays() {
     SettingsWithSimulatorFolder();
     const QString elsewhere = dir_->filePath("elsewhere");
     QVERIFY(Write(elsewhere + "/file.pwb", "the user's file"));
-    QVERIFY(Write(elsewhere + "/folder/inside.txt", "kept"));
-    const QString link = ProgramDir() + "/temp.pwb";
+    const QString name = ProgramDir() + "/temp.pwb";
     const QString database = ProgramDir() + "/plotwisedb.pwb";
-    for (const QString& leadsTo :
-         {elsewhere + "/missing.pwb", elsewhere + "/file.pwb", elsewhere + "/folder"}) {
-      QVERIFY(QFile::link(leadsTo, link));
-      const QString inode = Inode(database);
+    auto start = [&] {
+      const QString inode = Inode(QFileInfo(database).canonicalFilePath());
       prompter_ = std::make_unique<FakePrompter>();
       state_ = AppState{};
       state_.programDir = ProgramDir();
-      {
-        MainWindow w(state_, *prompter_, nullptr);
-        QVERIFY(w.Start());
-        QVERIFY2(prompter_->warnings.isEmpty(), qPrintable(prompter_->warnings.join('|')));
-        QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
-        QCOMPARE(w.RouteCount(), 2);
-      }
-      QVERIFY2(Inode(database) != inode, qPrintable(leadsTo));  // compacted
-      QVERIFY(!QFileInfo(link).isSymLink());
-      QVERIFY(!QFileInfo::exists(link));
-      QVERIFY(!QFileInfo::exists(elsewhere + "/missing.pwb"));
-      QFile file(elsewhere + "/file.pwb");
-      QVERIFY(file.open(QIODevice::ReadOnly));
-      QCOMPARE(file.readAll(), QByteArray("the user's file"));
-      QCOMPARE(QDir(elsewhere + "/folder").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-               QStringList{"inside.txt"});
+      MainWindow w(state_, *prompter_, nullptr);
+      QVERIFY(w.Start());
+      QVERIFY2(prompter_->warnings.isEmpty(), qPrintable(prompter_->warnings.join('|')));
+      QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('|')));
+      QCOMPARE(w.RouteCount(), 2);
+      QVERIFY(Inode(QFileInfo(database).canonicalFilePath()) != inode);  // compacted
+    };
+    QVERIFY(Write(name + "/inside.txt", "kept"));
+    start();
+    QCOMPARE(QDir(name).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"inside.txt"});
+    QVERIFY(QDir(name).removeRecursively());
+
+    for (const QString& leadsTo : {elsewhere + "/missing.pwb", elsewhere + "/file.pwb"}) {
+      QVERIFY(QFile::link(leadsTo, name));
+      start();
+      QCOMPARE(QFileInfo(name).symLinkTarget(), leadsTo);
+      QVERIFY(QFile::remove(name));
     }
+    QCOMPARE(ReadFile(elsewhere + "/file.pwb"), QByteArray("the user's file"));
+
+    // The database is "temp.pwb", behind the program's link.
+    QVERIFY(QFile::rename(database, name));
+    QVERIFY(QFile::link("temp.pwb", database));
+    start();
+    start();
+    QVERIFY(QFileInfo(database).isSymLink());
+    QCOMPARE(QFileInfo(database).symLinkTarget(), name);
+    QCOMPARE(QDir(ProgramDir()).entryList(QStringList{"*.pwb", ".*"}, QDir::Files | QDir::Hidden),
+             QStringList({"plotwisedb.pwb", "temp.pwb"}));
+  }
+
+  // A compaction written in place (the database has a second name) that fails part-way and
+  // cannot be undone (a failing disk) is said at start, with the backup that holds the database's
+  // earlier content, and the program ends there rather than work on a database that may be
+  // damaged; the backup holds it whole.
+  void aCompactionThatCannotBeUndoneIsSaidAndEndsTheStart() {
+    SettingsWithSimulatorFolder();
+    const QString database = ProgramDir() + "/plotwisedb.pwb";
+    const QString second = dir_->filePath("data/routes.pwb");
+    QVERIFY(QDir().mkpath(dir_->filePath("data")));
+    std::error_code linked;
+    std::filesystem::create_hard_link(database.toStdString(), second.toStdString(), linked);
+    QVERIFY2(!linked, linked.message().c_str());
+    const QByteArray before = ReadFile(database);
+    // Only the database is written in place: the settings the start writes are not.
+    bool inPlace = false;
+    platform::SetWholeFileFaultHookForTesting([&inPlace](platform::WholeFileStep step) {
+      if (step == platform::WholeFileStep::kBackUp) inPlace = true;
+      if (inPlace && step == platform::WholeFileStep::kWrite) return EIO;
+      return step == platform::WholeFileStep::kRestore ? EIO : 0;
+    });
+    auto* splash = new SplashForm;
+    splash->show();
+    prompter_->splash = splash;
+    bool started = true;
+    {
+      MainWindow w(state_, *prompter_, splash);
+      w.show();
+      started = w.Start();
+    }
+    platform::SetWholeFileFaultHookForTesting(nullptr);
+    QVERIFY(!started);
+    const QStringList backups =
+        QDir(ProgramDir())
+            .entryList(QStringList{".plotwisedb.pwb.*.bak"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(backups.size(), 1);
+    const QString backup = QDir::toNativeSeparators(ProgramDir() + "/" + backups.front());
+    QCOMPARE(prompter_->errors,
+             QStringList{"Error of the connection to database file\r\nThe database was not "
+                         "compacted and may be damaged: Cannot write " +
+                         QDir::toNativeSeparators(database) + ": " +
+                         QString::fromLocal8Bit(strerror(EIO)) +
+                         ". Its earlier content is kept in " + backup +
+                         ".\r\nPut that file back in the database's place before the program is "
+                         "started again."});
+    QCOMPARE(prompter_->splashVisibleAtBox, QList<bool>{false});
+    QCOMPARE(ReadFile(ProgramDir() + "/" + backups.front()), before);
   }
 
   // A database kept elsewhere behind a symbolic link (another disk, a synchronised folder) is

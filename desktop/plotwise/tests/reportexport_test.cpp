@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QtTest>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -536,6 +537,20 @@ class ReportExportTest : public QObject {
       QCOMPARE(platform::test::AccessListOf(NativePath(dir.filePath(name))), list);
       QCOMPARE(platform::test::PermissionBitsOf(NativePath(dir.filePath(name))), 0640u);
     }
+    QCOMPARE(Entries(dir.path()), QStringList({"route.jpg", "route_2.jpg", "route_3.jpg"}));
+
+    // A page whose access list cannot be read (a security module, a network file system) is
+    // named with its list as the cause, and no page is replaced.
+    const QByteArray first = ReadFile(path);
+    Export refused;
+    {
+      platform::ScopedWholeFileFault unreadable(platform::WholeFileStep::kReadAccessList, EACCES);
+      refused = ExportPages(2, path);
+    }
+    QCOMPARE(refused.written, PagesWritten::kFailed);
+    QCOMPARE(refused.error, "Cannot read the access list of " + QDir::toNativeSeparators(path) +
+                                ": " + QString::fromLocal8Bit(strerror(EACCES)));
+    QCOMPARE(ReadFile(path), first);
     QCOMPARE(Entries(dir.path()), QStringList({"route.jpg", "route_2.jpg", "route_3.jpg"}));
   }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "platform/whole_file.h"
 #include "test_support.h"
@@ -32,6 +33,8 @@ TEST(WholeFileMessagesTest, AFailingStepIsSaidWithTheFileAndTheReason) {
   };
   const Case cases[] = {
       {platform::WholeFileStep::kCheckTarget, EACCES, "The file is read-only: " + file},
+      {platform::WholeFileStep::kReadAccessList, EACCES,
+       "Cannot read the access list of " + file + ": " + Reason(EACCES)},
       {platform::WholeFileStep::kCreate, EACCES,
        "Cannot create a file in " + folder + ": " + Reason(EACCES)},
       {platform::WholeFileStep::kWrite, ENOSPC, "Cannot write " + file + ": " + Reason(ENOSPC)},
@@ -40,7 +43,8 @@ TEST(WholeFileMessagesTest, AFailingStepIsSaidWithTheFileAndTheReason) {
       {platform::WholeFileStep::kKeepMode, EPERM,
        "Cannot keep the permissions of " + file + ": " + Reason(EPERM)},
       {platform::WholeFileStep::kFlush, EIO, "Cannot flush " + file + ": " + Reason(EIO)},
-      {platform::WholeFileStep::kCheckSize, EIO, "Cannot write " + file + ": the file was cut short"},
+      {platform::WholeFileStep::kCheckSize, EIO,
+       "Cannot write " + file + ": the file was cut short"},
       {platform::WholeFileStep::kClose, EIO, "Cannot write " + file + ": " + Reason(EIO)},
       {platform::WholeFileStep::kRename, EXDEV, "Cannot replace " + file + ": " + Reason(EXDEV)},
   };
@@ -60,37 +64,74 @@ TEST(WholeFileMessagesTest, AFailingStepIsSaidWithTheFileAndTheReason) {
 }
 
 // A file whose owner cannot be handed on is written in place; where that write fails and cannot
-// be undone, the message also names the backup file that holds the old content.
+// be undone, the message also names the backup file that holds the old content, whichever way
+// the content is written: held whole, made as it is written, or given up by its maker part-way
+// (the file is then not as it was either, and that is said).
 TEST(WholeFileMessagesTest, AWriteInPlaceThatCannotBeUndoneNamesTheBackup) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("plotwise.ini");
-  ASSERT_TRUE(testing::WriteFile(path, "[SETUP]\r\nFSPath=old\r\n"));
-  platform::SetWholeFileFaultHookForTesting([](platform::WholeFileStep step) {
-    switch (step) {
-      case platform::WholeFileStep::kKeepOwner:
-        return EPERM;
-      case platform::WholeFileStep::kWrite:
-        return ENOSPC;
-      case platform::WholeFileStep::kRestore:
-        return EIO;
-      default:
-        return 0;
+  const struct {
+    const char* what;
+    std::function<bool(const QString& path, QString* error, QString* kept)> write;
+    QString reason;
+  } cases[] = {
+      {"held whole",
+       [](const QString& path, QString* error, QString*) {
+         return WriteFileWhole(path, "[SETUP]\r\nFSPath=new\r\n", error);
+       },
+       Reason(ENOSPC)},
+      {"made as it is written",
+       [](const QString& path, QString* error, QString* kept) {
+         return WriteFileWholeBy(
+                    path, [](QIODevice& out) { return out.write("[SETUP]\r\n") == 9; }, error,
+                    kept) == WholeFileOutcome::kWritten;
+       },
+       Reason(ENOSPC)},
+      {"given up",
+       [](const QString& path, QString* error, QString* kept) {
+         return WriteFileWholeBy(
+                    path, [](QIODevice&) { return false; }, error, kept) ==
+                WholeFileOutcome::kWritten;
+       },
+       Reason(ECANCELED)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plotwise.ini");
+    ASSERT_TRUE(testing::WriteFile(path, "[SETUP]\r\nFSPath=old\r\n"));
+    const bool givenUp = c.reason == Reason(ECANCELED);
+    platform::SetWholeFileFaultHookForTesting([givenUp](platform::WholeFileStep step) {
+      switch (step) {
+        case platform::WholeFileStep::kKeepOwner:
+          return EPERM;
+        case platform::WholeFileStep::kWrite:
+          return givenUp ? 0 : ENOSPC;
+        case platform::WholeFileStep::kRestore:
+          return EIO;
+        default:
+          return 0;
+      }
+    });
+    QString error;
+    QString kept = "unset";
+    const bool written = c.write(path, &error, &kept);
+    platform::SetWholeFileFaultHookForTesting(nullptr);
+    EXPECT_FALSE(written);
+    const QStringList backups =
+        QDir(dir.path()).entryList(QStringList{".plotwise.ini.*.bak"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(backups.size(), 1);
+    const QString backup = dir.filePath(backups.front());
+    const QString what = givenUp ? "Cannot make the content of " : "Cannot write ";
+    EXPECT_EQ(error.toStdString(),
+              (what + QDir::toNativeSeparators(path) + ": " + c.reason +
+               ". Its earlier content is kept in " + QDir::toNativeSeparators(backup))
+                  .toStdString());
+    if (kept != "unset") {  // the writers that hand it back
+      EXPECT_EQ(kept.toStdString(), backup.toStdString());
     }
-  });
-  QString error;
-  const bool written = WriteFileWhole(path, "[SETUP]\r\nFSPath=new\r\n", &error);
-  platform::SetWholeFileFaultHookForTesting(nullptr);
-  EXPECT_FALSE(written);
-  const QStringList backups =
-      QDir(dir.path()).entryList(QStringList{".plotwise.ini.*.bak"}, QDir::Files | QDir::Hidden);
-  ASSERT_EQ(backups.size(), 1);
-  const QString backup = QDir::toNativeSeparators(dir.filePath(backups.front()));
-  EXPECT_EQ(error.toStdString(), ("Cannot write " + QDir::toNativeSeparators(path) + ": " +
-                                  Reason(ENOSPC) + ". Its earlier content is kept in " + backup)
-                                     .toStdString());
-  QFile read(backup);
-  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-  EXPECT_EQ(read.readAll(), "[SETUP]\r\nFSPath=old\r\n");
+    QFile read(backup);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), "[SETUP]\r\nFSPath=old\r\n");
+  }
 }
 
 // What is refused before anything is written; a link is named by the file it leads to.
@@ -178,7 +219,16 @@ TEST(WholeFileMessagesTest, AFileWrittenAsItIsMade) {
 TEST(WholeFileMessagesTest, AttributesThatCannotBeReadAreSaid) {
   QTemporaryDir dir;
   ASSERT_TRUE(testing::WriteFile(dir.filePath("temp.pwb"), "copy"));
+  ASSERT_TRUE(testing::WriteFile(dir.filePath("route.jpg"), "page"));
   QString error;
+  {
+    platform::ScopedWholeFileFault unreadable(platform::WholeFileStep::kReadAccessList, EIO);
+    EXPECT_FALSE(KeepAttributes(dir.filePath("route.jpg"), dir.filePath("temp.pwb"), &error));
+  }
+  EXPECT_EQ(error.toStdString(),
+            ("Cannot read the access list of " +
+             QDir::toNativeSeparators(dir.filePath("route.jpg")) + ": " + Reason(EIO))
+                .toStdString());
   EXPECT_FALSE(KeepAttributes(dir.filePath("gone.pwb"), dir.filePath("temp.pwb"), &error));
   EXPECT_EQ(error.toStdString(),
             ("Cannot read the attributes of " + QDir::toNativeSeparators(dir.filePath("gone.pwb")) +

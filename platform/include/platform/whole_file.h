@@ -1,25 +1,37 @@
 // The one whole-file writer: every file the gauge modules save (state files, the autopilot
 // coefficients, the joystick assignments) and every file of the user's that the desktop programs
-// write (settings, the aircraft configuration, route files, saved sheets) is written whole: the
-// new content goes to a temporary file beside the file it replaces, under a name no other writer
-// picks; the old file's owner and group, and its permissions (with its POSIX access list, or where
-// the new file cannot take that list, permissions that give nobody more than it did; on Windows
-// its attributes), are given to it, the permissions once the content is written (until then only this user and the
-// old file's owner may open it, so that nobody else reads the content of a file they may not
-// read; a new file's has the permissions of a new file from the start); every write, the flush
-// to the disk and the size the disk then holds are checked;
-// and only then is it renamed over the old one, which is never deleted first. A symbolic link is
-// written through to the file it finally names and stays a link. Any failure (a full disk, a
-// read-only one) removes the temporary file and leaves the old file as it was.
+// write (settings, the aircraft configuration, route files, saved sheets, the compacted route
+// database) is written whole: the new content goes to a temporary file beside the file it
+// replaces, under a name no other writer picks; every write, the flush to the disk and the size
+// the disk then holds are checked; and only then is it renamed over the old one, which is never
+// deleted first. A symbolic link is written through to the file it finally names and stays a
+// link. Any failure (a full disk, a read-only one) removes the temporary file and leaves the old
+// file as it was.
+//
+// Nobody opens the new content who could not open the old file, at any moment. The temporary file
+// of a file that exists is only this user's (and, once it is handed on, the old owner's) from its
+// creation, whatever list of access its folder hands to new files; it takes the old file's owner
+// and group while it is empty, and the old file's access once its content is written: first its
+// POSIX access list (or no list, where the old file had none: one taken from the folder goes),
+// then its permission bits, which the list bounds. Where the new file cannot take the old file's
+// list, it gets permission bits that give nobody more than every entry of the list gave: no user
+// or group the list refused gets what others get. On Windows it takes the old file's attributes.
+// A new file's temporary file has the access of a new file in its folder from its creation, the
+// access it keeps.
 //
 // Where the system does not let this user hand the old file's owner or group on (a member of the
 // file's group who may write it, but does not own it), or refuses the replacement (a folder with
-// the sticky bit, where only a file's owner may replace it), the file is written in place
-// instead: its content is replaced, so that its owner, group, permissions and links stay. The
-// old content is first copied to a backup file beside it and flushed to the disk, so that it is
-// kept whatever happens to the write; the backup is removed once the new content is whole on the
-// disk, or once a failed write has been undone. A file this user may write but not read cannot
-// have its content kept, and is not written.
+// the sticky bit, where only a file's owner may replace it), or the file has more than one name
+// (hard links, which a replacement would part from it), the file is written in place instead: its
+// content is replaced, so that its owner, group, permissions and every name stay. The old content
+// is first copied to a backup file beside it (private until it is whole, then with the old file's
+// access) and flushed to the disk, so that it is kept whatever happens to the write; the backup is
+// removed once the new content is whole on the disk, or once a failed write has been undone; where
+// undoing fails too, the backup stays and the failure names it. A file this user may write but not
+// read cannot have its content kept, and is not written.
+//
+// A file whose access list cannot be read (a security module or a network file system refusing)
+// is not written: its access could not be kept.
 //
 // Plain C++ over the operating system (POSIX, or the C runtime and Win32 on Windows: a module
 // that writes through it depends on nothing more), no Qt: each program turns a WholeFileError
@@ -46,12 +58,13 @@ enum class WholeFileFault {
   kFlushFailed,        // temporary: the content did not reach the disk
   kCloseFailed,        // temporary
   kCannotReadAttributes,  // target: its owner and permissions cannot be read (KeepAttributes)
+  kCannotReadAccessList,  // target: its access list cannot be read
   // target: other than a refusal to hand the owner on; or that refusal, and the file cannot be
   // opened and read to be written in place
   kCannotKeepOwner,
   kCannotKeepMode,  // target
-  // target: the rename over it failed; or it was refused, and the file cannot be opened and read
-  // to be written in place
+  // target: the rename over it failed; or it was refused, or the file has more than one name, and
+  // it cannot be opened and read to be written in place
   kCannotReplace,
   // temporary: the content's maker (WriteFileWholeFrom) could not make it, or gave it up (a
   // cancelled export); code is its error number
@@ -101,21 +114,31 @@ bool WriteFileWholeFrom(const std::filesystem::path& path, const WholeFileMaker&
 // system refuses this user, or it cannot be looked at (a missing file included).
 bool IsReadOnlyFile(const std::filesystem::path& path);
 
-// Gives the file at newPath the permissions (and access list, as the writer does) and, where the
-// system lets us, the owner of the file at oldPath (on Windows its hidden, system and archive
-// attributes), so that newPath can take the old file's place. On failure returns false and says what failed (the target named is oldPath).
+// Gives the file at newPath the access list and permissions, in the writer's order, and, where
+// the system lets us, the owner of the file at oldPath (on Windows its hidden, system and archive
+// attributes), so that newPath can take the old file's place. newPath must be private until then
+// (made only this user's, or in a folder only this user may open). On failure returns false and
+// says what failed (the target named is oldPath).
 bool KeepAttributes(const std::filesystem::path& oldPath, const std::filesystem::path& newPath,
                     WholeFileError* error = nullptr);
 
-// The steps of a whole-file write, in order (KeepAttributes goes through the two Keep steps).
-// A write in place goes from kKeepOwner or kRename (refused with EPERM) to kBackUp, then kWrite,
-// kFlush and kCheckSize on the file itself, and after a failure there to kRestore.
+// The steps of a whole-file write, in order (KeepAttributes goes through kReadAccessList and the
+// three Keep steps). A write in place goes from kReadAccessList (a file with more than one name),
+// or kKeepOwner or kRename (refused with EPERM), to kBackUp, then kWrite, kFlush and kCheckSize
+// on the file itself, and after a failure there to kRestore; the backup takes the old file's
+// access through kKeepAccessList and kKeepMode once its content is whole.
 enum class WholeFileStep {
-  kCheckTarget,  // the old file may be written
-  kCreate,       // the temporary file
+  kCheckTarget,     // the old file may be written
+  kReadAccessList,  // the old file's access list is read
+  kCreate,          // the temporary file
   kKeepOwner,
   kWrite,  // each write of the content
-  kKeepMode,
+  // The old file's access list given to the new file, or a list it took from its folder removed
+  // where the old file had none. A failure to give the list is what a file system that cannot
+  // take it answers: the new file then gets bits that give nobody more (kKeepMode); a failure to
+  // remove a list stops the write.
+  kKeepAccessList,
+  kKeepMode,   // the permission bits (Windows: the attributes)
   kFlush,      // the content reaches the disk
   kCheckSize,  // the disk holds every byte
   kClose,
