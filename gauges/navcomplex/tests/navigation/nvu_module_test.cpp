@@ -760,6 +760,15 @@ class NavcomplexNvuWord : public NavcomplexNvu {
     }
     Press(kAutoEntry);
   }
+  // Main DC power off (taken at the end of the tick), "NVU data auto enter" pressed `presses`
+  // times while the computer is unpowered, and 100 ticks flown so.
+  void AutoEntryPressedUnpowered(int presses) {
+    WriteSlot(109, 0.0);
+    Pass(2);
+    ASSERT_EQ(P("NvuPowered"), 0.0);
+    for (int i = 0; i < presses; ++i) Press(kAutoEntry);
+    Pass(100);
+  }
   // The manual set change from the preset at 2: down to 0 (the change armed), on to -1, where
   // the change is asked for at the first tick (and served at the next), and straight back to 2.
   void PresetWord() {
@@ -1060,11 +1069,7 @@ TEST_F(NavcomplexNvuWord, AutomaticEntrySwitchedOnWithoutPowerIsTheWordWhenPower
       OnLegEntered(leg, c.automatic);
       CorrectedAndWaiting(leg);
       const double working = P("SORB_nvu_rab_kompl");
-      WriteSlot(109, 0.0);  // main DC power, taken at the end of the tick
-      Pass(2);
-      ASSERT_EQ(P("NvuPowered"), 0.0);
-      for (int i = 0; i < c.presses; ++i) Press(kAutoEntry);
-      Pass(100);
+      ASSERT_NO_FATAL_FAILURE(AutoEntryPressedUnpowered(c.presses));
       StillWaiting(leg);
       WriteSlot(109, 1.0);
       const double s = WorkingS();
@@ -1249,11 +1254,7 @@ TEST_F(NavcomplexNvuWord, AutomaticEntrySwitchedOnWithoutPowerBeforeTheLampIsThe
       const Key step = leg == 1 ? kSet2TrackStep : kSet1TrackStep;
       Press(step);
       const double working = P("SORB_nvu_rab_kompl");
-      WriteSlot(109, 0.0);  // main DC power, taken at the end of the tick
-      Pass(2);
-      ASSERT_EQ(P("NvuPowered"), 0.0);
-      for (int i = 0; i < c.presses; ++i) Press(kAutoEntry);
-      Pass(100);
+      ASSERT_NO_FATAL_FAILURE(AutoEntryPressedUnpowered(c.presses));
       WriteSlot(109, 1.0);
       int ticks = 0;
       while (P("NvuPowered") == 0.0 && ++ticks < 5) Pass(1);
