@@ -11,6 +11,10 @@ namespace {
 // Widths are whole units: Qt lays a table's columns out at whole widths. A need is rounded up to
 // the unit, a room down.
 constexpr double kTiny = 1e-6;
+// Whether a cell laid out `need` wide lies past columns `width` wide. Qt lets the last glyph of a
+// line stand out past the line's width by a fraction of a pixel (its right bearing), which is no
+// piece wider than the columns: a cell less than a pixel wider lies within them.
+bool Past(double need, double width) { return need >= width + 1 - kTiny; }
 double Up(double value) { return std::ceil(value - kTiny); }
 double Down(double value) { return std::floor(value + kTiny); }
 
@@ -250,7 +254,7 @@ class Narrowing {
       if (LaidAt(place).need <= width + kTiny) continue;
       const SampleHeights::Laid now = heights_.At(place.row, place.cell, width);
       Change change{place, now, now.need};
-      step.past = step.past || now.need > width + kTiny;
+      step.past = step.past || Past(now.need, width);
       if (!step.past && heights_.Words(place.row, place.cell) > now.need + kTiny) {
         // A word broken: the least width that keeps the cell as tall and within its columns, as
         // far as the column's least (a cell's height falls as its width grows).
@@ -258,7 +262,7 @@ class Narrowing {
         while (high - low >= 1 - kTiny) {
           const double mid = std::floor((low + high) / 2);
           const SampleHeights::Laid at = heights_.At(place.row, place.cell, mid);
-          if (at.height <= now.height + kTiny && at.need <= mid + kTiny) {
+          if (at.height <= now.height + kTiny && !Past(at.need, mid)) {
             high = mid;
           } else {
             low = mid + 1;

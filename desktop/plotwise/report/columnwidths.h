@@ -86,8 +86,9 @@ struct ChosenWidths {
 //   figure's or a coordinate's; then the column with the most room above its least. The pages
 //   come first: no word is kept whole at the cost of a line more on the pages.
 // - No column is narrowed below the widest piece Qt puts on a line of it at the width (a step that
-//   lays a cell out wider than its column is not taken): where the room cannot give that, the
-//   columns stay wider than the room and the table is cut.
+//   lays a cell out a pixel or more wider than its column is not taken; less is the overhang of a
+//   line's last glyph): where the room cannot give that, the columns stay wider than the room and
+//   the table is cut.
 // The path does not depend on the room: a wider room's widths are an earlier point of the same
 // path, so a wider page never gives the rows more height.
 ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, double pageHeight,

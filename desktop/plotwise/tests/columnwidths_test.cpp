@@ -19,11 +19,13 @@ namespace {
 // A cell of the sample: its words' widths (a blank between two is a unit wide), a word with a
 // digit marked by a negative width; each line a unit tall. Laid out greedily at a width; a word
 // wider than the line breaks between letters, into pieces no narrower than `piece` (as Qt lays
-// out a piece it cannot break, wider than the line).
+// out a piece it cannot break, wider than the line). Its widest line stands out by `overhang`
+// beyond its words (as the last glyph of a line in italics does).
 struct TestCell {
   int column = 0;
   std::vector<double> words;
   double piece = 1;
+  double overhang = 0;
 };
 
 struct TestRow {
@@ -77,6 +79,7 @@ class TestHeights : public SampleHeights {
     }
     end();
     if (laid.height == 0) laid.height = 1;
+    if (laid.need > 0) laid.need += laidOut.overhang;
     return laid;
   }
   double Figures(int row, int cell) const override {
@@ -328,6 +331,24 @@ TEST(ChooseWidths, NoColumnNarrowerThanTheWidestPieceOnALine) {
     EXPECT_EQ(chosen.fit, ColumnFit::kCut);
     EXPECT_EQ(LieOf(needs, chosen.widths, 12), ColumnsLie::kCut);
   }
+}
+
+// A line whose last glyph stands out by less than a pixel past its column (0.72 here) lies
+// within it: the remark's column narrows as far as its words, and the table is not cut. A piece
+// a whole pixel wider than its column is one (NoColumnNarrowerThanTheWidestPieceOnALine).
+TEST(ChooseWidths, ASubPixelOverhangIsNoPiece) {
+  std::vector<TestRow> rows;
+  for (int i = 0; i < 4; ++i) {
+    TestRow row{1, false, {{0, {10, 10, 10, 10}}, {1, {20}}}};
+    row.cells[0].overhang = 0.72;
+    rows.push_back(row);
+  }
+  TestHeights heights(rows);
+  const ColumnNeeds needs{{2, 2}, {0, 0}, {10, 20}, {0, 0}, {43.72, 20}};
+  const ChosenWidths chosen = ChooseWidths(needs, 41, 0, 100, heights);
+  EXPECT_EQ(chosen.widths, (std::vector<double>{21, 20}));
+  EXPECT_EQ(chosen.fit, ColumnFit::kWordsWhole);
+  EXPECT_EQ(LieOf(needs, chosen.widths, 41), ColumnsLie::kWhole);
 }
 
 // A column that lays nothing out still gets a unit; no columns, no widths.

@@ -1,8 +1,8 @@
 // The route report's pages as its column widths give them, with the papers, fonts and templates
 // users print: the shipped template on A4 no longer than the design before the rows were read
 // from their forms; a wider page never giving more pages, at 7, 9 and 11 pt and with 25 columns;
-// 11 pt and a picture column on A5, no row taller than a page; and a long remark on A5, no text
-// laid out past its column.
+// 11 pt and a picture column on A5, no row taller than a page; a long remark on A5, no text laid
+// out past its column, also as a 19th cell; and a line height of its own on A5, within the page.
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -14,6 +14,7 @@
 
 #include "paged_checks.h"
 #include "paged_fixtures.h"
+#include "preview_warning.h"
 #include "report/pagedreport.h"
 #include "report/reporttemplate.h"
 
@@ -21,6 +22,7 @@ using namespace plotwise;
 using plotwise::testing::CalculatedRouteParts;
 using plotwise::testing::CheckPages;
 using plotwise::testing::NumberedTable;
+using plotwise::testing::PreviewWarning;
 using plotwise::testing::TemplateChanges;
 using plotwise::testing::ZigzagRoute;
 
@@ -169,30 +171,62 @@ class PagedReportPagesTest : public QObject {
     plotwise::testing::CheckRows(*report, kPoints);
   }
 
-  // A long remark in a column that wraps, on A5 with side margins of 25 to 35 mm: no line of a
-  // cell laid out wider than its column (none narrower than the widest piece Qt puts on a line
-  // of it), unless the table is cut and the report says so.
+  // A long remark in a column that wraps, in the beacon's cell on A5 with side margins of 25 to
+  // 35 mm and as a 19th cell of about 120 letters at 15 to 35 mm: no line of a cell laid out wider
+  // than its column (none narrower than the widest piece Qt puts on a line of it), unless the
+  // table is cut and the report says so; as a 19th cell the page holds every column, and the table
+  // is not cut.
   void aLongRemarkStaysWithinItsColumn_data() {
     QTest::addColumn<double>("side");
-    QTest::newRow("25 mm") << 25.0;
-    QTest::newRow("30 mm") << 30.0;
-    QTest::newRow("35 mm") << 35.0;
+    QTest::addColumn<bool>("nineteenth");
+    QTest::newRow("25 mm") << 25.0 << false;
+    QTest::newRow("30 mm") << 30.0 << false;
+    QTest::newRow("35 mm") << 35.0 << false;
+    QTest::newRow("a 19th cell, 15 mm") << 15.0 << true;
+    QTest::newRow("a 19th cell, 25 mm") << 25.0 << true;
+    QTest::newRow("a 19th cell, 35 mm") << 35.0 << true;
   }
   void aLongRemarkStaysWithinItsColumn() {
     QFETCH(double, side);
-    const TemplateChanges remark = {
-        {"<td>{{FRDB1.ID_1}}</td>",
-         "<td>{{FRDB1.ID_1}} Mask: the <i>correction</i> beacon of the leg, to be tuned before "
-         "the leg starts and checked against the map</td>"}};
+    QFETCH(bool, nineteenth);
+    const QString text = QStringLiteral(
+        "Mask: the <i>correction</i> beacon of the leg, to be tuned before the leg starts and "
+        "checked against the map");
+    const TemplateChanges remark =
+        nineteenth
+            ? TemplateChanges{{"<th>{{LDTarg}}</th>", "<th>{{LDTarg}}</th><th>Remark</th>"},
+                              {"<td class=\"n\">{{FRDB1.Dm|0.0}}</td>",
+                               "<td class=\"n\">{{FRDB1.Dm|0.0}}</td><td>" + text +
+                                   " on the way</td>"}}
+            : TemplateChanges{{"<td>{{FRDB1.ID_1}}</td>", "<td>{{FRDB1.ID_1}} " + text + "</td>"}};
     constexpr int kPoints = 40;
     const auto report = Paginated(kPoints, remark, SideMargins(QPageSize::A5, side));
     QVERIFY(report != nullptr);
+    if (nineteenth) QVERIFY(report->ColumnsOnPages() != PagedReport::Columns::kCut);
     if (report->ColumnsOnPages() == PagedReport::Columns::kCut) return;
     for (int page = 1; page <= report->PageCount(); ++page) {
       const QString past = TextPastItsColumn(*report->PageSource(page).first);
       QVERIFY2(past.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(past)));
     }
     CheckPages(*report, kPoints);
+  }
+
+  // Cells given a line height of their own ("td { line-height: 150% }") on A5: each block laid out
+  // in a document of its own breaks its words where Qt breaks them, so the table stays within the
+  // page (the page cannot hold every figure: the preview says words break, not that the table is
+  // cut).
+  void aLineHeightOfItsOwnStaysWithinThePage() {
+    constexpr int kPoints = 100;
+    auto report = Paginated(kPoints, {{"td.w {", "td { line-height: 150%; }\ntd.w {"}},
+                            SideMargins(QPageSize::A5, 15));
+    QVERIFY(report != nullptr);
+    QCOMPARE(report->ColumnsOnPages(), PagedReport::Columns::kWordsBroken);
+    CheckPages(*report, kPoints);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(report->PageCount() <= kPoints / 5, qPrintable(QString::number(report->PageCount())));
+    const QString warning = PreviewWarning(std::move(report));
+    QVERIFY2(warning.contains(QStringLiteral("broken")) && !warning.contains(QStringLiteral("cut")),
+             qPrintable(warning));
   }
 };
 
