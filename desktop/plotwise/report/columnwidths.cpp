@@ -11,6 +11,10 @@ namespace {
 // Widths are whole units: Qt lays a table's columns out at whole widths. A need is rounded up to
 // the unit, a room down.
 constexpr double kTiny = 1e-6;
+// Whether a cell laid out `need` wide lies past columns `width` wide. Qt lets the last glyph of a
+// line stand out past the line's width by a fraction of a pixel (its right bearing), which is no
+// piece wider than the columns: a cell less than a pixel wider lies within them.
+bool Past(double need, double width) { return need >= width + 1 - kTiny; }
 double Up(double value) { return std::ceil(value - kTiny); }
 double Down(double value) { return std::floor(value + kTiny); }
 
@@ -86,6 +90,9 @@ class Narrowing {
       }
     }
   }
+
+  // The pages the sample's rows take at the widths, the header on every page.
+  double PagesNow() const { return Pages(rowsHeight_, header_); }
 
   std::vector<double> To(double total) {
     for (;;) {
@@ -250,7 +257,7 @@ class Narrowing {
       if (LaidAt(place).need <= width + kTiny) continue;
       const SampleHeights::Laid now = heights_.At(place.row, place.cell, width);
       Change change{place, now, now.need};
-      step.past = step.past || now.need > width + kTiny;
+      step.past = step.past || Past(now.need, width);
       if (!step.past && heights_.Words(place.row, place.cell) > now.need + kTiny) {
         // A word broken: the least width that keeps the cell as tall and within its columns, as
         // far as the column's least (a cell's height falls as its width grows).
@@ -258,7 +265,7 @@ class Narrowing {
         while (high - low >= 1 - kTiny) {
           const double mid = std::floor((low + high) / 2);
           const SampleHeights::Laid at = heights_.At(place.row, place.cell, mid);
-          if (at.height <= now.height + kTiny && at.need <= mid + kTiny) {
+          if (at.height <= now.height + kTiny && !Past(at.need, mid)) {
             high = mid;
           } else {
             low = mid + 1;
@@ -314,6 +321,9 @@ class Narrowing {
   double rowsHeight_ = 0, header_ = 0;
 };
 
+// Pages this close are as many: rounding apart.
+constexpr double kSamePages = 1e-9;
+
 std::vector<double> Bound(const std::vector<std::vector<double>>& needs, size_t count) {
   std::vector<double> bound(count, 0.0);
   for (size_t c = 0; c < count; ++c) {
@@ -350,18 +360,35 @@ ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, 
     }
     return chosen;
   }
-  // A table asked narrower than the room takes that width, or its words' where they are wider
-  // and the room holds them, as a browser's does, every word whole; the rest the room.
-  const bool askedWords = wanted > 0 && asked < room - kTiny && Sum(captioned) <= room + kTiny;
-  const double target = askedWords ? std::max(asked, Sum(captioned)) : room;
-  chosen.widths =
-      Narrowing(heights, pageHeight, askedWords ? captioned : letters, natural).To(target);
   const auto holds = [&](const std::vector<double>& floors) {
     for (size_t c = 0; c < count; ++c) {
       if (chosen.widths[c] < floors[c] - kTiny) return false;
     }
     return true;
   };
+  // A table asked narrower than the room is narrowed as far as that width, but no narrower than
+  // its words and captions where the room holds them, as a browser's is.
+  const double target = std::max(asked, std::min(room, Sum(captioned)));
+  // One path for each class of what may break, from the widest lines down to what the class keeps
+  // whole: the first whose path comes within the room takes it.
+  for (const std::vector<double>* floors : {&words, &figures, &letters}) {
+    if (floors != &letters && Sum(*floors) > room + kTiny) continue;
+    Narrowing path(heights, pageHeight, *floors, natural);
+    chosen.widths = path.To(target);
+    if (Sum(chosen.widths) > room + kTiny) continue;
+    if (floors == &words && Sum(captioned) <= target + kTiny && !holds(captioned)) {
+      // The room holds every caption whole too: the path that keeps them whole, where it gives
+      // no more pages (a step at a time, the path that may break them can break one for a line
+      // it then adds to the rows all the same). The lesser of two paths' pages never grows with
+      // the room.
+      Narrowing whole(heights, pageHeight, captioned, natural);
+      std::vector<double> widths = whole.To(target);
+      if (Sum(widths) <= room + kTiny && whole.PagesNow() <= path.PagesNow() + kSamePages) {
+        chosen.widths = std::move(widths);
+      }
+    }
+    break;
+  }
   chosen.fit = Sum(chosen.widths) > room + kTiny || !holds(letters) ? ColumnFit::kCut
                : holds(captioned)                                   ? ColumnFit::kWordsWhole
                : holds(words)                                       ? ColumnFit::kCaptionsBreak

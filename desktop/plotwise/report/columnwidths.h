@@ -1,7 +1,7 @@
-// The widths of a long report's table columns on a page, chosen by the pages they give: the
-// fewest pages, the header counted on every page it stands on, and among widths that give as many,
-// those that break fewer words. The one place that decides the widths, and reads from them how the
-// columns lie.
+// The widths of a long report's table columns on a page, chosen by what they break first and by
+// the pages they give second: every word of the rows whole where the page holds them, else every
+// figure and coordinate whole, and within that the fewest pages, the header counted on every page
+// it stands on. The one place that decides the widths, and reads from them how the columns lie.
 #pragma once
 
 #include <vector>
@@ -73,23 +73,34 @@ struct ChosenWidths {
 };
 
 // The columns' widths within `room` (what the page leaves them beside the table's borders and
-// spacing). `wanted` is the width the table asks its columns to take together (0: none); a table
-// asked narrower than its words takes their width, as a browser's does. `pageHeight` is the height
-// a page gives the rows, against which a taller header costs the rows' room on every page.
+// spacing). `wanted` is the width the table asks its columns to take together (0: none).
+// `pageHeight` is the height a page gives the rows, against which a taller header costs the rows'
+// room on every page.
 // - When every line fits as written, each column has its widest line, and a table that asks a
 //   width shares the rest of it evenly.
-// - Else the columns are narrowed from their widest lines, a step at a time, to the room: first
-//   what changes no line; then a unit off the column whose cells' new lines add the fewest pages
-//   (the sample's rows' heights over what a page leaves beside the header) for the room the step
-//   makes (the unit and what the column then gives without changing a line again). Of steps that
-//   add as many, the one that breaks no word, else a caption's word, else a name's, before a
-//   figure's or a coordinate's; then the column with the most room above its least. The pages
-//   come first: no word is kept whole at the cost of a line more on the pages.
+// - Else what may break decides first: where the room holds every word of the rows whole (figures,
+//   coordinates, row numbers and the words of names), none breaks; else, where it holds every
+//   figure and coordinate whole, those stay whole and words of names break; only where it does
+//   not hold even those do figures break. A figure split over two lines is misread, which no page
+//   saved pays for.
+// - Each of these classes has one path, independent of the room: the columns narrowed from their
+//   widest lines, a step at a time, none below what the class keeps whole: first what changes no
+//   line; then a unit off the column whose cells' new lines add the fewest pages (the sample's
+//   rows' heights over what a page leaves beside the header) for the room the step makes (the
+//   unit and what the column then gives without changing a line again). Of steps that add as
+//   many, the one that breaks no word, else a caption's word, else a name's, before a figure's or
+//   a coordinate's; then the column with the most room above its least. A caption's word breaks
+//   where that gives fewer pages (a line of the header on every page); where the room holds every
+//   caption whole too, the path that keeps them whole is taken where it gives no more pages.
+// - The first class whose path comes within the room takes it, at the room (a table asked
+//   narrower stops at the width it asks, but not below its words and captions where the room
+//   holds them, as a browser's table does). So a wider page never gives a worse report: never
+//   more rows with a broken figure; with as many, never more with a broken word; with as many of
+//   both, never more pages.
 // - No column is narrowed below the widest piece Qt puts on a line of it at the width (a step that
-//   lays a cell out wider than its column is not taken): where the room cannot give that, the
-//   columns stay wider than the room and the table is cut.
-// The path does not depend on the room: a wider room's widths are an earlier point of the same
-// path, so a wider page never gives the rows more height.
+//   lays a cell out a pixel or more wider than its column is not taken; less is the overhang of a
+//   line's last glyph): where the room cannot give that, the columns stay wider than the room and
+//   the table is cut.
 ChosenWidths ChooseWidths(const ColumnNeeds& needs, double room, double wanted, double pageHeight,
                           SampleHeights& heights);
 

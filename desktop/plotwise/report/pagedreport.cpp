@@ -445,7 +445,6 @@ bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces&
           const BlockText& text = nowrap ? wrapped : written[first + b];
           if (block.ownDocument || MayBreak(text.text)) {
             cells.Words(block, text, words, figures);
-            if (block.ownDocument) letter = std::max(letter, words);
           } else {
             // A run of letters and figures, which no line breaks within: the line itself (as
             // written, when wrapping changed nothing of it).
@@ -455,7 +454,7 @@ bool MeasureCells(const RowRecipe& recipe, const QString& row, const TextPlaces&
             words = std::max(words, line);
             if (HasDigit(text.text)) figures = std::max(figures, line);
           }
-          if (!block.ownDocument) letter = std::max(letter, cells.Letter(block, text));
+          letter = std::max(letter, cells.Letter(block, text));
         }
       }
     }

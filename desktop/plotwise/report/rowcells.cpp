@@ -584,8 +584,10 @@ struct CellLayout::Owned {
   // lays out nothing but its font; -1 when it does more.
   std::vector<int> plainFonts;
   int plainBlockFont = -1;
-  // Of its texts met last, the widest word and figure.
+  // Of its texts met last, the widest word and figure; of those with a picture, laid out in a
+  // document of their own, the widest piece.
   QHash<QString, std::pair<double, double>> words;
+  QHash<QString, double> pieces;
 };
 
 CellLayout::CellLayout() = default;
@@ -924,6 +926,25 @@ void CellLayout::BlockWords(const BlockRecipe& recipe, const BlockText& text, do
 
 double CellLayout::Letter(const BlockRecipe& recipe, const BlockText& text) {
   Owned& owned = Own(recipe);
+  if (recipe.ownDocument && text.text.contains(QChar::ObjectReplacementCharacter)) {
+    // A picture is a piece as wide as the document lays it out: the block laid out at no width,
+    // each line holding the one piece (a letter, a picture) Qt cannot break.
+    const QString key = KeptBy(text);
+    const auto known = owned.pieces.constFind(key);
+    if (known != owned.pieces.cend()) return *known;
+    QTextDocument& document = Scratch(recipe, text, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setTextWidth(0);
+    const QTextLayout* lines = document.begin().layout();
+    double widest = 0;
+    for (int k = 0; lines != nullptr && k < lines->lineCount(); ++k) {
+      const QTextLine line = lines->lineAt(k);
+      widest = std::max(widest, recipe.padding + line.x() + line.naturalTextWidth() +
+                                    recipe.blockFormat.rightMargin());
+    }
+    if (owned.pieces.size() >= kRememberedTexts) owned.pieces.clear();
+    owned.pieces.insert(key, widest);
+    return widest;
+  }
   double widest = 0;
   for (qsizetype r = 0; r < text.formats.size(); ++r) {
     const QTextLayout::FormatRange& range = text.formats[r];

@@ -241,8 +241,9 @@ class CellLayout {
                  const std::vector<const BlockText*>& texts, std::vector<BlockLines>& out);
   // Its widest word (a word on each line) and widest word with a digit.
   void Words(const BlockRecipe& recipe, const BlockText& text, double& words, double& figures);
-  // The widest letter of the recipe's texts so far, of those in this block's formats: a column
-  // needs its cells' widest.
+  // The widest letter of the recipe's texts so far, of those in this block's formats, or of a
+  // block with a picture in a document of its own, its widest piece: a column needs its cells'
+  // widest.
   double Letter(const BlockRecipe& recipe, const BlockText& text);
   // Forgets what it keeps of the recipes it has seen (of rows read whole, once they are done).
   void Forget();

@@ -1,13 +1,16 @@
 // The widths of a long report's columns on a page (ChooseWidths) and how they lie (LieOf), over
 // rows of words laid out by a line breaker of the test's own: every line as written where the
-// page holds it; else the narrowing taken where it adds the fewest pages, the header counted on
-// every page, whatever words it breaks; of steps alike, names break before figures; no column
-// narrower than the widest piece laid on a line of it; and a wider page never giving more pages.
+// page holds it; else every word of the rows whole where the page holds them, else every figure
+// whole, and only then figures broken; within that the narrowing taken where it adds the fewest
+// pages, the header counted on every page; no column narrower than the widest piece laid on a
+// line of it (a line's last glyph standing out by less than a pixel is none); and a wider page
+// never giving a worse report.
 #include "report/columnwidths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,11 +22,13 @@ namespace {
 // A cell of the sample: its words' widths (a blank between two is a unit wide), a word with a
 // digit marked by a negative width; each line a unit tall. Laid out greedily at a width; a word
 // wider than the line breaks between letters, into pieces no narrower than `piece` (as Qt lays
-// out a piece it cannot break, wider than the line).
+// out a piece it cannot break, wider than the line). Its widest line stands out by `overhang`
+// beyond its words (as the last glyph of a line in italics does).
 struct TestCell {
   int column = 0;
   std::vector<double> words;
   double piece = 1;
+  double overhang = 0;
 };
 
 struct TestRow {
@@ -77,6 +82,7 @@ class TestHeights : public SampleHeights {
     }
     end();
     if (laid.height == 0) laid.height = 1;
+    if (laid.need > 0) laid.need += laidOut.overhang;
     return laid;
   }
   double Figures(int row, int cell) const override {
@@ -114,6 +120,24 @@ class TestHeights : public SampleHeights {
   double Pages(const std::vector<double>& widths, double pageHeight) {
     return Height(widths) / (pageHeight - Height(widths, true));
   }
+  // The rows (by weight) with a figure broken between letters at the widths, and with any word so.
+  std::pair<double, double> BrokenRows(const std::vector<double>& widths) const {
+    double figures = 0, words = 0;
+    for (const TestRow& row : rows_) {
+      if (row.header) continue;
+      bool figure = false, word = false;
+      for (const TestCell& cell : row.cells) {
+        for (const double w : cell.words) {
+          if (std::abs(w) <= widths[static_cast<size_t>(cell.column)]) continue;
+          word = true;
+          figure = figure || w < 0;
+        }
+      }
+      figures += figure ? row.weight : 0;
+      words += word ? row.weight : 0;
+    }
+    return {figures, words};
+  }
 
   int laidOut = 0;
 
@@ -126,9 +150,9 @@ double Sum(const std::vector<double>& values) {
   return std::accumulate(values.begin(), values.end(), 0.0);
 }
 
-// A route's table in small: a number, a point's name (words of names, a coordinate), two figure
-// columns, a beacon column empty but on one row in five, and a header of captions.
-// The needs as the measuring gives them, from the rows below.
+// A route's table in small: a number, a point's name (words of names, a long name's word on two
+// rows in ten, a coordinate), two figure columns, a beacon column empty but on one row in five,
+// and a header of captions.
 std::vector<TestRow> RouteRows() {
   std::vector<TestRow> rows;
   TestRow header{1, true, {{0, {4}}, {1, {10}}, {2, {12}}, {3, {14}}, {4, {30}}}};
@@ -136,8 +160,9 @@ std::vector<TestRow> RouteRows() {
   for (int i = 0; i < 10; ++i) {
     TestRow row{10, false, {}};
     row.cells.push_back({0, {-5}});
-    row.cells.push_back(
-        {1, i % 2 == 0 ? std::vector<double>{8, 12, -20} : std::vector<double>{16, -20}});
+    row.cells.push_back({1, i == 3 || i == 7 ? std::vector<double>{25, -20}
+                            : i % 2 == 0     ? std::vector<double>{8, 12, -20}
+                                             : std::vector<double>{16, -20}});
     row.cells.push_back({2, {-10}});
     row.cells.push_back({3, {-12}});
     row.cells.push_back({4, i % 5 == 0 ? std::vector<double>{-18} : std::vector<double>{}});
@@ -146,13 +171,15 @@ std::vector<TestRow> RouteRows() {
   return rows;
 }
 
+// The needs as the measuring gives them, from the rows above: every figure whole needs 65 units,
+// every word 70, the captions too 86, every line as written 107.
 ColumnNeeds RouteNeeds() {
   return {
       {3, 4, 2, 2, 3},      // letters
       {5, 20, 10, 12, 18},  // figures
-      {5, 20, 10, 12, 18},  // words
+      {5, 25, 10, 12, 18},  // words
       {4, 10, 12, 14, 30},  // captions
-      {5, 42, 10, 12, 18},  // natural
+      {5, 46, 10, 12, 18},  // natural
   };
 }
 
@@ -161,7 +188,10 @@ struct LevelCase {
   double room, wanted;
   ColumnFit fit;
   ColumnsLie lie;
+  double total;  // the widths' sum, once lines must wrap
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class ChooseWidthsLevels : public ::testing::TestWithParam<LevelCase> {};
 
@@ -177,40 +207,60 @@ TEST_P(ChooseWidthsLevels, NarrowsToTheRoomAndSaysHowTheColumnsLie) {
     EXPECT_EQ(chosen.widths[i], std::floor(chosen.widths[i])) << "whole units";
     EXPECT_GE(chosen.widths[i], needs.letters[i]) << "a letter of each column";
   }
-  // Within the room, and all of it once lines must wrap; a table asking a width takes it when
-  // its words fit it; one asking less than its words takes their width.
+  // What the class keeps whole, whole: the rows' words where the room holds them, else their
+  // figures.
+  const auto [figureRows, wordRows] = heights.BrokenRows(chosen.widths);
+  if (c.room >= 70) {
+    EXPECT_EQ(wordRows, 0);
+  }
+  if (c.room >= 65) {
+    EXPECT_EQ(figureRows, 0);
+  }
   if (c.fit == ColumnFit::kCut) return;
   EXPECT_LE(Sum(chosen.widths), c.room);
   if (c.fit != ColumnFit::kNatural) {
-    EXPECT_EQ(Sum(chosen.widths), c.wanted > 0 ? std::max(c.wanted, 81.0) : c.room);
+    EXPECT_EQ(Sum(chosen.widths), c.total);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseWidthsLevels,
     ::testing::Values(
-        // Every line as written: 5 + 42 + 10 + 12 + 30 (the empty column's caption whole).
-        LevelCase{"LinesAsWritten", 120, 0, ColumnFit::kNatural, ColumnsLie::kWhole},
+        // Every line as written: 5 + 46 + 12 + 14 + 30 (the empty column's caption whole).
+        LevelCase{"LinesAsWritten", 120, 0, ColumnFit::kNatural, ColumnsLie::kWhole, 107},
         LevelCase{"LinesAsWrittenInTheWidthAsked", 150, 120, ColumnFit::kNatural,
-                  ColumnsLie::kWhole},
-        // A table asked narrower than its words (5 + 20 + 12 + 14 + 30 = 81, the captions' too)
-        // widens to them, and says nothing.
-        LevelCase{"AskedNarrowerThanItsWords", 120, 60, ColumnFit::kWordsWhole, ColumnsLie::kWhole},
-        // The beacon's caption breaks, a line more of the header on each page, before the name
-        // wraps on every row.
+                  ColumnsLie::kWhole, 120},
+        // A table asked narrower than its words and captions widens to their width where the room
+        // holds them, as a browser's does, and says nothing (a caption breaks there, which gives
+        // fewer pages than the names wrapped on every row); where the room holds its rows' words
+        // but not its captions, it takes the room, and its words stay whole; where the room holds
+        // only its figures, those stay whole.
+        LevelCase{"AskedNarrowerThanItsWords", 120, 60, ColumnFit::kCaptionsBreak,
+                  ColumnsLie::kWhole, 86},
+        LevelCase{"AskedNarrowerWhereTheRoomHoldsItsWords", 80, 60, ColumnFit::kCaptionsBreak,
+                  ColumnsLie::kWhole, 80},
+        LevelCase{"AskedNarrowerWhereTheRoomHoldsItsFigures", 67, 50, ColumnFit::kNamesBreak,
+                  ColumnsLie::kWordsBroken, 67},
+        // The beacon's caption breaks, a line more of the header on each page, before the names
+        // wrap on every row.
         LevelCase{"ACaptionBreaksBeforeTheNamesWrap", 90, 0, ColumnFit::kCaptionsBreak,
-                  ColumnsLie::kWhole},
-        // The beacon's figure, on one row in five, breaks before the name wraps on every row.
-        LevelCase{"ARareFigureBreaksBeforeTheNamesWrap", 75, 0, ColumnFit::kFiguresBreak,
-                  ColumnsLie::kWordsBroken},
-        LevelCase{"FiguresBreak", 50, 0, ColumnFit::kFiguresBreak, ColumnsLie::kWordsBroken},
+                  ColumnsLie::kWhole, 90},
+        // The room holds every word of the rows: the names wrap at their blanks on every row
+        // rather than the beacon's figure, on one row in five, breaking.
+        LevelCase{"NamesWrapBeforeARareFigureBreaks", 75, 0, ColumnFit::kCaptionsBreak,
+                  ColumnsLie::kWhole, 75},
+        // The room holds every figure but not the long names' words: those break.
+        LevelCase{"NamesBreakWhereTheFiguresFit", 67, 0, ColumnFit::kNamesBreak,
+                  ColumnsLie::kWordsBroken, 67},
+        LevelCase{"FiguresBreak", 50, 0, ColumnFit::kFiguresBreak, ColumnsLie::kWordsBroken, 50},
         // Not a letter of each column (14).
-        LevelCase{"Cut", 10, 0, ColumnFit::kCut, ColumnsLie::kCut}),
+        LevelCase{"Cut", 10, 0, ColumnFit::kCut, ColumnsLie::kCut, 0}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
-// The pages come first: a caption breaks, a line more of the header on each page, before a name
-// wraps on every row; a figure on one row in ten breaks before a name wraps on every row.
-TEST(ChooseWidths, FewerPagesBeforeWholeWords) {
+// A caption breaks, a line more of the header on each page, before a name wraps on every row:
+// the pages decide for the header. A figure on one row in ten stays whole where the page holds
+// every word, though the names then wrap on every row.
+TEST(ChooseWidths, CaptionsBreakForFewerPagesButNoWordOfTheRows) {
   {
     std::vector<TestRow> rows{{1, true, {{0, {6}}, {1, {20}}}}};
     for (int i = 0; i < 10; ++i) rows.push_back({10, false, {{0, {10, 10}}, {1, {-10}}}});
@@ -229,10 +279,29 @@ TEST(ChooseWidths, FewerPagesBeforeWholeWords) {
     TestHeights heights(rows);
     const ColumnNeeds needs{{2, 2}, {0, 20}, {10, 20}, {0, 0}, {21, 20}};
     const ChosenWidths chosen = ChooseWidths(needs, 31, 0, 100, heights);
-    EXPECT_EQ(chosen.widths, (std::vector<double>{21, 10}));
-    EXPECT_EQ(chosen.fit, ColumnFit::kFiguresBreak);
-    EXPECT_EQ(heights.Height(chosen.widths), 11);
+    EXPECT_EQ(chosen.widths, (std::vector<double>{11, 20}));
+    EXPECT_EQ(chosen.fit, ColumnFit::kWordsWhole);
+    EXPECT_EQ(LieOf(needs, chosen.widths, 31), ColumnsLie::kWhole);
+    EXPECT_EQ(heights.Height(chosen.widths), 20);
   }
+}
+
+// Where the room holds every caption whole too, a caption breaks only where that gives fewer
+// pages. Here, a step at a time, breaking the figure's caption costs least, but the names must
+// wrap on every row all the same: the captions whole give as many rows' lines and a header of one
+// line, and are taken.
+TEST(ChooseWidths, CaptionsStayWholeWhereBreakingThemSavesNothing) {
+  std::vector<TestRow> rows{{1, true, {{0, {2}}, {1, {20}}, {2, {2}}}}};
+  for (int i = 0; i < 10; ++i) {
+    rows.push_back({1, false, {{0, {10, 10}}, {1, {-10}}, {2, {6, 6}}}});
+  }
+  TestHeights heights(rows);
+  const ColumnNeeds needs{{2, 2, 2}, {0, 10, 0}, {10, 10, 6}, {2, 20, 2}, {21, 20, 13}};
+  const ChosenWidths chosen = ChooseWidths(needs, 40, 0, 100, heights);
+  EXPECT_EQ(chosen.fit, ColumnFit::kWordsWhole);
+  EXPECT_EQ(Sum(chosen.widths), 40);
+  EXPECT_EQ(heights.Height(chosen.widths, true), 1) << "the header on one line";
+  EXPECT_EQ(heights.Height(chosen.widths), 20);
 }
 
 // Where breaking a name and breaking a figure add as many lines, the name breaks, and then gives
@@ -330,6 +399,24 @@ TEST(ChooseWidths, NoColumnNarrowerThanTheWidestPieceOnALine) {
   }
 }
 
+// A line whose last glyph stands out by less than a pixel past its column (0.72 here) lies
+// within it: the remark's column narrows as far as its words, and the table is not cut. A piece
+// a whole pixel wider than its column is one (NoColumnNarrowerThanTheWidestPieceOnALine).
+TEST(ChooseWidths, ASubPixelOverhangIsNoPiece) {
+  std::vector<TestRow> rows;
+  for (int i = 0; i < 4; ++i) {
+    TestRow row{1, false, {{0, {10, 10, 10, 10}}, {1, {20}}}};
+    row.cells[0].overhang = 0.72;
+    rows.push_back(row);
+  }
+  TestHeights heights(rows);
+  const ColumnNeeds needs{{2, 2}, {0, 0}, {10, 20}, {0, 0}, {43.72, 20}};
+  const ChosenWidths chosen = ChooseWidths(needs, 41, 0, 100, heights);
+  EXPECT_EQ(chosen.widths, (std::vector<double>{21, 20}));
+  EXPECT_EQ(chosen.fit, ColumnFit::kWordsWhole);
+  EXPECT_EQ(LieOf(needs, chosen.widths, 41), ColumnsLie::kWhole);
+}
+
 // A column that lays nothing out still gets a unit; no columns, no widths.
 TEST(ChooseWidths, EmptyColumnsAndNone) {
   TestHeights none({});
@@ -338,25 +425,35 @@ TEST(ChooseWidths, EmptyColumnsAndNone) {
   EXPECT_EQ(ChooseWidths(empty, 100, 0, 100, none).widths, (std::vector<double>{1, 1}));
 }
 
-// A wider page never gives a column less, nor the pages more: the rooms from a letter of each
-// column to the route's lines as written, a unit at a time, on pages of 30 and of 100 lines.
-TEST(ChooseWidths, AWiderRoomNeverGivesMorePages) {
+// A wider page never gives a worse report: never more rows with a figure broken; with as many,
+// never more with a word broken; with as many of both, never more pages (a page begun is a page).
+// The rooms from a letter of each column to the route's lines as written, a unit at a time, on
+// pages of 30 and of 100 lines, and a table asked 60 units wide.
+TEST(ChooseWidths, AWiderRoomNeverGivesAWorseReport) {
   const ColumnNeeds needs = RouteNeeds();
-  for (const double pageHeight : {30.0, 100.0}) {
-    std::vector<double> before;
-    double pages = 0;
-    for (double room = 14; room <= 120; room += 1) {
-      TestHeights heights(RouteRows());
-      const ChosenWidths chosen = ChooseWidths(needs, room, 0, pageHeight, heights);
-      const double now = heights.Pages(chosen.widths, pageHeight);
-      if (!before.empty()) {
-        for (size_t c = 0; c < before.size(); ++c) {
-          EXPECT_GE(chosen.widths[c], before[c]) << "room " << room << " column " << c;
+  for (const double wanted : {0.0, 60.0}) {
+    for (const double pageHeight : {30.0, 100.0}) {
+      double figures = 0, words = 0, pages = 0;
+      for (double room = 14; room <= 120; room += 1) {
+        TestHeights heights(RouteRows());
+        const ChosenWidths chosen = ChooseWidths(needs, room, wanted, pageHeight, heights);
+        const auto [figureRows, wordRows] = heights.BrokenRows(chosen.widths);
+        const double now = std::ceil(heights.Pages(chosen.widths, pageHeight) - 1e-3);
+        if (room > 14) {
+          const std::string at = "room " + std::to_string(room) + ", page " +
+                                 std::to_string(pageHeight) + ", asked " + std::to_string(wanted);
+          EXPECT_LE(figureRows, figures) << at;
+          if (figureRows == figures) {
+            EXPECT_LE(wordRows, words) << at;
+          }
+          if (figureRows == figures && wordRows == words) {
+            EXPECT_LE(now, pages) << at;
+          }
         }
-        EXPECT_LE(now, pages + 1e-9) << "room " << room;
+        figures = figureRows;
+        words = wordRows;
+        pages = now;
       }
-      before = chosen.widths;
-      pages = now;
     }
   }
 }

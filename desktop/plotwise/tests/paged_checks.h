@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -186,6 +187,68 @@ inline QString PageWithRoomLeft(PagedReport& report) {
     }
   }
   return {};
+}
+
+// What the pages of a report draw broken between letters in the table whose header row starts
+// with "#", read from Qt's layout of each page: a line of a cell that ends where Qt's line
+// breaking finds no place to break splits the word around that place. Rows and captions are
+// counted on the page they stand on.
+struct DrawnBreaks {
+  int figureRows = 0;  // rows with a figure, a coordinate or a row number broken (a digit in it)
+  int wordRows = 0;    // rows with any word broken
+  int captions = 0;    // caption words broken, the header counted on every page
+  QStringList words;   // the first few words broken in the rows, as "upper|lower"
+};
+
+inline DrawnBreaks ReadDrawnBreaks(PagedReport& report) {
+  DrawnBreaks breaks;
+  const double height = report.PageSize().height();
+  for (int page = 1; page <= report.PageCount(); ++page) {
+    const auto [document, inDocument] = report.PageSource(page);
+    QTextTable* table = document != nullptr ? NumberedTable(*document) : nullptr;
+    if (table == nullptr) continue;
+    const double top = (inDocument - 1) * height, bottom = inDocument * height;
+    const int headerRows = table->format().headerRowCount();
+    for (int row = 0; row < table->rows(); ++row) {
+      const double rowTop = RowRect(*document, table, row).top();
+      if (rowTop < top || rowTop >= bottom) continue;
+      bool figure = false, word = false;
+      for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column) continue;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+          const QTextBlock block = it.currentBlock();
+          if (!block.isValid() || block.layout() == nullptr) continue;
+          const QString text = block.text();
+          QTextBoundaryFinder places(QTextBoundaryFinder::Line, text);
+          for (int k = 0; k + 1 < block.layout()->lineCount(); ++k) {
+            const QTextLine line = block.layout()->lineAt(k);
+            const int end = line.textStart() + line.textLength();
+            if (end <= 0 || end >= text.size() || text[end - 1] == QChar::LineSeparator) continue;
+            places.setPosition(end);
+            if (places.isAtBoundary()) continue;
+            const qsizetype start = std::max<qsizetype>(0, places.toPreviousBoundary());
+            places.setPosition(end);
+            const qsizetype stop = places.toNextBoundary() < 0 ? text.size() : places.position();
+            const QString upper = text.mid(start, end - start).trimmed();
+            const QString lower = text.mid(end, stop - end).trimmed();
+            if (row < headerRows) {
+              ++breaks.captions;
+              continue;
+            }
+            word = true;
+            const QString whole = upper + lower;
+            figure = figure ||
+                     std::any_of(whole.cbegin(), whole.cend(), [](QChar c) { return c.isDigit(); });
+            if (breaks.words.size() < 5) breaks.words << upper + u'|' + lower;
+          }
+        }
+      }
+      breaks.figureRows += figure ? 1 : 0;
+      breaks.wordRows += word ? 1 : 0;
+    }
+  }
+  return breaks;
 }
 
 }  // namespace plotwise::testing
