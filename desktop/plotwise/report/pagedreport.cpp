@@ -1407,19 +1407,24 @@ void PagedReport::LayOutPageDocument(int index) {
     end = std::min(rows, end + std::max(1, more) + 1);
   }
   if (on.rows < end - page.firstRow) {
-    // The rows after those kept taken out of the document (Qt lays out again only what changed),
-    // or, after the tail, a document of the rows kept.
+    // The rows after those kept taken out of the document (its markup is not read again), or,
+    // after the tail, a document of the rows kept.
     const int keep = std::max(on.rows, 1);
     const bool trimmed = !page.last && TrimRows(*document, page, keep);
     page.endRow = page.firstRow + keep;
     page.last = page.endRow == rows;
     if (!trimmed) document = LaidOutPage(page);
     // Qt lays these rows out as it did among more (but for a column one of those made wider):
-    // the document ends on the rows' page; where it does not, a row less, as often as it takes.
-    for (int fewer = keep - 1; fewer >= 1 && document->pageCount() > on.page; --fewer) {
+    // the document ends on the rows' page; where it does not, it keeps the rows Qt lays wholly
+    // there now.
+    while (page.endRow - page.firstRow > 1 && document->pageCount() > on.page) {
+      const int fewer =
+          std::clamp(RowsOn(*document, page).rows, 1, page.endRow - page.firstRow - 1);
+      if (!TrimRows(*document, page, fewer)) {
+        page.endRow = page.firstRow + fewer;
+        document = LaidOutPage(page);
+      }
       page.endRow = page.firstRow + fewer;
-      page.last = false;
-      document = LaidOutPage(page);
     }
   }
   page.pages = document->pageCount();
