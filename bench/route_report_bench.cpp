@@ -552,9 +552,10 @@ void RouteReportExportSequence(benchmark::State& state, const TemplateEdit& edit
     program.Reopen();
   }
   state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
-  state.SetLabel(std::string("goal: <= 200 MB through exports, re-paginations and previews "
+  // (No comma: scripts/bench reads the CSV's fields by their commas.)
+  state.SetLabel(std::string("goal: <= 200 MB through exports and re-paginations and previews "
                              "opened again; open ") +
-                 std::to_string(std::lround(open)) + " MB" + (quick ? ", no PDF" : ""));
+                 std::to_string(std::lround(open)) + " MB" + (quick ? "; no PDF" : ""));
 }
 
 // An export as a user makes it from the open preview; `anew`, the report laid out anew for
