@@ -405,14 +405,27 @@ ColumnNeeds NoNeeds(int columns) {
   return {none, none, none, none, none};
 }
 
-// Whether two readings of a form make the same cells: the same blocks, formats and paddings.
+// Whether two readings of a form make the same cells: the same blocks, formats and paddings. A
+// format's object (a picture's, numbered by the document in order) is no part of how it looks.
 bool ReadAlike(const RowRecipe& a, const RowRecipe& b) {
-  const auto sameBlocks = [](const std::vector<BlockRecipe>& x, const std::vector<BlockRecipe>& y) {
+  const auto sameFormats = [](const std::vector<QTextCharFormat>& x,
+                              const std::vector<QTextCharFormat>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      QTextCharFormat one = x[k], other = y[k];
+      one.clearProperty(QTextFormat::ObjectIndex);
+      other.clearProperty(QTextFormat::ObjectIndex);
+      if (one != other) return false;
+    }
+    return true;
+  };
+  const auto sameBlocks = [&](const std::vector<BlockRecipe>& x,
+                              const std::vector<BlockRecipe>& y) {
     if (x.size() != y.size()) return false;
     for (size_t k = 0; k < x.size(); ++k) {
       const BlockRecipe& one = x[k];
       const BlockRecipe& other = y[k];
-      if (one.formats != other.formats || one.charFormat != other.charFormat ||
+      if (!sameFormats(one.formats, other.formats) || one.charFormat != other.charFormat ||
           one.blockFormat != other.blockFormat || one.nowrap != other.nowrap ||
           one.ownDocument != other.ownDocument || one.around != other.around ||
           one.padding != other.padding || one.pieces.size() != other.pieces.size()) {
