@@ -1413,7 +1413,7 @@ void PagedReport::LayOutPageDocument(int index) {
     if (on.rows == 0) page.tableOnNewPage = false;
     const int taken = end - page.firstRow;
     if (on.rows < taken || page.last) break;
-    // All fit: more rows, as many as Qt's heights of these leave room for, and a few.
+    // All fit: more rows, as many as Qt's heights of these leave room for, and one.
     const double each = (on.bottom - on.top) / taken;
     const double room = on.page * PageSize().height() - on.bottom - belowLast_;
     const int more = each > 0 ? static_cast<int>(room / each) : taken;
