@@ -1,31 +1,37 @@
 // The route report of a long route, as the route editor's Print opens it: the report's data read,
-// the template filled, the pages planned and the report preview shown with its first page drawn,
-// for routes of 2,000 and 20,000 points. The route runs between two airports with their names, and
-// its second point has a name no column fits (RouteReportLongRouteOddFirst: its first point, where
-// the rows' form is first met, has it). The goals for 20,000 points: within 5 s of processor time,
-// every thread's (counter CpuMs: what a busy machine, or one of a single core, pays, which the time
-// on idle cores hides), and the process's peak memory (counter PeakMB, from before the preview
-// opens) within 200 MB. The quick run (VK_BENCH_QUICK=1) measures both sizes as well.
+// the template filled, the pages estimated and the report preview shown with its first page
+// drawn, for routes of 2,000 and 20,000 points. The route runs between two airports with their
+// names, and its second point has a name no column fits (RouteReportLongRouteOddFirst: its first
+// point, where the rows' form is first met, has it). The goals for 20,000 points: within 5 s of
+// processor time, every thread's (counter CpuMs: what a busy machine, or one of a single core,
+// pays, which the time on idle cores hides), and the process's peak memory (counter PeakMB, from
+// before the preview opens) within 200 MB. The quick run (VK_BENCH_QUICK=1) measures both sizes as
+// well.
 //
 // A real route of 20,000 points (RouteReportRealRoute: town names, some long, one with a hyphen, a
 // correction beacon "BLG" on every 11th leg), with the shipped template and with each of the edits
 // a user makes to it (RouteReportEdited...: the id bold with a class, the name in italics, an id
-// and a title on every row, names that wrap, the body in 9 pt instead of 7, and the beacon's name
-// of 40 letters beside its identifier in a cell that never wraps, the first point without a
-// beacon), on the papers users pick (A5, A4 landscape, A4 with 30 mm margins, A3, and Letter and A5
-// with the 9 pt body), without correction beacons (their columns empty) at 9 pt on A5 and with
-// 30 mm margins, with a column of the point type's picture at 9 pt, with the rows' table asked 60 %
-// wide and with a no-break space in the point's cell: each within the same goals, counter
-// LaidAgain the rows laid out a second time (a column Qt's layout showed wider than measured, or a
-// form whose rows it laid out otherwise). So is a route from the sample's airport under its own
-// name over the sample's waypoints, every 7th a VOR, a beacon on every other leg
+// and a title on every row, names that wrap, the body in 9 pt instead of 7, a degree sign after
+// two values, a comment in a cell, a long remark joining the point's and its beacon's identifiers,
+// the second row under the header of each page deeply padded below, the rows from the third on in
+// 14 pt on A4 with 40 mm side margins), on the papers users pick (A5, A4 landscape, A4 with 30 mm
+// margins, A3, and Letter and A5 with the 9 pt body), with a column of the point type's picture
+// at 9 pt on A4 and at 11 pt on A5, the long remark and lines 150 % tall on A5, with the rows'
+// table asked 60 % wide and with a no-break space in the point's cell: each within the same
+// goals, counter LaidAgain the rows laid out a second time (a column Qt's layout showed wider than
+// measured). So are a real route without correction beacons (their columns empty) at 9 pt on A5
+// and with 30 mm margins, one whose beacons have names of 40 letters shown beside their
+// identifiers in a cell that never wraps, and a route from the sample's airport under its own name
+// over the sample's waypoints, every 7th a VOR, a beacon on every other leg
 // (RouteReportSampleRoute), with the shipped template and with a class that sets the VORs'
-// identifiers smaller (RouteReportEditedPointClass). Templates with markup of their own in every
-// row, which the pagination reads as Qt does without handing the rows to Qt: a degree sign
-// (&deg;) after two values (RouteReportEditedDegreeSign), a comment in a cell
-// (RouteReportEditedCommentInCell), and a long remark joining the point's and its beacon's
-// identifiers, two blanks left where it has none (RouteReportEditedLongRemark); each within the
-// same goals, and within twice the shipped template's processor time.
+// identifiers smaller (RouteReportEditedPointClass). Each template on a paper takes no more than
+// twice the processor time of the shipped template on A4 for the same rows (counter Ratio: against
+// the shipped template's run earlier in the same process; 0 for the shipped template itself).
+//
+// Every page laid out (RouteReportEveryPage...), as printing, the PDF and the JPEG export lay them
+// out, of a preview opened as above, and the Excel export of it (RouteReportExcelOf...): the
+// shipped template and the templates that cost Qt's layout the most, each within twice the
+// shipped template's processor time (counter Ratio).
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
@@ -38,7 +44,10 @@
 // process's peak so far), the open windows' own included, within 200 MB. Then each again after
 // the report is laid out anew for A5 (RouteReportRepaginated...Export), as the page setup does:
 // the re-pagination within 5 s of processor time, the peak through it and the export within
-// 200 MB; so with the long remark (RouteReportLongRemarkRepaginatedExcelExport).
+// 200 MB; so with the long remark (RouteReportLongRemarkRepaginatedExcelExport). And the peak
+// through a user's sequence of exports, re-paginations and previews opened again
+// (RouteReport...ExportSequence: the shipped template, a picture column at 11 pt, the long
+// remark), within 200 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -51,6 +60,8 @@
 #include <QTextDocument>
 #include <chrono>
 #include <cmath>
+#include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,6 +201,7 @@ const TemplateEdit kNamesWrap = {{"td.w { white-space: nowrap; }\n", ""}};
 const TemplateEdit kBeaconNamed = {
     {"<td>{{FRDB1.ID_1}}</td>", "<td class=\"w\">{{FRDB1.ID_1}} {{FRDB1.Name_1}}</td>"}};
 const TemplateEdit kNinePoint = {{"font-size: 7pt;", "font-size: 9pt;"}};
+const TemplateEdit kElevenPoint = {{"font-size: 7pt;", "font-size: 11pt;"}};
 const TemplateEdit kNoEdit = {};
 const TemplateEdit kPointClass = {
     {"<b>{{FRDB1.ID}}</b>", "<b class=\"{{FRDB1.Type}}\">{{FRDB1.ID}}</b>"},
@@ -215,10 +227,26 @@ const TemplateEdit kLongRemark = {
      "<td>{{FRDB1.ID}} {{FRDB1.ID_1}} the correction beacon of the leg, to be tuned before the "
      "leg starts and checked against the map</td>"}};
 
+// Rows styled by where they stand, which Qt lays out otherwise than they are measured: the second
+// row under the header of each page with a deep bottom padding (the rows measured there, pages
+// hold more rows than estimated), and the rows from the third on in large type (taller and wider
+// than measured); and lines 150 % tall in every cell.
+const TemplateEdit kShorterPages = {
+    {"td.w { white-space: nowrap; }\n",
+     "td.w { white-space: nowrap; }\nthead + tr + tr td { padding-bottom: 30px; }\n"}};
+const TemplateEdit kLargerPastSecond = {
+    {"td.w { white-space: nowrap; }\n",
+     "td.w { white-space: nowrap; }\ntr + tr + tr td { font-size: 14pt; }\n"}};
+const TemplateEdit kLineHeight = {{"td.w { white-space: nowrap; }\n",
+                                   "td.w { white-space: nowrap; }\ntd { line-height: 150%; }\n"}};
+
 // A column of the point type's symbol, a picture of the folder's (Airport.png, Intersection.png),
-// at 9 pt: nineteen columns.
-TemplateEdit PictureColumn(const bench::TempFolder& folder) {
-  static std::vector<std::string> texts;
+// with the body's font as `font` edits it: nineteen columns.
+TemplateEdit PictureColumn(const bench::TempFolder& folder,
+                           const std::pair<const char*, const char*>& font) {
+  // The edit's texts, kept for as long as the program runs.
+  static std::list<std::vector<std::string>> kept;
+  std::vector<std::string>& texts = kept.emplace_back();
   for (const char* type : {"Airport", "Intersection"}) {
     QImage symbol(14, 14, QImage::Format_RGB32);
     symbol.fill(type[0] == 'A' ? Qt::blue : Qt::darkGreen);
@@ -227,56 +255,110 @@ TemplateEdit PictureColumn(const bench::TempFolder& folder) {
   texts = {"<th>#</th>", "<th>#</th><th>{{LType}}</th>", "<td class=\"n\">{{FRDB1.Number}}</td>",
            "<td class=\"n\">{{FRDB1.Number}}</td><td><img src=\"" + folder.File("") +
                "{{FRDB1.Type}}.png\"></td>"};
-  return {
-      {texts[0].c_str(), texts[1].c_str()}, {texts[2].c_str(), texts[3].c_str()}, kNinePoint[0]};
+  return {{texts[0].c_str(), texts[1].c_str()}, {texts[2].c_str(), texts[3].c_str()}, font};
 }
 
-void RouteReportPreview(benchmark::State& state, const bench::RouteShape& shape,
-                        const TemplateEdit& edit, const QPageLayout& layout) {
+// What a benchmark of a report measures: the preview opened (the data read, the template filled,
+// the pages estimated, the preview shown with its first page drawn); every page laid out, as
+// printing, the PDF and the JPEG export lay them out (of the report opened before); or the Excel
+// export written (of the report opened before).
+enum class Work { kOpen, kEveryPage, kExcel };
+
+const char* WorkName(Work work) {
+  switch (work) {
+    case Work::kOpen:
+      return "open";
+    case Work::kEveryPage:
+      return "every page";
+    case Work::kExcel:
+      return "Excel";
+  }
+  return "";
+}
+
+// A report measured: the route's rows, the template's edit and the paper; and whether it is the
+// shipped template on its paper, whose processor time for the route's rows the others of the
+// same work and route are held to within twice (it runs first, in the same process).
+struct ReportCase {
+  const bench::RouteShape* shape;
+  const char* route;  // the route's rows, by name
+  const TemplateEdit* edit;
+  QPageLayout layout;
+  bool shipped = false;
+};
+
+// The shipped template's processor time of each work on each route, measured in this process.
+std::map<std::string, double>& ShippedTimes() {
+  static std::map<std::string, double> times;
+  return times;
+}
+
+void RouteReportWork(benchmark::State& state, const ReportCase& report, Work work) {
   const int points = static_cast<int>(state.range(0));
-  const bench::LongRouteDatabase database(points, shape);
+  const bench::LongRouteDatabase database(points, *report.shape);
   const plotwise::Language english;
   if (!StoredAndCalculated(state, database, english)) return;
   QString error;
-  const std::optional<plotwise::ReportTemplate> report = EditedTemplate(state, edit);
-  if (!report) {
-    return;
-  }
+  const std::optional<plotwise::ReportTemplate> text = EditedTemplate(state, *report.edit);
+  if (!text) return;
+  bench::TempFolder folder;
+  const QString path = QString::fromStdString(folder.File("report.xml"));
   plotwise::AppState appState;
   SilentPrompter prompter;
   int pages = 0, laidAgain = 0;
   double processor = 0;
+  int64_t runs = 0;
   const bool reset = ResetPeak();
   for (auto _ : state) {
     const double start = ProcessorMilliseconds();
     const plotwise::RouteReportOutcome data =
         plotwise::RouteReportData(database.db(), english, database.route());
     std::optional<plotwise::ReportParts> parts =
-        data.ok ? report->FillParts(data.data, &error) : std::nullopt;
+        data.ok ? text->FillParts(data.data, &error) : std::nullopt;
     if (!parts) {
       state.SkipWithError("the report was not filled");
       return;
     }
-    auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
-    paged->Paginate(layout);
+    auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), report.layout);
+    paged->Paginate(report.layout);
     laidAgain = paged->RowsLaidOutAgain();
     plotwise::ReportPreview preview(std::move(paged), appState, prompter, nullptr);
     preview.show();
     QApplication::processEvents();
-    pages = preview.Preview()->pageCount();
+    const double opened = ProcessorMilliseconds();
+    bool done = true;
+    if (work == Work::kEveryPage) done = preview.Report().CheckPages();
+    if (work == Work::kExcel) {
+      done = plotwise::WriteReportSpreadsheetFile(preview.Report(), path, {}, &error) ==
+             plotwise::WholeFileOutcome::kWritten;
+    }
+    if (!done) {
+      state.SkipWithError("the work was not done");
+      return;
+    }
+    processor += ProcessorMilliseconds() - (work == Work::kOpen ? start : opened);
+    ++runs;
+    pages = preview.Report().PageCount();
     preview.close();
-    processor = ProcessorMilliseconds() - start;
   }
+  processor /= static_cast<double>(std::max<int64_t>(1, runs));
   state.counters["Pages"] = pages;
   state.counters["LaidAgain"] = laidAgain;
   state.counters["CpuMs"] = processor;
   state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
-  state.SetLabel("goal: 20000 points <= 5 s of processor time and <= 200 MB");
-}
-
-void RouteReportLongRoute(benchmark::State& state, bool oddFirst) {
-  RouteReportPreview(state, bench::FirstNamed(oddFirst ? bench::kUnfittableName : QString()), {},
-                     plotwise::DefaultReportPageLayout());
+  const std::string key =
+      std::string(WorkName(work)) + "/" + report.route + "/" + std::to_string(points);
+  // Every run of the program's first benchmark has each counter (its CSV's header); 0 where there
+  // is no ratio.
+  state.counters["Ratio"] = 0;
+  if (report.shipped) {
+    ShippedTimes()[key] = processor;
+  } else if (const auto base = ShippedTimes().find(key); base != ShippedTimes().end()) {
+    state.counters["Ratio"] = base->second > 0 ? processor / base->second : 0;
+  }
+  state.SetLabel(work == Work::kOpen
+                     ? "goal: 20000 points <= 5 s of processor time and <= 200 MB"
+                     : std::string(WorkName(work)) + "; goal: within twice the shipped template");
 }
 
 // A real route: points named after the towns it passes, a correction beacon "BLG" on every 11th
@@ -359,15 +441,15 @@ void RouteReportPdfExport(benchmark::State& state) {
 class OpenReport {
  public:
   OpenReport(benchmark::State& state, const bench::LongRouteDatabase& database,
-             const TemplateEdit& edit) {
+             const TemplateEdit& edit)
+      : state_(state), route_(database.route()) {
     const plotwise::Language english;
     if (!StoredAndCalculated(state, database, english)) return;
     appState_.programDir = QFileInfo(database.path()).absolutePath();
-    const QString templatePath =
-        QDir(appState_.programDir).filePath(plotwise::kRouteReportTemplate);
+    templatePath_ = QDir(appState_.programDir).filePath(plotwise::kRouteReportTemplate);
     const std::optional<QByteArray> text = EditedText(state, edit);
     if (!text) return;
-    QFile file(templatePath);
+    QFile file(templatePath_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(*text) != text->size()) {
       state.SkipWithError("the template was not written to the program folder");
@@ -388,25 +470,7 @@ class OpenReport {
       return;
     }
     QApplication::processEvents();
-    // The preview as the editor's Print makes it.
-    QString error;
-    const std::optional<plotwise::ReportTemplate> report =
-        plotwise::ReportTemplate::Load(templatePath, &error);
-    const plotwise::RouteReportOutcome data =
-        plotwise::RouteReportData(main_->Database(), english, database.route());
-    std::optional<plotwise::ReportParts> parts =
-        report && data.ok ? report->FillParts(data.data, &error) : std::nullopt;
-    if (!parts) {
-      state.SkipWithError("the report was not filled");
-      return;
-    }
-    const QPageLayout layout = plotwise::DefaultReportPageLayout();
-    auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
-    paged->Paginate(layout);
-    preview_ =
-        std::make_unique<plotwise::ReportPreview>(std::move(paged), appState_, prompter_, editor);
-    preview_->show();
-    QApplication::processEvents();
+    Reopen();
   }
   ~OpenReport() {
     preview_.reset();
@@ -415,14 +479,84 @@ class OpenReport {
   OpenReport(const OpenReport&) = delete;
   OpenReport& operator=(const OpenReport&) = delete;
 
+  // The preview closed, if open, and opened anew as the editor's Print opens it, its first page
+  // drawn; null after telling the benchmark why it was not.
+  plotwise::ReportPreview* Reopen() {
+    preview_.reset();
+    if (main_ == nullptr) return nullptr;
+    const plotwise::Language english;
+    QString error;
+    const std::optional<plotwise::ReportTemplate> report =
+        plotwise::ReportTemplate::Load(templatePath_, &error);
+    const plotwise::RouteReportOutcome data =
+        plotwise::RouteReportData(main_->Database(), english, route_);
+    std::optional<plotwise::ReportParts> parts =
+        report && data.ok ? report->FillParts(data.data, &error) : std::nullopt;
+    if (!parts) {
+      state_.SkipWithError("the report was not filled");
+      return nullptr;
+    }
+    const QPageLayout layout = plotwise::DefaultReportPageLayout();
+    auto paged = std::make_unique<plotwise::PagedReport>(std::move(*parts), layout);
+    paged->Paginate(layout);
+    preview_ = std::make_unique<plotwise::ReportPreview>(std::move(paged), appState_, prompter_,
+                                                         main_->Editor());
+    preview_->show();
+    QApplication::processEvents();
+    return preview_.get();
+  }
+
   plotwise::ReportPreview* Preview() const { return preview_.get(); }
 
  private:
+  benchmark::State& state_;
+  qint64 route_;
+  QString templatePath_;
   plotwise::AppState appState_;
   SilentPrompter prompter_;
   std::unique_ptr<plotwise::MainWindow> main_;
   std::unique_ptr<plotwise::ReportPreview> preview_;
 };
+
+// The process's peak memory through what a user does with a long report's preview, the main
+// window and the route editor open: the HTML export (which closes the preview), the preview opened
+// again and the Excel export, the report laid out anew for A5 and the Excel export, the preview
+// opened again and every page laid out (as the PDF and JPEG exports and printing do), and (not in
+// a quick run) the PDF export from a preview opened again.
+void RouteReportExportSequence(benchmark::State& state, const TemplateEdit& edit) {
+  const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
+  OpenReport program(state, database, edit);
+  if (program.Preview() == nullptr) return;
+  const bool quick = qEnvironmentVariable("VK_BENCH_QUICK") == u"1";
+  bench::TempFolder folder;
+  const auto file = [&](const char* name) { return QString::fromStdString(folder.File(name)); };
+  const double open = StatusMegabytes("VmRSS");
+  const bool reset = ResetPeak();
+  using Kind = plotwise::ReportPreview::ExportKind;
+  for (auto _ : state) {
+    plotwise::ReportPreview* preview = program.Preview();
+    bool done = preview != nullptr && preview->ExportTo(Kind::kHtml, file("report.html"));
+    done = done && (preview = program.Reopen()) != nullptr &&
+           preview->ExportTo(Kind::kExcel, file("report.xml"));
+    done = done && preview->Report().Repaginate(Paper(QPageSize::A5, 15)) &&
+           preview->ExportTo(Kind::kExcel, file("report.xml"));
+    done = done && (preview = program.Reopen()) != nullptr && preview->Report().CheckPages();
+    if (!quick) {
+      done = done && (preview = program.Reopen()) != nullptr &&
+             preview->ExportTo(Kind::kPdf, file("report.pdf"));
+    }
+    if (!done) {
+      state.SkipWithError("a step failed");
+      return;
+    }
+    program.Reopen();
+  }
+  state.counters["PeakMB"] = reset ? PeakMegabytesSinceReset() : PeakMegabytes();
+  // (No comma: scripts/bench reads the CSV's fields by their commas.)
+  state.SetLabel(std::string("goal: <= 200 MB through exports and re-paginations and previews "
+                             "opened again; open ") +
+                 std::to_string(std::lround(open)) + " MB" + (quick ? "; no PDF" : ""));
+}
 
 // An export as a user makes it from the open preview; `anew`, the report laid out anew for
 // another paper (A5, or A4 again, as the page setup does) before each: the process's peak through
@@ -473,86 +607,97 @@ void RouteReportExport(benchmark::State& state, plotwise::ReportPreview::ExportK
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::RegisterBenchmark("RouteReportLongRoute", RouteReportLongRoute, false)
-      ->Arg(2000)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("RouteReportLongRouteOddFirst", RouteReportLongRoute, true)
-      ->Arg(2000)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
   const QPageLayout a4 = plotwise::DefaultReportPageLayout();
-  benchmark::RegisterBenchmark("RouteReportRealRoute", RouteReportPreview, kRealRoute,
-                               TemplateEdit{}, a4)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
-  for (const auto& [name, edit] :
-       {std::pair{"BoldIdWithClass", &kBoldIdWithClass}, std::pair{"ItalicName", &kItalicName},
-        std::pair{"RowAttributes", &kRowAttributes}, std::pair{"NamesWrap", &kNamesWrap}}) {
-    benchmark::RegisterBenchmark((std::string("RouteReportEdited") + name).c_str(),
-                                 RouteReportPreview, kRealRoute, *edit, a4)
-        ->Arg(20000)
-        ->Unit(benchmark::kMillisecond);
-  }
-  benchmark::RegisterBenchmark("RouteReportEditedNinePointBody", RouteReportPreview, kRealRoute,
-                               kNinePoint, a4)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("RouteReportEditedLongBeaconName", RouteReportPreview,
-                               kLongBeaconRoute, kBeaconNamed, a4)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
-  for (const auto& [name, edit] :
-       {std::pair{"DegreeSign", &kDegreeSign}, std::pair{"CommentInCell", &kCommentInCell},
-        std::pair{"LongRemark", &kLongRemark}}) {
-    benchmark::RegisterBenchmark((std::string("RouteReportEdited") + name).c_str(),
-                                 RouteReportPreview, kRealRoute, *edit, a4)
-        ->Arg(20000)
-        ->Unit(benchmark::kMillisecond);
-  }
   const QPageLayout a5 = Paper(QPageSize::A5, 15);
-  benchmark::RegisterBenchmark("RouteReportRealRouteA5", RouteReportPreview, kRealRoute,
-                               TemplateEdit{}, a5)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
-  // The papers users pick, and the edits that take the widths to every level.
   const QPageLayout letter = Paper(QPageSize::Letter, 15);
   const QPageLayout landscape = Paper(QPageSize::A4, 15, QPageLayout::Landscape);
   const QPageLayout wideMargins = Paper(QPageSize::A4, 30);
   const QPageLayout a3 = Paper(QPageSize::A3, 15);
+  const QPageLayout wideSides(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                              QMarginsF(40, 15, 40, 15), QPageLayout::Millimeter);
+  static const bench::RouteShape kLongRoute = bench::FirstNamed({});
+  static const bench::RouteShape kOddFirstRoute = bench::FirstNamed(bench::kUnfittableName);
   static const bench::TempFolder pictures;
-  static const TemplateEdit kPictureColumn = PictureColumn(pictures);
+  static const TemplateEdit kPictureColumn = PictureColumn(pictures, kNinePoint[0]);
+  static const TemplateEdit kPictureColumnEleven = PictureColumn(pictures, kElevenPoint[0]);
+  const auto work = [](const char* name, Work what, const ReportCase& report,
+                       std::initializer_list<int64_t> sizes) {
+    auto* benchmark = benchmark::RegisterBenchmark(name, RouteReportWork, report, what);
+    for (const int64_t size : sizes) benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond);
+  };
+  // The preview opened: each shipped template first, then the others of its route.
   const struct {
     const char* name;
-    const bench::RouteShape* shape;
-    const TemplateEdit* edit;
-    QPageLayout layout;
-  } kPaperCases[] = {
-      {"NinePointBodyLetter", &kRealRoute, &kNinePoint, letter},
-      {"NinePointBodyA5", &kRealRoute, &kNinePoint, a5},
-      {"RealRouteLandscape", &kRealRoute, &kNoEdit, landscape},
-      {"RealRouteWideMargins", &kRealRoute, &kNoEdit, wideMargins},
-      {"RealRouteA3", &kRealRoute, &kNoEdit, a3},
-      {"NoBeaconsNinePointA5", &kNoBeaconsRoute, &kNinePoint, a5},
-      {"NoBeaconsNinePointWideMargins", &kNoBeaconsRoute, &kNinePoint, wideMargins},
-      {"PictureColumnNinePoint", &kRealRoute, &kPictureColumn, a4},
-      {"TableOf60Percent", &kRealRoute, &kTable60, a4},
-      {"NoBreakSpaceInPoint", &kRealRoute, &kNoBreakSpace, letter},
+    ReportCase report;
+  } kOpened[] = {
+      {"LongRoute", {&kLongRoute, "long", &kNoEdit, a4, true}},
+      {"LongRouteOddFirst", {&kOddFirstRoute, "long", &kNoEdit, a4}},
   };
-  for (const auto& c : kPaperCases) {
-    benchmark::RegisterBenchmark((std::string("RouteReport") + c.name).c_str(), RouteReportPreview,
-                                 *c.shape, *c.edit, c.layout)
-        ->Arg(20000)
-        ->Unit(benchmark::kMillisecond);
+  for (const auto& c : kOpened) {
+    work((std::string("RouteReport") + c.name).c_str(), Work::kOpen, c.report, {2000, 20000});
   }
-  benchmark::RegisterBenchmark("RouteReportSampleRoute", RouteReportPreview, kSampleRoute,
-                               TemplateEdit{}, a4)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("RouteReportEditedPointClass", RouteReportPreview, kSampleRoute,
-                               kPointClass, a4)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
+  const struct {
+    const char* name;
+    ReportCase report;
+  } kOpenedLong[] = {
+      {"RealRoute", {&kRealRoute, "real", &kNoEdit, a4, true}},
+      {"EditedBoldIdWithClass", {&kRealRoute, "real", &kBoldIdWithClass, a4}},
+      {"EditedItalicName", {&kRealRoute, "real", &kItalicName, a4}},
+      {"EditedRowAttributes", {&kRealRoute, "real", &kRowAttributes, a4}},
+      {"EditedNamesWrap", {&kRealRoute, "real", &kNamesWrap, a4}},
+      {"EditedNinePointBody", {&kRealRoute, "real", &kNinePoint, a4}},
+      {"EditedDegreeSign", {&kRealRoute, "real", &kDegreeSign, a4}},
+      {"EditedCommentInCell", {&kRealRoute, "real", &kCommentInCell, a4}},
+      {"EditedLongRemark", {&kRealRoute, "real", &kLongRemark, a4}},
+      {"EditedShorterPages", {&kRealRoute, "real", &kShorterPages, a4}},
+      {"EditedLargerPastSecond", {&kRealRoute, "real", &kLargerPastSecond, wideSides}},
+      {"RealRouteA5", {&kRealRoute, "real", &kNoEdit, a5}},
+      {"NinePointBodyLetter", {&kRealRoute, "real", &kNinePoint, letter}},
+      {"NinePointBodyA5", {&kRealRoute, "real", &kNinePoint, a5}},
+      {"RealRouteLandscape", {&kRealRoute, "real", &kNoEdit, landscape}},
+      {"RealRouteWideMargins", {&kRealRoute, "real", &kNoEdit, wideMargins}},
+      {"RealRouteA3", {&kRealRoute, "real", &kNoEdit, a3}},
+      {"PictureColumnNinePoint", {&kRealRoute, "real", &kPictureColumn, a4}},
+      {"PictureColumnElevenPointA5", {&kRealRoute, "real", &kPictureColumnEleven, a5}},
+      {"LongRemarkA5", {&kRealRoute, "real", &kLongRemark, a5}},
+      {"LineHeightA5", {&kRealRoute, "real", &kLineHeight, a5}},
+      {"TableOf60Percent", {&kRealRoute, "real", &kTable60, a4}},
+      {"NoBreakSpaceInPoint", {&kRealRoute, "real", &kNoBreakSpace, letter}},
+      {"NoBeacons", {&kNoBeaconsRoute, "no beacons", &kNoEdit, a4, true}},
+      {"NoBeaconsNinePointA5", {&kNoBeaconsRoute, "no beacons", &kNinePoint, a5}},
+      {"NoBeaconsNinePointWideMargins", {&kNoBeaconsRoute, "no beacons", &kNinePoint, wideMargins}},
+      {"LongBeaconRoute", {&kLongBeaconRoute, "long beacon", &kNoEdit, a4, true}},
+      {"EditedLongBeaconName", {&kLongBeaconRoute, "long beacon", &kBeaconNamed, a4}},
+      {"SampleRoute", {&kSampleRoute, "sample", &kNoEdit, a4, true}},
+      {"EditedPointClass", {&kSampleRoute, "sample", &kPointClass, a4}},
+  };
+  for (const auto& c : kOpenedLong) {
+    work((std::string("RouteReport") + c.name).c_str(), Work::kOpen, c.report, {20000});
+  }
+  // Every page laid out, and the Excel export: the shipped template first, then the templates
+  // whose pages or rows cost Qt's layout the most.
+  const struct {
+    const char* name;
+    ReportCase report;
+  } kLaidOut[] = {
+      {"RealRoute", {&kRealRoute, "real", &kNoEdit, a4, true}},
+      {"EditedShorterPages", {&kRealRoute, "real", &kShorterPages, a4}},
+      {"EditedLargerPastSecond", {&kRealRoute, "real", &kLargerPastSecond, wideSides}},
+      {"EditedNamesWrap", {&kRealRoute, "real", &kNamesWrap, a4}},
+      {"EditedLongRemark", {&kRealRoute, "real", &kLongRemark, a4}},
+      {"NinePointBodyA5", {&kRealRoute, "real", &kNinePoint, a5}},
+      {"PictureColumnElevenPointA5", {&kRealRoute, "real", &kPictureColumnEleven, a5}},
+      {"LongRemarkA5", {&kRealRoute, "real", &kLongRemark, a5}},
+      {"LineHeightA5", {&kRealRoute, "real", &kLineHeight, a5}},
+  };
+  for (const auto& c : kLaidOut) {
+    work((std::string("RouteReportEveryPage") + c.name).c_str(), Work::kEveryPage, c.report,
+         {20000});
+  }
+  for (const auto& c : kLaidOut) {
+    work((std::string("RouteReportExcelOf") + c.name).c_str(), Work::kExcel, c.report, {20000});
+  }
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
       ->Arg(500)
       ->Arg(20000)
@@ -581,6 +726,15 @@ int main(int argc, char** argv) {
                                plotwise::ReportPreview::ExportKind::kExcel, true, kLongRemark)
       ->Arg(20000)
       ->Unit(benchmark::kMillisecond);
+  for (const auto& [name, edit] :
+       {std::pair{"RouteReportExportSequence", &kNoEdit},
+        std::pair{"RouteReportPictureColumnExportSequence", &kPictureColumnEleven},
+        std::pair{"RouteReportLongRemarkExportSequence", &kLongRemark}}) {
+    benchmark::RegisterBenchmark(name, RouteReportExportSequence, *edit)
+        ->Arg(20000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -18,11 +18,13 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "main/wholefile.h"
 #include "report/htmlscan.h"
+#include "report/rowcells.h"
 
 namespace plotwise {
 namespace {
@@ -175,63 +177,74 @@ constexpr int kExportStepRows = 500;
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f'; }
 
-// A row read from its markup, each cell's blanks as written, and each cell's class.
+// A row read from its markup, each cell's blanks as written, and each cell's class; and the cells
+// read in ways that Qt's reading of rows must have shown for their column and class before they
+// are taken (a run of blanks folded, a comment passed over, a picture).
 struct PlainRow {
   SheetRow cells;
   QStringList classes;
+  std::vector<bool> unusual;
 };
 
 // A row's cells read from its markup, without making a document of it, when the markup is plain:
-// one row of exactly `columns` cells, each with at most a class, holding text, bold text and line
-// breaks, with a single blank between words and none at a line's start or end, and no entity but
-// those values are escaped with. Such a row's cells are those Qt's HTML reader gives, but that a
-// blank may become a no-break space (as it does in a cell whose style keeps its lines whole);
-// anything else is left to the reader (nothing). The tags are read by the program's HTML reader;
-// each must be written in its plain form: <tr>, <td>, <td class="name">, <b>, <br> and the end
-// tags </tr>, </td>, </b>, in any letter case.
+// one row of exactly `columns` cells, each with at most a class, holding text, bold text, line
+// breaks and pictures, with no blank at a line's start or end, every entity decoded as Qt's
+// reader decodes it. Such a row's cells are those Qt's HTML reader gives, but that a blank may
+// become a no-break space (as it does in a cell whose style keeps its lines whole); a run of
+// blanks between words is one blank, a comment is passed over with the blanks after it, and a
+// picture is the object character Qt's reading gives it, as far as Qt's reading of earlier rows
+// showed (PlainRow::unusual); anything else is left to the reader (nothing). The tags are read by
+// the program's HTML reader; each but a picture's must be written in its plain form: <tr>, <td>,
+// <td class="name">, <b>, <br> and the end tags </tr>, </td>, </b>, in any letter case.
 std::optional<PlainRow> ReadPlainRow(const QString& html, int columns) {
   PlainRow plain;
   SheetRow& row = plain.cells;
-  bool opened = false, closed = false, inCell = false;
+  bool opened = false, closed = false, inCell = false, unusual = false;
   QString text;
   // The text between two tags, or after the last: blanks outside the cells, the cell's text
-  // within one. A "<" there is markup the reader passed over (a comment, a declaration).
+  // within one. A "<" there is markup the reader passed over: a comment, else a declaration.
   auto readText = [&](qsizetype from, qsizetype to) {
+    bool blanks = false;  // a run of blanks, or what follows a comment, being passed over
     for (qsizetype i = from; i < to; ++i) {
-      QChar c = html[i];
-      if (c == u'<') return false;
+      const QChar c = html[i];
+      if (c == u'<') {
+        const qsizetype end = html.indexOf(QStringLiteral("-->"), i);
+        if (!inCell || !QStringView(html).sliced(i).startsWith(u"<!--") || end < 0 ||
+            end + 3 > to) {
+          return false;
+        }
+        i = end + 2;
+        unusual = blanks = true;
+        continue;
+      }
       if (!inCell) {
         if (!IsBlank(c)) return false;
         continue;
       }
+      QString decoded(c);
       if (c == u'&') {
         const qsizetype semi = html.indexOf(u';', i);
-        if (semi < 0 || semi >= to || semi - i > 6) return false;
-        const QStringView entity = QStringView(html).mid(i + 1, semi - i - 1);
-        i = semi;
-        if (entity == u"amp") {
-          c = u'&';
-        } else if (entity == u"lt") {
-          c = u'<';
-        } else if (entity == u"gt") {
-          c = u'>';
-        } else if (entity == u"quot") {
-          c = u'"';
-        } else if (entity == u"#39") {
-          c = u'\'';
-        } else if (entity == u"nbsp") {
-          c = QChar(QChar::Nbsp);
-        } else {
+        if (semi < 0 || semi >= to || semi - i > 9) return false;
+        decoded.clear();
+        if (!DecodeText(QStringView(html).sliced(i, semi + 1 - i), u' ', decoded) ||
+            decoded.isEmpty()) {
           return false;
         }
+        i = semi;
       } else if (c == u' ') {
-        // One blank between words: HTML would fold any other.
-        if (text.isEmpty() || text.endsWith(u' ') || text.endsWith(u'\n')) return false;
+        // One blank between words; a blank after another, or after a comment, is folded.
+        if (text.isEmpty() || text.endsWith(u'\n')) return false;
+        if (blanks || text.endsWith(u' ')) {
+          unusual = true;
+          continue;
+        }
+        blanks = true;
       } else if (c.unicode() < 0x20 || (c.isSpace() && c != QChar::Nbsp) ||
                  c.category() == QChar::Other_Format || c.isSurrogate()) {
         return false;
       }
-      text += c;
+      if (c != u' ') blanks = false;
+      text += decoded;
     }
     return true;
   };
@@ -263,7 +276,15 @@ std::optional<PlainRow> ReadPlainRow(const QString& html, int columns) {
       }
       plain.classes << value.toString();
       inCell = true;
+      unusual = false;
       text.clear();
+      continue;
+    }
+    if (name == u"img" && !tag->endTag) {
+      // A picture: the object character Qt's reading gives it.
+      if (!inCell) return std::nullopt;
+      text += QChar(QChar::ObjectReplacementCharacter);
+      unusual = true;
       continue;
     }
     if (length != plainLength) return std::nullopt;
@@ -277,10 +298,12 @@ std::optional<PlainRow> ReadPlainRow(const QString& html, int columns) {
       if (!opened || closed || inCell) return std::nullopt;
       plain.classes << QString();
       inCell = true;
+      unusual = false;
       text.clear();
     } else if (name == u"td") {
       if (!inCell || text.endsWith(u' ')) return std::nullopt;
       row.push_back({static_cast<int>(row.size()), 1, text.trimmed()});
+      plain.unusual.push_back(unusual);
       inCell = false;
     } else if (name == u"b") {
       if (!inCell) return std::nullopt;
@@ -296,7 +319,8 @@ std::optional<PlainRow> ReadPlainRow(const QString& html, int columns) {
   return plain;
 }
 
-// What a blank in a cell of a column and class becomes, learnt from rows Qt has read.
+// What a blank in a cell of a column and class becomes, and whether its cells read in the unusual
+// ways of a plain row read as Qt reads them, learnt from rows Qt has read.
 class Blanks {
  public:
   // Learns from a plain row and the same row as Qt read it; false when they differ otherwise.
@@ -305,6 +329,7 @@ class Blanks {
     for (size_t i = 0; i < read.size(); ++i) {
       const SheetCell& mine = row.cells[i];
       if (mine.column != read[i].column || mine.span != read[i].span) return false;
+      if (row.unusual[i]) unusual_.insert(Key(row, i));
       if (!mine.text.contains(u' ')) {
         if (mine.text != read[i].text) return false;
         continue;
@@ -321,6 +346,7 @@ class Blanks {
   // The row's cells as Qt would read them; nothing when a cell has blanks where none was learnt.
   std::optional<SheetRow> Apply(PlainRow row) const {
     for (size_t i = 0; i < row.cells.size(); ++i) {
+      if (row.unusual[i] && unusual_.count(Key(row, i)) == 0) return std::nullopt;
       QString& text = row.cells[i].text;
       if (!text.contains(u' ')) continue;
       const auto at = nbsp_.find(Key(row, i));
@@ -335,6 +361,7 @@ class Blanks {
     return {row.cells[cell].column, row.classes.value(static_cast<qsizetype>(cell))};
   }
   std::map<std::pair<int, QString>, bool> nbsp_;
+  std::set<std::pair<int, QString>> unusual_;
 };
 
 }  // namespace
@@ -796,9 +823,7 @@ namespace {
 class JpegPageFiles {
  public:
   JpegPageFiles(const QString& path, const ReplaceQuestion& mayReplace)
-      : path_(path),
-        mayReplace_(mayReplace),
-        folder_(StagingFolderBeside(path)) {}
+      : path_(path), mayReplace_(mayReplace), folder_(StagingFolderBeside(path)) {}
   ~JpegPageFiles() { Undo(); }
   JpegPageFiles(const JpegPageFiles&) = delete;
   JpegPageFiles& operator=(const JpegPageFiles&) = delete;
@@ -969,9 +994,8 @@ PagesWritten WriteJpegPages(PagedReport& report, const QPageLayout& layout, cons
   // layout costs about a third of its image, and the progress counts it so.
   constexpr int kImageSteps = 3;
   const auto told = [&](int done, int total) { return !progress || progress(done, total); };
-  if (!report.CheckPages([&](int done, int total) {
-        return told(done, (1 + kImageSteps) * total + 1);
-      })) {
+  if (!report.CheckPages(
+          [&](int done, int total) { return told(done, (1 + kImageSteps) * total + 1); })) {
     return PagesWritten::kCancelled;
   }
   const int pages = report.PageCount();

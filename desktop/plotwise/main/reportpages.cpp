@@ -94,7 +94,7 @@ void ReportPages::scrollContentsBy(int, int) {
   emit currentPageChanged();
 }
 
-const QImage& ReportPages::Sheet(int page) {
+QImage ReportPages::Sheet(int page) {
   for (auto it = sheets_.begin(); it != sheets_.end(); ++it) {
     if (it->first == page) {
       sheets_.splice(sheets_.begin(), sheets_, it);
@@ -117,12 +117,13 @@ const QImage& ReportPages::Sheet(int page) {
     const int version = report_.PagesVersion();
     report_.DrawPage(&painter, page);
     if (report_.PagesVersion() != version) {
-      // Qt laid this page out otherwise than planned: the pages after it are others now, and
+      // Qt laid this page out otherwise than estimated: the pages after it are others now, and
       // so may be their count.
       sheets_.remove_if([page](const auto& sheet) { return sheet.first > page; });
       pagesChanged_ = true;
     }
   }
+  if (page > report_.PageCount()) return image;  // no longer a page: nothing drawn, none kept
   sheets_.emplace_front(page, std::move(image));
   if (sheets_.size() > kKeptSheets) sheets_.pop_back();
   return sheets_.front().second;
@@ -137,7 +138,8 @@ void ReportPages::paintEvent(QPaintEvent* event) {
   const QRect exposed = event->rect();
   const int first = std::max(1, (top + exposed.top() - kGap) / Stride() + 1);
   const int last = std::min(pageCount(), (top + exposed.bottom()) / Stride() + 1);
-  for (int page = first; page <= last; ++page) {
+  // The count is read again after each page: laying a page out may change it.
+  for (int page = first; page <= last && page <= pageCount(); ++page) {
     const QPoint at(left, kGap + (page - 1) * Stride() - top);
     painter.drawImage(at, Sheet(page));
   }

@@ -41,14 +41,14 @@ class ReportPages : public QAbstractScrollArea {
   QSize SheetSize() const;  // one sheet on the screen, in pixels
   int Stride() const;       // a sheet and the gap below it
   void UpdateScrollBars();
-  const QImage& Sheet(int page);
+  QImage Sheet(int page);
 
   PagedReport& report_;
   QPageLayout layout_;
   double zoom_ = 1.0;
   bool active_ = false;
   std::list<std::pair<int, QImage>> sheets_;  // drawn pages, most recent first
-  bool pagesChanged_ = false;  // a page drawn was laid out otherwise than planned
+  bool pagesChanged_ = false;                 // a page drawn was laid out otherwise than estimated
 };
 
 }  // namespace plotwise

@@ -106,9 +106,11 @@ ReportPreview::ReportPreview(std::unique_ptr<PagedReport> report, const AppState
 
   preview_ = new ReportPages(*report_, printer_->pageLayout(), this);
   preview_->setObjectName("Pr");
+  // The pages laid out as they are drawn may change the count, and show words broken.
   connect(preview_, &ReportPages::currentPageChanged, this, [this] {
     UpdateActions();
     ShowPage();
+    ShowColumnsWarning();
   });
 
   BuildActions();
@@ -322,10 +324,11 @@ void ReportPreview::ShowColumnsWarning() {
     case PagedReport::Columns::kWhole:
       break;
     case PagedReport::Columns::kWordsBroken:
-      text = state_.Phrase("PageTooNarrowWordsBroken",
-                           "The page is too narrow for the columns of the report's table: words "
-                           "are broken between their letters to keep every column on the page. "
-                           "A wider page or narrower margins in the page settings keep them whole.");
+      text =
+          state_.Phrase("PageTooNarrowWordsBroken",
+                        "The page is too narrow for the columns of the report's table: words "
+                        "are broken between their letters to keep every column on the page. "
+                        "A wider page or narrower margins in the page settings keep them whole.");
       break;
     case PagedReport::Columns::kCut:
       text = state_.Phrase("PageTooNarrowColumnsCut",
@@ -415,8 +418,9 @@ void ReportPreview::PrintReport() {
   QPrintDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!Repaginate(before)) return;
-  ShowColumnsWarning();
   PrintTo(printer_.get());
+  // The pages printed are laid out: their count and what they break show.
+  ShowColumnsWarning();
   preview_->updatePreview(printer_->pageLayout());
 }
 
@@ -526,7 +530,9 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
       pdf.setOutputFormat(QPrinter::PdfFormat);
       pdf.setPageLayout(printer_->pageLayout());
       pdf.setOutputFileName(scratch.filePath("report.pdf"));
-      if (!PrintTo(&pdf)) return false;  // cancelled: nothing written
+      const bool printed = PrintTo(&pdf);
+      ShowColumnsWarning();
+      if (!printed) return false;  // cancelled: nothing written
       QFile made(pdf.outputFileName());
       if (!made.open(QIODevice::ReadOnly)) {
         return fail(QStringLiteral("%1: %2").arg(made.fileName(), made.errorString()));
@@ -587,6 +593,7 @@ bool ReportPreview::ExportTo(ExportKind kind, const QString& path) {
           },
           &error);
       if (progress) progress->reset();
+      ShowColumnsWarning();
       if (written == PagesWritten::kFailed) return fail(error);
       return written == PagesWritten::kAll;
     }

@@ -58,8 +58,8 @@ class ReportPreview : public QDialog {
   QToolBar* Tools() const { return tools_; }
   QStatusBar* Status() const { return status_; }
   QProgressBar* Busy() const { return busy_; }
-  // The message above the pages when the page is too narrow for the rows' table's columns
-  // (hidden otherwise).
+  // The message above the pages when the page is too narrow for the rows' table's columns, or a
+  // page shown, printed or exported breaks a row's word (hidden otherwise).
   QLabel* PageWarning() const { return pageWarning_; }
   // The first section of the status bar: "Page N of M".
   QString PageText() const;
@@ -102,7 +102,8 @@ class ReportPreview : public QDialog {
   // once it has them.
   void UpdateActions();
   void ShowPage();
-  // Shows, above the pages, whether the page is too narrow for the columns of the report's table.
+  // Shows, above the pages, whether the page is too narrow for the columns of the report's table:
+  // as the widths give them, and as the pages laid out so far break words.
   void ShowColumnsWarning();
   void ApplyZoom(double zoom);
   // Prints the report onto the device, with a progress bar and cancel on a long report.

@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -121,6 +122,27 @@ QString WithCellsWrapping(const QString& html, qsizetype tableStart,
   return WithNormalWhiteSpace(html, CellTags(html, tableStart, cells));
 }
 
+// The continuation without the rows' table's header rows: cut where the table's first row (or
+// row group) opens.
+QString WithoutHeaderRows(const QString& continuation) {
+  const qsizetype tableStart = HeadPlaces(continuation).second;
+  if (tableStart < 0) return continuation;
+  HtmlScan scan(continuation, HtmlScan::Mode::kDocument, tableStart);
+  int depth = 0;  // the tables open; the rows' own is 1
+  while (const std::optional<HtmlTag> tag = scan.Next()) {
+    if (tag->name == u"table") {
+      depth += tag->endTag ? -1 : 1;
+      continue;
+    }
+    if (depth == 1 && !tag->endTag &&
+        (tag->name == u"tr" || tag->name == u"thead" || tag->name == u"tbody" ||
+         tag->name == u"tfoot" || tag->name == u"td" || tag->name == u"th")) {
+      return continuation.left(tag->start);
+    }
+  }
+  return continuation;
+}
+
 // Draws the document's page as QTextDocument::print does.
 void DrawDocumentPage(QPainter* painter, QTextDocument& document, int page) {
   const QSizeF size = document.pageSize();
@@ -149,11 +171,19 @@ void WithWidths(QTextDocument& document, int tableIndex, const std::vector<doubl
   table->setFormat(format);
 }
 
+// The markup laid out on the pages, the table `tableIndex` given the widths; on a new page, when
+// `newPage`.
 std::unique_ptr<QTextDocument> LaidOut(const QString& html, const QPageLayout& layout,
-                                       int tableIndex = -1,
-                                       const std::vector<double>& widths = {}) {
+                                       int tableIndex, const std::vector<double>& widths,
+                                       bool newPage = false, bool noHeader = false) {
   auto document = MakeReportDocument(html, layout);
   WithWidths(*document, tableIndex, widths);
+  if (QTextTable* table = newPage || noHeader ? TableOf(*document, tableIndex) : nullptr) {
+    QTextTableFormat format = table->format();
+    if (newPage) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (noHeader) format.setHeaderRowCount(0);
+    table->setFormat(format);
+  }
   document->pageCount();  // lays it out
   return document;
 }
@@ -179,12 +209,15 @@ void LayOut(QTextDocument& document, double width) {
   document.documentLayout()->documentSize();
 }
 
-// The tops of a laid-out table's rows: where its cells' texts start, less their top padding (the
-// row's tallest cell, or any aligned to its top, lies right at the row's top). The padding of a
-// cell is its own or the table's, read once for each format of cells.
-class RowTops {
+// Where a laid-out table's rows lie: a row's top, where its cells' texts start less their top
+// padding (the row's tallest cell, or any aligned to its top, lies right at the row's top); and
+// the bottom of some rows, where their cells' texts end with their bottom padding (the tallest
+// cell, or any aligned to the bottom, ends right at the rows' bottom). A row Qt splits at a page's
+// foot ends on the next page. The paddings of a cell are its own or the table's, read once for
+// each format of cells.
+class RowPlaces {
  public:
-  RowTops(QTextDocument& document, QTextTable* table)
+  RowPlaces(QTextDocument& document, QTextTable* table)
       : layout_(document.documentLayout()),
         table_(table),
         padding_(table->format().cellPadding()) {}
@@ -194,28 +227,46 @@ class RowTops {
     for (int column = 0; column < table_->columns(); ++column) {
       const QTextTableCell cell = table_->cellAt(row, column);
       if (cell.row() != row || cell.column() != column) continue;
-      top = std::min(
-          top, layout_->blockBoundingRect(cell.begin().currentBlock()).top() - TopPadding(cell));
+      top = std::min(top, layout_->blockBoundingRect(cell.begin().currentBlock()).top() -
+                              Paddings(cell).first);
     }
     return top;
   }
 
+  // The bottom of the table's rows [row, end).
+  double Bottom(int row, int end) {
+    double bottom = std::numeric_limits<double>::lowest();
+    for (; row < end; ++row) {
+      for (int column = 0; column < table_->columns(); ++column) {
+        const QTextTableCell cell = table_->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column) continue;
+        bottom = std::max(bottom,
+                          layout_->blockBoundingRect(cell.lastCursorPosition().block()).bottom() +
+                              Paddings(cell).second);
+      }
+    }
+    return bottom;
+  }
+
  private:
-  double TopPadding(const QTextTableCell& cell) {
+  // A cell's top and bottom paddings.
+  std::pair<double, double> Paddings(const QTextTableCell& cell) {
     const int index = cell.tableCellFormatIndex();
     const auto known = paddings_.find(index);
     if (known != paddings_.end()) return known->second;
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    const double padding =
-        format.hasProperty(QTextFormat::TableCellTopPadding) ? format.topPadding() : padding_;
-    paddings_.emplace(index, padding);
-    return padding;
+    const std::pair<double, double> paddings{
+        format.hasProperty(QTextFormat::TableCellTopPadding) ? format.topPadding() : padding_,
+        format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
+                                                                : padding_};
+    paddings_.emplace(index, paddings);
+    return paddings;
   }
 
   QAbstractTextDocumentLayout* layout_;
   QTextTable* table_;
   double padding_;
-  std::map<int, double> paddings_;
+  std::map<int, std::pair<double, double>> paddings_;
 };
 
 // Runs job(0) ... job(count - 1) in turn, with one cell layout for them all (what it keeps of
@@ -237,8 +288,8 @@ bool RunJobs(int count, const std::function<void(int, CellLayout&)>& job,
 constexpr int kBatchRows = 50;
 // Page documents kept for drawing again (the pages on the screen and a few around them).
 constexpr size_t kCachedDocuments = 6;
-// The rows planned between two reports of progress.
-constexpr int kPlannedRowsPerStep = 2000;
+// What a page's room may be exceeded by and still hold (rounding of Qt's fixed point).
+constexpr double kTiny = 0.01;
 // The rows the widths are chosen for: every row of a report up to this many, else about this many
 // spread over it (each standing for its share of the rows) and those with the widest lines.
 constexpr int kSampleRows = 500;
@@ -291,10 +342,9 @@ struct PagedReport::Pagination {
 
   const int rows;
   const Progress& progress;
-  // The steps of the work (each batch of rows measured, the pages planned) and those done.
+  // The steps of the work (each batch of rows measured, the heads measured) and those done.
   int total = 0;
   int done = 0;
-  int planning() const { return rows / kPlannedRowsPerStep + 1; }
   // Tells the progress of one step more, short of the end; false to cancel.
   bool Step() {
     ++done;
@@ -327,11 +377,6 @@ struct PagedReport::Pagination {
   // Qt's widths of columns that it made wider than given.
   std::vector<double> wider;
   CellPlaces headerWrapped;  // the header's cells given white-space: normal
-  // Where the rows start on the first page and on later pages, and what the table has below the
-  // top of the row after its last (its bottom border and what is around it).
-  double firstTop = 0, laterTop = 0, below = 0;
-  // What the first row under the header takes beyond its height after another row.
-  double firstExtra = 0;
 };
 
 namespace {
@@ -360,14 +405,27 @@ ColumnNeeds NoNeeds(int columns) {
   return {none, none, none, none, none};
 }
 
-// Whether two readings of a form make the same cells: the same blocks, formats and paddings.
+// Whether two readings of a form make the same cells: the same blocks, formats and paddings. A
+// format's object (a picture's, numbered by the document in order) is no part of how it looks.
 bool ReadAlike(const RowRecipe& a, const RowRecipe& b) {
-  const auto sameBlocks = [](const std::vector<BlockRecipe>& x, const std::vector<BlockRecipe>& y) {
+  const auto sameFormats = [](const std::vector<QTextCharFormat>& x,
+                              const std::vector<QTextCharFormat>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      QTextCharFormat one = x[k], other = y[k];
+      one.clearProperty(QTextFormat::ObjectIndex);
+      other.clearProperty(QTextFormat::ObjectIndex);
+      if (one != other) return false;
+    }
+    return true;
+  };
+  const auto sameBlocks = [&](const std::vector<BlockRecipe>& x,
+                              const std::vector<BlockRecipe>& y) {
     if (x.size() != y.size()) return false;
     for (size_t k = 0; k < x.size(); ++k) {
       const BlockRecipe& one = x[k];
       const BlockRecipe& other = y[k];
-      if (one.formats != other.formats || one.charFormat != other.charFormat ||
+      if (!sameFormats(one.formats, other.formats) || one.charFormat != other.charFormat ||
           one.blockFormat != other.blockFormat || one.nowrap != other.nowrap ||
           one.ownDocument != other.ownDocument || one.around != other.around ||
           one.padding != other.padding || one.pieces.size() != other.pieces.size()) {
@@ -588,8 +646,8 @@ bool PagedReport::Paginate(const QPageLayout& layout, const Progress& progress) 
 bool PagedReport::PaginateFor(const QPageLayout& layout, const Progress& progress) {
   layout_ = layout;
   documents_.clear();
-  plan_.clear();
   cache_.clear();
+  scale_ = 1;
   widths_.clear();
   wrapped_.clear();
   columns_ = Columns::kWhole;
@@ -610,7 +668,6 @@ bool PagedReport::PaginateFor(const QPageLayout& layout, const Progress& progres
     return !progress || progress(1, 1);
   };
   if (rows <= pagedFrom_ || tableStart < 0) return whole();
-  headAlone_ = parts_.head.left(tableStart);
   drawnHead_ = parts_.head;
   drawnContinuation_ = continuation_;
   whole_.reset();
@@ -625,7 +682,7 @@ bool PagedReport::PaginateFor(const QPageLayout& layout, const Progress& progres
     if (headTable_ < 0 || !ReadHeader(p)) return whole();
   }
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
-  p.total = 1 + 3 * batches + p.planning();
+  p.total = 1 + 3 * batches + 1;
   if (!p.Step() || !ScanRows(p)) return false;
   if (p.whole) return whole();
   if (!MeasureRows(p)) return false;
@@ -646,7 +703,6 @@ bool PagedReport::PaginateFor(const QPageLayout& layout, const Progress& progres
   }
   if (!MeasureHeads(p)) return false;
   if (p.whole) return whole();
-  if (!PlanPages(p)) return false;
   return !progress || progress(p.total, p.total);
 }
 
@@ -985,8 +1041,7 @@ bool PagedReport::LayOutRows(Pagination& p) {
   // Each row's cells at the widths: a cell no narrower than its lines keeps them; another is laid
   // out at its width. Rows of one form whose cells have lines of the same count and heights have
   // one height: Qt lays out one row of each such kind, and each row read whole, fifty to a
-  // document at the widths, which gives the rows' heights. A row of a form whose lines Qt lays
-  // out otherwise than measured takes its form's rows to be laid out by Qt each.
+  // document at the widths, which gives the rows' heights.
   const int rows = p.rows;
   const int batches = (rows + kBatchRows - 1) / kBatchRows;
   std::vector<uint64_t> kind(static_cast<size_t>(rows), 0);
@@ -1024,59 +1079,43 @@ bool PagedReport::LayOutRows(Pagination& p) {
   }
   p.pitch.assign(static_cast<size_t>(rows), 0.0);
   p.wider.assign(static_cast<size_t>(p.columns), 0.0);
-  std::set<int> exact;  // the forms whose rows Qt lays out each
-  for (int pass = 0; pass < 2; ++pass) {
-    // The rows Qt lays out: the first of each kind, or (the second time) every row of a form
-    // found wanting.
-    std::map<uint64_t, int> first;
-    std::vector<int> laid;
-    for (int row = 0; row < rows; ++row) {
-      const int form = p.formOf[static_cast<size_t>(row)];
-      if (pass == 1 && exact.count(form) == 0) continue;
-      if (pass == 1 || first.emplace(kind[static_cast<size_t>(row)], row).second) {
-        laid.push_back(row);
-      }
-    }
-    if (laid.empty()) break;
-    const int docs = (static_cast<int>(laid.size()) + kBatchRows - 1) / kBatchRows;
-    p.total += docs;
-    std::set<int> wanting;
-    if (!RunJobs(
-            docs,
-            [&](int k, CellLayout& cells) {
-              const std::vector<int> batch(
-                  laid.begin() + k * kBatchRows,
-                  laid.begin() + std::min<qsizetype>(laid.size(), (k + 1) * kBatchRows));
-              std::vector<double> wider;
-              if (!LayOutBatch(p, batch, cells, wider, wanting)) {
-                p.whole = true;
-                return;
-              }
-              for (size_t c = 0; c < wider.size() && c < p.wider.size(); ++c) {
-                p.wider[c] = std::max(p.wider[c], wider[c]);
-              }
-            },
-            [&p] { return p.Step(); })) {
-      return false;
-    }
-    if (p.whole) return true;
-    if (pass == 1) break;
-    exact = std::move(wanting);
-    // Every row takes the height of the row of its kind Qt laid out.
-    std::map<uint64_t, double> pitchOf;
-    for (const auto& [rowKind, row] : first) pitchOf[rowKind] = p.pitch[static_cast<size_t>(row)];
-    for (int row = 0; row < rows; ++row) {
-      p.pitch[static_cast<size_t>(row)] = pitchOf[kind[static_cast<size_t>(row)]];
-    }
-    if (exact.empty()) break;
-    rowsLaidOutAgain_ += static_cast<int>(
-        std::count_if(p.formOf.begin(), p.formOf.end(), [&](int f) { return exact.count(f); }));
+  // The first row of each kind, laid out by Qt.
+  std::map<uint64_t, int> first;
+  std::vector<int> laid;
+  for (int row = 0; row < rows; ++row) {
+    if (first.emplace(kind[static_cast<size_t>(row)], row).second) laid.push_back(row);
+  }
+  const int docs = (static_cast<int>(laid.size()) + kBatchRows - 1) / kBatchRows;
+  p.total += docs;
+  if (!RunJobs(
+          docs,
+          [&](int k, CellLayout&) {
+            const std::vector<int> batch(
+                laid.begin() + k * kBatchRows,
+                laid.begin() + std::min<qsizetype>(laid.size(), (k + 1) * kBatchRows));
+            std::vector<double> wider;
+            if (!LayOutBatch(p, batch, wider)) {
+              p.whole = true;
+              return;
+            }
+            for (size_t c = 0; c < wider.size() && c < p.wider.size(); ++c) {
+              p.wider[c] = std::max(p.wider[c], wider[c]);
+            }
+          },
+          [&p] { return p.Step(); })) {
+    return false;
+  }
+  // Every row takes the height of the row of its kind Qt laid out (the first of its kind, which
+  // has its own).
+  for (int row = 0; row < rows; ++row) {
+    p.pitch[static_cast<size_t>(row)] =
+        p.pitch[static_cast<size_t>(first.at(kind[static_cast<size_t>(row)]))];
   }
   return true;
 }
 
-bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellLayout& cells,
-                              std::vector<double>& wider, std::set<int>& wanting) const {
+bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows,
+                              std::vector<double>& wider) const {
   // The continuation, the first row once more before the rows (so that each row is measured
   // where most rows stand, after another row: a style may set the first row under the header
   // apart, as "thead + tr td" does), the rows, and the last row once more (the row after it
@@ -1095,44 +1134,14 @@ bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellL
   if (table == nullptr || table->rows() != expected) return false;
   WithWidths(*document, 0, widths_);
   LayOut(*document, PageSize().width());
-  RowTops tops(*document, table);
-  BlockText text;
+  RowPlaces places(*document, table);
   int at = p.headerRows + leadIn;
-  double top = tops.Top(at);
+  double top = places.Top(at);
   for (const int row : rows) {
-    const int made = p.tableRows[static_cast<size_t>(row)];
-    const double next = tops.Top(at + made);
+    at += p.tableRows[static_cast<size_t>(row)];
+    const double next = places.Top(at);
     p.pitch[static_cast<size_t>(row)] = next - top;
     top = next;
-    // Its blocks' lines as Qt laid them out against those measured.
-    const int form = p.formOf[static_cast<size_t>(row)];
-    if (form >= 0) {
-      const RowRecipe& recipe = p.forms[static_cast<size_t>(form)];
-      const std::vector<CellFact>& facts = p.facts[static_cast<size_t>(row)];
-      bool same = facts.size() == recipe.cells.size();
-      for (size_t i = 0; same && i < facts.size(); ++i) {
-        const CellFact& fact = facts[i];
-        const CellRecipe& cell = recipe.cells[i];
-        const QTextTableCell laid = table->cellAt(at + cell.tableRow, cell.column);
-        const double width = SpanWidth(widths_, fact.column, fact.span);
-        const bool wrapped = WrappedAt(fact, width);
-        const auto& blocks = wrapped ? cell.wrapped : cell.written;
-        size_t b = 0;
-        for (QTextFrame::iterator it = laid.begin(); !it.atEnd() && same; ++it) {
-          const QTextBlock block = it.currentBlock();
-          if (!block.isValid() || block.layout() == nullptr) continue;
-          same =
-              b < blocks.size() &&
-              BuildBlock(blocks[b], parts_.rows.at(row), p.texts[static_cast<size_t>(row)], text) &&
-              text.text == block.text() &&
-              cells.Lines(blocks[b], text, width).lines == block.layout()->lineCount();
-          ++b;
-        }
-        same = same && b == blocks.size();
-      }
-      if (!same) wanting.insert(form);
-    }
-    at += made;
   }
   // Columns Qt made wider than given (a letter wider than measured): each header cell's first
   // line as wide as its column less what is beside it; without a header, from where the first
@@ -1168,125 +1177,316 @@ bool PagedReport::LayOutBatch(Pagination& p, const std::vector<int>& rows, CellL
 }
 
 bool PagedReport::MeasureHeads(Pagination& p) {
-  // The pages' heads at the widths: the continuation with the first row three times (where the
-  // rows start on a later page; what the first row under the header takes beyond its height
-  // after another row; and what the table has below the row after its last), and the head with
-  // the first row on page 1 as the pages lay it out (where the rows start there, below the head
-  // lying on it). The table's width as the page lays it out: past the page, it is cut.
+  // The pages' heads at the widths, as Qt lays them out: the continuation with the first row
+  // three times (where the rows start on a later page; what the first row under the header takes
+  // beyond its height after another row; what the table has below the row after its last), and
+  // with the first row and the tail (the tail's height below the table); the head with the first
+  // row (where the rows start on page 1). Header rows that take more than half a page are not
+  // repeated on later pages: they would leave the rows little room on every page (Qt's own layout
+  // of a table repeats no header as tall as a page). The table's width as the page lays it out:
+  // past the page, it is cut.
   const QString first = DrawnRow(0);
   const int made = p.tableRows[0];
-  {
+  const double height = PageSize().height();
+  laterHeaderRows_ = p.headerRows;
+  headerTallerThanPage_ = false;
+  for (;;) {
     const auto document = Measuring(drawnContinuation_ + first + first + first, false);
     WithWidths(*document, 0, widths_);
     LayOut(*document, PageSize().width());
     QTextTable* table = TableOf(*document, 0);
-    if (table == nullptr || table->rows() != p.headerRows + 3 * made) {
+    if (table == nullptr || table->rows() != laterHeaderRows_ + 3 * made) {
       p.whole = true;
       return true;
     }
-    RowTops tops(*document, table);
-    p.laterTop = tops.Top(p.headerRows);
-    const double second = tops.Top(p.headerRows + made);
-    const double third = tops.Top(p.headerRows + 2 * made);
+    RowPlaces places(*document, table);
+    laterTop_ = places.Top(laterHeaderRows_);
+    const double second = places.Top(laterHeaderRows_ + made);
+    const double third = places.Top(laterHeaderRows_ + 2 * made);
     const double after = third - second;  // the row's height after another row
-    p.firstExtra = (second - p.laterTop) - after;
+    firstExtra_ = (second - laterTop_) - after;
     const QRectF frame = document->documentLayout()->frameBoundingRect(table);
-    p.below = frame.bottom() - (third + after);
+    // Below the last row's bottom; and below the top of a row after it, less the room between
+    // two rows (whatever the last row's height, where a style sets rows apart by their place).
+    belowLast_ = frame.bottom() - places.Bottom(laterHeaderRows_ + 2 * made, table->rows());
+    below_ =
+        belowLast_ - (third - places.Bottom(laterHeaderRows_ + made, laterHeaderRows_ + 2 * made));
     if (frame.width() > PageSize().width() + 0.01) columns_ = Columns::kCut;
+    if (laterHeaderRows_ == 0 || laterTop_ <= height / 2) break;
+    headerTallerThanPage_ = laterTop_ >= height;
+    drawnContinuation_ = WithoutHeaderRows(drawnContinuation_);
+    laterHeaderRows_ = 0;
   }
   {
-    const auto document = LaidOut(drawnHead_ + first, layout_, headTable_, widths_);
+    const auto document = Measuring(drawnContinuation_ + first + parts_.tail, false);
+    WithWidths(*document, 0, widths_);
+    LayOut(*document, PageSize().width());
+    QTextTable* table = TableOf(*document, 0);
+    const double tableEnd =
+        table != nullptr ? document->documentLayout()->frameBoundingRect(table).bottom() : 0;
+    tail_ = std::max(0.0, document->documentLayout()->documentSize().height() - tableEnd);
+  }
+  {
+    const auto document =
+        LaidOut(drawnHead_ + first, layout_, headTable_, widths_, false, headerTallerThanPage_);
     QTextTable* table = TableOf(*document, headTable_);
     if (table == nullptr || table->rows() != p.headerRows + made) {
       p.whole = true;
       return true;
     }
-    p.firstTop = RowTops(*document, table).Top(p.headerRows);
+    firstTop_ = RowPlaces(*document, table).Top(p.headerRows);
   }
-  return p.Step();
-}
-
-bool PagedReport::PlanPages(Pagination& p) {
-  // What the plan goes by is kept: a page Qt lays out otherwise is planned again from it.
   pitch_ = std::move(p.pitch);
   tableRows_ = std::move(p.tableRows);
   headerRows_ = p.headerRows;
-  firstExtra_ = p.firstExtra;
-  firstTop_ = p.firstTop;
-  laterTop_ = p.laterTop;
-  below_ = p.below;
-  int reported = 0;
-  if (!PlanFrom(0, true, [&](int row) {
-        for (; reported + kPlannedRowsPerStep <= row; reported += kPlannedRowsPerStep) {
-          if (!p.Step()) return false;
-        }
-        return true;
-      })) {
-    return false;
-  }
+  EstimateFrom(0);
   return p.Step();
 }
 
-bool PagedReport::PlanFrom(int row, bool head, const std::function<bool(int)>& told) {
+std::pair<int, double> PagedReport::EstimatedEnd(int first, bool head) const {
+  // The rows fit while the table, with what it has below its last row, ends within the page; the
+  // first row under the header takes firstExtra_ more or less than after another row.
   const int rows = static_cast<int>(pitch_.size());
   const double height = PageSize().height();
-  // Rows [from, end) fit on a page whose rows start at top when the table, with what it has below
-  // its last row, ends within the page; the first row under the header takes firstExtra_ more
-  // or less than after another row.
-  const auto fill = [&](int from, double top) {
-    double bottom = top + firstExtra_;
-    int end = from;
-    while (end < rows && bottom + pitch_[static_cast<size_t>(end)] + below_ <= height + 0.01) {
-      bottom += pitch_[static_cast<size_t>(end)];
-      ++end;
-    }
-    return end;
-  };
-  while (row < rows) {
-    int end = fill(row, head ? firstTop_ : laterTop_);
-    if (end == row && head) {
-      // No row fits below the head: the head alone on its page(s), the table from the next on,
-      // so that its header rows never stand alone at a page's foot.
-      const PageDocument page{0, 0, false, true, true, true};
-      AddPage(page, LaidOutPage(page)->pageCount());
-      head = false;
-      continue;
-    }
-    if (end == row) {
-      // A row taller than a page: on pages of its own, as the layout breaks it.
-      end = row + 1;
-      const PageDocument page{row, end, end == rows, head, false, true};
-      AddPage(page, LaidOutPage(page)->pageCount());
-    } else if (end == rows) {
-      // The last rows, with the tail after them on as many pages as it takes.
-      const PageDocument page{row, end, true, head, false, true};
-      AddPage(page, LaidOutPage(page)->pageCount());
-    } else {
-      AddPage({row, end, false, head, false}, 1);
-    }
-    head = false;
-    row = end;
-    if (told && !told(row)) return false;
+  double bottom = (head ? std::fmod(firstTop_, height) : laterTop_) + firstExtra_;
+  int end = first;
+  while (end < rows &&
+         bottom + scale_ * pitch_[static_cast<size_t>(end)] + below_ <= height + kTiny) {
+    bottom += scale_ * pitch_[static_cast<size_t>(end)];
+    ++end;
   }
+  if (end == first && end < rows) {
+    bottom += scale_ * pitch_[static_cast<size_t>(end)];  // a row taller than the room
+    ++end;
+  }
+  return {end, bottom};
+}
+
+void PagedReport::EstimateFrom(size_t kept) {
+  documents_.resize(kept);
+  const int rows = static_cast<int>(pitch_.size());
+  const double height = PageSize().height();
+  int row = kept == 0 ? 0 : documents_.back().endRow;
+  bool head = kept == 0;
+  while (row < rows) {
+    const auto [end, bottom] = EstimatedEnd(row, head);
+    PageDocument page;
+    page.firstRow = row;
+    page.endRow = end;
+    page.head = head;
+    page.last = end == rows;
+    // The page where the rows start (after a head taller than a page), and further pages for a
+    // row taller than a page and for the tail.
+    const double start = head ? std::floor(firstTop_ / height) : 0;
+    const double past = bottom + below_ + (page.last ? tail_ : 0);
+    page.pages = static_cast<int>(start + std::max(1.0, std::ceil((past - kTiny) / height)));
+    documents_.push_back(page);
+    row = end;
+    head = false;
+  }
+}
+
+// Of a page document laid out: the rows Qt lays wholly on the page where the first of them
+// starts (a page that is all head before it comes first), that page (1-based), and where those
+// rows start and end on the document.
+struct PagedReport::RowsOnPage {
+  int rows = 0;
+  int page = 1;
+  double top = 0, bottom = 0;
+};
+
+PagedReport::RowsOnPage PagedReport::RowsOn(QTextDocument& document,
+                                            const PageDocument& page) const {
+  const int count = page.endRow - page.firstRow;
+  QTextTable* table = TableOf(document, page.head ? headTable_ : 0);
+  const int header = page.head ? headerRows_ : laterHeaderRows_;
+  // Where each of the rows starts among the table's rows.
+  std::vector<int> at(static_cast<size_t>(count) + 1, header);
+  for (int i = 0; i < count; ++i) {
+    at[static_cast<size_t>(i) + 1] =
+        at[static_cast<size_t>(i)] + tableRows_[static_cast<size_t>(page.firstRow + i)];
+  }
+  RowsOnPage on;
+  if (table == nullptr || table->rows() < at.back()) {
+    // Not the table counted (never so once paginated): the document as Qt lays it out.
+    on.rows = count;
+    on.page = document.pageCount();
+    return on;
+  }
+  const double height = document.pageSize().height();
+  RowPlaces places(document, table);
+  on.top = places.Top(at.front());
+  on.page = static_cast<int>(std::floor(on.top / height)) + 1;
+  const double foot = on.page * height + kTiny;
+  const double tableEnd = document.documentLayout()->frameBoundingRect(table).bottom();
+  // Where the page's table would end after the first `rows` of them: the last one's bottom and
+  // what the table has below its last row, or the table's end after the document's last row. It
+  // grows with the rows; a row Qt splits at the page's foot ends on the next page.
+  const auto end = [&](int rows) {
+    return rows < count
+               ? places.Bottom(at[static_cast<size_t>(rows) - 1], at[static_cast<size_t>(rows)]) +
+                     belowLast_
+               : tableEnd;
+  };
+  int low = 0, high = count;  // end(low) is within the page (none is), end(high + 1) past it
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    if (end(middle) <= foot) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  on.rows = low;
+  on.bottom = low == 0 ? on.top : end(low) - belowLast_;
+  return on;
+}
+
+bool PagedReport::WordBroken(QTextDocument& document, const PageDocument& page, int rows) const {
+  // A line of a row's cell that ends where Qt's line breaking finds no break: a word broken
+  // between its letters. The header's captions may break.
+  QTextTable* table = TableOf(document, page.head ? headTable_ : 0);
+  if (table == nullptr) return false;
+  const int header = page.head ? headerRows_ : laterHeaderRows_;
+  int end = header;
+  for (int i = 0; i < rows; ++i) end += tableRows_[static_cast<size_t>(page.firstRow + i)];
+  for (int row = header; row < std::min(end, table->rows()); ++row) {
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;
+      for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        const QTextLayout* lines = block.isValid() ? block.layout() : nullptr;
+        if (lines == nullptr || lines->lineCount() < 2) continue;
+        const QString text = block.text();
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        for (int line = 0; line + 1 < lines->lineCount(); ++line) {
+          const QTextLine laid = lines->lineAt(line);
+          const int at = laid.textStart() + laid.textLength();
+          if (at <= 0 || at >= text.size()) continue;
+          breaks.setPosition(at);
+          if (!breaks.isAtBoundary()) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool PagedReport::TrimRows(QTextDocument& document, const PageDocument& page, int keep) const {
+  QTextTable* table = TableOf(document, page.head ? headTable_ : 0);
+  if (table == nullptr) return false;
+  int at = page.head ? headerRows_ : laterHeaderRows_;
+  for (int i = 0; i < keep; ++i) at += tableRows_[static_cast<size_t>(page.firstRow + i)];
+  if (at >= table->rows()) return false;
+  table->removeRows(at, table->rows() - at);
+  document.pageCount();  // lays it out
   return true;
 }
 
-void PagedReport::AddPage(const PageDocument& page, int pages) {
-  documents_.push_back(page);
-  for (int k = 1; k <= pages; ++k) {
-    plan_.push_back({static_cast<int>(documents_.size()) - 1, k});
+void PagedReport::LayOutPageDocument(int index) {
+  // The page's document with a row more than estimated to fit, laid out by Qt: the page keeps
+  // the rows Qt lays wholly on the page where they start, in a document of those rows alone;
+  // where they all fit, and more rows are left, more are taken; the block's last rows keep the
+  // tail after them. A row taller than a page stands alone, on the pages Qt gives it.
+  const PageDocument estimated = documents_[static_cast<size_t>(index)];
+  const int rows = static_cast<int>(pitch_.size());
+  PageDocument page = estimated;
+  int end = std::min(rows, EstimatedEnd(page.firstRow, page.head).first + 1);
+  std::unique_ptr<QTextDocument> document;
+  RowsOnPage on;
+  bool movedTable = false;
+  for (;;) {
+    page.endRow = end;
+    page.last = end == rows;
+    document = LaidOutPage(page);
+    on = RowsOn(*document, page);
+    if (on.rows == 0 && page.head && !movedTable) {
+      // Not even the first row whole below the head: the table from the next page on, so that
+      // its header never stands alone at a page's foot; unless the row is whole on no page, when
+      // it follows the head as Qt lays it out.
+      movedTable = true;
+      page.tableOnNewPage = true;
+      continue;
+    }
+    if (on.rows == 0) page.tableOnNewPage = false;
+    const int taken = end - page.firstRow;
+    if (on.rows < taken || page.last) break;
+    // All fit: more rows, as many as Qt's heights of these leave room for, and one.
+    const double each = (on.bottom - on.top) / taken;
+    const double room = on.page * PageSize().height() - on.bottom - belowLast_;
+    const int more = each > 0 ? static_cast<int>(room / each) : taken;
+    end = std::min(rows, end + std::max(1, more) + 1);
   }
+  if (on.rows < end - page.firstRow) {
+    // The rows after those kept taken out of the document (its markup is not read again), or,
+    // after the tail, a document of the rows kept.
+    const int keep = std::max(on.rows, 1);
+    const bool trimmed = !page.last && TrimRows(*document, page, keep);
+    page.endRow = page.firstRow + keep;
+    page.last = page.endRow == rows;
+    if (!trimmed) document = LaidOutPage(page);
+    // Qt lays these rows out as it did among more (but for a column one of those made wider):
+    // the document ends on the rows' page; where it does not, it keeps the rows Qt lays wholly
+    // there now.
+    while (page.endRow - page.firstRow > 1 && document->pageCount() > on.page) {
+      const int fewer =
+          std::clamp(RowsOn(*document, page).rows, 1, page.endRow - page.firstRow - 1);
+      if (!TrimRows(*document, page, fewer)) {
+        page.endRow = page.firstRow + fewer;
+        document = LaidOutPage(page);
+      }
+      page.endRow = page.firstRow + fewer;
+    }
+  }
+  page.pages = document->pageCount();
+  page.laidOut = true;
+  // The estimate learns how Qt's heights of these rows compare with it.
+  double estimate = 0;
+  for (int row = page.firstRow; row < page.endRow; ++row) {
+    estimate += pitch_[static_cast<size_t>(row)];
+  }
+  if (on.rows == page.endRow - page.firstRow && estimate > 0 && on.bottom > on.top) {
+    // From the rows' top to where a row after them would start.
+    const double laid = on.bottom + (belowLast_ - below_) - on.top - firstExtra_;
+    scale_ = std::clamp(laid / estimate, 0.25, 4.0);
+  }
+  bool changed = page.endRow != estimated.endRow || page.pages != estimated.pages;
+  if (columns_ == Columns::kWhole && WordBroken(*document, page, page.endRow - page.firstRow)) {
+    columns_ = Columns::kWordsBroken;
+    changed = true;
+  }
+  documents_[static_cast<size_t>(index)] = page;
+  cache_.remove_if([index](const auto& cached) { return cached.first == index; });
+  if (page.endRow != estimated.endRow) {
+    // The pages after it start elsewhere: estimated again.
+    cache_.remove_if([index](const auto& cached) { return cached.first > index; });
+    EstimateFrom(static_cast<size_t>(index) + 1);
+  }
+  cache_.emplace_front(index, std::move(document));
+  if (cache_.size() > kCachedDocuments) cache_.pop_back();
+  if (changed) ++pagesVersion_;
 }
 
 int PagedReport::PageCount() const {
-  if (!plan_.empty()) return static_cast<int>(plan_.size());
-  return whole_ ? whole_->pageCount() : 0;
+  if (documents_.empty()) return whole_ ? whole_->pageCount() : 0;
+  int pages = 0;
+  for (const PageDocument& page : documents_) pages += page.pages;
+  return pages;
 }
 
 QSizeF PagedReport::PageSize() const { return ReportPageSize(layout_); }
 
+std::pair<int, int> PagedReport::Locate(int page) const {
+  for (size_t index = 0; index < documents_.size(); ++index) {
+    const int pages = documents_[index].pages;
+    if (page <= pages) return {static_cast<int>(index), page};
+    page -= pages;
+  }
+  return {-1, 0};
+}
+
 QString PagedReport::PageHtml(const PageDocument& page, bool drawn) const {
-  if (page.alone) return headAlone_;
   QString html =
       page.head ? (drawn ? drawnHead_ : parts_.head) : (drawn ? drawnContinuation_ : continuation_);
   for (int i = page.firstRow; i < page.endRow; ++i) html += drawn ? DrawnRow(i) : parts_.rows.at(i);
@@ -1301,8 +1501,8 @@ QString PagedReport::DrawnRow(int row) const {
 }
 
 std::unique_ptr<QTextDocument> PagedReport::LaidOutPage(const PageDocument& page) const {
-  if (page.alone) return LaidOut(PageHtml(page, true), layout_);
-  return LaidOut(PageHtml(page, true), layout_, page.head ? headTable_ : 0, widths_);
+  return LaidOut(PageHtml(page, true), layout_, page.head ? headTable_ : 0, widths_,
+                 page.tableOnNewPage, page.head && headerTallerThanPage_);
 }
 
 QTextDocument& PagedReport::DocumentOf(int index) {
@@ -1312,97 +1512,32 @@ QTextDocument& PagedReport::DocumentOf(int index) {
       return *cache_.front().second;
     }
   }
-  auto document = CheckedPage(index);
-  cache_.emplace_front(index, std::move(document));
+  cache_.emplace_front(index, LaidOutPage(documents_[static_cast<size_t>(index)]));
   if (cache_.size() > kCachedDocuments) cache_.pop_back();
   return *cache_.front().second;
 }
 
-std::unique_ptr<QTextDocument> PagedReport::CheckedPage(int index) {
-  PageDocument& page = documents_[static_cast<size_t>(index)];
-  auto document = LaidOutPage(page);
-  if (page.checked) return document;
-  page.checked = true;
-  // The document's pages stand together in the plan.
-  const auto firstPage = std::find_if(plan_.begin(), plan_.end(),
-                                      [&](const PlannedPage& p) { return p.document == index; });
-  const auto planned = std::find_if(firstPage, plan_.end(),
-                                    [&](const PlannedPage& p) { return p.document != index; }) -
-                       firstPage;
-  const bool middle = !page.alone && !page.last;
-  if (document->pageCount() == planned) {
-    // Where Qt's layout leaves room for more of the rows than planned (a row shorter where it
-    // stands than measured), the page takes them, as long as Qt lays it out on one page; the
-    // block's last row stays with the tail.
-    if (!middle || planned != 1 || !TakeMoreRows(index, document)) return document;
-  } else if (middle && page.endRow - page.firstRow > 1) {
-    // Qt lays the page out on more pages than its rows' heights planned (a row taller where it
-    // stands than measured): the page keeps the rows Qt lays out on its first page, and the
-    // pages after it follow from the next row. A page with one row, the head alone and the last
-    // rows with the tail keep the pages Qt lays them out on.
-    int keep = RowsOnFirstPage(*document, page);
-    if (keep == 0 && page.head) {
-      // Not even one row below the head: the head stands alone, the table from the next page on.
-      page.alone = true;
-      page.endRow = page.firstRow;
-      document = LaidOutPage(page);
-    } else {
-      for (keep = std::clamp(keep, 1, page.endRow - page.firstRow);; --keep) {
-        page.endRow = page.firstRow + keep;
-        document = LaidOutPage(page);
-        if (document->pageCount() == 1 || keep == 1) break;
-      }
+std::pair<QTextDocument*, int> PagedReport::PageSource(int page) {
+  if (documents_.empty()) {
+    if (page < 1 || page > PageCount()) return {nullptr, 0};
+    return {whole_.get(), page};
+  }
+  // The page document it is in, laid out; laying it out may make the page another document's.
+  // A document made again that Qt lays out on other pages than when its rows were chosen is laid
+  // out anew.
+  for (;;) {
+    const auto [index, inDocument] = Locate(page);
+    if (index < 0 || page < 1) return {nullptr, 0};
+    const size_t at = static_cast<size_t>(index);
+    if (documents_[at].laidOut && DocumentOf(index).pageCount() != documents_[at].pages) {
+      documents_[at].laidOut = false;
     }
-  }
-  // The plan from this page on made again: its pages as Qt lays them out, then the rest.
-  const int from = static_cast<int>(firstPage - plan_.begin());
-  plan_.resize(static_cast<size_t>(from));
-  documents_.resize(static_cast<size_t>(index) + 1);
-  cache_.remove_if([&](const auto& cached) { return cached.first >= index; });
-  for (int k = 1; k <= document->pageCount(); ++k) plan_.push_back({index, k});
-  const PageDocument made = page;
-  if (!made.last) PlanFrom(made.alone ? made.firstRow : made.endRow, false, {});
-  ++pagesVersion_;
-  return document;
-}
-
-bool PagedReport::TakeMoreRows(int index, std::unique_ptr<QTextDocument>& document) {
-  PageDocument& page = documents_[static_cast<size_t>(index)];
-  const int rows = static_cast<int>(pitch_.size());
-  const double height = PageSize().height();
-  bool took = false;
-  while (page.endRow + 1 < rows) {
-    QTextTable* table = TableOf(*document, page.head ? headTable_ : 0);
-    if (table == nullptr) break;
-    const double bottom = document->documentLayout()->frameBoundingRect(table).bottom();
-    if (bottom + pitch_[static_cast<size_t>(page.endRow)] > height + 0.01) break;
-    ++page.endRow;
-    auto more = LaidOutPage(page);
-    if (more->pageCount() != 1) {
-      --page.endRow;
-      break;
+    if (!documents_[at].laidOut) {
+      LayOutPageDocument(index);
+      continue;
     }
-    document = std::move(more);
-    took = true;
+    return {&DocumentOf(index), inDocument};
   }
-  return took;
-}
-
-int PagedReport::RowsOnFirstPage(QTextDocument& document, const PageDocument& page) const {
-  // Qt's layout moves a row that would cross a page's foot to the next page whole: the rows on
-  // the first page are those that start on it.
-  QTextTable* table = TableOf(document, page.head ? headTable_ : 0);
-  if (table == nullptr) return 0;
-  const double height = document.pageSize().height();
-  RowTops tops(document, table);
-  int at = headerRows_;
-  int rows = 0;
-  for (int row = page.firstRow; row < page.endRow; ++row) {
-    if (at >= table->rows() || tops.Top(at) >= height - 0.01) break;
-    at += tableRows_[static_cast<size_t>(row)];
-    ++rows;
-  }
-  return rows;
 }
 
 bool PagedReport::CheckPages(const Progress& progress) {
@@ -1410,25 +1545,20 @@ bool PagedReport::CheckPages(const Progress& progress) {
     if (progress && !progress(static_cast<int>(index), static_cast<int>(documents_.size()))) {
       return false;
     }
-    if (!documents_[index].checked) DocumentOf(static_cast<int>(index));
+    if (!documents_[index].laidOut) LayOutPageDocument(static_cast<int>(index));
   }
   return !progress ||
          progress(static_cast<int>(documents_.size()), static_cast<int>(documents_.size()));
 }
 
 void PagedReport::DrawPage(QPainter* painter, int page) {
-  if (page < 1 || page > PageCount()) return;
-  if (plan_.empty()) {
-    DrawDocumentPage(painter, *whole_, page);
-    return;
-  }
-  const PlannedPage& planned = plan_[static_cast<size_t>(page - 1)];
-  DrawDocumentPage(painter, DocumentOf(planned.document), planned.pageInDocument);
+  const auto [document, inDocument] = PageSource(page);
+  if (document != nullptr) DrawDocumentPage(painter, *document, inDocument);
 }
 
 bool PagedReport::Print(QPagedPaintDevice* device, const Progress& progress, int fromPage,
                         int toPage) {
-  if (plan_.empty()) {
+  if (documents_.empty()) {
     if (progress && !progress(0, 1)) return false;
     whole_->print(device);
     return !progress || progress(1, 1);
@@ -1436,8 +1566,8 @@ bool PagedReport::Print(QPagedPaintDevice* device, const Progress& progress, int
   QPainter painter(device);
   const QSizeF size = PageSize();
   painter.scale(device->width() / size.width(), device->height() / size.height());
-  // The pages are checked against Qt's layout as they are drawn, so that the count can change
-  // on the way (see DrawPage): it is read again for each page.
+  // The pages are laid out as they are drawn, so that the count can change on the way (see
+  // DrawPage): it is read again for each page.
   const int first = fromPage > 0 ? fromPage : 1;
   const auto last = [&] {
     return fromPage > 0 ? std::min(PageCount(), std::max(toPage, fromPage)) : PageCount();
@@ -1463,7 +1593,7 @@ QTextDocument& PagedReport::Whole() {
 PagedReport::RowsReading PagedReport::ReadingByRows() const {
   RowsReading reading;
   const int rows = static_cast<int>(parts_.rows.size());
-  if (plan_.empty() || rows == 0) return reading;
+  if (documents_.empty() || rows == 0) return reading;
   // The rows' table and the table the later documents open must both be outermost tables, so
   // that the rows' table is the head's last and the only one of a later document.
   const auto outermost = [](QTextTable* table) {
@@ -1490,23 +1620,19 @@ PagedReport::RowsReading PagedReport::ReadingByRows() const {
 
 std::unique_ptr<QTextDocument> PagedReport::RowsDocument(int first, int end, bool tail) const {
   // Made as the whole document is, but never laid out.
+  PageDocument page;
+  page.firstRow = first;
+  page.endRow = end;
+  page.head = first == 0;
+  page.last = tail;
   auto document = std::make_unique<QTextDocument>();
-  document->setHtml(PageHtml({first, end, tail, first == 0, false}, false));
+  document->setHtml(PageHtml(page, false));
   return document;
-}
-
-std::pair<QTextDocument*, int> PagedReport::PageSource(int page) {
-  if (page < 1 || page > PageCount()) return {nullptr, 0};
-  if (plan_.empty()) return {whole_.get(), page};
-  const PlannedPage& planned = plan_[static_cast<size_t>(page - 1)];
-  return {&DocumentOf(planned.document), planned.pageInDocument};
 }
 
 std::vector<std::pair<int, int>> PagedReport::PageRows() const {
   std::vector<std::pair<int, int>> rows;
-  for (const PageDocument& page : documents_) {
-    if (!page.alone) rows.emplace_back(page.firstRow, page.endRow);
-  }
+  for (const PageDocument& page : documents_) rows.emplace_back(page.firstRow, page.endRow);
   return rows;
 }
 

@@ -407,8 +407,9 @@ bool ReadBlock(const QTextBlock& block, double cellWidth, int texts, std::vector
   const double indent = format.indent() * recipe.indentWidth;
   recipe.padding =
       recipe.around - format.leftMargin() - format.rightMargin() - indent - format.textIndent();
-  recipe.ownDocument = picture || format.indent() != 0 || format.textIndent() != 0 ||
-                       format.lineHeightType() != QTextBlockFormat::SingleHeight;
+  // (A line height other than the font's changes where lines stand, not where they break: Qt's
+  // text layout lays such a block out as the document does.)
+  recipe.ownDocument = picture || format.indent() != 0 || format.textIndent() != 0;
   return true;
 }
 

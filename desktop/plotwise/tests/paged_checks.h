@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
@@ -38,17 +39,24 @@ inline ReportParts FilledParts(const QByteArray& text, const ReportData& data) {
   return std::move(*parts);
 }
 
-// The table whose header row starts with "#", or null.
-inline QTextTable* NumberedTable(QTextDocument& document) {
+// The table whose header row starts with "#", or null; with `headerless`, else the last table
+// without a header row whose first cell is a number (the rows' table on a page that does not
+// repeat the header).
+inline QTextTable* NumberedTable(QTextDocument& document, bool headerless = false) {
   QList<QTextFrame*> frames{document.rootFrame()};
+  QTextTable* numbered = nullptr;
   while (!frames.isEmpty()) {
     QTextFrame* frame = frames.takeFirst();
     if (auto* table = qobject_cast<QTextTable*>(frame)) {
-      if (table->cellAt(0, 0).firstCursorPosition().block().text() == u"#") return table;
+      const QString first = table->cellAt(0, 0).firstCursorPosition().block().text();
+      if (first == u"#") return table;
+      bool number = false;
+      first.toInt(&number);
+      if (headerless && number && table->format().headerRowCount() == 0) numbered = table;
     }
     frames << frame->childFrames();
   }
-  return nullptr;
+  return numbered;
 }
 
 // Where a table's row lies: the blocks of all its cells.
@@ -75,7 +83,12 @@ struct PagedRows {
 // it, or nothing.
 using PageCheck = std::function<QString(int page)>;
 
-inline PagedRows ReadPagedRows(PagedReport& report, const PageCheck& alsoCheck = {}) {
+// How the pages' tables are read: with the header row on every page, or on those it is repeated
+// on (none but the first, when the header is taller than half a page).
+enum class Header { kEveryPage, kWhereRepeated };
+
+inline PagedRows ReadPagedRows(PagedReport& report, const PageCheck& alsoCheck = {},
+                               Header header = Header::kEveryPage) {
   PagedRows read;
   const double height = report.PageSize().height();
   // The count is read again after each page: a page laid out otherwise than planned changes the
@@ -85,13 +98,19 @@ inline PagedRows ReadPagedRows(PagedReport& report, const PageCheck& alsoCheck =
     const int pages = report.PageCount();
     if (document == nullptr) return {{}, QStringLiteral("page %1 has no document").arg(page)};
     const double top = (inDocument - 1) * height, bottom = inDocument * height;
-    QTextTable* table = NumberedTable(*document);
-    if (table != nullptr && table->format().headerRowCount() != 1) {
+    QTextTable* table = NumberedTable(*document, header == Header::kWhereRepeated);
+    const int headerRows = table != nullptr ? table->format().headerRowCount() : 0;
+    if (table != nullptr && headerRows != 1 && (header == Header::kEveryPage || headerRows != 0)) {
       read.fault = QStringLiteral("page %1: the table has no header row").arg(page);
       break;
     }
     const qsizetype before = read.numbers.size();
-    for (int row = 1; table != nullptr && row < table->rows(); ++row) {
+    // A header row Qt is not told of (one taller than a page) is no row either.
+    const int firstRow = headerRows == 0 && table != nullptr &&
+                                 table->cellAt(0, 0).firstCursorPosition().block().text() == u"#"
+                             ? 1
+                             : headerRows;
+    for (int row = firstRow; table != nullptr && row < table->rows(); ++row) {
       const QRectF rect = RowRect(*document, table, row);
       const QString number = table->cellAt(row, 0).firstCursorPosition().block().text();
       if (rect.top() < top) continue;  // on an earlier page of the document
@@ -112,16 +131,52 @@ inline PagedRows ReadPagedRows(PagedReport& report, const PageCheck& alsoCheck =
       read.shortest = read.shortest == 0 ? rect.height() : std::min(read.shortest, rect.height());
       read.tallest = std::max(read.tallest, rect.height());
     }
-    if (table != nullptr) {
+    if (table != nullptr && firstRow == 1) {
       const QRectF header = RowRect(*document, table, 0);
       if (read.fault.isEmpty() && read.numbers.size() == before && table->rows() > 1 &&
-          header.top() >= top && header.top() < bottom) {
+          header.top() >= top && header.bottom() <= bottom) {
         read.fault = QStringLiteral("the table's header alone at the foot of page %1").arg(page);
       }
     }
     if (read.fault.isEmpty() && alsoCheck) read.fault = alsoCheck(page);
   }
   return read;
+}
+
+// The words of the rows' table's rows that a page draws broken between two lines of a cell: a
+// line that ends with neither a blank nor a hyphen or slash (after which a line may break),
+// followed by a line that starts with no blank. Each as "page: end|start".
+inline QStringList BrokenWords(PagedReport& report, int page) {
+  QStringList broken;
+  const auto [document, inDocument] = report.PageSource(page);
+  QTextTable* table = document != nullptr ? NumberedTable(*document, true) : nullptr;
+  if (table == nullptr) return broken;
+  const double height = report.PageSize().height();
+  for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        const QTextLayout* lines = block.isValid() ? block.layout() : nullptr;
+        if (lines == nullptr) continue;
+        const double top = document->documentLayout()->blockBoundingRect(block).top();
+        if (top < (inDocument - 1) * height || top >= inDocument * height) continue;
+        const QString text = block.text();
+        for (int line = 0; line + 1 < lines->lineCount(); ++line) {
+          const int end = lines->lineAt(line).textStart() + lines->lineAt(line).textLength();
+          if (end <= 0 || end >= text.size()) continue;
+          const QChar last = text[end - 1];
+          if (!last.isSpace() && last != u'-' && last != u'/' && last != QChar::LineSeparator &&
+              !text[end].isSpace()) {
+            broken << QStringLiteral("%1: %2|%3")
+                          .arg(page)
+                          .arg(text.left(end).section(u' ', -1), text.mid(end).section(u' ', 0, 0));
+          }
+        }
+      }
+    }
+  }
+  return broken;
 }
 
 // What the page draws beyond its right edge (the table's border, a column, a text), drawn without

@@ -44,27 +44,34 @@ class PagedReportExportTest : public QObject {
     // Odd rows hold markup the HTML reader passes over: a comment, a self-closed line break, a
     // cell's class written otherwise.
     QTest::addColumn<bool>("passedOver");
+    // Every row has a picture, a comment followed by a blank, a degree sign and two blanks
+    // between words (some rows in the first few hundred, all of them after, as `odd` says).
+    QTest::addColumn<bool>("everyRowOdd");
     QTest::newRow("a step and a bit")
-        << 640 << QList<int>{} << QList<int>{} << false << false << false;
+        << 640 << QList<int>{} << QList<int>{} << false << false << false << false;
     QTest::newRow("whole steps of rows")
-        << 1000 << QList<int>{499, 500} << QList<int>{} << false << false << false;
+        << 1000 << QList<int>{499, 500} << QList<int>{} << false << false << false << false;
     QTest::newRow("long names, odd rows")
         << 1234 << QList<int>{0, 1000, 1233} << QList<int>{3, 499, 500, 501, 700, 999, 1000, 1233}
-        << false << false << false;
+        << false << false << false << false;
     QTest::newRow("odd rows only") << 1100 << QList<int>{} << [] {
       QList<int> all;
       for (int i = 0; i < 1100; ++i) all << i;
       return all;
-    }() << false << false << false;
+    }() << false << false << false << false;
     QTest::newRow("cells that keep their lines whole")
-        << 900 << QList<int>{2, 600} << QList<int>{} << false << true << false;
+        << 900 << QList<int>{2, 600} << QList<int>{} << false << true << false << false;
     // A blank in the last column, in no row of the first few hundred: read by Qt.
     QTest::newRow("blanks first met after the first rows")
-        << 900 << QList<int>{} << QList<int>{600, 601, 899} << false << true << false;
+        << 900 << QList<int>{} << QList<int>{600, 601, 899} << false << true << false << false;
     QTest::newRow("markup the reader passes over")
-        << 900 << QList<int>{} << QList<int>{4, 501, 502, 503, 899} << false << false << true;
+        << 900 << QList<int>{} << QList<int>{4, 501, 502, 503, 899} << false << false << true
+        << false;
+    QTest::newRow("pictures, comments and runs of blanks")
+        << 1100 << QList<int>{5} << QList<int>{3, 600, 601, 1099} << false << false << false
+        << true;
     QTest::newRow("rows' table in a table")
-        << 640 << QList<int>{} << QList<int>{} << true << false << false;
+        << 640 << QList<int>{} << QList<int>{} << true << false << false << false;
   }
   void longExportsAreTheWholeDocumentsExports() {
     QFETCH(int, rows);
@@ -73,6 +80,7 @@ class PagedReportExportTest : public QObject {
     QFETCH(bool, nested);
     QFETCH(bool, nowrap);
     QFETCH(bool, passedOver);
+    QFETCH(bool, everyRowOdd);
     const QPageLayout layout = DefaultReportPageLayout();
     ReportParts parts = Parts(rows, std::set<int>(longNames.begin(), longNames.end()));
     if (nowrap) parts.head.replace("td.n {", "td { white-space: nowrap; } td.n {");
@@ -80,6 +88,20 @@ class PagedReportExportTest : public QObject {
     parts.tail.insert(parts.tail.indexOf("</body>"), "<table><tr><td>TAIL_CELL</td></tr></table>");
     // Odd rows: italics, an entity of another letter, two blanks, a line break after a blank;
     // or, when every cell keeps its lines whole, a blank in the last column.
+    if (everyRowOdd) {
+      // Plain but for these, read from the markup as Qt reads it, the rows in `odd` with more of
+      // them than the first few hundred rows show.
+      for (qsizetype i = 0; i < parts.rows.size(); ++i) {
+        QString& row = parts.rows[i];
+        row.replace("<b>", "<img src=\"nowhere.png\"> <b>");
+        row.replace("</b> Point", "</b> Point&deg;  C<!-- a comment --> D");
+        if (odd.contains(static_cast<int>(i))) {
+          row.replace("<td class=\"n\">",
+                      "<td class=\"n\"><!-- first --> &amp;  x<img src=\"a.png\">");
+        }
+      }
+      odd.clear();
+    }
     for (int i : odd) {
       QString& row = parts.rows[i];
       if (nowrap) {
@@ -133,7 +155,8 @@ class PagedReportExportTest : public QObject {
     const QByteArray page = ReportHtmlBytes(report).value();
     QCOMPARE(page, WithCharset(html).toUtf8());
     if (nested) return;  // the rows are then one cell's text
-    const QRegularExpression id(QStringLiteral(">P(\\d+)\\b"));
+    // (A picture before the point's identifier is the object character Qt gives it.)
+    const QRegularExpression id(QStringLiteral(">(?:\\x{FFFC} )?P(\\d+)\\b"));
     QStringList expected;
     for (int i = 0; i < rows; ++i) expected << QString::number(i);
     const QString cells = QString::fromUtf8(sheet);

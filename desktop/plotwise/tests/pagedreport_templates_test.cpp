@@ -5,6 +5,7 @@
 // its page, every page of rows full, nothing beyond the page's right edge.
 #include <QTextDocument>
 #include <QtTest>
+#include <optional>
 #include <random>
 
 #include "paged_checks.h"
@@ -136,6 +137,57 @@ class PagedReportTemplatesTest : public QObject {
       const QString beyond = testing::DrawnBeyondPage(report, page);
       return beyond.isEmpty() ? beyond : QStringLiteral("page %1: %2").arg(page).arg(beyond);
     });
+  }
+
+  // Rows a style sets in large type from the third under the header on, where the rows' measure
+  // never places a row: Qt lays them out taller and wider than measured, and each page keeps the
+  // rows Qt lays wholly on it; every row once, in order, whole within its page. Words Qt breaks
+  // on the pages laid out are said broken, also where the widths kept every measured word whole
+  // (large type that wraps, on a wide page); and the large figures that never wrap run past a
+  // page of wide or of usual margins, which is said too.
+  void rowsInLargerTypePastTheSecondAreDrawnWhole_data() {
+    QTest::addColumn<double>("sideMargins");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<PagedReport::Columns>("said");
+    const QString large = QStringLiteral("tr + tr + tr td { font-size: 14pt; }");
+    const QString wrapping = QStringLiteral(
+        "tr + tr + tr td, tr + tr + tr td.n, tr + tr + tr td.w "
+        "{ font-size: 16pt; white-space: normal; }");
+    QTest::newRow("40 mm side margins") << 40.0 << false << large << PagedReport::Columns::kCut;
+    QTest::newRow("15 mm side margins") << 15.0 << false << large << PagedReport::Columns::kCut;
+    QTest::newRow("wrapping, landscape")
+        << 15.0 << true << wrapping << PagedReport::Columns::kWordsBroken;
+  }
+  void rowsInLargerTypePastTheSecondAreDrawnWhole() {
+    QFETCH(double, sideMargins);
+    QFETCH(bool, landscape);
+    QFETCH(QString, rule);
+    QFETCH(PagedReport::Columns, said);
+    constexpr int kRows = 240;
+    const QString style = QStringLiteral("td.w { white-space: nowrap; }\n");
+    std::optional<ReportParts> parts =
+        testing::CalculatedRouteParts(testing::ZigzagRoute(kRows), {{style, style + rule + "\n"}});
+    QVERIFY(parts);
+    const QPageLayout layout(QPageSize(QPageSize::A4),
+                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(sideMargins, 15, sideMargins, 15), QPageLayout::Millimeter);
+    PagedReport report(std::move(*parts), layout);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.Paged());
+    const PagedReport::Columns measured = report.ColumnsOnPages();
+    QStringList broken;
+    testing::CheckRows(report, kRows, [&](int page) {
+      broken << testing::BrokenWords(report, page);
+      return QString();
+    });
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(!broken.isEmpty());
+    QCOMPARE(report.ColumnsOnPages(), said);
+    // Where the widths said every word whole, the pages laid out say otherwise.
+    if (said == PagedReport::Columns::kWordsBroken) {
+      QCOMPARE(measured, PagedReport::Columns::kWhole);
+    }
   }
 
   // Rows whose values join into one text, split otherwise between a large and a small size: each

@@ -182,10 +182,63 @@ class PagedReportTest : public QObject {
       QVERIFY(report.Paginate(layout));
       testing::CheckRows(report, 30);
       if (QTest::currentTestFailed()) return;
+      // Page 1 without the table: its document's table (if any) starts on a later page.
       const auto [first, inFirst] = report.PageSource(1);
-      if (NumberedTable(*first) == nullptr) ++alone;
+      QTextTable* table = NumberedTable(*first);
+      if (table == nullptr || first->documentLayout()->frameBoundingRect(table).top() >=
+                                  inFirst * first->pageSize().height()) {
+        ++alone;
+      }
     }
     QVERIFY2(alone > 0, "no space left the header at the foot of page 1");
+  }
+
+  // A header of many lines (a caption of `lines` lines): repeated on every page while it leaves
+  // the rows at least half of it, else drawn once, at the table's start, as Qt's own layout of
+  // the whole report draws a header as tall as a page; every row once, in order, whole within its
+  // page, and a header not repeated on no more pages than Qt's layout of the whole report.
+  void tallHeaderGivesNoMorePagesThanQtsLayout_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("repeated");
+    QTest::newRow("a header of 12 lines") << 12 << true;
+    QTest::newRow("a header of 40 lines") << 40 << false;
+    QTest::newRow("a header of 72 lines, taller than a page") << 72 << false;
+  }
+  void tallHeaderGivesNoMorePagesThanQtsLayout() {
+    QFETCH(int, lines);
+    QFETCH(bool, repeated);
+    constexpr int kRows = 200;
+    ReportParts parts = Parts(kRows, {});
+    QString caption = QStringLiteral("HEADNAME");
+    for (int line = 2; line <= lines; ++line) caption += QStringLiteral("<br>line %1").arg(line);
+    parts.head.replace(QStringLiteral("HEADNAME"), caption);
+    const QPageLayout layout = DefaultReportPageLayout();
+    const auto whole =
+        MakeReportDocument(parts.head + parts.rows.join(QString()) + parts.tail, layout);
+    const double height = ReportPageSize(layout).height();
+    PagedReport report(std::move(parts), layout, kPagedFrom);
+    QVERIFY(report.Paginate(layout));
+    QVERIFY(report.Paged());
+    const PagedRows read = ReadPagedRows(
+        report, {}, repeated ? testing::Header::kEveryPage : testing::Header::kWhereRepeated);
+    QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
+    QStringList expected;
+    for (int i = 0; i < kRows; ++i) expected << Number(i);
+    QCOMPARE(read.numbers, expected);
+    // (Qt's layout splits a row of two lines at a page's foot, which the pages never do: a
+    // header on every page may then take a page more.)
+    if (!repeated) {
+      QVERIFY2(report.PageCount() <= whole->pageCount(),
+               qPrintable(QStringLiteral("%1 pages, Qt's layout %2")
+                              .arg(report.PageCount())
+                              .arg(whole->pageCount())));
+    }
+    if (lines == 72) {
+      QTextTable* table = NumberedTable(*whole);
+      QVERIFY(table != nullptr);
+      const QRectF header = testing::RowRect(*whole, table, 0);
+      QVERIFY2(header.height() > height, "the header is not taller than a page");
+    }
   }
 
   // Cancelled at any step, the pagination stops at once: no step is told after it. 3000 rows are

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QProgressBar>
@@ -70,11 +71,13 @@ ReportParts Parts(int rows, const QByteArray& text = Template(),
   return FilledParts(text, data);
 }
 
-// The small report, its first row under the header on each page set in large type, and most
-// points named at length: a long name there takes three lines where the first row's takes one, so
-// that pages with such a row first are taller than planned from the first row.
-ReportParts FirstRowApartParts(int rows) {
-  return Parts(rows, Template("thead + tr td { font-size: 30pt; }"), [](int i) {
+// The small report, some of its rows set apart by the style given (by default its first row under
+// the header on each page set in large type), and most points named at length: a long name there
+// takes three lines where the first row's takes one, so that pages with such a row first are
+// taller than estimated from the first row.
+ReportParts FirstRowApartParts(int rows,
+                               const QByteArray& style = "thead + tr td { font-size: 30pt; }") {
+  return Parts(rows, Template(style), [](int i) {
     return i % 3 == 0 ? QStringLiteral("P%1").arg(i)
                       : QStringLiteral(
                             "Novoye Devyatkino Vsevolozhsky District of the Leningrad "
@@ -192,6 +195,9 @@ class ReportPreviewLongTest : public QObject {
     const QPageLayout layout = DefaultReportPageLayout();
     auto report = std::make_unique<PagedReport>(std::move(parts), layout);
     if (!report->Paginate(layout)) return nullptr;
+    return ShowReport(std::move(report));
+  }
+  std::unique_ptr<ReportPreview> ShowReport(std::unique_ptr<PagedReport> report) {
     auto preview = std::make_unique<ReportPreview>(std::move(report), state_, *prompter_);
     preview->SetFileOpener([](const QUrl&) { return true; });
     preview->show();
@@ -348,22 +354,52 @@ class ReportPreviewLongTest : public QObject {
     QVERIFY(preview->isVisible());
   }
 
-  // Pages that Qt lays out otherwise than planned (rows taller where they stand): paging through
+  // Pages that Qt lays out otherwise than estimated (rows taller where they stand: the first
+  // under the header of each page, or every row from the third on, in large type): paging through
   // the preview, each page shows its rows whole, the count shown follows the pages as they are
-  // laid out, and the JPEG export writes as many pages as the preview then shows.
+  // laid out, words Qt breaks on the pages shown are said above them as soon as such a page is
+  // shown, and the JPEG export writes as many pages as the preview then shows.
+  void pagesLaidOutOtherwiseShowTheirCount_data() {
+    QTest::addColumn<QByteArray>("style");
+    // Words broken on the pages where the widths kept every word measured whole: said only once
+    // a page shows them.
+    QTest::addColumn<bool>("saidByPages");
+    QTest::newRow("the first row under the header in large type")
+        << QByteArray("thead + tr td { font-size: 30pt; }") << false;
+    QTest::newRow("rows from the third on in large type")
+        << QByteArray("tr + tr + tr td { font-size: 30pt; }") << true;
+  }
   void pagesLaidOutOtherwiseShowTheirCount() {
+    QFETCH(QByteArray, style);
+    QFETCH(bool, saidByPages);
     constexpr int kRows = 240;
-    auto preview = ShowReport(FirstRowApartParts(kRows));
+    const QPageLayout layout = DefaultReportPageLayout();
+    auto paginated = std::make_unique<PagedReport>(FirstRowApartParts(kRows, style), layout);
+    QVERIFY(paginated->Paginate(layout));
+    // The widths keep every measured word whole: said once a page shows otherwise (page 1 here).
+    if (saidByPages) QCOMPARE(paginated->ColumnsOnPages(), PagedReport::Columns::kWhole);
+    auto preview = ShowReport(std::move(paginated));
     QVERIFY(preview != nullptr);
     PagedReport& report = preview->Report();
+    bool said = false;
     for (int page = 1;; ++page) {
       QVERIFY(desktop::testing::DeliverPendingEvents());
       QCOMPARE(preview->CurrentPage(), page);
       QCOMPARE(preview->PageCount(), report.PageCount());
       QCOMPARE(preview->PageText(),
                QStringLiteral("Page %1 of %2").arg(page).arg(report.PageCount()));
+      // What the bar says follows the pages laid out so far, and once said stays.
+      const bool broken = report.ColumnsOnPages() != PagedReport::Columns::kWhole;
+      QCOMPARE(preview->PageWarning()->isVisible(), broken);
+      QVERIFY(broken || !said);
+      said = broken;
       if (page == preview->PageCount()) break;
       preview->Action("ANext")->trigger();
+    }
+    if (saidByPages) {
+      QVERIFY(said);
+      QVERIFY2(preview->PageWarning()->text().contains("words are broken"),
+               qPrintable(preview->PageWarning()->text()));
     }
     // The template is made so that some pages are laid out otherwise than planned.
     QVERIFY(report.PagesVersion() > 0);

@@ -269,6 +269,8 @@ class RowCellsTest : public QObject {
     QTest::newRow("the code joined to the name, in italics")
         << TemplateChanges{{"<b>{{FRDB1.ID}}</b> {{FRDB1.Name}}<br>",
                             "<b>{{FRDB1.ID}}</b>&nbsp;<i>{{FRDB1.Name}}</i><br>"}};
+    QTest::newRow("lines 150 % tall")
+        << TemplateChanges{{style, style + "td { line-height: 150%; }\n"}};
     QTest::newRow("names that wrap, the row's id and title") << TemplateChanges{
         {style, QString()},
         {"{{#FRDB1}}\n<tr>", "{{#FRDB1}}\n<tr id=\"p{{FRDB1.Number}}\" title=\"{{FRDB1.Name}}\">"}};
