@@ -31,7 +31,7 @@
 // Every page laid out (RouteReportEveryPage...), as printing, the PDF and the JPEG export lay them
 // out, of a preview opened as above, and the Excel export of it (RouteReportExcelOf...): the
 // shipped template and the templates that cost Qt's layout the most, each within twice the
-// shipped template's processor time (counter Ratio).
+// shipped template's processor time (counter Ratio), for 20,000 rows (4,000 in a quick run).
 //
 // Its PDF export (RouteReportPdfExport), as the preview prints it, for 500 and 20,000 points: the
 // time reported is the time per page, the long route's no more than the 500-point one's.
@@ -520,9 +520,10 @@ class OpenReport {
 
 // The process's peak memory through what a user does with a long report's preview, the main
 // window and the route editor open: the HTML export (which closes the preview), the preview opened
-// again and the Excel export, the report laid out anew for A5 and the Excel export, the preview
-// opened again and every page laid out (as the PDF and JPEG exports and printing do), and (not in
-// a quick run) the PDF export from a preview opened again.
+// again and the Excel export, the report laid out anew for A5 and the Excel export, and (not in a
+// quick run, where they would take most of its minutes) the preview opened again and every page
+// laid out (as the PDF and JPEG exports and printing do), and the PDF export from a preview opened
+// again.
 void RouteReportExportSequence(benchmark::State& state, const TemplateEdit& edit) {
   const bench::LongRouteDatabase database(static_cast<int>(state.range(0)));
   OpenReport program(state, database, edit);
@@ -540,8 +541,8 @@ void RouteReportExportSequence(benchmark::State& state, const TemplateEdit& edit
            preview->ExportTo(Kind::kExcel, file("report.xml"));
     done = done && preview->Report().Repaginate(Paper(QPageSize::A5, 15)) &&
            preview->ExportTo(Kind::kExcel, file("report.xml"));
-    done = done && (preview = program.Reopen()) != nullptr && preview->Report().CheckPages();
     if (!quick) {
+      done = done && (preview = program.Reopen()) != nullptr && preview->Report().CheckPages();
       done = done && (preview = program.Reopen()) != nullptr &&
              preview->ExportTo(Kind::kPdf, file("report.pdf"));
     }
@@ -555,7 +556,8 @@ void RouteReportExportSequence(benchmark::State& state, const TemplateEdit& edit
   // (No comma: scripts/bench reads the CSV's fields by their commas.)
   state.SetLabel(std::string("goal: <= 200 MB through exports and re-paginations and previews "
                              "opened again; open ") +
-                 std::to_string(std::lround(open)) + " MB" + (quick ? "; no PDF" : ""));
+                 std::to_string(std::lround(open)) + " MB" +
+                 (quick ? "; every page and PDF left out" : ""));
 }
 
 // An export as a user makes it from the open preview; `anew`, the report laid out anew for
@@ -691,12 +693,17 @@ int main(int argc, char** argv) {
       {"LongRemarkA5", {&kRealRoute, "real", &kLongRemark, a5}},
       {"LineHeightA5", {&kRealRoute, "real", &kLineHeight, a5}},
   };
+  // A quick run lays out every page and exports of 4,000 rows (a minute instead of five); the
+  // ratios hold for the same rows at either size.
+  const bool quick = qEnvironmentVariable("VK_BENCH_QUICK") == u"1";
+  const int64_t laidOutRows = quick ? 4000 : 20000;
   for (const auto& c : kLaidOut) {
     work((std::string("RouteReportEveryPage") + c.name).c_str(), Work::kEveryPage, c.report,
-         {20000});
+         {laidOutRows});
   }
   for (const auto& c : kLaidOut) {
-    work((std::string("RouteReportExcelOf") + c.name).c_str(), Work::kExcel, c.report, {20000});
+    work((std::string("RouteReportExcelOf") + c.name).c_str(), Work::kExcel, c.report,
+         {laidOutRows});
   }
   benchmark::RegisterBenchmark("RouteReportPdfExport", RouteReportPdfExport)
       ->Arg(500)
