@@ -1419,14 +1419,16 @@ bool PagedReport::TrimRows(QTextDocument& document, const PageDocument& page, in
 }
 
 void PagedReport::LayOutPageDocument(int index) {
-  // The page's document with a row more than estimated to fit, laid out by Qt: the page keeps
+  // The page's document with two rows more than estimated to fit, laid out by Qt: the page keeps
   // the rows Qt lays wholly on the page where they start, in a document of those rows alone;
   // where they all fit, and more rows are left, more are taken; the block's last rows keep the
   // tail after them. A row taller than a page stands alone, on the pages Qt gives it.
   const PageDocument estimated = documents_[static_cast<size_t>(index)];
   const int rows = static_cast<int>(pitch_.size());
   PageDocument page = estimated;
-  int end = std::min(rows, EstimatedEnd(page.firstRow, page.head).first + 1);
+  // (The estimate errs by a row either way: a second layout of the page would cost more than
+  // a row's.)
+  int end = std::min(rows, EstimatedEnd(page.firstRow, page.head).first + 2);
   std::unique_ptr<QTextDocument> document;
   RowsOnPage on;
   bool movedTable = false;
