@@ -17,7 +17,6 @@
 #include <limits>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 #include "report/columnwidths.h"
 #include "report/htmlscan.h"
@@ -271,14 +270,13 @@ class RowPlaces {
 };
 
 // Runs job(0) ... job(count - 1) in turn, with one cell layout for them all (what it keeps of
-// the forms serves every row; `kept`, where given, serves later runs too), telling the progress after each; told() saying false cancels, and
+// the forms serves every row), telling the progress after each; told() saying false cancels, and
 // the result is false. The jobs run on the calling thread: Qt's text layout looks its fonts up
 // under locks that every thread shares, so that threads of their own would cost the machine more
 // processor time than they saved the user.
 bool RunJobs(int count, const std::function<void(int, CellLayout&)>& job,
-             const std::function<bool()>& told, CellLayout* kept = nullptr) {
-  CellLayout own;
-  CellLayout& cells = kept != nullptr ? *kept : own;
+             const std::function<bool()>& told) {
+  CellLayout cells;
   for (int k = 0; k < count; ++k) {
     job(k, cells);
     if (!told()) return false;
@@ -379,11 +377,6 @@ struct PagedReport::Pagination {
   // Qt's widths of columns that it made wider than given.
   std::vector<double> wider;
   CellPlaces headerWrapped;  // the header's cells given white-space: normal
-  // The rows the widths are chosen for, kept for each time they are chosen again (with what
-  // their cells came to at each width); and the layout of the rows' cells at the widths, kept
-  // likewise (a column whose width stays keeps its cells' lines).
-  std::unique_ptr<Sample> sample;
-  CellLayout atWidths;
 };
 
 namespace {
@@ -570,10 +563,6 @@ class PagedReport::Sample : public SampleHeights {
     const CellFact& fact = read.facts[at];
     const CellRecipe& recipe = read.recipe->cells[at];
     if (!LinesChangeAt(fact, width)) return {fact.height, fact.natural};
-    // A cell is asked at a width again and again (by the steps of a narrowing, by each path, by
-    // each choice of the widths): laid out once.
-    const auto [known, added] = laid_.try_emplace(Place{row, cell, width});
-    if (!added) return known->second;
     const bool wrapped = fact.nowrap;
     const auto& blocks = wrapped ? recipe.wrapped : recipe.written;
     const auto& texts = wrapped ? read.wrapped[at] : read.written[at];
@@ -583,7 +572,6 @@ class PagedReport::Sample : public SampleHeights {
       laid.height += lines.height;
       laid.need = std::max(laid.need, lines.need);
     }
-    known->second = laid;
     return laid;
   }
 
@@ -615,21 +603,8 @@ class PagedReport::Sample : public SampleHeights {
   }
 
  private:
-  struct Place {
-    int row, cell;
-    double width;
-    bool operator==(const Place&) const = default;
-  };
-  struct PlaceHash {
-    size_t operator()(const Place& place) const {
-      return std::hash<double>()(place.width) ^
-             (static_cast<size_t>(place.row) * 131 + static_cast<size_t>(place.cell)) *
-                 0x9e3779b97f4a7c15ull;
-    }
-  };
   std::vector<Row> rows_;
   CellLayout layout_;
-  std::unordered_map<Place, Laid, PlaceHash> laid_;
 };
 
 PagedReport::PagedReport(std::unique_ptr<QTextDocument> document) : whole_(std::move(document)) {}
@@ -962,9 +937,10 @@ bool PagedReport::MeasureOwnRows(Pagination& p, const std::vector<int>& rows,
   return true;
 }
 
-void PagedReport::AddSampleRows(const Pagination& p, Sample& sample) const {
-  // The header's rows, and every row of a short report, else rows spread over it (each standing
-  // for its share) with those of the widest lines in each column.
+bool PagedReport::ChooseColumnWidths(Pagination& p) {
+  // The sample: the header's rows, and every row of a short report, else rows spread over it
+  // (each standing for its share) with those of the widest lines in each column.
+  Sample sample;
   if (p.headerRows > 0) {
     Sample::Row header;
     header.header = true;
@@ -1014,16 +990,6 @@ void PagedReport::AddSampleRows(const Pagination& p, Sample& sample) const {
   };
   for (const int row : chosen) add(row, weight);
   for (const int row : extremes) add(row, 1);
-}
-
-bool PagedReport::ChooseColumnWidths(Pagination& p) {
-  // The widths chosen for the sample of the rows, made once.
-  if (!p.sample) {
-    p.sample = std::make_unique<Sample>();
-    AddSampleRows(p, *p.sample);
-  }
-  Sample& sample = *p.sample;
-  const int rows = p.rows;
   const double pageWidth = PageSize().width();
   double wanted = 0;
   if (p.asked.type() == QTextLength::PercentageLength) {
@@ -1108,7 +1074,7 @@ bool PagedReport::LayOutRows(Pagination& p) {
               kind[static_cast<size_t>(row)] = kindOf(row, cells);
             }
           },
-          [&p] { return p.Step(); }, &p.atWidths)) {
+          [&p] { return p.Step(); })) {
     return false;
   }
   p.pitch.assign(static_cast<size_t>(rows), 0.0);

@@ -166,8 +166,6 @@ class PagedReport {
   // The cells of rows Qt reads whole measured, their needs into the columns'; false when Qt does
   // not read them as rows of the table.
   bool MeasureOwnRows(Pagination& p, const std::vector<int>& rows, CellLayout& cells) const;
-  // The rows the widths are chosen for.
-  void AddSampleRows(const Pagination& p, Sample& sample) const;
   // The widths, how the columns lie, and the cells that wrap.
   bool ChooseColumnWidths(Pagination& p);
   // Each row's height at the widths.
