@@ -648,6 +648,7 @@ bool PagedReport::PaginateFor(const QPageLayout& layout, const Progress& progres
   documents_.clear();
   cache_.clear();
   scale_ = 1;
+  pagesLaidOut_ = pagesLaidOutAgain_ = 0;
   widths_.clear();
   wrapped_.clear();
   columns_ = Columns::kWhole;
@@ -1392,10 +1393,14 @@ void PagedReport::LayOutPageDocument(int index) {
   const PageDocument estimated = documents_[static_cast<size_t>(index)];
   const int rows = static_cast<int>(pitch_.size());
   PageDocument page = estimated;
-  int end = std::min(rows, EstimatedEnd(page.firstRow, page.head).first + 1);
+  // Two more where more than one page in ten so far held every row taken: where the estimate
+  // falls a row short that often, a row's layout costs less than a second layout of the page.
+  const int beyond = pagesLaidOutAgain_ * 10 > pagesLaidOut_ ? 2 : 1;
+  int end = std::min(rows, EstimatedEnd(page.firstRow, page.head).first + beyond);
   std::unique_ptr<QTextDocument> document;
   RowsOnPage on;
-  bool movedTable = false;
+  bool movedTable = false, again = false;
+  ++pagesLaidOut_;
   for (;;) {
     page.endRow = end;
     page.last = end == rows;
@@ -1412,6 +1417,8 @@ void PagedReport::LayOutPageDocument(int index) {
     if (on.rows == 0) page.tableOnNewPage = false;
     const int taken = end - page.firstRow;
     if (on.rows < taken || page.last) break;
+    if (!again) ++pagesLaidOutAgain_;
+    again = true;
     // All fit: more rows, as many as Qt's heights of these leave room for, and one.
     const double each = (on.bottom - on.top) / taken;
     const double room = on.page * PageSize().height() - on.bottom - belowLast_;

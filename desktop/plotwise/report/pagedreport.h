@@ -232,6 +232,9 @@ class PagedReport {
   bool headerTallerThanPage_ = false;
   double firstExtra_ = 0, firstTop_ = 0, laterTop_ = 0, below_ = 0, belowLast_ = 0, tail_ = 0;
   double scale_ = 1;
+  // The pages laid out, and those of them whose rows all fit with the rows beyond the estimate
+  // taken (laid out again with more): how many rows beyond it a page's document takes.
+  int pagesLaidOut_ = 0, pagesLaidOutAgain_ = 0;
   int pagesVersion_ = 0;
   // The page documents made last, most recent first.
   std::list<std::pair<int, std::unique_ptr<QTextDocument>>> cache_;

@@ -577,6 +577,9 @@ struct CellLayout::Owned {
   };
   std::vector<Letters> letters;
   QHash<QString, BlockLines> open;
+  // Its lines at widths narrower than its lines, by the width and the text: rows whose cells
+  // repeat a text (a course, a variation, a town) at a column's width are laid out once.
+  QHash<std::pair<double, QString>, BlockLines> narrowed;
   // The formats with their fonts resolved against the block's, for laying the block out among
   // others in one layout.
   std::vector<QTextCharFormat> resolved;
@@ -599,6 +602,9 @@ namespace {
 // The texts of a recipe whose lines as written are kept: the figures that repeat row after row
 // (a variation, an empty beacon's column) are laid out once, and what is kept stays small.
 constexpr qsizetype kRememberedTexts = 512;
+// The texts and widths of a recipe whose lines at a width are kept: a column's texts over the
+// rows at its width.
+constexpr qsizetype kRememberedNarrowed = 4096;
 
 // What a block's lines are kept by: its text, and where its formats split it (two rows whose
 // values join into one text may split it otherwise between bold and plain, and lay it out
@@ -811,7 +817,20 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
   if (open) {
     const auto known = owned.open.constFind(KeptBy(text));
     if (known != owned.open.cend()) return *known;
+    return LaidLines(owned, recipe, text, width);
   }
+  std::pair<double, QString> key{width, KeptBy(text)};
+  const auto known = owned.narrowed.constFind(key);
+  if (known != owned.narrowed.cend()) return *known;
+  const BlockLines laid = LaidLines(owned, recipe, text, width);
+  if (owned.narrowed.size() >= kRememberedNarrowed) owned.narrowed.clear();
+  owned.narrowed.insert(std::move(key), laid);
+  return laid;
+}
+
+BlockLines CellLayout::LaidLines(Owned& owned, const BlockRecipe& recipe, const BlockText& text,
+                                 double width) {
+  const bool open = width >= kOpen;
   BlockLines laid;
   uint64_t shape = kShapeBasis;
   const auto add = [&](const QTextLine& line) { AddLine(line, laid, shape); };

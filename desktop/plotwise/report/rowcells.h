@@ -253,6 +253,9 @@ class CellLayout {
  private:
   struct Owned;
   Owned& Own(const BlockRecipe& recipe);
+  // The block's lines at the width laid out by Qt's text layout (Lines, but for what is kept).
+  BlockLines LaidLines(Owned& owned, const BlockRecipe& recipe, const BlockText& text,
+                       double width);
   void Remember(Owned& owned, const QString& text, const BlockLines& lines);
   void BlockWords(const BlockRecipe& recipe, const BlockText& text, double& words, double& figures);
   // The font a format lays out as, among fonts_ (-1: it lays out more than its font); of a

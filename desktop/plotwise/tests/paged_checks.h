@@ -244,6 +244,30 @@ inline QString PageWithRoomLeft(PagedReport& report) {
   return {};
 }
 
+// Calls broken(text, line, end) for each line of a cell of the table's row that ends where Qt's
+// line breaking finds no place to break (at `end` of the block's text): a word broken between its
+// letters.
+template <typename Broken>
+void ForEachBrokenWord(QTextTable& table, int row, Broken&& broken) {
+  for (int column = 0; column < table.columns(); ++column) {
+    const QTextTableCell cell = table.cellAt(row, column);
+    if (cell.row() != row || cell.column() != column) continue;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+      const QTextBlock block = it.currentBlock();
+      if (!block.isValid() || block.layout() == nullptr) continue;
+      const QString text = block.text();
+      QTextBoundaryFinder places(QTextBoundaryFinder::Line, text);
+      for (int k = 0; k + 1 < block.layout()->lineCount(); ++k) {
+        const QTextLine line = block.layout()->lineAt(k);
+        const int end = line.textStart() + line.textLength();
+        if (end <= 0 || end >= text.size() || text[end - 1] == QChar::LineSeparator) continue;
+        places.setPosition(end);
+        if (!places.isAtBoundary()) broken(text, line, end);
+      }
+    }
+  }
+}
+
 // What the pages of a report draw broken between letters in the table whose header row starts
 // with "#", read from Qt's layout of each page: a line of a cell that ends where Qt's line
 // breaking finds no place to break splits the word around that place. Rows and captions are
@@ -268,37 +292,24 @@ inline DrawnBreaks ReadDrawnBreaks(PagedReport& report) {
       const double rowTop = RowRect(*document, table, row).top();
       if (rowTop < top || rowTop >= bottom) continue;
       bool figure = false, word = false;
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        if (cell.row() != row || cell.column() != column) continue;
-        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-          const QTextBlock block = it.currentBlock();
-          if (!block.isValid() || block.layout() == nullptr) continue;
-          const QString text = block.text();
-          QTextBoundaryFinder places(QTextBoundaryFinder::Line, text);
-          for (int k = 0; k + 1 < block.layout()->lineCount(); ++k) {
-            const QTextLine line = block.layout()->lineAt(k);
-            const int end = line.textStart() + line.textLength();
-            if (end <= 0 || end >= text.size() || text[end - 1] == QChar::LineSeparator) continue;
-            places.setPosition(end);
-            if (places.isAtBoundary()) continue;
-            const qsizetype start = std::max<qsizetype>(0, places.toPreviousBoundary());
-            places.setPosition(end);
-            const qsizetype stop = places.toNextBoundary() < 0 ? text.size() : places.position();
-            const QString upper = text.mid(start, end - start).trimmed();
-            const QString lower = text.mid(end, stop - end).trimmed();
-            if (row < headerRows) {
-              ++breaks.captions;
-              continue;
-            }
-            word = true;
-            const QString whole = upper + lower;
-            figure = figure ||
-                     std::any_of(whole.cbegin(), whole.cend(), [](QChar c) { return c.isDigit(); });
-            if (breaks.words.size() < 5) breaks.words << upper + u'|' + lower;
-          }
+      ForEachBrokenWord(*table, row, [&](const QString& text, const QTextLine&, int end) {
+        QTextBoundaryFinder places(QTextBoundaryFinder::Line, text);
+        places.setPosition(end);
+        const qsizetype start = std::max<qsizetype>(0, places.toPreviousBoundary());
+        places.setPosition(end);
+        const qsizetype stop = places.toNextBoundary() < 0 ? text.size() : places.position();
+        const QString upper = text.mid(start, end - start).trimmed();
+        const QString lower = text.mid(end, stop - end).trimmed();
+        if (row < headerRows) {
+          ++breaks.captions;
+          return;
         }
-      }
+        word = true;
+        const QString whole = upper + lower;
+        figure = figure ||
+                 std::any_of(whole.cbegin(), whole.cend(), [](QChar c) { return c.isDigit(); });
+        if (breaks.words.size() < 5) breaks.words << upper + u'|' + lower;
+      });
       breaks.figureRows += figure ? 1 : 0;
       breaks.wordRows += word ? 1 : 0;
     }

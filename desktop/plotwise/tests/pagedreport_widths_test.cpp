@@ -52,23 +52,10 @@ QStringList BrokenWords(QTextDocument& document, bool header) {
   if (table == nullptr) return broken;
   const int headerRows = table->format().headerRowCount();
   for (int row = header ? 0 : headerRows; row < (header ? headerRows : table->rows()); ++row) {
-    for (int column = 0; column < table->columns(); ++column) {
-      const QTextTableCell cell = table->cellAt(row, column);
-      if (cell.row() != row || cell.column() != column) continue;
-      for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-        const QTextBlock block = it.currentBlock();
-        if (!block.isValid() || block.layout() == nullptr) continue;
-        const QString text = block.text();
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-        for (int k = 0; k + 1 < block.layout()->lineCount(); ++k) {
-          const QTextLine line = block.layout()->lineAt(k);
-          const int end = line.textStart() + line.textLength();
-          if (end <= 0 || end >= text.size() || text[end - 1] == QChar::LineSeparator) continue;
-          breaks.setPosition(end);
-          if (!breaks.isAtBoundary()) broken << text.mid(line.textStart(), line.textLength());
-        }
-      }
-    }
+    plotwise::testing::ForEachBrokenWord(
+        *table, row, [&broken](const QString& text, const QTextLine& line, int) {
+          broken << text.mid(line.textStart(), line.textLength());
+        });
   }
   return broken;
 }
