@@ -1439,11 +1439,8 @@ void PagedReport::LayOutPageDocument(int index) {
     while (page.endRow - page.firstRow > 1 && document->pageCount() > on.page) {
       const int fewer =
           std::clamp(RowsOn(*document, page).rows, 1, page.endRow - page.firstRow - 1);
-      if (!TrimRows(*document, page, fewer)) {
-        page.endRow = page.firstRow + fewer;
-        document = LaidOutPage(page);
-      }
       page.endRow = page.firstRow + fewer;
+      if (!TrimRows(*document, page, fewer)) document = LaidOutPage(page);
     }
   }
   page.pages = document->pageCount();

@@ -224,8 +224,8 @@ class PagedReport {
   // the first and on later pages; what the first row under the header takes beyond its height;
   // where the rows start on the first (from the document's top) and on later pages; what the
   // table has below the top of a row after its last and below its last row's bottom, and the
-  // tail below the table; and how the heights of the rows
-  // on the page laid out last compared with their estimate.
+  // tail below the table; and how the heights of the rows on the page laid out last compared
+  // with their estimate.
   std::vector<double> pitch_;
   std::vector<int> tableRows_;
   int headerRows_ = 0, laterHeaderRows_ = 0;

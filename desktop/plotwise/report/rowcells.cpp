@@ -813,13 +813,15 @@ QTextDocument& CellLayout::Scratch(const BlockRecipe& recipe, const BlockText& t
 
 BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, double width) {
   Owned& owned = Own(recipe);
-  const bool open = width >= kOpen;
-  if (open) {
-    const auto known = owned.open.constFind(KeptBy(text));
+  QString kept = KeptBy(text);
+  if (width >= kOpen) {
+    const auto known = owned.open.constFind(kept);
     if (known != owned.open.cend()) return *known;
-    return LaidLines(owned, recipe, text, width);
+    const BlockLines laid = LaidLines(owned, recipe, text, width);
+    Remember(owned, kept, laid);
+    return laid;
   }
-  std::pair<double, QString> key{width, KeptBy(text)};
+  std::pair<double, QString> key{width, std::move(kept)};
   const auto known = owned.narrowed.constFind(key);
   if (known != owned.narrowed.cend()) return *known;
   const BlockLines laid = LaidLines(owned, recipe, text, width);
@@ -830,7 +832,6 @@ BlockLines CellLayout::Lines(const BlockRecipe& recipe, const BlockText& text, d
 
 BlockLines CellLayout::LaidLines(Owned& owned, const BlockRecipe& recipe, const BlockText& text,
                                  double width) {
-  const bool open = width >= kOpen;
   BlockLines laid;
   uint64_t shape = kShapeBasis;
   const auto add = [&](const QTextLine& line) { AddLine(line, laid, shape); };
@@ -841,7 +842,6 @@ BlockLines CellLayout::LaidLines(Owned& owned, const BlockRecipe& recipe, const 
     const QTextLayout* lines = document.begin().layout();
     for (int k = 0; lines != nullptr && k < lines->lineCount(); ++k) add(lines->lineAt(k));
     laid.shape = shape;
-    if (open) Remember(owned, KeptBy(text), laid);
     return laid;
   }
   const int font = PlainFont(owned, text);
@@ -885,7 +885,6 @@ BlockLines CellLayout::LaidLines(Owned& owned, const BlockRecipe& recipe, const 
   layout.endLayout();
   laid.need = widest + recipe.around;
   laid.shape = shape;
-  if (open) Remember(owned, KeptBy(text), laid);
   return laid;
 }
 
@@ -893,7 +892,8 @@ void CellLayout::Words(const BlockRecipe& recipe, const BlockText& text, double&
                        double& figures) {
   // The block's own widest word and figure, kept by its text as its lines as written are.
   Owned& owned = Own(recipe);
-  const auto known = owned.words.constFind(KeptBy(text));
+  QString kept = KeptBy(text);
+  const auto known = owned.words.constFind(kept);
   if (known != owned.words.cend()) {
     words = std::max(words, known->first);
     figures = std::max(figures, known->second);
@@ -902,7 +902,7 @@ void CellLayout::Words(const BlockRecipe& recipe, const BlockText& text, double&
   double widest = 0, widestFigure = 0;
   BlockWords(recipe, text, widest, widestFigure);
   if (owned.words.size() >= kRememberedTexts) owned.words.clear();
-  owned.words.insert(KeptBy(text), {widest, widestFigure});
+  owned.words.insert(std::move(kept), {widest, widestFigure});
   words = std::max(words, widest);
   figures = std::max(figures, widestFigure);
 }

@@ -253,7 +253,7 @@ class CellLayout {
  private:
   struct Owned;
   Owned& Own(const BlockRecipe& recipe);
-  // The block's lines at the width laid out by Qt's text layout (Lines, but for what is kept).
+  // The block's lines at the width laid out by Qt's text layout (Lines keeps what it gives).
   BlockLines LaidLines(Owned& owned, const BlockRecipe& recipe, const BlockText& text,
                        double width);
   void Remember(Owned& owned, const QString& text, const BlockLines& lines);
